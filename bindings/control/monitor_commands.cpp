@@ -28,6 +28,14 @@ BKIT_HANDLER(Monitor) {
     if (!call.Read({Str(0, "Invalid type argument\r\n", type), Str(1, "Invalid name argument\r\n", name)}))
         return nullptr;
     if (call.Size() == 5 && !call.Read({Num(2, "x", x), Num(3, "y", y), Num(4, "z", z)})) return nullptr;
+    // In these kinds the numbers are ids (element and local node; element, face and spring; the group
+    // range and the local system): a fraction is refused as by the integer readers.
+    const int ids = type == "block1" ? 2 : type == "spring1" || type == "rdface" ? 3 : 0;
+    const char* const names[3] = {"x", "y", "z"};
+    for (int k = 0; k < ids && call.Size() == 5; ++k) {
+        int32_t id = 0;
+        if (!call.Read(Int(2 + k, names[k], id))) return nullptr;
+    }
     monitor(type.c_str(), name.c_str(), x, y, z);  // a refusal is the kernel's message box
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/physical_values.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "scripthost/output_pane.h"
 
@@ -56,7 +57,7 @@ bool Read_Axis(const bkit::Call& call, int first, double p[6], double& r1, doubl
         bkit::Num(first + 2, names[2], p[2]), bkit::Num(first + 3, names[3], p[3]),
         bkit::Num(first + 4, names[4], p[4]), bkit::Num(first + 5, names[5], p[5]),
         bkit::Num(first + 6, names[6], r1),   bkit::Num(first + 7, names[7], r2)};
-    return call.Read(t);
+    return call.Read(t) && bkit::CheckCylinderAxis(p, p + 3);
 }
 
 const char* const kAxisNames[8] = {"x0", "y0", "z0", "x1", "y1", "z1", "fRad1", "fRad2"};
@@ -285,7 +286,8 @@ BKIT_HANDLER(SetPropByPlane) {
     double normal[3], origin[3], tol;
     if (!Read_Props(call, p) ||
         !call.Read({bkit::List(4, kNormal, normal, 3), bkit::List(5, kOrigin, origin, 3),
-                    bkit::Num(6, "fTolerance", tol)}))
+                    bkit::Num(6, "fTolerance", tol)}) ||
+        !bkit::CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
     FracSeepageSetPropByPlane(p.density, p.bulk, p.k, p.w, normal, origin, tol);
     return nullptr;
@@ -627,7 +629,8 @@ JsValueRef Plane(JsValueRef* argv, unsigned short argc, Cond cond, const char* u
     double value, grad[3], normal[3], origin[3], tol;
     if (!call.Read({bkit::Txt(0, kStrVar, type), bkit::List(3, kNormal, normal, 3),
                     bkit::List(4, kOrigin, origin, 3), bkit::List(2, kGrad, grad, 3),
-                    bkit::Num(1, "fValue", value), bkit::Num(5, "fTolerance", tol)}))
+                    bkit::Num(1, "fValue", value), bkit::Num(5, "fTolerance", tol)}) ||
+        !bkit::CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
     if (cond == Cond::Apply)
         FracSeepageApplyConditionByPlane(type.c_str(), value, grad, normal, origin, tol);

@@ -382,7 +382,8 @@ BKIT_HANDLER(ApplyDynaConditionByCylinder) {
         !call.Read({bkit::Num(3, "fX0", p1[0]), bkit::Num(4, "fY0", p1[1]), bkit::Num(5, "fZ0", p1[2]),
                     bkit::Num(6, "fX1", p2[0]), bkit::Num(7, "fY1", p2[1]), bkit::Num(8, "fZ1", p2[2]),
                     bkit::Num(9, "fRad1", r1), bkit::Num(10, "fRad2", r2),
-                    bkit::Bool(11, kBoundary, boundary)}))
+                    bkit::Bool(11, kBoundary, boundary)}) ||
+        !bkit::CheckCylinderAxis(p1, p2))
         return nullptr;
     if (r1 > r2) std::swap(r1, r2);
     return Dyna_Result(

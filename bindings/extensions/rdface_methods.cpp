@@ -39,7 +39,9 @@ bool Read_Props(const bkit::Call& call, double p[5]) {
 
 // After every argument is read, before the kernel call.
 bool Physical_Props(const double p[5]) {
-    return bkit::CheckPhysical({{bkit::Physical::NonNegative, "cohesion", p[2]},
+    return bkit::CheckPhysical({{bkit::Physical::NonNegative, "Kn", p[0]},
+                                {bkit::Physical::NonNegative, "Ks", p[1]},
+                                {bkit::Physical::NonNegative, "cohesion", p[2]},
                                 {bkit::Physical::NonNegative, "tension", p[3]},
                                 {bkit::Physical::Angle, "friction", p[4]}});
 }

@@ -64,7 +64,7 @@ JsValueRef Cylinder_Condition(JsValueRef* argv, unsigned short argc, Cond cond, 
                     bkit::Num(8, "z1", p[5]), bkit::Num(9, "fRad1", r1), bkit::Num(10, "fRad2", r2),
                     bkit::Bool(11, Target::kBoundaryText, boundary)}))
         return nullptr;
-    if (!Finite_Condition(value, grad)) return nullptr;
+    if (!Finite_Condition(value, grad) || !bkit::CheckCylinderAxis(p, p + 3)) return nullptr;
     Run_Condition<Target>(cond, type.c_str(), value, p[0], p[1], p[2], p[3], p[4], p[5], r1, r2, grad,
                           boundary);
     return nullptr;
@@ -84,7 +84,8 @@ JsValueRef Plane_Condition(JsValueRef* argv, unsigned short argc, Cond cond, con
                     bkit::List(2, kGradText, grad, 3), bkit::Num(1, "fValue", value),
                     bkit::Bool(5, Target::kBoundaryText, boundary)}))
         return nullptr;
-    if (!Finite_Condition(value, grad)) return nullptr;
+    if (!Finite_Condition(value, grad) || !bkit::CheckNonZeroVector("fArrayNormal[3]", normal))
+        return nullptr;
     Run_Condition<Target>(cond, type.c_str(), value, normal, origin, grad, boundary);
     return nullptr;
 }

@@ -19,11 +19,12 @@ bool ReadLeakage(const Call& call, Leakage& l) {
     if (!call.Read({NumT(0, "invalid fCharTime argument\r\n", l.time),
                     NumT(1, "invalid fCharIndex argument\r\n", l.index)}))
         return false;
-    if (l.time < 0.0) {
+    // A time of 0 divides the time since arrival by 0 (0/0 at the arrival itself).
+    if (!(l.time > 0.0)) {
         Fail("Error! Characteristic time in blast source should be larger than zero.");
         return false;
     }
-    if (l.index < 0.0) {
+    if (!(l.index >= 0.0)) {  // NaN too: the leak factor would be no number
         Fail("Error! Characteristic index in blast source should be larger than zero.");
         return false;
     }

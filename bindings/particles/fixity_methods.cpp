@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_props.h"
@@ -39,7 +40,8 @@ bool Read_Cylinder(const Call& call, int first, double c[8]) {
     return call.Read({Num(first, "x0", c[0]), Num(first + 1, "y0", c[1]), Num(first + 2, "z0", c[2]),
                       Num(first + 3, "x1", c[3]), Num(first + 4, "y1", c[4]), Num(first + 5, "z1", c[5]),
                       NumT(first + 6, "invalid fRad1 argument.\r\n", c[6]),
-                      NumT(first + 7, "invalid fRad2 argument.\r\n", c[7])});
+                      NumT(first + 7, "invalid fRad2 argument.\r\n", c[7])}) &&
+           CheckCylinderAxis(c, c + 3);
 }
 
 using SlabFixFn = void (*)(const char*, double, const double*, const double*, const double*);
@@ -145,7 +147,8 @@ BKIT_HANDLER(FixVByPlane) {
     double value, normal[3], origin[3], tol;
     if (!call.Read({Str(0, kDirText, word), NumT(1, "invalid fValue argument.\r\n", value),
                     List(2, kNormalText, normal, 3), List(3, "invalid origin[3] argument.\n", origin, 3),
-                    NumT(4, "invalid fTol argument.\r\n", tol)}))
+                    NumT(4, "invalid fTol argument.\r\n", tol)}) ||
+        !CheckNonZeroVector("fNormal[3]", normal))
         return nullptr;
     Ball_Apply_Fix(word.c_str(), value, normal, origin, tol);
     return nullptr;
@@ -163,7 +166,8 @@ BKIT_HANDLER(AdvFixVByPlane) {
     if (!call.Read({Str(0, kDirText, word), NumT(1, "invalid fValue argument.\r\n", value),
                     List(2, kGradText, grad, 3), List(3, kNormalText, normal, 3),
                     List(4, "invalid fOrigin[3] argument.\n", origin, 3),
-                    NumT(5, "invalid fTol argument.\r\n", tol)}))
+                    NumT(5, "invalid fTol argument.\r\n", tol)}) ||
+        !CheckNonZeroVector("fNormal[3]", normal))
         return nullptr;
     Ball_Apply_Fix_Super(word.c_str(), value, grad, normal, origin, tol);
     return nullptr;
@@ -178,7 +182,8 @@ BKIT_HANDLER(FreeVByPlane) {
     double normal[3], origin[3], tol;
     if (!call.Read({Str(0, kDirText, word), List(1, kNormalText, normal, 3),
                     List(2, "invalid fOrigin[3] argument.\n", origin, 3),
-                    NumT(3, "invalid fTol argument.\r\n", tol)}))
+                    NumT(3, "invalid fTol argument.\r\n", tol)}) ||
+        !CheckNonZeroVector("fNormal[3]", normal))
         return nullptr;
     Ball_Apply_Free(word.c_str(), normal, origin, tol);
     return nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_groups.h"
 
@@ -66,7 +67,9 @@ BKIT_HANDLER(SetGroupByPlane) {
         return nullptr;
     int32_t group;
     double n[3], c[3], tol = 0.0;
-    if (!call.Read(Group_No(0, group)) || !Read_Normal_Point(call, n, c)) return nullptr;
+    if (!call.Read(Group_No(0, group)) || !Read_Normal_Point(call, n, c) ||
+        !CheckNonZeroVector("(nx, ny, nz)", n))
+        return nullptr;
     if (call.Size() == 8) {
         if (!call.Read(Num(7, "ftol", tol))) return nullptr;
         Ball_Set_Group_Plane(group, n, c, tol);
@@ -85,7 +88,9 @@ BKIT_HANDLER(SetGroupByCylinder) {
     int32_t group;
     double p[3], q[3], r1, r2;
     if (!call.Read(Group_No(0, group)) || !Read_Ends(call, p, q) ||
-        !call.Read({NumT(7, "invalid fRad1 argument.\r\n", r1), NumT(8, "invalid fRad2 argument.\r\n", r2)}))
+        !call.Read(
+            {NumT(7, "invalid fRad1 argument.\r\n", r1), NumT(8, "invalid fRad2 argument.\r\n", r2)}) ||
+        !CheckCylinderAxis(p, q))
         return nullptr;
     Ball_Set_Group_Cylinder(group, p[0], p[1], p[2], q[0], q[1], q[2], r1, r2);
     return nullptr;

@@ -265,7 +265,7 @@ BKIT_HANDLER(SetICMatByPlane) {
     if (!Read_Contact(call, c) || !call.Read({List(5, "invalid fArrayNormal[3] argument.\n", n, 3),
                                               List(6, "invalid fArrayOrigin[3] argument.\n", o, 3)}))
         return nullptr;
-    if (!Physical_Contact(c)) return nullptr;
+    if (!Physical_Contact(c) || !CheckNonZeroVector("fArrayNormal[3]", n)) return nullptr;
     Ball_Set_Interface_Prop_ByPlane(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], n, o);
     return nullptr;
 }

@@ -146,7 +146,8 @@ BKIT_HANDLER(SetMatByCylinder) {
         !call.Read({Num(7, "x0", x0), Num(8, "x1", y0), Num(9, "y0", z0), Num(10, "y1", x1),
                     Num(11, "z0", y1), Num(12, "z1", z1), Num(13, "fRad1", r1), Num(14, "fRad2", r2)}))
         return nullptr;
-    if (!CheckSevenPhysical(m.v)) return nullptr;
+    const double p1[3] = {x0, y0, z0}, p2[3] = {x1, y1, z1};
+    if (!CheckSevenPhysical(m.v) || !CheckCylinderAxis(p1, p2)) return nullptr;
     prop_4(SEVEN(m), x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
 }

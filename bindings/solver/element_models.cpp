@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/setup/model_assignment.h"
 
@@ -102,6 +103,8 @@ BKIT_HANDLER(SetModelByCylinder) {
     if (!call.Read({Num(1, "x0", x0), Num(2, "x1", y0), Num(3, "y0", z0), Num(4, "y1", x1), Num(5, "z0", y1),
                     Num(6, "z1", z1), Num(7, "fRad1", r1), Num(8, "fRad2", r2)}))
         return nullptr;
+    const double p1[3] = {x0, y0, z0}, p2[3] = {x1, y1, z1};
+    if (!CheckCylinderAxis(p1, p2)) return nullptr;
     model_5(code, x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
 }
@@ -118,7 +121,8 @@ BKIT_HANDLER(SetModelByPlaneAndGroup) {
     if (!ReadModel(call, code)) return nullptr;
     if (!call.Read({Int1(3, "iGroupLow", low), Int1(4, "iGroupUp", up),
                     List(1, "invalid fArrayOrigin[3] argument.\n", origin, 3),
-                    List(2, "invalid fArrayNormal[3] argument.\n", normal, 3)}))
+                    List(2, "invalid fArrayNormal[3] argument.\n", normal, 3)}) ||
+        !CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
     model_6(normal, origin, low, up, code);
     return nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/particles/seed_ball_groups.h"
 
@@ -71,6 +72,8 @@ BKIT_HANDLER(SetGroupByCylinder) {
                     Num(4, "x1", x1), Num(5, "y1", y1), Num(6, "z1", z1), Num(7, "fRad1", r1),
                     Num(8, "fRad2", r2)}))
         return nullptr;
+    const double p1[3] = {x0, y0, z0}, p2[3] = {x1, y1, z1};
+    if (!CheckCylinderAxis(p1, p2)) return nullptr;
     Group_5(group, x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
 }
@@ -119,7 +122,8 @@ BKIT_HANDLER(SetGroupByPlane) {
     double origin[3], normal[3];
     bool above = false;
     if (!call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3),
-                    List(2, kNormalText, normal, 3), Bool(3, "invalid ifAbove argument.\r\n", above)}))
+                    List(2, kNormalText, normal, 3), Bool(3, "invalid ifAbove argument.\r\n", above)}) ||
+        !CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
     Group_4(group, normal, origin, above ? 1 : 0);
     return nullptr;
@@ -136,7 +140,8 @@ BKIT_HANDLER(SetGroupByPlaneAndGroup) {
     int32_t group = 0, low = 0, up = 0;
     double origin[3], normal[3];
     if (!call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3),
-                    List(2, kNormalText, normal, 3), Int1(3, "iGroupLow", low), Int1(4, "iGroupUp", up)}))
+                    List(2, kNormalText, normal, 3), Int1(3, "iGroupLow", low), Int1(4, "iGroupUp", up)}) ||
+        !CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
     Group_7(group, normal, origin, low, up);
     return nullptr;

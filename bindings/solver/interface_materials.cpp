@@ -173,7 +173,7 @@ BKIT_HANDLER(SetIMatByCoordAndPlane) {
         !call.Read(
             {List(11, kOriginText, origin, 3), List(12, kNormalText, normal, 3), Num(13, "fTolerance", tol)}))
         return nullptr;
-    if (!Physical_Joint(m)) return nullptr;
+    if (!Physical_Joint(m) || !CheckNonZeroVector("fArrayNormal[3]", normal)) return nullptr;
     jprop(m, xr, yr, zr, normal, origin, tol);
     return nullptr;
 }
@@ -192,7 +192,8 @@ BKIT_HANDLER(SetIMatByCylinder) {
         !call.Read({Num(5, "x0", x0), Num(6, "y0", y0), Num(7, "z0", z0), Num(8, "x1", x1), Num(9, "y1", y1),
                     Num(10, "z1", z1), Num(11, "fRad1", r1), Num(12, "fRad2", r2)}))
         return nullptr;
-    if (!Physical_Joint(m)) return nullptr;
+    const double p1[3] = {x0, y0, z0}, p2[3] = {x1, y1, z1};
+    if (!Physical_Joint(m) || !CheckCylinderAxis(p1, p2)) return nullptr;
     jprop(m, x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
 }
@@ -228,7 +229,7 @@ BKIT_HANDLER(SetIMatByGroupAndPlane) {
         !call.Read({List(5, kOriginText, origin, 3), List(6, kNormalText, normal, 3),
                     Num(7, "fTolerance", tol), Int(8, "iGroup", group)}))
         return nullptr;
-    if (!Physical_Joint(m)) return nullptr;
+    if (!Physical_Joint(m) || !CheckNonZeroVector("fArrayNormal[3]", normal)) return nullptr;
     jprop(m, normal, origin, tol, group);
     return nullptr;
 }
@@ -292,7 +293,7 @@ BKIT_HANDLER(SetIMatByPlane) {
     if (!ReadMaterial(call, m) || !call.Read({List(5, kOriginText, origin, 3),
                                               List(6, kNormalText, normal, 3), Num(7, "fTolerance", tol)}))
         return nullptr;
-    if (!Physical_Joint(m)) return nullptr;
+    if (!Physical_Joint(m) || !CheckNonZeroVector("fArrayNormal[3]", normal)) return nullptr;
     jprop(m, normal, origin, tol);
     return nullptr;
 }

@@ -45,8 +45,11 @@ bool CheckCoefficient(double k) {
 }
 
 // The bounds of a random factor: an infinite one makes the factor, and the property, no number.
+// The lower branch's weight (1 / low) / (1 / low + up) is a probability only for low > 0 and
+// up >= 0; beyond, the factor could be negative.
 bool CheckFactorRange(double low, double up) {
-    return CheckPhysical({{Physical::Finite, "fValueLow", low}, {Physical::Finite, "fValueUp", up}});
+    return CheckPhysical({{Physical::Finite, "fValueLow", low}, {Physical::Finite, "fValueUp", up}}) &&
+           CheckPhysical({{Physical::Positive, "fValueLow", low}, {Physical::NonNegative, "fValueUp", up}});
 }
 
 // The property name (argument 0), read as a string.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 
 using namespace bkit;
@@ -24,7 +25,8 @@ bool ReadBox(const Call& call, double b[6]) {
 // iGroup, fArrayOrigin[3], fArrayNormal[3], fTolerance.
 bool ReadGroupPlane(const Call& call, int32_t& group, double origin[3], double normal[3], double& tol) {
     return call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3),
-                      List(2, kNormalText, normal, 3), Num(3, "fTolerance", tol)});
+                      List(2, kNormalText, normal, 3), Num(3, "fTolerance", tol)}) &&
+           CheckNonZeroVector("fArrayNormal[3]", normal);
 }
 
 // The selection commands take no argument.
@@ -86,6 +88,8 @@ BKIT_HANDLER(CrtIFaceByCylinder) {
     if (!call.Read({Num(0, "x0", x0), Num(1, "y0", y0), Num(2, "z0", z0), Num(3, "x1", x1), Num(4, "y1", y1),
                     Num(5, "z1", z1), Num(6, "fRad1", r1), Num(7, "fRad2", r2)}))
         return nullptr;
+    const double p1[3] = {x0, y0, z0}, p2[3] = {x1, y1, z1};
+    if (!CheckCylinderAxis(p1, p2)) return nullptr;
     joint_face_2(x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
 }

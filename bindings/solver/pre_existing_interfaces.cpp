@@ -2,6 +2,7 @@
 // by group pair, segment, friction angle, box, plane, face direction or hollow cylinder.
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/contacts/interface_models.h"
 
@@ -95,7 +96,8 @@ BKIT_HANDLER(SetPreIFaceByPlane) {
     uint8_t flag;
     double v[7];
     if (!ReadFlag(call, flag) ||
-        !ReadNumbersOrReport(call, {"fCx", "fCy", "fCz", "fNx", "fNy", "fNz", "fTol"}, v))
+        !ReadNumbersOrReport(call, {"fCx", "fCy", "fCz", "fNx", "fNy", "fNz", "fTol"}, v) ||
+        !CheckNonZeroVector("(fNx, fNy, fNz)", v + 3))
         return nullptr;
     RealJoint(flag, v + 3, v, v[6]);
     return nullptr;
@@ -123,7 +125,8 @@ BKIT_HANDLER(SetPreIFaceByCylinder) {
     double v[8];
     if (!ReadFlag(call, flag) ||
         !call.Read({Num(1, "x0", v[0]), Num(2, "y0", v[1]), Num(3, "z0", v[2]), Num(4, "x1", v[3]),
-                    Num(5, "y1", v[4]), Num(6, "z1", v[5]), Num(7, "fRad1", v[6]), Num(8, "fRad2", v[7])}))
+                    Num(5, "y1", v[4]), Num(6, "z1", v[5]), Num(7, "fRad1", v[6]), Num(8, "fRad2", v[7])}) ||
+        !CheckCylinderAxis(v, v + 3))
         return nullptr;
     RealJoint(flag, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
     return nullptr;

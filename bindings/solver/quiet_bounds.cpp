@@ -2,6 +2,7 @@
 // dashpots on all three axes of the faces they reach.
 #include "kernel/conditions/quiet_bounds.h"
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 
 using namespace bkit;
@@ -26,7 +27,7 @@ BKIT_HANDLER(SetQuietBoundByCylinder) {
         !call.Count({4}, "Usage: kelmor.SetQuietBoundByCylinder(point1[3],point2[3],fRad1,fRad2);\n"))
         return nullptr;
     CylinderPoints c;
-    if (!ReadCylinderPoints(call, c)) return nullptr;
+    if (!ReadCylinderPoints(call, c) || !CheckCylinderAxis(c.p1, c.p2)) return nullptr;
     no_reflection(true, true, true, c.p1[0], c.p1[1], c.p1[2], c.p2[0], c.p2[1], c.p2[2], c.r1, c.r2);
     return nullptr;
 }
@@ -38,7 +39,8 @@ BKIT_HANDLER(SetQuietBoundByPlane) {
     double normal[3], origin[3], tol;
     // The normal is refused with the origin's text and the origin with the normal's.
     if (!call.Read({List(0, "invalid origin[3] argument.\n", normal, 3),
-                    List(1, "invalid normal[3] argument.\n", origin, 3), Num(2, "tol", tol)}))
+                    List(1, "invalid normal[3] argument.\n", origin, 3), Num(2, "tol", tol)}) ||
+        !CheckNonZeroVector("n[3]", normal))
         return nullptr;
     no_reflection(true, true, true, normal, origin, tol);
     return nullptr;

@@ -325,10 +325,19 @@ int FixAuto(double tolerance) {
     }
     const bool bottomAxes[3] = {false, false, true}, sideAxes[3] = {true, true, false},
                allAxes[3] = {true, true, true};
+    std::size_t fixed = 0;
     for (std::size_t i = 0; i < nodeCount; ++i) {
         if (mark[i] == 1) Fix_Node(Node_Vector[i], bottomAxes, 0.0);
         if (mark[i] == 2) Fix_Node(Node_Vector[i], sideAxes, 0.0);
         if (mark[i] == 3) Fix_Node(Node_Vector[i], allAxes, 0.0);
+        if (mark[i] != 0) ++fixed;
+    }
+    if (fixed == 0) {
+        Message_Buffer += Kernel_Tr(
+            "Warning! No free bottom or side face lies within the tolerance: no node was fixed.\r\n",
+            "警告! 容差内没有自由的底面或侧面: 未约束任何节点。\r\n");
+        Flush_Message_To_Host();
+        return 0;
     }
     Set_String_To_Host("The bottom and surrounding boundaries are applied successfully!");
     return 0;

@@ -22,6 +22,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/random_values.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -228,9 +229,45 @@ void Reduce_Where(const char* name, double factor, Select select) {
     }
 }
 
+// The largest magnitude a spring's property takes in Scale_Prop.
+double Prop_Magnitude(const ContactSpring* s, Prop p) {
+    switch (p) {
+        case Prop::Kn:
+            return std::fabs(s->Kn);
+        case Prop::Kt:
+            return std::fabs(s->Ks);
+        case Prop::Friction:
+            return std::fabs(s->Friction);
+        case Prop::Cohesion:
+            return std::max(std::fabs(s->Cohesion), std::fabs(s->CohesionInit));
+        case Prop::Tension:
+            return std::max(std::fabs(s->Tension), std::fabs(s->TensionInit));
+        case Prop::Gft:
+            return std::fabs(s->FracEnergyI);
+        case Prop::Gfs:
+            return std::fabs(s->FracEnergyII);
+        case Prop::None:
+            break;
+    }
+    return 0.0;
+}
+
 template <class Select>
 void Random_Factor_Where(const char* name, double l, double u, bool knWithSum, Select select) {
     const Prop p = Prop_By_Name(name, true);
+    // A factor lies between l, u and 1: one whose product with a chosen spring's property can
+    // overflow is refused before any spring is changed.
+    const double most = std::max({std::fabs(l), std::fabs(u), 1.0});
+    for (const ContactSpring* s = Spring_List.first; s && p != Prop::None; s = s->Next) {
+        if (s->Active != 1 || !s->Elem || !select(s)) continue;
+        if (std::isfinite(Prop_Magnitude(s, p) * most)) continue;
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error! A random factor up to %g makes the interface property \"%s\" of spring %d "
+                      "infinite. Nothing was changed.",
+                      "错误! 最大为%g的随机系数使界面参数\"%s\"在%d号弹簧上变为无穷大。未做任何修改。"),
+            most, name, static_cast<int>(s->Id)));
+        return;
+    }
     Kernel_Srand_From_Clock();
     bool tested = false;
     for (ContactSpring* s = Spring_List.first; s; s = s->Next) {

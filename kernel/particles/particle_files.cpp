@@ -292,6 +292,14 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
         return -1;
     }
     const std::vector<BlockElement*> elements = Selected_Elements(groupL, groupU);
+    if (elements.empty()) {  // nothing to turn into particles: the model stays as it is
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr("Warning! No block in use lies in the groups %d to %d: no particle was made.\r\n",
+                      "警告! 组号%d至%d内没有在用的块体: 未创建任何颗粒。\r\n"),
+            groupL, groupU);
+        Flush_Message_To_Host();
+        return 0;
+    }
     if (itype == 1)
         From_Centroids(elements);
     else
@@ -392,6 +400,16 @@ int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, co
         }
     }
     if (out.Close() != 0) return -1;
+    if (fans.empty()) {  // the file holds the blocks alone: said so, not reported as made
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr(
+                "Warning! No 2D particle (disc) lies in the model: no triangle was made; the mesh file %s "
+                "holds the blocks alone.\r\n",
+                "警告! 模型中没有2D颗粒（圆盘）: 未生成任何三角形单元；网格文件%s仅含块体。\r\n"),
+            path);
+        Flush_Message_To_Host();
+        return 0;
+    }
     Kernel_MessageBox(
         tovrix::FormatC(Kernel_Tr("Triangles are made from the 2D particles; their mesh file %s is written",
                                   "从2D颗粒产生三角形单元完毕，对应的网格文件%s输出完毕"),

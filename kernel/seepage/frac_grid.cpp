@@ -397,7 +397,13 @@ int FracSeepageMeshGenFromBlock(int type) {
     }
     const int count = static_cast<int>(elems.size());
     Frac_Replace_Grid(std::move(nodes), std::move(elems));
-    Message_Buffer += tovrix::FormatC("%d fracture seepage grids are created successfully.", count);
+    if (count == 0)  // no face of the chosen kind: said so, not reported as made
+        Message_Buffer += Kernel_Tr(
+            "Warning! No block face of the chosen kind gave a fracture seepage element: "
+            "the fracture seepage grid is empty.",
+            "警告! 没有所选类型的块体面可生成裂隙渗流单元: 裂隙渗流网格为空。");
+    else
+        Message_Buffer += tovrix::FormatC("%d fracture seepage grids are created successfully.", count);
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
     return 0;

@@ -104,11 +104,11 @@ void Store_Fire_Positions(Source& r, const double* firePos, int32_t pointCount, 
 
 template <class Source>
 int Set_Leakage(std::vector<Source>& table, double charTime, double charIndex, int32_t idLow, int32_t idUp) {
-    if (charTime < 0.0) {
+    if (!(charTime > 0.0)) {  // a time of 0 divides by 0 in the leak factor
         Kernel_MessageBox("Error! Characteristic time in blast source should be larger than zero.");
         return -1;
     }
-    if (charIndex < 0.0) {
+    if (!(charIndex >= 0.0)) {
         Kernel_MessageBox("Error! Characteristic index in blast source should be larger than zero.");
         return -1;
     }

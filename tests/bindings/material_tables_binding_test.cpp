@@ -62,10 +62,12 @@ TEST_F(MaterialTablesBinding, ExplosiveSourceArgumentsAndPoints) {
          "fBeginTime, fLastTime);\n"},
         {"kelmor.SetJWLGasLeakMat(-1, 0, 1, 3)",
          "Error! Characteristic time in blast source should be larger than zero."},
-        {"kelmor.SetJWLGasLeakMat(0, -1, 1, 3)",
+        {"kelmor.SetJWLGasLeakMat(1, -1, 1, 3)",
          "Error! Characteristic index in blast source should be larger than zero."},
+        {"kelmor.SetJWLGasLeakMat(0, 1, 1, 3)",  // 0/0 at the front's arrival
+         "Error! Characteristic time in blast source should be larger than zero."},
         {"kelmor.SetLandauGasLeakMat('a', 0, 1, 3)", "invalid fCharTime argument\r\n"},
-        {"kelmor.SetLandauGasLeakMat(0, 0, 1.5, 3)", "invalid iIDLow argument.\r\n"},
+        {"kelmor.SetLandauGasLeakMat(1, 0, 1.5, 3)", "invalid iIDLow argument.\r\n"},
         {"kelmor.SetAirMat(0, 1.3, 100, 1.4)", "iNumber should be positive.\n"},
         {"kelmor.SetAirMat(1, 0, 100, 1.4)", "fdensity, fP0 or fGama should be positive.\n"},
         {"kelmor.SetAirMat(1, 1.3, 0, 1.4)", "fdensity, fP0 or fGama should be positive.\n"},
@@ -96,9 +98,9 @@ TEST_F(MaterialTablesBinding, ExplosiveSourceArgumentsAndPoints) {
     ASSERT_EQ(LandauSource_Table.size(), 4u);
     EXPECT_EQ(LandauSource_Table[2].CharTime, 1.0);
     EXPECT_EQ(LandauSource_Table[2].IfLeak, 0);
-    Run("kelmor.SetLandauGasLeakMat(0, 0, -1, 5);");  // a negative bound names no source
+    Run("kelmor.SetLandauGasLeakMat(1, 0, -1, 5);");  // a negative bound names no source
     EXPECT_EQ(LandauSource_Table[3].IfLeak, 0);
-    Run("kelmor.SetLandauGasLeakMat(0, 0, 5, 2);");
+    Run("kelmor.SetLandauGasLeakMat(1, 0, 5, 2);");
     EXPECT_EQ(LandauSource_Table[3].IfLeak, 1);
     EXPECT_EQ(LandauSource_Table[1].IfLeak, 0);
     // The kernel refuses number 0 with its message box only.

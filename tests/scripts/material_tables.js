@@ -41,7 +41,15 @@ expectThrows(function () { kelmor.SetJWLSource(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, [1,
              "Error! The fire position is less than 1 or each position doesn't contain 3 components.");
 expectThrows(function () { kelmor.SetJWLGasLeakMat(-1, 0, 1, 3); },
              "Error! Characteristic time in blast source should be larger than zero.");
-kelmor.SetJWLGasLeakMat(0, 0, 1, 3);
+// A time of 0 would divide the time since the front's arrival by 0.
+expectThrows(function () { kelmor.SetJWLGasLeakMat(0, 1, 1, 3); },
+             "Error! Characteristic time in blast source should be larger than zero.");
+expectThrows(function () { kelmor.SetLandauGasLeakMat(0, 1, 1, 3); },
+             "Error! Characteristic time in blast source should be larger than zero.");
+// An index that is no number makes the leak factor none.
+expectThrows(function () { kelmor.SetJWLGasLeakMat(1e-3, NaN, 1, 3); },
+             "Error! Characteristic index in blast source should be larger than zero.");
+kelmor.SetJWLGasLeakMat(1e-3, 0, 1, 3);
 kelmor.SetLandauGasLeakMat(0.1, 2, 3, 1);
 expectThrows(function () { kelmor.SetAirMat(0, 1.3, 100, 1.4); }, "iNumber should be positive.\n");
 expectThrows(function () { kelmor.BindAirMat(1, 2); }, "Usage: kelmor.BindAirMat(iNumber, iGroupLow, iGroupUp);\n");

@@ -9,7 +9,7 @@ var jh2 = [130, 0.77, -0.4, 0.6, 1.0, 0.005, 1.2e9, 30e6, 0.8, 16e9, 1.2, 0.006,
 var hjc = [0.79, 1.6, 0.007, 0.61, 48e6, 4e6, 0.01, 0.00001, 1.5, 16e6, 0.001, 80e6, 0.1, -1.0, 1.0, 17.4e9, 38.8e9, 29.8e9];
 var ok = [
     function () { sabulo.SetJWLSource(1, 1630, 7e9, 3.7e11, 3.2e9, 4.2, 0.95, 0.3, 2.1e10, 6930, [[0, 0, 0], [1, 0, 0]], 0, 1); },
-    function () { sabulo.SetJWLGasLeakMat(0, 0.5, 5, 1); },
+    function () { sabulo.SetJWLGasLeakMat(1e-3, 0.5, 5, 1); },
     function () { sabulo.BindJWLSource(1, 1, 1); },
     function () { sabulo.BindJWLSource(7, 1, 1); },  // beyond the table: the kernel's message
     function () { sabulo.SetLandauSource(1, 1630, 6930, 4.2e6, 3.0, 1.3, 2.1e10, [0, 0, 0], 0, 1); },
@@ -42,6 +42,7 @@ var cases = [
      "Usage: sabulo.SetJWLSource(iNumber, fdensity, fE0, fA, fB, fR1, fR2, fOmiga, fP_CJ, fD, fArrayFirePos[N][3], fBeginTime, fLastTime);\n"],
     [function () { sabulo.SetJWLGasLeakMat(-1, 0.5, 'a', 1); }, "Error! Characteristic time in blast source should be larger than zero."],
     [function () { sabulo.SetJWLGasLeakMat(1, -0.5, 1, 1); }, "Error! Characteristic index in blast source should be larger than zero."],
+    [function () { sabulo.SetLandauGasLeakMat(0, 0.5, 1, 1); }, "Error! Characteristic time in blast source should be larger than zero."],
     [function () { sabulo.SetJWLGasLeakMat(1, 0.5, 1, 'u'); }, "invalid iIDUp argument.\r\n"],
     [function () { sabulo.BindJWLSource(1, 1); }, "Usage: sabulo.BindJWLSource(iNumber, iGroupLow, iGroupUp);\n"],
     [function () { sabulo.SetLandauSource(1, 1630, 6930, 4.2e6, 3.0, 1.3, 2.1e10, [], 0, 1); },

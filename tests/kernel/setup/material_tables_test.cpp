@@ -241,7 +241,7 @@ TEST_F(MaterialTableTest, SourcesReplaceTheirPointsAndKeepTheirLeakage) {
         EXPECT_EQ(JWLSource_Table[k].CharIndex, 1.0);
         EXPECT_EQ(JWLSource_Table[k].IfLeak, 0);
     }
-    EXPECT_EQ(Set_JWL_Leakage_Mat(0.0, 3.0, 3, 3), 0);  // zero accepted
+    EXPECT_EQ(Set_JWL_Leakage_Mat(0.5, 3.0, 3, 3), 0);
     Set_JWL_Blast_Source(3, 1, 2, 3, 4, 5, 6, 7, 8, 9, five + 9, 2, 0.5, 0.7);
     const JWLSource& s = JWLSource_Table[3];
     EXPECT_EQ(s.FirePos, (std::vector<double>{4, 0, 0, 5, 0, 0}));
@@ -261,6 +261,10 @@ TEST_F(MaterialTableTest, SourcesReplaceTheirPointsAndKeepTheirLeakage) {
     // Negative leakage parameters are refused and change nothing.
     EXPECT_EQ(Set_LangDao_Leakage_Mat(-1.0, 1.0, 1, 3), -1);
     EXPECT_EQ(Set_JWL_Leakage_Mat(1.0, -1.0, 1, 3), -1);
+    // A characteristic time of 0 gives the leak factor exp(-(0/0)^n) at the arrival: refused.
+    EXPECT_EQ(Set_JWL_Leakage_Mat(0.0, 1.0, 1, 3), -1);
+    EXPECT_EQ(Set_LangDao_Leakage_Mat(0.0, 1.0, 1, 3), -1);
+    EXPECT_EQ(Set_JWL_Leakage_Mat(1.0, std::nan(""), 1, 3), -1);  // the factor would be no number
     EXPECT_EQ(JWLSource_Table[1].IfLeak, 0);
     // Bindings: number 4 beyond the table and 0 are refused.
     Block_JWL_Blast_Prop_Attach(4, 1, 3);
