@@ -1,0 +1,116 @@
+// Damping, quiet boundaries and pore-seepage properties given before the mesh reach nothing: each
+// says so, and the model then built and given them as the warning advises has the same bits as one
+// built in the usual order. Checked on the column of examples/column_velocity_pulse.js (a
+// half-sine velocity pulse into a laterally confined column with a quiet base: the pulse reaches
+// the station at d / cp with the amplitude v0 and leaves the column through the base, nothing
+// left behind) and on the draining column of examples/draining_column.js (Terzaghi's series),
+// each on one thread and on three.
+run("lib/assert.js");
+
+// ---- The velocity pulse ----
+var H = 120, rho = 2000, E = 1e8, nu = 0.25, v0 = 0.01, station = 60;
+var M = E * (1 - nu) / ((1 + nu) * (1 - 2 * nu)), cp = Math.sqrt(M / rho), T = 24 / cp, dt = 0.5 / cp;
+
+function velocity(z) { return kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, z), "Velocity", 3); }
+
+// early: local damping 0 and the quiet base given before the mesh (and again after it).
+function pulse(early, threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    if (early) {
+        kelmor.SetLocalDamp(0);
+        print("local damping before the mesh");
+        kelmor.SetQuietBoundByPlane([0, 0, 1], [0, 0, 0], 0.01);
+        print("quiet base before the mesh");
+    }
+    kelmor.GenBrick3D(1, 1, H, 1, 1, H, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(rho, E, nu, 0, 0, 0, 0);
+    kelmor.SetLocalDamp(0);
+    kelmor.FixV("xy", 0, "z", -0.001, H + 0.001);
+    kelmor.SetQuietBoundByPlane([0, 0, 1], [0, 0, 0], 0.01);
+    if (early) print("damping and quiet base after the mesh");
+    kelmor.ApplyDynaSinVarByCoord("velocity", false, [0, 0, 1], 0, v0, 2 * T, 0, 0, T, [-1, 2], [-1, 2],
+                                  [-0.001, 0.001]);
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Time_Step " + dt);
+    dyna.DynaCycle(station / cp + T / 2);
+    var peak = velocity(station);
+    dyna.DynaCycle(2 * H / cp + 2 * T);
+    var left = 0;
+    for (var z = 0; z <= H; z += 10) left = Math.max(left, Math.abs(velocity(z)));
+    return [peak, left];
+}
+
+[1, 3].forEach(function (threads) {
+    var usual = pulse(false, threads), early = pulse(true, threads);
+    // 3 % of v0, as the example: the explicit step smears the pulse a little.
+    near(usual[0], v0, 0.03 * v0, "pulse peak at the station on " + threads + " threads");
+    near(usual[1], 0, 0.03 * v0, "the column at rest after the pulse on " + threads + " threads");
+    check(early[0] === usual[0] && early[1] === usual[1],
+          "the same bits with the settings given before the mesh too: " + early + " " + usual);
+});
+
+// Region forms that reach nothing warn; one that reaches nodes does not.
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(rho, E, nu, 0, 0, 0, 0);
+kelmor.SetLocalDampByCoord(0.5, 5, 6, 5, 6, 5, 6);
+print("local damping on an empty box");
+kelmor.SetLocalDampByGroup(0.5, 7, 9);
+print("local damping on missing groups");
+kelmor.SetRayleighDamp(0.01, 0.1);
+kelmor.SetLocalDampByCoord(0.5, -1, 2, -1, 2, -1, 1.5);
+kelmor.SetQuietBoundByCoord(-1, 2, -1, 2, -0.001, 0.001);
+print("damping and quiet base on the mesh");
+check(kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "LocalDamp") === 0.5, "the box reached the base");
+check(kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 2), "LocalDamp") === 0.8, "and left the top alone");
+dyna.Clear();
+kelmor.SetRayleighDamp(0.01, 0.1);
+print("Rayleigh damping before the mesh");
+
+// ---- The draining column ----
+var Hd = 10, layers = 20, K = 1e-9, Kf = 2e9, n = 0.5, p0 = 1e5, c = K * Kf / n;
+function series(Tv) {
+    var p = 0;
+    for (var m = 0; m < 50; ++m) {
+        var Mm = (2 * m + 1) * Math.PI / 2;
+        p += 2 / Mm * Math.sin(Mm) * Math.exp(-Mm * Mm * Tv);
+    }
+    return p;
+}
+function pores() {
+    poresp.SetPropByCoord(1000, Kf, 1, n, [K, K, K], 1, -1, 2, -1, 2, -1, Hd + 1);
+    poresp.InitConditionByCoord("pp", p0, [0, 0, 0], -1, 2, -1, 2, -1, Hd + 1, false);
+    poresp.InitConditionByCoord("sat", 1 + p0 / Kf, [0, 0, 0], -1, 2, -1, 2, -1, Hd + 1, false);
+    poresp.ApplyConditionByCoord("pp", 0, [0, 0, 0], -1, 2, -1, 2, Hd - 0.001, Hd + 0.001, false);
+}
+var h = Hd / layers, ddt = 0.1 * h * h / (2 * c), steps = Math.round(0.2 * Hd * Hd / c / ddt);
+function drain(early, threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    dyna.Set("Config_PoreSeepage 1");
+    dyna.Set("PoreSeepage_Cal 1");
+    dyna.Set("Mechanic_Cal 0");
+    dyna.Set("Gravity 0 0 0");
+    if (early) {
+        pores();
+        print("pore properties before the mesh");
+    }
+    kelmor.GenBrick3D(1, 1, Hd, 1, 1, layers, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+    pores();
+    if (early) print("pore properties after the mesh");
+    dyna.Set("Time_Step " + ddt);
+    dyna.Solve(steps);
+    return poresp.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "PoreP") / p0;
+}
+[1, 3].forEach(function (threads) {
+    var usual = drain(false, threads), early = drain(true, threads), exact = series(c * steps * ddt / (Hd * Hd));
+    near(usual, exact, 0.01 * exact, "base pressure against the series on " + threads + " threads");
+    check(early === usual, "the same bits with the pore properties given before the mesh too: " + early + " " + usual);
+});
+
+print("settings before mesh ok");
