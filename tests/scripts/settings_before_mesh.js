@@ -1,10 +1,11 @@
-// Damping, quiet boundaries and pore-seepage properties given before the mesh reach nothing: each
-// says so, and the model then built and given them as the warning advises has the same bits as one
-// built in the usual order. Checked on the column of examples/column_velocity_pulse.js (a
-// half-sine velocity pulse into a laterally confined column with a quiet base: the pulse reaches
-// the station at d / cp with the amplitude v0 and leaves the column through the base, nothing
-// left behind) and on the draining column of examples/draining_column.js (Terzaghi's series),
-// each on one thread and on three.
+// Damping, quiet boundaries, groups, loads, initial values and pore-seepage properties given
+// before the mesh reach nothing: each says so, and the model then built and given them as the
+// warning advises has the same bits as one built in the usual order. Checked on the column of
+// examples/column_velocity_pulse.js (a half-sine velocity pulse into a laterally confined column
+// with a quiet base: the pulse reaches the station at d / cp with the amplitude v0 and leaves the
+// column through the base, nothing left behind), on a loaded stack of two elements (equilibrium
+// stresses) and on the draining column of examples/draining_column.js (Terzaghi's series), each
+// on one thread and on three.
 run("lib/assert.js");
 
 // ---- The velocity pulse ----
@@ -69,6 +70,57 @@ check(kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 2), "LocalDamp") === 0.8, "and 
 dyna.Clear();
 kelmor.SetRayleighDamp(0.01, 0.1);
 print("Rayleigh damping before the mesh");
+
+// ---- Groups, loads and initial values ----
+// Two unit cubes stacked along z (group 2 above), base fixed, sides on rollers, under gravity and
+// a load P on each of the four top nodes: the lower element carries szz = -1.5 rho g - 4 P, the
+// upper one -0.5 rho g - 4 P (unit area).
+var g = 10, P = 1000;
+function stack(early, threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    function groups() { kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3); }
+    function load() {
+        kelmor.ApplyConditionByCoord("force", [0, 0, -P], [0, 0, 0, 0, 0, 0, 0, 0, 0], -1, 2, -1, 2, 1.999, 2.001,
+                                     false);
+    }
+    function rest() {
+        kelmor.InitConditionByGroup("velocity", [0, 0, 0], [0, 0, 0, 0, 0, 0, 0, 0, 0], 2, 2);
+    }
+    if (early) {
+        groups();
+        print("groups before the mesh");
+        load();
+        print("load before the mesh");
+        rest();
+        print("initial velocity before the mesh");
+    }
+    kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1);
+    groups();
+    kelmor.SetModel("linear");
+    kelmor.SetMat(rho, E, nu, 0, 0, 0, 0);
+    kelmor.FixV("z", 0, "z", -0.001, 0.001);
+    kelmor.FixV("xy", 0, "z", -0.001, 2.001);
+    load();
+    rest();
+    if (early) print("groups and loads after the mesh");
+    dyna.Set("Gravity 0 0 " + (-g));
+    kelmor.ApplyGravity();
+    dyna.Set("UnBalance_Ratio 1e-7");
+    dyna.Set("Exit_Iter 100000");
+    dyna.Solve();
+    var lower = kelmor.GetElemID(0.5, 0.5, 0.5), upper = kelmor.GetElemID(0.5, 0.5, 1.5);
+    check(kelmor.GetElemValue(upper, "Group") === 2 && kelmor.GetElemValue(lower, "Group") === 1, "two groups");
+    return [kelmor.GetElemValue(lower, "Stress", 3), kelmor.GetElemValue(upper, "Stress", 3)];
+}
+[1, 3].forEach(function (threads) {
+    var usual = stack(false, threads), early = stack(true, threads);
+    var lower = -1.5 * rho * g - 4 * P, upper = -0.5 * rho * g - 4 * P;
+    near(usual[0], lower, 1e-4 * Math.abs(lower), "lower element szz on " + threads + " threads");
+    near(usual[1], upper, 1e-4 * Math.abs(upper), "upper element szz on " + threads + " threads");
+    check(early[0] === usual[0] && early[1] === usual[1],
+          "the same bits with groups and loads given before the mesh too: " + early + " " + usual);
+});
 
 // ---- The draining column ----
 var Hd = 10, layers = 20, K = 1e-9, Kf = 2e9, n = 0.5, p0 = 1e5, c = K * Kf / n;
