@@ -1,11 +1,11 @@
-// Damping, quiet boundaries, groups, loads, initial values and pore-seepage properties given
-// before the mesh reach nothing: each says so, and the model then built and given them as the
-// warning advises has the same bits as one built in the usual order. Checked on the column of
-// examples/column_velocity_pulse.js (a half-sine velocity pulse into a laterally confined column
-// with a quiet base: the pulse reaches the station at d / cp with the amplitude v0 and leaves the
-// column through the base, nothing left behind), on a loaded stack of two elements (equilibrium
-// stresses) and on the draining column of examples/draining_column.js (Terzaghi's series), each
-// on one thread and on three.
+// Damping, quiet boundaries, groups, loads, initial values (of blocks and particles) and
+// pore-seepage properties given before the mesh reach nothing: each says so, and the model then
+// built and given them as the warning advises has the same bits as one built in the usual order.
+// Checked on the column of examples/column_velocity_pulse.js (a half-sine velocity pulse into a
+// laterally confined column with a quiet base: the pulse reaches the station at d / cp with the
+// amplitude v0 and leaves the column through the base, nothing left behind), on a loaded stack of
+// two elements (equilibrium stresses), on a disc in free flight and on the draining column of
+// examples/draining_column.js (Terzaghi's series), each on one thread and on three.
 run("lib/assert.js");
 
 // ---- The velocity pulse ----
@@ -121,6 +121,28 @@ function stack(early, threads) {
     check(early[0] === usual[0] && early[1] === usual[1],
           "the same bits with groups and loads given before the mesh too: " + early + " " + usual);
 });
+
+// ---- Particles ----
+// A disc given a velocity v0 before it is made keeps still; given it after, it flies free (no
+// gravity, nothing in its way): x = x0 + v0 t.
+function flight(early) {
+    dyna.Clear();
+    dyna.Set("Gravity 0 0 0");
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Time_Step 1e-4");
+    if (early) {
+        sabulo.InitCondByGroup("velocity", [0.5, 0, 0], 1, 1);
+        print("particle velocity before the particles");
+    }
+    sabulo.SingleCreate(1, 1, 0.01, 0, 0, 0);
+    sabulo.SetMat(2500, 1e7, 0.25, 0, 0, 0, 0, 0);
+    sabulo.InitCondByGroup("velocity", [0.5, 0, 0], 1, 1);
+    dyna.Solve(100);
+    return sabulo.GetParticleValue(1, "Centroid", 1);
+}
+var usualX = flight(false), earlyX = flight(true);
+near(usualX, 0.5 * 100 * 1e-4, 1e-12, "free flight of the disc");
+check(earlyX === usualX, "the same bits with the velocity given before the particle too");
 
 // ---- The draining column ----
 var Hd = 10, layers = 20, K = 1e-9, Kf = 2e9, n = 0.5, p0 = 1e5, c = K * Kf / n;
