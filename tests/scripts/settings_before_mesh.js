@@ -4,7 +4,7 @@
 // Checked on the column of examples/column_velocity_pulse.js (a half-sine velocity pulse into a
 // laterally confined column with a quiet base: the pulse reaches the station at d / cp with the
 // amplitude v0 and leaves the column through the base, nothing left behind), on a loaded stack of
-// two elements (equilibrium stresses), on a disc in free flight and on the draining column of
+// two elements (equilibrium stresses), on a disc in free flight, on a grouted bar (shear lag) and on the draining column of
 // examples/draining_column.js (Terzaghi's series), each on one thread and on three.
 run("lib/assert.js");
 
@@ -143,6 +143,38 @@ function flight(early) {
 var usualX = flight(false), earlyX = flight(true);
 near(usualX, 0.5 * 100 * 1e-4, 1e-12, "free flight of the disc");
 check(earlyX === usualX, "the same bits with the velocity given before the particle too");
+
+// ---- A grouted bar ----
+// The bar of examples/grouted_bolt_pullout.js under a head load P on a host that does not move:
+// N(x) / P = sinh(b (L - x)) / sinh(b L), b = sqrt(k pi d / (E A)). Its properties and law given
+// before the bar is made reach nothing and say so.
+var bd = 0.025, bE = 200e9, bk = 1e9, bL = 3.0, bP = 1e5, bn = 30;
+var bA = Math.PI * bd * bd / 4, beta = Math.sqrt(bk * Math.PI * bd / (bE * bA));
+function bolt(early) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num 1");
+    kelmor.GenBrick3D(4, 1, 1, 4, 1, 1, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2500, 3e10, 0.25, 0, 0, 30, 0);
+    dyna.Set("Bar_Couple_Type 1");
+    function props() {
+        bar.SetPropByID([bd, 7800, bE, 0.3, 1e15, 1e15, 1e6, 0, bk, 0.8, 0], 1, 1, 1, bn);
+        bar.SetModelByID("linear", 1, 1);
+    }
+    if (early) {
+        props();
+        print("bar properties before the bar");
+    }
+    bar.CreateByCoord("blot", [0.3, 0.5, 0.5], [0.3 + bL, 0.5, 0.5], bn);
+    props();
+    bar.ApplyForceByID([-bP, 0, 0], 1, 1, 1, 1);
+    for (var i = 0; i < 20000; ++i) bar.Solver();
+    // The axial force of the segment whose middle is nearest x = 1 m.
+    return Math.abs(bar.GetSegValue(1, 10, "LocalForce", 3));
+}
+var usualN = bolt(false), earlyN = bolt(true), exactN = Math.sinh(beta * (bL - 0.95)) / Math.sinh(beta * bL);
+near(usualN / bP, exactN, 0.05 * exactN, "axial force along the grouted bar");
+check(earlyN === usualN, "the same bits with the bar properties given before the bar too: " + earlyN + " " + usualN);
 
 // ---- The draining column ----
 var Hd = 10, layers = 20, K = 1e-9, Kf = 2e9, n = 0.5, p0 = 1e5, c = K * Kf / n;
