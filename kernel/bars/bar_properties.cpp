@@ -111,6 +111,17 @@ void Add_Node_Shares(BarNode& node, double m, double v) {
     }
 }
 
+// A property or model command that reaches no bar says so: nothing was changed.
+void Say_If_No_Bar(long count) {
+    if (count > 0) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No bar segment lies where the bar property or model is set: no bar was changed. Set it "
+        "after "
+        "the bars are made.\r\n",
+        "警告! 设置杆件参数或模型的范围内没有杆件单元：未修改任何杆件。请在生成杆件之后设置。\r\n");
+    Flush_Message_To_Host();
+}
+
 int Set_Model(const char* word, bool byGroup, int32_t lo, int32_t hi) {
     Bar_Host_Changed = true;
     const int32_t code = Bar_Model_Code(word);
@@ -121,10 +132,15 @@ int Set_Model(const char* word, bool byGroup, int32_t lo, int32_t hi) {
             word ? word : ""));
         return -1;
     }
+    long count = 0;
     for (int32_t b = 0; b < Live_Bars(); ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        if (In(byGroup ? bar.Group : bar.BarID, lo, hi)) bar.Model = code;
+        if (In(byGroup ? bar.Group : bar.BarID, lo, hi)) {
+            bar.Model = code;
+            ++count;
+        }
     }
+    Say_If_No_Bar(count);
     return 0;
 }
 
@@ -179,31 +195,43 @@ void Bar_Segment_Mass_Stiffness(int32_t b, int32_t k) {
 
 int Anchor_Prop_Set(const double v[11], const int32_t ids[2], const int32_t segs[2]) {
     if (!Props_Valid(v)) return -1;
-    For_Segments(ids, segs, [&](int32_t b, int32_t k) { Set_Props(b, k, v); });
+    long count = 0;
+    For_Segments(ids, segs, [&](int32_t b, int32_t k) {
+        Set_Props(b, k, v);
+        ++count;
+    });
+    Say_If_No_Bar(count);
     return 0;
 }
 
 int Anchor_Prop_Set(const double v[11], int32_t lowGroup, int32_t highGroup) {
     if (!Props_Valid(v)) return -1;
+    long count = 0;
     for (int32_t b = 0; b < Live_Bars(); ++b) {
         const BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (!In(bar.Group, lowGroup, highGroup)) continue;
         for (int32_t k = 0; k < bar.TotalSeg; ++k) Set_Props(b, k, v);
+        count += bar.TotalSeg;
     }
+    Say_If_No_Bar(count);
     return 0;
 }
 
 int Anchor_Prop_Set(const double v[11], const double x[2], const double y[2], const double z[2]) {
     if (!Props_Valid(v)) return -1;
+    long count = 0;
     for (int32_t b = 0; b < Live_Bars(); ++b) {
         const BarElement& bar = BarList[static_cast<std::size_t>(b)];
         for (int32_t k = 0; k < bar.TotalSeg; ++k) {
             const double* p0 = bar.Nodes[static_cast<std::size_t>(k)].Coord;
             const double* p1 = bar.Nodes[static_cast<std::size_t>(k) + 1].Coord;
-            if (In((p0[0] + p1[0]) / 2, x) && In((p0[1] + p1[1]) / 2, y) && In((p0[2] + p1[2]) / 2, z))
+            if (In((p0[0] + p1[0]) / 2, x) && In((p0[1] + p1[1]) / 2, y) && In((p0[2] + p1[2]) / 2, z)) {
                 Set_Props(b, k, v);
+                ++count;
+            }
         }
     }
+    Say_If_No_Bar(count);
     return 0;
 }
 

@@ -31,31 +31,69 @@ void Set_Rayleigh(BlockElement* e, double k, double m) {
     e->RayleighDampM = m;
 }
 
+// A damping command that reaches no block says so: nothing was changed (a mesh made later keeps
+// the default damping).
+void Say_If_No_Node(long count) {
+    if (count > 0) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No node of a block element lies where the local damping is set: no node was changed. "
+        "Set it after the mesh is made.\r\n",
+        "警告! 设置局部阻尼的范围内没有块体单元的节点：未修改任何节点。请在生成网格之后设置。\r\n");
+    Flush_Message_To_Host();
+}
+
+void Say_If_No_Element(long count) {
+    if (count > 0) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No block element lies where the Rayleigh damping is set: no element was changed. Set it "
+        "after the mesh is made.\r\n",
+        "警告! 设置瑞利阻尼的范围内没有块体单元：未修改任何单元。请在生成网格之后设置。\r\n");
+    Flush_Message_To_Host();
+}
+
 }  // namespace
 
 void Local_Damp(double value) {
+    long count = 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount() >= 1) n->LocalDamp() = value;
+        if (n->NeighborElemCount() >= 1) {
+            n->LocalDamp() = value;
+            ++count;
+        }
+    Say_If_No_Node(count);
 }
 
 void Local_Damp(double value, double x0, double x1, double y0, double y1, double z0, double z1) {
     const double lo[3] = {x0, y0, z0}, up[3] = {x1, y1, z1};
+    long count = 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount() >= 1 && conditions::In_Box_Half_Open(n->Coord(), lo, up))
+        if (n->NeighborElemCount() >= 1 && conditions::In_Box_Half_Open(n->Coord(), lo, up)) {
             n->LocalDamp() = value;
+            ++count;
+        }
+    Say_If_No_Node(count);
 }
 
 void Local_Damp(double value, int groupLow, int groupUp) {
+    long count = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1 && e->Group >= groupLow && e->Group <= groupUp)
+        if (e->IfUsed == 1 && e->Group >= groupLow && e->Group <= groupUp) {
             for (int32_t k = 0; k < e->TotalVertex; ++k) e->Nodes[k]->LocalDamp() = value;
+            ++count;
+        }
+    Say_If_No_Node(count);
 }
 
 void Rayleigh_Damp(double dampK, double dampM) {
     double k, m;
     if (!Rayleigh_Coefficients(dampK, dampM, &k, &m)) return;
+    long count = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1) Set_Rayleigh(e, k, m);
+        if (e->IfUsed == 1) {
+            Set_Rayleigh(e, k, m);
+            ++count;
+        }
+    Say_If_No_Element(count);
 }
 
 void Rayleigh_Damp(double dampK, double dampM, double x0, double x1, double y0, double y1, double z0,
@@ -63,13 +101,23 @@ void Rayleigh_Damp(double dampK, double dampM, double x0, double x1, double y0, 
     double k, m;
     if (!Rayleigh_Coefficients(dampK, dampM, &k, &m)) return;
     const double lo[3] = {x0, y0, z0}, up[3] = {x1, y1, z1};
+    long count = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1 && conditions::In_Box_Half_Open(e->Centroid, lo, up)) Set_Rayleigh(e, k, m);
+        if (e->IfUsed == 1 && conditions::In_Box_Half_Open(e->Centroid, lo, up)) {
+            Set_Rayleigh(e, k, m);
+            ++count;
+        }
+    Say_If_No_Element(count);
 }
 
 void Rayleigh_Damp(double dampK, double dampM, int groupLow, int groupUp) {
     double k, m;
     if (!Rayleigh_Coefficients(dampK, dampM, &k, &m)) return;
+    long count = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1 && e->Group >= groupLow && e->Group <= groupUp) Set_Rayleigh(e, k, m);
+        if (e->IfUsed == 1 && e->Group >= groupLow && e->Group <= groupUp) {
+            Set_Rayleigh(e, k, m);
+            ++count;
+        }
+    Say_If_No_Element(count);
 }

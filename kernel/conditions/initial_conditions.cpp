@@ -167,6 +167,16 @@ void Zero_Interface_Spring_Forces(BlockElement* e) {
     }
 }
 
+// An initial condition that reaches no node or element says so: nothing was changed.
+void Say_If_Nothing(long count) {
+    if (count > 0) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No node or element lies in the region of the initial condition: nothing was changed. Set "
+        "it after the mesh is made.\r\n",
+        "警告! 初始条件的范围内没有节点或单元：未修改任何数据。请在生成网格之后设置。\r\n");
+    Flush_Message_To_Host();
+}
+
 }  // namespace
 
 void initial(const char* type, double Vx, double Vy, double Vz, const char* /*gradLabel*/,
@@ -178,17 +188,23 @@ void initial(const char* type, double Vx, double Vy, double Vz, const char* /*gr
     double lo[3] = {low1, low2, low3}, up[3] = {up1, up2, up3};
     for (int k = 0; k < 3; ++k)
         if (lo[k] > up[k]) std::swap(lo[k], up[k]);
+    long count = 0;
     if (Is_Node_Type(init.type)) {
         for (BlockNode* n = Node_List.first; n; n = n->Next)
             if (n->NeighborElemCount() >= 1 && conditions::In_Box_Inclusive(n->Coord0, lo, up)) {
                 const double X[3] = {n->Coord0[0], n->Coord0[1], n->Coord0[2]};
                 Init_Node(init, n, X);
+                ++count;
             }
+        Say_If_Nothing(count);
         return;
     }
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (Live_With_Model(e) && conditions::In_Box_Inclusive(e->Centroid, lo, up))
+        if (Live_With_Model(e) && conditions::In_Box_Inclusive(e->Centroid, lo, up)) {
             Init_Element_Stress(init, e);
+            ++count;
+        }
+    Say_If_Nothing(count);
     Finish_Stress(init.type, true);
 }
 
@@ -217,6 +233,7 @@ void initial(const char* type, double Vx, double Vy, double Vz, const double gra
         }
     }
     if (tested) Finish_Stress(init.type, false);
+    Say_If_Nothing(tested ? 1 : 0);
 }
 
 void Clear_Stress(double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2) {

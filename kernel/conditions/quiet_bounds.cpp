@@ -42,16 +42,26 @@ inline void Transfer_Reaction(const BlockElement* e, BlockNode* n) {
 }
 
 // The region setters: faces whose centroid is inside take the flags, nodes inside get the
-// reaction transfer whatever the flags.
+// reaction transfer whatever the flags. A region that holds no face says so.
 template <class Inside>
 void Set_Region(const QuietFlags& flags, Inside inside) {
+    long faces = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f)
-            if (inside(e->Faces[f].Centroid())) Set_Face_Flags(e->Faces[f], flags);
+            if (inside(e->Faces[f].Centroid())) {
+                Set_Face_Flags(e->Faces[f], flags);
+                ++faces;
+            }
         for (int32_t i = 0; i < e->TotalVertex; ++i)
             if (inside(e->Nodes[i]->Coord())) Transfer_Reaction(e, e->Nodes[i]);
     }
+    if (faces > 0 || !flags.Any()) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No element face lies in the region of the quiet boundary: no face was changed. Set it "
+        "after the mesh is made.\r\n",
+        "警告! 无反射边界的范围内没有单元面：未修改任何面。请在生成网格之后设置。\r\n");
+    Flush_Message_To_Host();
 }
 
 // Dashpots of one flagged face: F = R^T f, f_a = Z_a u_a A with u = R v, Z = rho c of the

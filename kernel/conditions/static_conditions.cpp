@@ -70,9 +70,20 @@ void Add_Face_Node_Traction(BlockNode* n, const double v[3], double a, const dou
     }
 }
 
+// A condition that reaches no node or face says so: nothing was changed.
+void Say_If_Nothing(long count) {
+    if (count > 0) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No node or face lies in the region of the condition: no node was changed. Apply it after "
+        "the mesh is made.\r\n",
+        "警告! 边界条件的范围内没有节点或面：未修改任何节点。请在生成网格之后施加。\r\n");
+    Flush_Message_To_Host();
+}
+
 // Node conditions of the region overloads; "face_force" goes to the loadable faces.
 void Apply_In_Region(const Condition& cond, const std::function<bool(const double*)>& inRegion) {
     double v[3];
+    long count = 0;
     if (cond.type == ConditionType::FaceForce) {
         for (BlockElement* e = Elem_List.first; e; e = e->Next)
             for (int32_t f = 0; f < e->TotalFace; ++f) {
@@ -83,7 +94,9 @@ void Apply_In_Region(const Condition& cond, const std::function<bool(const doubl
                 for (int32_t k = 0; k < face.NodeCount; ++k)
                     Add_Face_Node_Traction(e->Nodes[face.Nodes[k]], v, face.NodeArea()[k], face.Normal(),
                                            cond.ifNormal);
+                ++count;
             }
+        Say_If_Nothing(count);
         return;
     }
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
@@ -93,7 +106,9 @@ void Apply_In_Region(const Condition& cond, const std::function<bool(const doubl
             Fix_Node_Velocity(n, v);
         else
             Add_Node_Force(n, v);
+        ++count;
     }
+    Say_If_Nothing(count);
 }
 
 }  // namespace
@@ -138,12 +153,14 @@ void apply_byGrpAndCoord(const char* type, double Vx, double Vy, double Vz, int 
     if (cond.type == ConditionType::None) return;
     const double lo[3] = {xRange[0], yRange[0], zRange[0]}, up[3] = {xRange[1], yRange[1], zRange[1]};
     double v[3];
+    long count = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->Group < groupLow || e->Group > groupUp) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             if (!conditions::Face_Is_Loadable(e, f)) continue;
             const ElemFace& face = e->Faces[f];
             if (!conditions::In_Box_Inclusive(face.Centroid(), lo, up)) continue;
+            ++count;
             Value_With_Gradient(cond.V, cond.G, face.Centroid(), v);
             for (int32_t k = 0; k < face.NodeCount; ++k) {
                 BlockNode* n = e->Nodes[face.Nodes[k]];
@@ -156,6 +173,7 @@ void apply_byGrpAndCoord(const char* type, double Vx, double Vy, double Vz, int 
             }
         }
     }
+    Say_If_Nothing(count);
 }
 
 int ApplyBySel(const char* type, double Vx, double Vy, double Vz, const double grad[9], bool ifNormal) {

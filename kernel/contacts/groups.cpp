@@ -30,10 +30,22 @@ void Publish_Groups() {
     kelmor::Call_Hook<kelmor::Hook::Set_Group_To_Host>();
 }
 
+// A group setter that reaches no element says so: nothing was changed.
 template <class Select>
 int Group_Where(int32_t group, Select select) {
+    long count = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1 && select(e)) e->Group = group;
+        if (e->IfUsed == 1 && select(e)) {
+            e->Group = group;
+            ++count;
+        }
+    if (count == 0) {
+        Message_Buffer += Kernel_Tr(
+            "Warning! No element lies where the group is set: no element was changed. Make the groups after "
+            "the mesh is made or imported.\r\n",
+            "警告! 设置组号的范围内没有单元：未修改任何单元。请在生成或导入网格之后设置组号。\r\n");
+        Flush_Message_To_Host();
+    }
     Publish_Groups();
     return 0;
 }

@@ -488,8 +488,10 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
     }
     for (int c = 0; c < 3; ++c)
         if (!Check_Value_Range(ValueRange::Finite, "fValue", value[c])) return -1;
+    long count = 0;
     for (Ball& b : Balls) {
         if (!Ball_In_Group(b, groupL, groupU)) continue;
+        ++count;
         for (int c = 0; c < 3; ++c) {
             if (w == "displace") {
                 b.Cold().AccumDisp[c] += b.Displace[c];
@@ -503,6 +505,14 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
                 b.RotaVel[c] = value[c];
             }
         }
+    }
+    // A group range that holds no particle (none made yet, or other groups) changes nothing.
+    if (count == 0) {
+        Message_Buffer += Kernel_Tr(
+            "Warning! No particle lies in the group range of the initial condition: no particle was changed. "
+            "Set it after the particles are made.\r\n",
+            "警告! 初始条件的组号范围内没有颗粒：未修改任何颗粒。请在生成颗粒之后设置。\r\n");
+        Flush_Message_To_Host();
     }
     return 0;
 }

@@ -81,6 +81,16 @@ PropRegion Prop_Box_Group(const double x[2], const double y[2], const double z[2
 }
 
 // The selected (element, node) pairs of a property setter, in element order.
+// A property, condition or initial value that reaches no pore node says so: nothing was changed.
+void Say_If_No_Pore_Node() {
+    Message_Buffer += Kernel_Tr(
+        "Warning! No pore-seepage node lies where the property, condition or initial value is set: no node "
+        "was changed. Set it after the mesh is made.\r\n",
+        "警告! "
+        "设置孔隙渗流性质、条件或初始值的范围内没有渗流节点：未修改任何节点。请在生成网格之后设置。\r\n");
+    Flush_Message_To_Host();
+}
+
 std::vector<Target> Property_Targets(const PropRegion& r) {
     std::vector<Target> out;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
@@ -115,7 +125,9 @@ void Set_Props(double density, double bulk, double sat, double porosity, const d
         Kernel_MessageBox("Error. Biot coefficient should be between in (3n)/(2+n) and 1.");
         return;
     }
-    for (const Target& t : Property_Targets(r)) {
+    const std::vector<Target> targets = Property_Targets(r);
+    if (targets.empty()) Say_If_No_Pore_Node();
+    for (const Target& t : targets) {
         NodePoreData& d = *t.node->PoreData;
         d.FDensity = d.FDensity0 = density;
         d.FBulk = bulk;
@@ -164,7 +176,10 @@ bool Set_Single(const char* name, double value, BlockElement* e, NodePoreData& d
 void Set_Single_Prop(const char* name, double value, const PropRegion& r) {
     if (!Configured()) return;
     const std::vector<Target> targets = Property_Targets(r);
-    if (targets.empty()) return;
+    if (targets.empty()) {
+        Say_If_No_Pore_Node();
+        return;
+    }
     NodePoreData probe;
     BlockElement* e = targets.front().elem;
     double kSaved[3] = {e->MatCold().KCoeff[0], e->MatCold().KCoeff[1], e->MatCold().KCoeff[2]};
@@ -222,7 +237,10 @@ ApplyType Apply_Type_Of(const char* type) {
 
 // Applies a condition to the targets; false (after the message) for a wrong type.
 bool Apply_To(const std::vector<Target>& targets, const char* type, double value, const double grad[3]) {
-    if (targets.empty()) return true;
+    if (targets.empty()) {
+        Say_If_No_Pore_Node();
+        return true;
+    }
     const ApplyType kind = Apply_Type_Of(type);
     if (kind == Apply_None) {
         Kernel_MessageBox(tovrix::FormatC(
@@ -248,7 +266,10 @@ bool Apply_To(const std::vector<Target>& targets, const char* type, double value
 
 void Initial_To(const std::vector<Target>& targets, const char* type, double value, const double grad[3],
                 bool clampPressure) {
-    if (targets.empty()) return;
+    if (targets.empty()) {
+        Say_If_No_Pore_Node();
+        return;
+    }
     const bool pp = Same(type, "pp"), sat = Same(type, "sat");
     if (!pp && !sat) {
         Kernel_MessageBox(tovrix::FormatC(
