@@ -677,3 +677,43 @@ TEST_F(PersonEvents, FullSightFramesABlockMovedBySolve) {
     EXPECT_NEAR(top, image.height() - 1 - bottom, 3) << "top " << top << " bottom " << bottom;
     EXPECT_GT(left, 5);
 }
+
+TEST_F(PersonEvents, ADocumentSavedByTheConsoleOpensWithItsStepsShown) {
+    const fs::path model = m_config / "column.qvx";
+    const fs::path script = m_config / "column.js";
+    std::ofstream(script) << "kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1); kelmor.SetModel(\"linear\");\n"
+                             "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);\n"
+                             "kelmor.FixV(\"xyz\", 0, \"x\", -0.001, 0.001);\n"
+                             "dyna.Set(\"Output_Interval 100\"); dyna.Solve(300);\n";
+    QProcess console;
+    console.setWorkingDirectory(QString::fromStdString(m_config.string()));
+    console.start(TOVRIX_BIN_DIR "/tovrix-console",
+                  {"--doc", QString::fromStdString(model.string()), QString::fromStdString(script.string())});
+    ASSERT_TRUE(console.waitForFinished(120000));
+    ASSERT_EQ(console.exitCode(), 0) << console.readAllStandardError().toStdString();
+    ASSERT_TRUE(fs::exists(m_config / "column.uvr"));
+
+    Start();
+    bool chosen = false;
+    WhenShown([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+              [&](QWidget* dialog) {
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                  Xdo({"type", "--delay", "2", QString::fromStdString(model.string())});
+                  Xdo({"key", "Return"});
+                  chosen = true;
+              });
+    ClickAt(Centre(View()));
+    Xdo({"key", "ctrl+o"});
+    ASSERT_TRUE(WaitFor([&] { return chosen && Doc() && Doc()->GetDocPath() == model.string(); }, 30000));
+    Settle();
+    // The three stored steps are listed, the newest is shown and the tree offers its items.
+    ASSERT_EQ(Doc()->StepCount(), 3);
+    EXPECT_EQ(Doc()->DispState().m_nShownStep, 2);
+    EXPECT_EQ(Frame()->StepBox()->currentText(), "2");
+    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 300,"), std::string::npos)
+        << Doc()->m_oDisplay.m_strTitle;
+    bool displace = false;
+    for (QTreeWidgetItemIterator it(Frame()->ModelFrame()->Tree()); *it; ++it)
+        if ((*it)->text(0) == "Displace") displace = true;
+    EXPECT_TRUE(displace);
+}
