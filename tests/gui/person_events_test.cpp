@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -716,4 +717,44 @@ TEST_F(PersonEvents, ADocumentSavedByTheConsoleOpensWithItsStepsShown) {
     for (QTreeWidgetItemIterator it(Frame()->ModelFrame()->Tree()); *it; ++it)
         if ((*it)->text(0) == "Displace") displace = true;
     EXPECT_TRUE(displace);
+}
+
+TEST_F(PersonEvents, ANewModelGetsBackTheRoomTheOutputPaneHadBeforeTheOldWasClosed) {
+    // A second session: the layout of the first is restored from the profile.
+    Start();
+    m_app->SaveWorkspaceState();
+    m_app.reset();
+    Start();
+    BuildBlock("");
+    QDockWidget* pane = Frame()->OutputDock();
+    ASSERT_NE(pane, nullptr);
+    const int paneHeight = pane->height();
+    const int frameHeight = Frame()->ModelFrame()->height();
+    ASSERT_GT(frameHeight, paneHeight / 2);
+    auto sameRoom = [&] {
+        return Frame()->ModelFrame() && std::abs(pane->height() - paneHeight) <= 2 &&
+               std::abs(Frame()->ModelFrame()->height() - frameHeight) <= 2;
+    };
+    // File > New from the toolbar straight over the model, then File > Close and New again.
+    QToolButton* fresh = ToolButtonOf(57600);
+    ASSERT_NE(fresh, nullptr);
+    ClickAt(Centre(fresh));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && !Doc()->HasElements() && Frame()->Pane().IsRunEnabled(); }));
+    EXPECT_TRUE(WaitFor(sameRoom, 5000)) << "pane " << pane->height() << " of " << paneHeight;
+
+    QMenuBar* bar = Frame()->menuBar();
+    QAction* title = bar->actions().front();
+    ClickAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
+    QMenu* file = title->menu();
+    ASSERT_TRUE(WaitFor([&] { return file->isVisible(); }, 10000));
+    Settle();
+    ClickAt(file->mapToGlobal(file->actionGeometry(Frame()->Action(57602)).center()));
+    ASSERT_TRUE(WaitFor([&] { return !Doc(); }, 10000));
+    // Without a model the pane fills the window.
+    EXPECT_TRUE(WaitFor([&] { return pane->height() > frameHeight; }, 5000));
+    fresh = ToolButtonOf(57600);
+    ASSERT_NE(fresh, nullptr);
+    ClickAt(Centre(fresh));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && Frame()->Pane().IsRunEnabled(); }));
+    EXPECT_TRUE(WaitFor(sameRoom, 5000)) << "pane " << pane->height() << " of " << paneHeight;
 }
