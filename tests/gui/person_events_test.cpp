@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QOpenGLWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -23,12 +25,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
+#include "app/gui/script_editor.h"
 #include "app/gui/selection_sheet.h"
 #include "kernel/core/state.h"
 #include "runtime/document/result_server.h"
@@ -757,4 +761,54 @@ TEST_F(PersonEvents, ANewModelGetsBackTheRoomTheOutputPaneHadBeforeTheOldWasClos
     ClickAt(Centre(fresh));
     ASSERT_TRUE(WaitFor([&] { return Doc() && Frame()->Pane().IsRunEnabled(); }));
     EXPECT_TRUE(WaitFor(sameRoom, 5000)) << "pane " << pane->height() << " of " << paneHeight;
+}
+
+TEST_F(PersonEvents, EscapeAtTheEditorsSaveQuestionKeepsTheEditorAndItsText) {
+    Start();
+    const fs::path script = m_config / "kept.js";
+    std::ofstream(script) << "print(1);\n";
+    m_app->NewScriptEditor(QString::fromStdString(script.string()));
+    ASSERT_FALSE(m_app->Editors().empty());
+    QPointer<gui::CScriptEditor> editor = m_app->Editors().back();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.data(), 10000));
+    editor->move(Frame()->mapToGlobal(QPoint(40, 40)));
+    Settle();
+    ClickAt(Centre(editor->Edit()));
+    Xdo({"key", "ctrl+End"});
+    Xdo({"type", "--delay", "2", "// more"});
+    ASSERT_TRUE(WaitFor([&] { return editor->Edit()->toPlainText().contains("// more"); }));
+    // The question stays up for the keys; its parent is the editor.
+    m_boxCloser->stop();
+    auto closeThroughTheMenu = [&](const QString& key) {
+        bool answered = false;
+        WhenShown([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                  [&](QWidget* box) {
+                      EXPECT_TRUE(QTest::qWaitForWindowExposed(box, 10000));
+                      Xdo({"key", key});
+                      answered = true;
+                  });
+        QMenuBar* bar = editor->menuBar();
+        QAction* title = bar->actions().front();
+        ClickAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
+        QMenu* file = title->menu();
+        ASSERT_TRUE(WaitFor([&] { return file->isVisible(); }, 10000));
+        Settle();
+        QAction* close = nullptr;
+        for (QAction* a : file->actions())
+            if (a->text() == gui::Str(57602)) close = a;
+        ASSERT_NE(close, nullptr);
+        ClickAt(file->mapToGlobal(file->actionGeometry(close).center()));
+        ASSERT_TRUE(WaitFor([&] { return answered; }, 10000));
+        Settle();
+    };
+    closeThroughTheMenu("Escape");
+    ASSERT_TRUE(editor && editor->isVisible()) << "Escape closed the editor";
+    EXPECT_TRUE(editor->Edit()->toPlainText().contains("// more"));
+    std::ifstream in(script);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "print(1);\n");
+    // Return takes the default answer, Yes: the text is saved and the editor closes.
+    closeThroughTheMenu("Return");
+    EXPECT_TRUE(WaitFor([&] { return !editor; }, 10000));
+    std::ifstream saved(script);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "print(1);\n// more");
 }
