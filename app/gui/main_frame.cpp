@@ -552,10 +552,19 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
             if (m_pPaneView && m_wndOutput.IsRunEnabled()) m_pPaneView->RunCommand(text);
         };
     }
+    const bool docked = m_pOutputDock && m_pOutputDock->isVisible() && !m_pOutputDock->isFloating();
+    if (!frame && centralWidget() && docked) m_iDockHeight = m_pOutputDock->height();
     if (frame)
         setCentralWidget(frame);
     else
         takeCentralWidget();
+    // The next model frame gets back the room the pane gave up when the last one went.
+    // The layout settles after the frame is placed, so the height is given back afterwards.
+    if (frame && docked && m_iDockHeight > 0)
+        QTimer::singleShot(0, this, [this] {
+            if (m_pModelFrame && m_pOutputDock && !m_pOutputDock->isFloating())
+                resizeDocks({m_pOutputDock}, {m_iDockHeight}, Qt::Vertical);
+        });
     BuildMenus(doc != nullptr);
     UpdateCommandStates();
 }

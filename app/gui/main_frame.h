@@ -98,6 +98,8 @@ private:
     CJsOutputWnd m_wndOutput;
     COutputPaneView* m_pPaneView = nullptr;
     QDockWidget* m_pOutputDock = nullptr;
+    // The docked pane's height while a model frame was shown; without one the pane fills the window.
+    int m_iDockHeight = 0;
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pStepBar = nullptr;
     QComboBox* m_pStepBox = nullptr;

@@ -50,8 +50,11 @@ CScriptEditor::CScriptEditor(const QFont& font, QWidget* parent) : QMainWindow(p
     setCentralWidget(m_pEdit);
     SetScriptFont(font);
     m_fnAskSave = [this] {
-        return QMessageBox::question(this, Str(57344), QString("Save changes to %1?").arg(windowTitle())) ==
-               QMessageBox::Yes;
+        const QString name = m_strPath.isEmpty() ? QString("JsSource1") : QFileInfo(m_strPath).fileName();
+        const auto answer =
+            QMessageBox::question(this, Str(57344), QString("Save changes to %1?").arg(name),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        return answer == QMessageBox::Yes ? 0 : answer == QMessageBox::No ? 1 : 2;
     };
     QMenu* file = menuBar()->addMenu(Str(POP_FILE));
     file->addAction(Str(57603).section('\t', 0, 0), QKeySequence::Save, this, [this] { Save(); });
@@ -175,7 +178,8 @@ void CScriptEditor::UpdateRunState() {
 
 void CScriptEditor::OnRunScript() {
     if (m_fnCanRun && !m_fnCanRun()) return;
-    if (m_pEdit->document()->isModified() && m_fnAskSave()) Save();
+    // The answer to the question does not stop the run: the file as it is on disk runs.
+    if (m_pEdit->document()->isModified() && m_fnAskSave() == 0) Save();
     if (m_fnRunCommand) m_fnRunCommand(RunCommandText(m_strPath));
 }
 
@@ -213,9 +217,12 @@ int CScriptEditor::ReplaceAll(const QString& text, const QString& with, bool cas
 }
 
 void CScriptEditor::closeEvent(QCloseEvent* event) {
-    if (m_pEdit->document()->isModified() && m_fnAskSave() && !Save()) {
-        event->ignore();
-        return;
+    if (m_pEdit->document()->isModified()) {
+        const int answer = m_fnAskSave();
+        if (answer == 2 || (answer == 0 && !Save())) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

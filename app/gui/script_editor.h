@@ -54,8 +54,9 @@ public:
     // command box that runs a text; set by the application.
     std::function<bool()> m_fnCanRun;
     std::function<void(const QString&)> m_fnRunCommand;
-    // The save question; true to save. Tests replace it.
-    std::function<bool()> m_fnAskSave;
+    // The save question of modified text: 0 save, 1 discard, 2 cancel (the window stays open).
+    // Tests replace it.
+    std::function<int()> m_fnAskSave;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

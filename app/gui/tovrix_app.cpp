@@ -351,6 +351,7 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         // (output, message boxes) is handled.
         while (!frame.Pane().WaitIdle(5)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ImportResultPairBeside(*d, d->GetDocPath());
+        if (d->DispState().m_iResultSource == 1 && d->StepCount() > 0) d->ShowImportedSteps();
     }
     QCoreApplication::processEvents();  // codes the start posted
     d->SetModifiedFlag(false);

@@ -336,10 +336,14 @@ int CTovrixDoc::OnImportResult(const QString& path) {
         ShowMessage(gui::Str(138).toStdString(), "", tovrix::MB_OK);
         return 1;
     }
+    ShowImportedSteps();
+    return rc;
+}
+
+void CTovrixDoc::ShowImportedSteps() {
     if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
     if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
     const std::int64_t steps = StepCount();
-    if (rc == 0 && steps > 0) ShowStep(steps - 1);
+    if (steps > 0) ShowStep(steps - 1);
     CKorvanDoc::UpdateAllViews(0);
-    return rc;
 }

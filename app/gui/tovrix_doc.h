@@ -67,6 +67,9 @@ public:
     // ".uvi" imports the result file pair into the result store (source 1), any case; another
     // extension is refused with string 138. 0 when imported.
     int OnImportResult(const QString& path);
+    // After the result store took a file pair: the tree lists its items and the newest step is
+    // shown, as after File > Import.
+    void ShowImportedSteps();
     // File > Import > Ansys Mesh (32774; ".qdat" files in their own form), Gmsh Mesh (32777),
     // GiD Mesh (32776) and Qarn Particle File (32817): the file replaces the model's mesh, the
     // display is rebuilt and the document's title becomes the file's. The Ansys and Gmsh

@@ -6,13 +6,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QOpenGLWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -22,12 +25,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
+#include "app/gui/script_editor.h"
 #include "app/gui/selection_sheet.h"
 #include "kernel/core/state.h"
 #include "runtime/document/result_server.h"
@@ -676,4 +681,134 @@ TEST_F(PersonEvents, FullSightFramesABlockMovedBySolve) {
     EXPECT_GT(top, 5);
     EXPECT_NEAR(top, image.height() - 1 - bottom, 3) << "top " << top << " bottom " << bottom;
     EXPECT_GT(left, 5);
+}
+
+TEST_F(PersonEvents, ADocumentSavedByTheConsoleOpensWithItsStepsShown) {
+    const fs::path model = m_config / "column.qvx";
+    const fs::path script = m_config / "column.js";
+    std::ofstream(script) << "kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1); kelmor.SetModel(\"linear\");\n"
+                             "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);\n"
+                             "kelmor.FixV(\"xyz\", 0, \"x\", -0.001, 0.001);\n"
+                             "dyna.Set(\"Output_Interval 100\"); dyna.Solve(300);\n";
+    QProcess console;
+    console.setWorkingDirectory(QString::fromStdString(m_config.string()));
+    console.start(TOVRIX_BIN_DIR "/tovrix-console",
+                  {"--doc", QString::fromStdString(model.string()), QString::fromStdString(script.string())});
+    ASSERT_TRUE(console.waitForFinished(120000));
+    ASSERT_EQ(console.exitCode(), 0) << console.readAllStandardError().toStdString();
+    ASSERT_TRUE(fs::exists(m_config / "column.uvr"));
+
+    Start();
+    bool chosen = false;
+    WhenShown([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+              [&](QWidget* dialog) {
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                  Xdo({"type", "--delay", "2", QString::fromStdString(model.string())});
+                  Xdo({"key", "Return"});
+                  chosen = true;
+              });
+    ClickAt(Centre(View()));
+    Xdo({"key", "ctrl+o"});
+    ASSERT_TRUE(WaitFor([&] { return chosen && Doc() && Doc()->GetDocPath() == model.string(); }, 30000));
+    Settle();
+    // The three stored steps are listed, the newest is shown and the tree offers its items.
+    ASSERT_EQ(Doc()->StepCount(), 3);
+    EXPECT_EQ(Doc()->DispState().m_nShownStep, 2);
+    EXPECT_EQ(Frame()->StepBox()->currentText(), "2");
+    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 300,"), std::string::npos)
+        << Doc()->m_oDisplay.m_strTitle;
+    bool displace = false;
+    for (QTreeWidgetItemIterator it(Frame()->ModelFrame()->Tree()); *it; ++it)
+        if ((*it)->text(0) == "Displace") displace = true;
+    EXPECT_TRUE(displace);
+}
+
+TEST_F(PersonEvents, ANewModelGetsBackTheRoomTheOutputPaneHadBeforeTheOldWasClosed) {
+    // A second session: the layout of the first is restored from the profile.
+    Start();
+    m_app->SaveWorkspaceState();
+    m_app.reset();
+    Start();
+    BuildBlock("");
+    QDockWidget* pane = Frame()->OutputDock();
+    ASSERT_NE(pane, nullptr);
+    const int paneHeight = pane->height();
+    const int frameHeight = Frame()->ModelFrame()->height();
+    ASSERT_GT(frameHeight, paneHeight / 2);
+    auto sameRoom = [&] {
+        return Frame()->ModelFrame() && std::abs(pane->height() - paneHeight) <= 2 &&
+               std::abs(Frame()->ModelFrame()->height() - frameHeight) <= 2;
+    };
+    // File > New from the toolbar straight over the model, then File > Close and New again.
+    QToolButton* fresh = ToolButtonOf(57600);
+    ASSERT_NE(fresh, nullptr);
+    ClickAt(Centre(fresh));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && !Doc()->HasElements() && Frame()->Pane().IsRunEnabled(); }));
+    EXPECT_TRUE(WaitFor(sameRoom, 5000)) << "pane " << pane->height() << " of " << paneHeight;
+
+    QMenuBar* bar = Frame()->menuBar();
+    QAction* title = bar->actions().front();
+    ClickAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
+    QMenu* file = title->menu();
+    ASSERT_TRUE(WaitFor([&] { return file->isVisible(); }, 10000));
+    Settle();
+    ClickAt(file->mapToGlobal(file->actionGeometry(Frame()->Action(57602)).center()));
+    ASSERT_TRUE(WaitFor([&] { return !Doc(); }, 10000));
+    // Without a model the pane fills the window.
+    EXPECT_TRUE(WaitFor([&] { return pane->height() > frameHeight; }, 5000));
+    fresh = ToolButtonOf(57600);
+    ASSERT_NE(fresh, nullptr);
+    ClickAt(Centre(fresh));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && Frame()->Pane().IsRunEnabled(); }));
+    EXPECT_TRUE(WaitFor(sameRoom, 5000)) << "pane " << pane->height() << " of " << paneHeight;
+}
+
+TEST_F(PersonEvents, EscapeAtTheEditorsSaveQuestionKeepsTheEditorAndItsText) {
+    Start();
+    const fs::path script = m_config / "kept.js";
+    std::ofstream(script) << "print(1);\n";
+    m_app->NewScriptEditor(QString::fromStdString(script.string()));
+    ASSERT_FALSE(m_app->Editors().empty());
+    QPointer<gui::CScriptEditor> editor = m_app->Editors().back();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.data(), 10000));
+    editor->move(Frame()->mapToGlobal(QPoint(40, 40)));
+    Settle();
+    ClickAt(Centre(editor->Edit()));
+    Xdo({"key", "ctrl+End"});
+    Xdo({"type", "--delay", "2", "// more"});
+    ASSERT_TRUE(WaitFor([&] { return editor->Edit()->toPlainText().contains("// more"); }));
+    // The question stays up for the keys; its parent is the editor.
+    m_boxCloser->stop();
+    auto closeThroughTheMenu = [&](const QString& key) {
+        bool answered = false;
+        WhenShown([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                  [&](QWidget* box) {
+                      EXPECT_TRUE(QTest::qWaitForWindowExposed(box, 10000));
+                      Xdo({"key", key});
+                      answered = true;
+                  });
+        QMenuBar* bar = editor->menuBar();
+        QAction* title = bar->actions().front();
+        ClickAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
+        QMenu* file = title->menu();
+        ASSERT_TRUE(WaitFor([&] { return file->isVisible(); }, 10000));
+        Settle();
+        QAction* close = nullptr;
+        for (QAction* a : file->actions())
+            if (a->text() == gui::Str(57602)) close = a;
+        ASSERT_NE(close, nullptr);
+        ClickAt(file->mapToGlobal(file->actionGeometry(close).center()));
+        ASSERT_TRUE(WaitFor([&] { return answered; }, 10000));
+        Settle();
+    };
+    closeThroughTheMenu("Escape");
+    ASSERT_TRUE(editor && editor->isVisible()) << "Escape closed the editor";
+    EXPECT_TRUE(editor->Edit()->toPlainText().contains("// more"));
+    std::ifstream in(script);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "print(1);\n");
+    // Return takes the default answer, Yes: the text is saved and the editor closes.
+    closeThroughTheMenu("Return");
+    EXPECT_TRUE(WaitFor([&] { return !editor; }, 10000));
+    std::ifstream saved(script);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "print(1);\n// more");
 }

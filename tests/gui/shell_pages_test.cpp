@@ -128,7 +128,7 @@ TEST_F(ShellPages, RunScriptRunsTheFileWhosePathHoldsAQuoteAndABackslash) {
     // Find and replace, then the modified text is saved when the question says yes.
     EXPECT_TRUE(editor->Find("ran"));
     EXPECT_EQ(editor->ReplaceAll("ran", "went"), 1);
-    editor->m_fnAskSave = [] { return true; };
+    editor->m_fnAskSave = [] { return 0; };
     ASSERT_TRUE(WaitFor([&] { return m_app->MainFrame()->Pane().IsRunEnabled(); }));
     editor->OnRunScript();
     ASSERT_TRUE(WaitFor([&] { return Shown().find("went 3\r\n") != std::string::npos; })) << Shown();
@@ -150,7 +150,7 @@ TEST(ScriptEditorPrint, TheTextGoesOnAsManyPagesAsItNeeds) {
     const fs::path pdf = fs::temp_directory_path() / ("tovrix_script_" + std::to_string(::getpid()) + ".pdf");
     fs::create_directories(TOVRIX_SCREEN_DIR);
     gui::CScriptEditor editor(QFont("DejaVu Sans Mono", 10));
-    editor.m_fnAskSave = [] { return false; };
+    editor.m_fnAskSave = [] { return 1; };
     for (auto [lines, least] : {std::pair{3, 1}, {400, 3}}) {
         QString text;
         for (int i = 0; i < lines; ++i) text += QString("print(\"line %1\");\n").arg(i);
