@@ -348,12 +348,22 @@ int Anchor_apply_force(const double force[3], const double x[2], const double y[
 }
 
 int Anchor_apply_force(const double force[3], const int32_t ids[2], const int32_t nodes[2]) {
+    long count = 0;
     For_Nodes(ids, nodes, [&](BarNode& n) {
+        ++count;
         for (int j = 0; j < 3; ++j) {
             n.IfApplyForce[j] = 1;
             n.AppliedForce[j] += force[j];
         }
     });
+    // An ID or node range that holds no bar node (no bar made yet, or other IDs) changes nothing.
+    if (count == 0) {
+        Message_Buffer += Kernel_Tr(
+            "Warning! No bar node lies in the ID and node ranges of the force: no node was changed. Apply it "
+            "after the bars are made.\r\n",
+            "警告! 施加力的杆件编号和节点编号范围内没有杆件节点：未修改任何节点。请在生成杆件之后施加。\r\n");
+        Flush_Message_To_Host();
+    }
     return 0;
 }
 

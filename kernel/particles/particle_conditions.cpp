@@ -8,6 +8,7 @@
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_props.h"
 #include "kernel/particles/particle_regions.h"
 
 namespace {
@@ -26,12 +27,7 @@ void Fix_Where(const char* word, Select select, double value, const double* grad
             b.FixedVel[k] = v;
         });
     }
-    if (count == 0) {
-        Message_Buffer += Kernel_Tr(
-            "Warning! No particle lies in the region of the velocity fixity: no particle was fixed.\r\n",
-            "警告! 速度约束的区域内没有颗粒: 未约束任何颗粒。\r\n");
-        Flush_Message_To_Host();
-    }
+    Ball_Say_If_None_Fixed(count);
 }
 
 template <class Select>

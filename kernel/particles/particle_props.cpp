@@ -388,36 +388,71 @@ void Ball_Set_Prop(double density, double young, double poisson, double tension,
     Ball_Refresh_Bonds();
 }
 
+namespace {
+
+// A model command that reaches no particle says so: nothing was changed.
+void Say_If_No_Model_Set(long count) {
+    if (count > 0) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No particle lies where the particle model is set: no particle was changed. Set it after "
+        "the particles are made.\r\n",
+        "警告! 设置颗粒模型的范围内没有颗粒：未修改任何颗粒。请在生成颗粒之后设置。\r\n");
+    Flush_Message_To_Host();
+}
+
+template <class Select>
+void Fix_Selected(const char* word, double value, Select select) {
+    if (!Ball_Fix_Value_Usable(value)) return;
+    long count = 0;
+    for (Ball& b : Balls)
+        if (select(b)) {
+            ++count;
+            Ball_For_Components(word, [&](int c) {
+                b.IfFixVel[c] = 1;
+                b.FixedVel[c] = value;
+            });
+        }
+    Ball_Say_If_None_Fixed(count);
+}
+
+}  // namespace
+
 void Ball_Set_Model(int32_t code, int32_t groupL, int32_t groupU) {
     Forget_PP_Pairs();
+    long count = 0;
     for (Ball& b : Balls)
-        if (Ball_In_Group(b, groupL, groupU)) b.Model = code;
+        if (Ball_In_Group(b, groupL, groupU)) {
+            b.Model = code;
+            ++count;
+        }
+    Say_If_No_Model_Set(count);
 }
 
 void Ball_Set_Model(int32_t code, const double x[2], const double y[2], const double z[2]) {
     Forget_PP_Pairs();
+    long count = 0;
     for (Ball& b : Balls)
-        if (Ball_In_Box(b, x, y, z)) b.Model = code;
+        if (Ball_In_Box(b, x, y, z)) {
+            b.Model = code;
+            ++count;
+        }
+    Say_If_No_Model_Set(count);
+}
+
+void Ball_Say_If_None_Fixed(long count) {
+    if (count > 0) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No particle lies in the region of the velocity fixity: no particle was fixed.\r\n",
+        "警告! 速度约束的区域内没有颗粒: 未约束任何颗粒。\r\n");
+    Flush_Message_To_Host();
 }
 
 void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t groupU) {
-    if (!Ball_Fix_Value_Usable(value)) return;
-    for (Ball& b : Balls)
-        if (Ball_In_Group(b, groupL, groupU))
-            Ball_For_Components(word, [&](int c) {
-                b.IfFixVel[c] = 1;
-                b.FixedVel[c] = value;
-            });
+    Fix_Selected(word, value, [=](const Ball& b) { return Ball_In_Group(b, groupL, groupU); });
 }
 
 void Ball_Apply_Fix(const char* word, double value, const double x[2], const double y[2], const double z[2]) {
-    if (!Ball_Fix_Value_Usable(value)) return;
-    for (Ball& b : Balls)
-        if (Ball_In_Box(b, x, y, z))
-            Ball_For_Components(word, [&](int c) {
-                b.IfFixVel[c] = 1;
-                b.FixedVel[c] = value;
-            });
+    Fix_Selected(word, value, [=](const Ball& b) { return Ball_In_Box(b, x, y, z); });
 }
 
 void Ball_Apply_Free(const char* word, int32_t groupL, int32_t groupU) {
@@ -542,6 +577,14 @@ int Ball_Init_State(int32_t groupL, int32_t groupU) {
 int Ball_Apply_Gravity(const double g[3]) {
     for (Ball& b : Balls)
         for (int c = 0; c < 3; ++c) b.Gravity[c] = b.Mass * g[c];
+    // Particles made later start without weight.
+    if (Balls.empty()) {
+        Message_Buffer += Kernel_Tr(
+            "Warning! No particle takes the gravity: no particle was changed. Apply it after the particles "
+            "are made.\r\n",
+            "警告! 没有颗粒承受所施加的重力：未修改任何颗粒。请在生成颗粒之后施加。\r\n");
+        Flush_Message_To_Host();
+    }
     return static_cast<int>(Balls.size());
 }
 

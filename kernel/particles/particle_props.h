@@ -30,6 +30,8 @@ void Ball_Set_Model(int32_t code, const double x[2], const double y[2], const do
 void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t groupU);
 void Ball_Apply_Fix(const char* word, double value, const double x[2], const double y[2], const double z[2]);
 void Ball_Apply_Free(const char* word, int32_t groupL, int32_t groupU);
+// The warning of a velocity fixity that selected no particle (count 0); nothing when count > 0.
+void Ball_Say_If_None_Fixed(long count);
 void Ball_Apply_Free(const char* word, const double x[2], const double y[2], const double z[2]);
 
 extern "C" {

@@ -293,12 +293,13 @@ int FracSeepageMeshGenFromBlock(int type) {
     }
     FracSeepageModel& m = Frac_Model();
     // Block node positions by the ids of the face table, as they were when it was built (an
-    // interface rebuild renumbers the nodes since).
+    // interface rebuild renumbers the nodes since). They replace the model's only with a new grid.
     const int32_t maxId = static_cast<int32_t>(FaceTable_Node_Coords.size());
-    m.BlockNodeCoords.assign(static_cast<std::size_t>(maxId), std::vector<double>(3, 0.0));
+    std::vector<std::vector<double>> blockCoords(static_cast<std::size_t>(maxId),
+                                                 std::vector<double>(3, 0.0));
     for (int32_t id = 1; id <= maxId; ++id) {
         const std::array<double, 3>& c = FaceTable_Node_Coords[static_cast<std::size_t>(id - 1)];
-        m.BlockNodeCoords[static_cast<std::size_t>(id - 1)].assign(c.begin(), c.end());
+        blockCoords[static_cast<std::size_t>(id - 1)].assign(c.begin(), c.end());
     }
     std::unordered_map<const BlockElement*, int32_t> position;
     for (std::size_t i = 0; i < Elem_Vector.size(); ++i) position[Elem_Vector[i]] = static_cast<int32_t>(i);
@@ -328,7 +329,7 @@ int FracSeepageMeshGenFromBlock(int type) {
             }
             if (map[static_cast<std::size_t>(id)] >= 0) continue;
             FracSeepageNode n;
-            std::copy_n(m.BlockNodeCoords[static_cast<std::size_t>(id - 1)].data(), 3, n.Coord);
+            std::copy_n(blockCoords[static_cast<std::size_t>(id - 1)].data(), 3, n.Coord);
             map[static_cast<std::size_t>(id)] = static_cast<int32_t>(nodes.size());
             nodes.push_back(std::move(n));
         }
@@ -350,7 +351,7 @@ int FracSeepageMeshGenFromBlock(int type) {
             int32_t found = -1;
             for (int32_t id : f.NodeIds)
                 if (id >= 1 && id <= maxId &&
-                    Distance3(m.BlockNodeCoords[static_cast<std::size_t>(id - 1)].data(), p) <= 1e-10) {
+                    Distance3(blockCoords[static_cast<std::size_t>(id - 1)].data(), p) <= 1e-10) {
                     found = map[static_cast<std::size_t>(id)];
                     break;
                 }
@@ -386,6 +387,17 @@ int FracSeepageMeshGenFromBlock(int type) {
                             "node. %d block faces "
                             "were skipped.",
                             unmatched));
+    const int count = static_cast<int>(elems.size());
+    if (count == 0) {
+        // No face of the chosen kind: the grid there, its block node positions and the face links stay.
+        Message_Buffer += Kernel_Tr(
+            "Warning! No block face of the chosen kind gave a fracture seepage element: no grid was made and "
+            "the fracture seepage grid there is unchanged.\r\n",
+            "警告! 没有所选类型的块体面可生成裂隙渗流单元: 未生成网格，已有的裂隙渗流网格保持不变。\r\n");
+        Flush_Message_To_Host();
+        return 0;
+    }
+    m.BlockNodeCoords = std::move(blockCoords);
     // Every element face points at the flow element laid on it, or at none.
     for (const BlockElement* e : Elem_Vector)
         for (int32_t f = 0; f < e->TotalFace; ++f) e->Faces[f].Set_Frac_Seep_Elem_No(-1);
@@ -395,15 +407,8 @@ int FracSeepageMeshGenFromBlock(int type) {
         for (int o = 0; o < owners; ++o, ++k)
             faceOwners[k].first->Faces[faceOwners[k].second].Set_Frac_Seep_Elem_No(static_cast<int32_t>(i));
     }
-    const int count = static_cast<int>(elems.size());
     Frac_Replace_Grid(std::move(nodes), std::move(elems));
-    if (count == 0)  // no face of the chosen kind: said so, not reported as made
-        Message_Buffer += Kernel_Tr(
-            "Warning! No block face of the chosen kind gave a fracture seepage element: "
-            "the fracture seepage grid is empty.",
-            "警告! 没有所选类型的块体面可生成裂隙渗流单元: 裂隙渗流网格为空。");
-    else
-        Message_Buffer += tovrix::FormatC("%d fracture seepage grids are created successfully.", count);
+    Message_Buffer += tovrix::FormatC("%d fracture seepage grids are created successfully.", count);
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
     return 0;
