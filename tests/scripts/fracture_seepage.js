@@ -139,4 +139,47 @@ check(fracsp.GetElemID(0.05, 0, 0) >= 1, "nearest element");
 dyna.Set("Config_FracSeepage 0");
 expectThrows(function () { fracsp.GetNodeID(0, 0, 0); }, "No available fractrue seepage node ID\r\n");
 dyna.Clear();
+
+// A grid asked for of a kind no face has (type 2, joint faces, on blocks with no interface cut)
+// makes nothing: the grid there, its block node positions and the face links stay, and the run
+// goes on bit for bit as without the call. Once with the flow of the whole strip (the linear
+// pressure above), once with the last block removed after the call: the flow elements on its
+// faces go out with it, the outlet is cut off and the strip fills to the inlet pressure.
+function strip(empty, removed, threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    dyna.Set("Config_FracSeepage 1");
+    dyna.Set("FracSeepage_Cal 1");
+    dyna.Set("Mechanic_Cal 0");
+    dyna.Set("Gravity 0 0 0");
+    kelmor.GenBrick2D(1, 0.1, 10, 1, 1);
+    kelmor.SetGroupByCoord(2, 0.9, 1.1, -1, 1, -1, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);
+    fracsp.CreateGridFromBlock(1);
+    if (empty) {
+        fracsp.CreateGridFromBlock(2);
+        print("after the fracture grid of no joint face");
+    }
+    if (removed) kelmor.SetModel("none", 2);
+    fracsp.SetPropByGroup(1000, 1e8, w * w / (12 * mu), w, 1, 2);
+    fracsp.InitConditionByGroup("sat", 1, [0, 0, 0], 1, 2);
+    fracsp.ApplyConditionByCoord("pp", 1e5, [0, 0, 0], -0.01, 0.01, -1, 1, -1, 1);
+    fracsp.ApplyConditionByCoord("pp", 0, [0, 0, 0], 0.99, 1.01, -1, 1, -1, 1);
+    dyna.Set("Time_Step 2e-5");
+    dyna.Solve(3000);
+    var mid = fracsp.GetNodeID(0.5, 0, 0);
+    return [fracsp.GetElemValue(fracsp.GetElemID(0.55, 0, 0), "TotalVertex"), fracsp.GetNodeValue(mid, "FracP"),
+            fracsp.GetNodeValue(fracsp.GetNodeID(0, 0, 0), "Discharge")];
+}
+[1, 3].forEach(function (threads) {
+    var usual = strip(false, false, threads), empty = strip(true, false, threads);
+    near(usual[1], 0.5e5, 500, "the linear pressure at the middle on " + threads + " threads");
+    check(empty.join() === usual.join(), "the grid of no face left the flow as it was: " + empty + " " + usual);
+    usual = strip(false, true, threads);
+    empty = strip(true, true, threads);
+    near(usual[1], 1e5, 500, "the strip cut off from its outlet fills up on " + threads + " threads");
+    check(empty.join() === usual.join(), "and left the face links as they were: " + empty + " " + usual);
+});
+dyna.Clear();
 print("fracture seepage ok");

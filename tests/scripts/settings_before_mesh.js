@@ -1,10 +1,12 @@
-// Damping, quiet boundaries, groups, loads, initial values (of blocks and particles) and
+// Damping, quiet boundaries, groups, loads, initial values (of blocks and particles), particle
+// laws, weights and fixities, bar forces and
 // pore-seepage properties given before the mesh reach nothing: each says so, and the model then
 // built and given them as the warning advises has the same bits as one built in the usual order.
 // Checked on the column of examples/column_velocity_pulse.js (a half-sine velocity pulse into a
 // laterally confined column with a quiet base: the pulse reaches the station at d / cp with the
 // amplitude v0 and leaves the column through the base, nothing left behind), on a loaded stack of
-// two elements (equilibrium stresses), on a disc in free flight, on a grouted bar (shear lag) and on the draining column of
+// two elements (equilibrium stresses), on a disc in free flight, on four discs under gravity and
+// fixity, on a grouted bar (shear lag) and on the draining column of
 // examples/draining_column.js (Terzaghi's series), each on one thread and on three.
 run("lib/assert.js");
 
@@ -144,6 +146,51 @@ var usualX = flight(false), earlyX = flight(true);
 near(usualX, 0.5 * 100 * 1e-4, 1e-12, "free flight of the disc");
 check(earlyX === usualX, "the same bits with the velocity given before the particle too");
 
+// Four discs far apart under gravity g along -z, with the contact law, the weight and three forms
+// of velocity fixity: disc 1 falls free (z = -g t^2 / 2), disc 2 is fixed by group, disc 3 by a
+// slab, disc 4 moves at vz = 0.5 by a box. The same commands given before the discs reach nothing
+// and say so.
+var pg = 10, pdt = 1e-4, pn = 200;
+function falling(early, threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    dyna.Set("Gravity 0 0 0");
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Time_Step " + pdt);
+    function conditions() {
+        sabulo.SetModel("linear");
+        sabulo.SetModel("linear", 1, 4);
+        sabulo.SetModelByCoord("linear", -1, 4, -1, 1, -1, 1);
+        sabulo.ApplyGravity(0, 0, -pg);
+        sabulo.FixVByGroup("xyz", 0, 2, 2);
+        sabulo.FixV("xyz", 0, "x", 1.9, 2.1);
+        sabulo.FixVByCoord("z", 0.5, 2.9, 3.1, -1, 1, -1, 1);
+    }
+    if (early) {
+        conditions();
+        print("particle model, weight and fixity before the particles");
+    }
+    for (var i = 0; i < 4; ++i) sabulo.SingleCreate(i + 1, 1, 0.01, i, 0, 0);
+    sabulo.SetMat(2500, 1e7, 0.25, 0, 0, 0, 0, 0);
+    conditions();
+    if (early) print("particle model, weight and fixity after the particles");
+    dyna.Solve(pn);
+    var z = [];
+    for (var k = 1; k <= 4; ++k) z.push(sabulo.GetParticleValue(k, "Centroid", 3));
+    z.push(sabulo.GetParticleValue(1, "Model"));
+    return z;
+}
+[1, 3].forEach(function (threads) {
+    var usual = falling(false, threads), early = falling(true, threads), t = pn * pdt;
+    // The explicit step is off the exact fall by about one step in pn.
+    near(usual[0], -0.5 * pg * t * t, 2 / pn * 0.5 * pg * t * t, "free fall of disc 1 on " + threads + " threads");
+    check(usual[1] === 0 && usual[2] === 0, "discs 2 and 3 held still: " + usual);
+    near(usual[3], 0.5 * t, 1e-12, "disc 4 moved at the fixed velocity");
+    check(usual[4] === 1, "the linear contact law");
+    check(early.join() === usual.join(),
+          "the same bits with the particle commands given before the particles too: " + early + " " + usual);
+});
+
 // ---- A grouted bar ----
 // The bar of examples/grouted_bolt_pullout.js under a head load P on a host that does not move:
 // N(x) / P = sinh(b (L - x)) / sinh(b L), b = sqrt(k pi d / (E A)). Its properties and law given
@@ -163,6 +210,7 @@ function bolt(early) {
     }
     if (early) {
         props();
+        bar.ApplyForceByID([-bP, 0, 0], 1, 1, 1, 1);
         print("bar properties before the bar");
     }
     bar.CreateByCoord("blot", [0.3, 0.5, 0.5], [0.3 + bL, 0.5, 0.5], bn);

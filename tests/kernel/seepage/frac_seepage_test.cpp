@@ -211,8 +211,19 @@ TEST_F(FracKernel, TwoHexahedraGiveElevenFaceElements) {
         EXPECT_EQ(m.Elems[e].RelaFace2NodeOrder.size(), 4u);
     }
     EXPECT_EQ(shared, 1);
+    // No joint face: the grid, its block node positions and the face links stay as they were.
+    const std::vector<std::vector<double>> coords = m.BlockNodeCoords;
+    std::vector<int32_t> links;
+    for (const BlockElement* e : Elem_Vector)
+        for (int32_t f = 0; f < e->TotalFace; ++f) links.push_back(e->Faces[f].FracSeepElemNo());
     ASSERT_EQ(FracSeepageMeshGenFromBlock(2), 0);
-    EXPECT_TRUE(m.Elems.empty());
+    EXPECT_EQ(m.Elems.size(), 11u);
+    EXPECT_EQ(m.Nodes.size(), 12u);
+    EXPECT_EQ(m.BlockNodeCoords, coords);
+    std::vector<int32_t> after;
+    for (const BlockElement* e : Elem_Vector)
+        for (int32_t f = 0; f < e->TotalFace; ++f) after.push_back(e->Faces[f].FracSeepElemNo());
+    EXPECT_EQ(after, links);
 }
 
 TEST_F(FracKernel, ValuesByNameRefuseWithoutChange) {
