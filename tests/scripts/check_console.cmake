@@ -1,5 +1,6 @@
 # Runs tovrix-console and checks its exit status and output.
 # -DCONSOLE -DRC -DARGS (list) -DSTDIN (file or empty) -DSIGINT (ON: interrupt until it ends)
+# -DREADY (with SIGINT: a text of the standard output after which the interrupts start)
 # -DEXPECT (list of regular expressions matched against the whole standard output)
 # -DTIMEOUT (seconds the program may run, 100 unless given)
 # -DENGLISH (ON: the run is in English, and no line of its output may hold Chinese text but those
@@ -12,8 +13,16 @@ endif()
 if(SIGINT)
   # Interrupt every half second until the program ends, the first after the start-up (the shell
   # installs its handler once the plug-ins are loaded); it may still come before the script runs.
+  # With READY the interrupts wait until the output holds that text, however slow the machine.
   string(REPLACE ";" "' '" quoted "${ARGS}")
-  set(script "'${CONSOLE}' '${quoted}' & p=$!; i=0; sleep 3; while kill -0 $p 2>/dev/null && [ $i -lt 60 ]; do sleep 0.5; kill -INT $p 2>/dev/null; i=$((i+1)); done; wait $p")
+  if(READY)
+    string(RANDOM LENGTH 8 tag)
+    set(ready_out "${CMAKE_CURRENT_BINARY_DIR}/sigint_output_${tag}.txt")
+    set(wait "while kill -0 $p 2>/dev/null && ! grep -qF '${READY}' '${ready_out}'; do sleep 0.2; done")
+    set(script "'${CONSOLE}' '${quoted}' > '${ready_out}' & p=$!; i=0; ${wait}; while kill -0 $p 2>/dev/null && [ $i -lt 60 ]; do sleep 0.5; kill -INT $p 2>/dev/null; i=$((i+1)); done; wait $p; s=$?; cat '${ready_out}'; rm -f '${ready_out}'; exit $s")
+  else()
+    set(script "'${CONSOLE}' '${quoted}' & p=$!; i=0; sleep 3; while kill -0 $p 2>/dev/null && [ $i -lt 60 ]; do sleep 0.5; kill -INT $p 2>/dev/null; i=$((i+1)); done; wait $p")
+  endif()
   execute_process(COMMAND sh -c "${script}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT ${TIMEOUT})
 elseif(STDIN)
   execute_process(COMMAND ${CONSOLE} ${ARGS} INPUT_FILE ${STDIN} OUTPUT_VARIABLE out ERROR_VARIABLE err

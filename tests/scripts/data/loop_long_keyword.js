@@ -1,5 +1,6 @@
-// Refusals of a 16 MB setting keyword, one after another until Ctrl-C breaks the run; each
-// refusal answers at once, so the break comes within the half second of the interrupts.
+// Refusals of a 16 MB setting keyword, one after another until Ctrl-C breaks the run (the
+// interrupts start once "answered" is out); each refusal answers at once, so the break comes
+// within the half second of the interrupts.
 var keyword = "x".repeat(16 << 20) + " 1";
 try {
     dyna.Set(keyword);  // the first answer, before the interrupts
