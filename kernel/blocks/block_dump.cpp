@@ -256,7 +256,7 @@ int Restore_Elements(StateReader& in) {
 // and saturation increments; the heat gathered for the next temperature pass and the thermal
 // volumetric strain of this pass and the last.
 uint64_t Node_Working_Fields() {
-    return (Config_PoreSeepage == 1 ? 2 : 0) + (Config_Heat == 1 ? 3 : 0);
+    return Node_Working_Bytes(Config_PoreSeepage == 1, Config_Heat == 1) / 8;
 }
 
 uint64_t Working_Values_Bytes() {
@@ -313,6 +313,10 @@ void Renew_After_Particles() {
 
 uint64_t Node_Dump_Bytes(bool pore, bool heat) {
     return Node_Base_Bytes + (pore ? Node_Pore_Bytes : 0) + (heat ? Node_Heat_Bytes : 0);
+}
+
+uint64_t Node_Working_Bytes(bool pore, bool heat) {
+    return ((pore ? 2 : 0) + (heat ? 3 : 0)) * 8;
 }
 
 uint64_t Element_Dump_Bytes(const BlockElement* e) {

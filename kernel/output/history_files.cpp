@@ -135,7 +135,10 @@ void WriteMonitorRecords(std::FILE* file) {
     if (!Has_Items()) return;
     const int32_t s = Iter_Now % Interval();
     const bool first = Iter_Now == 1 || Time_Now == Time_Step;
-    if (s != 0 && !first) return;
+    // A file opened anew after cycle 1 (a restored run) gets its header at its first cycle too,
+    // so a run that ends before its first sample leaves the header as a fresh run does.
+    const bool headerless = HistFile_Out && file && History_Header_Columns == -1;
+    if (s != 0 && !first && !headerless) return;
     std::vector<double> values;
     if (s == 0) {
         values.reserve(MonitorTable.size());
@@ -148,7 +151,7 @@ void WriteMonitorRecords(std::FILE* file) {
     // A header row at the first cycle, and again whenever monitors were added since the last
     // one, so every value row has the columns of the header above it.
     const int columns = static_cast<int>(MonitorTable.size());
-    if (first || (s == 0 && History_Header_Columns != columns)) {
+    if (first || headerless || (s == 0 && History_Header_Columns != columns)) {
         Write_Column_Lines(file);
         Out(file, "%s\t%s\t", "iter", "time_now");
         for (const MonitorPoint& m : MonitorTable) Out(file, "%s\t", m.Quantity.c_str());

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/blocks/block_dump.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/seepage/pore_seepage.h"
@@ -285,9 +287,77 @@ void Read_Blocks(StateReader& in) {
                                   static_cast<unsigned long long>(in.Remaining())));
 }
 
+// The pore-seepage and heat switches under which this model's own file would have the length and
+// the trailer of the file at hand, when they are not the model's. The file keeps no switches, but
+// they lengthen its node block and its trailer of working values. False when no other setting fits.
+bool Switches_Of_File(const FileSections& file, bool& pore, bool& heat) {
+    constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
+    uint64_t nodes = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++nodes;
+    if (nodes == 0) return false;
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    if (!sink) return false;
+    uint64_t written = 0;
+    bool failed = false;
+    {
+        StateWriter out(sink);
+        Save_Blocks(out);
+        failed = !out.Flush() || out.Failed();
+        written = out.Written();
+    }
+    std::fclose(sink);
+    if (failed) return false;
+    if (Has_Pending_Node_Forces()) written -= Pending_Node_Forces_Bytes() + frame;
+    const bool modelPore = Config_PoreSeepage == 1, modelHeat = Config_Heat == 1;
+    const uint64_t working = Working_Values_Bytes();
+    const uint64_t blocks =
+        written - (working > 0 ? working + frame : 0) - nodes * Node_Dump_Bytes(modelPore, modelHeat);
+    const uint64_t otherWorking = working - nodes * Node_Working_Bytes(modelPore, modelHeat);
+    for (const bool p : {false, true})
+        for (const bool h : {false, true}) {
+            if (p == modelPore && h == modelHeat) continue;
+            const uint64_t w = otherWorking + nodes * Node_Working_Bytes(p, h);
+            const uint64_t end = blocks + nodes * Node_Dump_Bytes(p, h) + (w > 0 ? w + frame : 0);
+            if (end != file.end || (w > 0 ? file.trailer != static_cast<int64_t>(w) : file.trailer >= 0))
+                continue;
+            pore = p;
+            heat = h;
+            return true;
+        }
+    return false;
+}
+
+// Why the file may not fit this model's switches, and how to set them as when it was saved.
+std::string Switches_Text(bool pore, bool heat) {
+    struct Switch {
+        const char* name;
+        const char* key;
+        bool file, model;
+    };
+    const Switch switches[] = {{"heat conduction", "Config_Heat", heat, Config_Heat == 1},
+                               {"pore seepage", "Config_PoreSeepage", pore, Config_PoreSeepage == 1}};
+    std::string why, fits, advice;
+    int differing = 0;
+    for (const Switch& s : switches) {
+        if (s.file == s.model) continue;
+        ++differing;
+        if (!why.empty()) why += ", and ";
+        why += s.file ? tovrix::FormatC("the file may hold %s, which is switched off in this model", s.name)
+                      : tovrix::FormatC(
+                            "the file may have been saved with %s switched off, which is on in this model",
+                            s.name);
+        const std::string set = tovrix::FormatC("%s %d", s.key, s.file ? 1 : 0);
+        fits += (fits.empty() ? "" : " and ") + set;
+        advice += (advice.empty() ? "" : " and ") + ("dyna.Set(\"" + set + "\")");
+    }
+    return why + " (its length fits this model with " + fits + "): switch " +
+           (differing > 1 ? "them" : "it") + " as when the file was saved, with " + advice + ", then restore";
+}
+
 // Why a file does not fit, with the counts of the model as built: a dump holds the state of a
 // model, so the model must be built the same way before the restore.
-std::string Misfit_Text(const std::string& path, const std::string& reason, uint64_t size) {
+std::string Misfit_Text(const std::string& path, const std::string& reason, uint64_t size,
+                        const FileSections& file) {
     uint64_t nodes = 0, elements = 0;
     for (const BlockNode* n = Node_List.first; n; n = n->Next) ++nodes;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
@@ -298,19 +368,22 @@ std::string Misfit_Text(const std::string& path, const std::string& reason, uint
                        fracture == 0 && Call_Hook<Hook::Gas_Cell_Count>() == 0;
     // In an empty model every block reads as empty, and the first reason is the file's first
     // state bytes misread as a count: the model's emptiness is the reason.
+    bool pore = false, heat = false;
+    const bool switched = !empty && Switches_Of_File(file, pore, heat);
     const std::string why =
-        empty ? tovrix::FormatC("the model is empty, and the file holds %llu bytes of state",
-                                static_cast<unsigned long long>(size))
-              : reason;
+        empty      ? tovrix::FormatC("the model is empty, and the file holds %llu bytes of state",
+                                     static_cast<unsigned long long>(size))
+        : switched ? Switches_Text(pore, heat)
+                   : reason;
     return tovrix::FormatC(
         "Error! The state file %s does not fit the current model: %s. The model as built has %llu nodes, "
         "%llu elements, %llu particles, %llu bars, %llu rigid faces and %llu fracture seepage elements. A "
         "state file holds the state of a model, not the model: build the same model first (the same grid, "
-        "elements, interfaces, particles and bars), then restore. Nothing was restored.\n",
+        "elements, interfaces, particles and bars%s), then restore. Nothing was restored.\n",
         path.c_str(), why.c_str(), static_cast<unsigned long long>(nodes),
         static_cast<unsigned long long>(elements), static_cast<unsigned long long>(particles),
         static_cast<unsigned long long>(bars), static_cast<unsigned long long>(faces),
-        static_cast<unsigned long long>(fracture));
+        static_cast<unsigned long long>(fracture), switched ? ", with the same modules switched on" : "");
 }
 
 std::string& Last_Error() {
@@ -396,7 +469,7 @@ int restore(const char* pathText) {
     kelmor::Read_File(in, sections);
     if (in.Failed()) {
         std::fclose(file);
-        kelmor::Fail_With(kelmor::Misfit_Text(path, in.Reason(), size));
+        kelmor::Fail_With(kelmor::Misfit_Text(path, in.Reason(), size, sections));
         return -1;
     }
     in.Begin(true);
