@@ -404,7 +404,8 @@ BKIT_HANDLER(Zoom) {
     double scale = 0;
     if (!call.Read(bkit::NumT(0, "Invalid scale argument", scale))) return nullptr;
     // A scale of 0 or below (or not finite) would give a view volume of no size.
-    if (!(scale > 0) || !std::isfinite(scale)) return bkit::Fail("The scale must be a positive number.");
+    if (!(scale > 0) || !std::isfinite(scale))
+        return bkit::Fail(bkit::Tr("The scale must be a positive number.", "缩放比例必须为正数。"));
     return Dispatch<Scale, ZoomStep>({scale}, false);
 }
 
