@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "app/gui/gui_strings.h"
 #include "app/gui/input_dialogs.h"
 #include "runtime/display/gl_extensions.h"
 #include "runtime/display/image_writers.h"
@@ -464,8 +465,11 @@ void CModelView::OnMakeResultVideo() {
     {
         std::ofstream test(path.toStdString(), std::ios::binary | std::ios::trunc);
         if (!test) {
-            m_pDisplay->Doc().ShowMessage("Cannot write the file " + path.toStdString() + ".", "",
-                                          tovrix::MB_OK);
+            m_pDisplay->Doc().ShowMessage((gui::Language() == 1 ? QString::fromUtf8("无法写入文件%1。")
+                                                                : QString("Cannot write the file %1."))
+                                              .arg(path)
+                                              .toStdString(),
+                                          "", tovrix::MB_OK);
             return;
         }
     }

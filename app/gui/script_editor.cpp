@@ -52,7 +52,10 @@ CScriptEditor::CScriptEditor(const QFont& font, QWidget* parent) : QMainWindow(p
     m_fnAskSave = [this] {
         const QString name = m_strPath.isEmpty() ? QString("JsSource1") : QFileInfo(m_strPath).fileName();
         const auto answer =
-            QMessageBox::question(this, Str(57344), QString("Save changes to %1?").arg(name),
+            QMessageBox::question(this, Str(57344),
+                                  (gui::Language() == 1 ? QString::fromUtf8("是否保存对%1的更改？")
+                                                        : QString("Save changes to %1?"))
+                                      .arg(name),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         return answer == QMessageBox::Yes ? 0 : answer == QMessageBox::No ? 1 : 2;
     };
@@ -161,7 +164,10 @@ bool CScriptEditor::Save(const QString& path) {
     }
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::warning(this, Str(57344), QString("Cannot write the file %1.").arg(target));
+        QMessageBox::warning(this, Str(57344),
+                             (gui::Language() == 1 ? QString::fromUtf8("无法写入文件%1。")
+                                                   : QString("Cannot write the file %1."))
+                                 .arg(target));
         return false;
     }
     const QByteArray bytes = m_pEdit->toPlainText().toUtf8();

@@ -90,7 +90,10 @@ CTovrixApp::CTovrixApp() {
     };
     m_fnAskSave = [this](const QString& name) {
         const auto answer =
-            QMessageBox::question(m_pMainFrame.get(), Str(57344), QString("Save changes to %1?").arg(name),
+            QMessageBox::question(m_pMainFrame.get(), Str(57344),
+                                  (gui::Language() == 1 ? QString::fromUtf8("是否保存对%1的更改？")
+                                                        : QString("Save changes to %1?"))
+                                      .arg(name),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         return answer == QMessageBox::Yes ? 0 : answer == QMessageBox::No ? 1 : 2;
     };

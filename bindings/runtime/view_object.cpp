@@ -201,7 +201,7 @@ struct ImageRequest {
 void SaveImageStep(IScriptView& view, ImageRequest& image, std::string& error) {
     std::string why;
     if (view.SaveImage(image.path, image.kind, image.quality, why) != 0)
-        error = why.empty() ? "The image could not be written." : why;
+        error = why.empty() ? bkit::Tr("The image could not be written.", "无法写入图片。") : why;
 }
 
 struct RecordRequest {
@@ -223,7 +223,7 @@ void BeginRecStep(IScriptView& view, RecordRequest& rec, std::string& error) {
     if (s.pRecorder->Open() != 0) {
         s.pRecorder->Close();
         error = s.pRecorder->GetLastError();
-        if (error.empty()) error = "The recording could not be started.";
+        if (error.empty()) error = bkit::Tr("The recording could not be started.", "无法开始录制。");
         return;
     }
     const int bytes = static_cast<int>(s.pRecorder->GetBitmapHeader()->biSizeImage);
@@ -237,7 +237,7 @@ void BeginRecStep(IScriptView& view, RecordRequest& rec, std::string& error) {
 void RecFrameStep(IScriptView& view, NoArg&, std::string& error) {
     RecordingState& s = gRecording;
     if (!s.bOpen || !s.pRecorder) {
-        error = "No recording is open.";
+        error = bkit::Tr("No recording is open.", "没有打开的录制。");
         return;
     }
     const CBitmapInfoHeader* header = s.pRecorder->GetBitmapHeader();
@@ -251,7 +251,8 @@ void RecFrameStep(IScriptView& view, NoArg&, std::string& error) {
         error = s.pRecorder->GetLastError();
         return;
     }
-    if (resized) error = "The size of view has changed during recording.";
+    if (resized)
+        error = bkit::Tr("The size of view has changed during recording.", "录制过程中视图大小已改变。");
 }
 
 void EndRecStep(IScriptView&, NoArg&, std::string&) {
@@ -403,7 +404,8 @@ BKIT_HANDLER(Zoom) {
     double scale = 0;
     if (!call.Read(bkit::NumT(0, "Invalid scale argument", scale))) return nullptr;
     // A scale of 0 or below (or not finite) would give a view volume of no size.
-    if (!(scale > 0) || !std::isfinite(scale)) return bkit::Fail("The scale must be a positive number.");
+    if (!(scale > 0) || !std::isfinite(scale))
+        return bkit::Fail(bkit::Tr("The scale must be a positive number.", "缩放比例必须为正数。"));
     return Dispatch<Scale, ZoomStep>({scale}, false);
 }
 

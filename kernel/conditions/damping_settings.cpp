@@ -15,12 +15,15 @@ namespace {
 bool Rayleigh_Coefficients(double first, double second, double* dampK, double* dampM) {
     if (RDamp_Input_Option == 2 && !(second > 0.0)) {
         Kernel_MessageBox(tovrix::FormatC(
-            "The dominant frequency of Rayleigh damping must be greater than 0. Now it is %g.\n", second));
+            Kernel_Tr("The dominant frequency of Rayleigh damping must be greater than 0. Now it is %g.\n",
+                      "瑞利阻尼的显著频率必须大于0，现在的值为%g。\n"),
+            second));
         return false;
     }
     if (!Rayleigh_Damp_Coefficients(RDamp_Input_Option, first, second, dampK, dampM)) {
-        Kernel_MessageBox(
-            tovrix::FormatC("RDamp_Input_Option can only be 1 or 2. Now it is %d.\n", RDamp_Input_Option));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("RDamp_Input_Option can only be 1 or 2. Now it is %d.\n",
+                                                    "RDamp_Input_Option只能为1或2，现在的值为%d。\n"),
+                                          RDamp_Input_Option));
         return false;
     }
     return true;

@@ -224,7 +224,8 @@ int UserDefFunction_Execute(const std::string& command) {
     if (!Library_Loaded()) return -1;
     const std::string copy = command;
     if (Library.execute(copy.c_str()) == -1) {
-        Kernel_MessageBox("Fail occurs when executing custom general function!!");
+        Kernel_MessageBox(
+            Kernel_Tr("Fail occurs when executing custom general function!!", "执行自定义通用函数时出错!!"));
         return -1;
     }
     return 0;
@@ -237,7 +238,8 @@ int UserDefFunction_Execute_Advanced(const std::string& command, const std::vect
     const std::vector<double> list = parameters;
     const UdfDoubleList view{list.data(), static_cast<int32_t>(list.size())};
     if (Library.advExecute(copy.c_str(), &view, result) == -1) {
-        Kernel_MessageBox("Fail occurs when executing custom general function!!");
+        Kernel_MessageBox(
+            Kernel_Tr("Fail occurs when executing custom general function!!", "执行自定义通用函数时出错!!"));
         return -1;
     }
     return 0;
@@ -250,7 +252,8 @@ void UserDef_Kernel_Step() {
         return;
     }
     if (Library.kernel(&Iter_Now, &Time_Now) == -1) {
-        Kernel_MessageBox("Fail occurs when executing custom kernal function!!");
+        Kernel_MessageBox(
+            Kernel_Tr("Fail occurs when executing custom kernal function!!", "执行自定义内核函数时出错!!"));
         Stop_Cal = 1;
     }
 }

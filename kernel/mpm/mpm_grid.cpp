@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -29,6 +31,35 @@ void Diverged() {
     Kernel_MessageBox(Kernel_Text(Msg_Divergence));
     Stop_Cal = 1;
     Cal_Converge_State = -1;
+}
+
+// The outline the grid drawing put at the head of the host's line set; a clear that drops the
+// grid takes it out again.
+std::vector<CDrawLine> Drawn_Outline;
+
+bool Same_Line(const CDrawLine& a, const CDrawLine& b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.z0 == b.z0 && a.x1 == b.x1 && a.y1 == b.y1 && a.z1 == b.z1 &&
+           a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// Removes the grid's outline from the line set when the set still starts with it (a draw.clear
+// since the grid was drawn has already removed it); the user's later drawings stay.
+void Erase_Drawn_Outline() {
+    std::vector<CDrawLine> outline;
+    outline.swap(Drawn_Outline);
+    if (outline.empty() || !Host_Document) return;
+    CDrawLineSet& set = *Host_Document->m_oDisplay.m_pDrawLines;
+    {
+        std::lock_guard lock(set.m_csLock);
+        if (set.m_lstItems.size() < outline.size() ||
+            !std::equal(outline.begin(), outline.end(), set.m_lstItems.begin(), Same_Line))
+            return;
+        auto last = set.m_lstItems.begin();
+        std::advance(last, static_cast<std::ptrdiff_t>(outline.size()));
+        set.m_lstItems.erase(set.m_lstItems.begin(), last);
+        set.m_bDirty = true;
+    }
+    if (Host_Tree) Host_Tree->NotifyExtCall(NotifyDrawings, 0);
 }
 
 }  // namespace
@@ -276,6 +307,7 @@ int MPM_Draw_Grid(const MPMSolver& s, const int32_t rgb[3]) {
         for (const CDrawLine& line : lines) d.m_pDrawLines->m_lstItems.push_back(line);
         d.m_pDrawLines->m_bDirty = true;
     }
+    Drawn_Outline = std::move(lines);
     if (Host_Tree) Host_Tree->NotifyExtCall(NotifyDrawings, 0);
     return 0;
 }
@@ -306,9 +338,10 @@ void MPM_Reset_To_Load() {
     MPM = MPMSolver{};
 }
 
-// Clear-all: the grid and the failure condition belong to the cleared model; the settings
-// MPM_Cal_Mode and MPM_Fluid_Tension are kept.
+// Clear-all: the grid, its drawn outline and the failure condition belong to the cleared model; the
+// settings MPM_Cal_Mode and MPM_Fluid_Tension are kept.
 void MPM_Clear_All() {
+    Erase_Drawn_Outline();
     const MPMSettings kept = MPM.Settings;
     MPM = MPMSolver{};
     MPM.Settings = kept;

@@ -376,14 +376,19 @@ std::string Misfit_Text(const std::string& path, const std::string& reason, uint
         : switched ? Switches_Text(pore, heat)
                    : reason;
     return tovrix::FormatC(
-        "Error! The state file %s does not fit the current model: %s. The model as built has %llu nodes, "
-        "%llu elements, %llu particles, %llu bars, %llu rigid faces and %llu fracture seepage elements. A "
-        "state file holds the state of a model, not the model: build the same model first (the same grid, "
-        "elements, interfaces, particles and bars%s), then restore. Nothing was restored.\n",
+        Kernel_Tr(
+            "Error! The state file %s does not fit the current model: %s. The model as built has %llu nodes, "
+            "%llu elements, %llu particles, %llu bars, %llu rigid faces and %llu fracture seepage elements. "
+            "A state file holds the state of a model, not the model: build the same model first (the same "
+            "grid, elements, interfaces, particles and bars%s), then restore. Nothing was restored.\n",
+            "错误! 状态文件%s与当前模型不符：%s。当前模型有%llu个节点、%llu个单元、%llu个颗粒、%llu个杆件、"
+            "%llu个刚性面及%llu个裂隙渗流单元。状态文件保存的是模型的状态而非模型本身：请先建立相同的模型"
+            "（相同的网格、单元、界面、颗粒及杆件%s），再恢复。未恢复任何数据。\n"),
         path.c_str(), why.c_str(), static_cast<unsigned long long>(nodes),
         static_cast<unsigned long long>(elements), static_cast<unsigned long long>(particles),
         static_cast<unsigned long long>(bars), static_cast<unsigned long long>(faces),
-        static_cast<unsigned long long>(fracture), switched ? ", with the same modules switched on" : "");
+        static_cast<unsigned long long>(fracture),
+        switched ? Kernel_Tr(", with the same modules switched on", "，并开启相同的模块") : "");
 }
 
 std::string& Last_Error() {
@@ -400,8 +405,9 @@ int Fail_With(const std::string& text) {
 
 int Save_Failed(const std::string& path, const std::string& reason) {
     tovrix::NoteLostOutput(path);
-    return Fail_With(tovrix::FormatC("Error! The state file %s could not be written: %s.\n", path.c_str(),
-                                     reason.c_str()));
+    return Fail_With(tovrix::FormatC(
+        Kernel_Tr("Error! The state file %s could not be written: %s.\n", "错误! 状态文件%s无法写入：%s。\n"),
+        path.c_str(), reason.c_str()));
 }
 
 }  // namespace
@@ -476,8 +482,10 @@ int restore(const char* pathText) {
     kelmor::Read_File(in, sections);
     std::fclose(file);
     if (in.Failed()) {
-        kelmor::Fail_With(tovrix::FormatC("Error! The state file %s changed while it was read: %s.\n",
-                                          path.c_str(), in.Reason().c_str()));
+        kelmor::Fail_With(
+            tovrix::FormatC(Kernel_Tr("Error! The state file %s changed while it was read: %s.\n",
+                                      "错误! 状态文件%s在读取过程中被改动：%s。\n"),
+                            path.c_str(), in.Reason().c_str()));
         return -1;
     }
     PoreSeepage_After_Restore();

@@ -5,6 +5,7 @@
 #include "runtime/display/avi_recorder.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/result_server.h"
+#include "runtime/model/model_host.h"
 
 int RecordResultSteps(CKorvanDoc& doc, int viewWidth, int viewHeight, const CResultVideo& video,
                       std::string& error) {
@@ -13,7 +14,7 @@ int RecordResultSteps(CKorvanDoc& doc, int viewWidth, int viewHeight, const CRes
     const bool stream = state.m_iResultSource == 0 && doc.m_dem.m_pMsrFile;
     UniRst::CUniResultSvr* server = doc.m_pResultSvr;
     if ((!stream && !server) || !video.m_fnFrame) {
-        error = "There is no result to record.";
+        error = DemV::Tr("There is no result to record.", "没有可录制的结果。");
         return 1;
     }
     CAviRecorder avi;

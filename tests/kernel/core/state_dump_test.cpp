@@ -395,8 +395,7 @@ TEST_F(StateDump, FilesThatDoNotFitAreRefusedAndChangeNothing) {
         EXPECT_EQ(Restore(dir / "bad.sav"), -1) << c.name;
         const auto messages = host.Messages();
         ASSERT_EQ(messages.size(), 1u) << c.name;
-        EXPECT_NE(messages[0].text.find("does not fit the current model"), std::string::npos)
-            << messages[0].text;
+        EXPECT_NE(messages[0].text.find("与当前模型不符"), std::string::npos) << messages[0].text;
         EXPECT_EQ(Iter_Now, iter) << c.name;
         EXPECT_TRUE(Dump("after.sav") == before) << c.name;
     }
@@ -447,7 +446,7 @@ TEST_F(StateDump, FailedSaveIsReportedAndKeepsTheEarlierFile) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, -1);
     ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_NE(host.Messages()[0].text.find("could not be written"), std::string::npos);
+    EXPECT_NE(host.Messages()[0].text.find("无法写入"), std::string::npos);
     EXPECT_EQ(Read_File(dir / "kept.sav"), earlier);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
               1);  // no partial file left

@@ -285,8 +285,7 @@ TEST_F(UserLaw, KernelFunctionRunsFirstInACycleAndOnlyMinusOneStops) {
         EXPECT_EQ(Time_Now, before + 1.0) << result;  // the function works on the kernel's clock
         if (result == -1) {
             EXPECT_EQ(Stop_Cal, 1);
-            EXPECT_EQ(MessageTexts(),
-                      std::vector<std::string>{"Fail occurs when executing custom kernal function!!"});
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"执行自定义内核函数时出错!!"});
         } else {
             EXPECT_EQ(Stop_Cal, 0) << result;
             EXPECT_TRUE(MessageTexts().empty()) << result;
@@ -319,8 +318,7 @@ TEST_F(UserLaw, Commands) {
     EXPECT_EQ(UserDefFunction_Execute("fail"), -1);
     EXPECT_EQ(UserDefFunction_Execute_Advanced("fail", {}, &result), -1);
     EXPECT_EQ(MessageTexts(),
-              (std::vector<std::string>{"Fail occurs when executing custom general function!!",
-                                        "Fail occurs when executing custom general function!!"}));
+              (std::vector<std::string>{"执行自定义通用函数时出错!!", "执行自定义通用函数时出错!!"}));
     EXPECT_EQ(Stop_Cal, 0);
 }
 

@@ -506,7 +506,7 @@ TEST_F(PoreKernel, ADumpOfOtherSwitchesIsRefused) {
         for (BlockNode* n : Node_Vector) n->Coord()[0] += 0.5;
         host.ClearRecords();
         EXPECT_EQ(restore(path.c_str()), -1) << off;
-        EXPECT_NE(Messages().find("does not fit the current model"), std::string::npos) << Messages();
+        EXPECT_NE(Messages().find("与当前模型不符"), std::string::npos) << Messages();
         for (const BlockNode* n : Node_Vector) EXPECT_EQ(n->Coord()[0], n->Coord0[0] + 0.5) << off;
         for (BlockNode* n : Node_Vector) n->Coord()[0] -= 0.5;
     }

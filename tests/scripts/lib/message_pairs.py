@@ -23,6 +23,7 @@ PAIRED = {
     'kernel/bars/bar_values.cpp', 'kernel/bars/links.cpp', 'kernel/particles/particle_creation.cpp',
     'kernel/particles/contact_values.cpp', 'kernel/setup/random_materials.cpp',
     'kernel/conditions/rotation_conditions.cpp', 'bindings/kit/physical_values.cpp',
+    'kernel/conditions/damping_settings.cpp', 'kernel/solver/state_files.cpp', 'bindings/runtime/view_object.cpp',
 }
 
 
