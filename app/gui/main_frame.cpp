@@ -207,9 +207,14 @@ void CMainFrame::BuildToolbars() {
     m_pStepBox->addItems({Str(10001), Str(10002)});
     m_pStepBox->setEditText(QString());
     m_pStepBox->setMinimumWidth(90);
-    connect(m_pStepBox, &QComboBox::textActivated, this, [this](const QString& t) { OnStepGoto(t); });
-    connect(m_pStepBox->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { OnStepGoto(m_pStepBox->lineEdit()->text()); });
+    connect(m_pStepBox, &QComboBox::textActivated, this, [this](const QString& t) {
+        m_pStepBox->lineEdit()->setModified(false);
+        OnStepGoto(t);
+    });
+    connect(m_pStepBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        m_pStepBox->lineEdit()->setModified(false);
+        OnStepGoto(m_pStepBox->lineEdit()->text());
+    });
     auto* boxAction = new QWidgetAction(this);
     boxAction->setDefaultWidget(m_pStepBox);
     m_pStepBoxAction = boxAction;
@@ -570,19 +575,38 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
 }
 
 void CMainFrame::UpdateStepCombo(std::int64_t step) {
+    // A step number the person is typing stays until they enter it or leave the box.
+    const QLineEdit* edit = m_pStepBox->lineEdit();
+    if (edit->hasFocus() && edit->isModified()) return;
     m_pStepBox->setEditText(QString::number(step));
 }
 
 void CMainFrame::ListSteps(std::int64_t count) {
     // "Begin", every stored step by its number (the number the box reads), "End".
+    // A person may be editing the box while a solve publishes steps: the text, the cursor and the
+    // selection stay as they were.
     const QSignalBlocker block(m_pStepBox);
+    QLineEdit* edit = m_pStepBox->lineEdit();
     const QString text = m_pStepBox->currentText();
+    const int cursor = edit->cursorPosition();
+    const int selStart = edit->selectionStart();
+    const int selLength = edit->selectionLength();
     m_pStepBox->clear();
     m_pStepBox->addItem(Str(10001));
     for (std::int64_t k = 0; k < count; ++k) m_pStepBox->addItem(QString::number(k));
     m_pStepBox->addItem(Str(10002));
     // With no step stored (a new document, the results cleared) no step is shown.
     m_pStepBox->setEditText(count > 0 ? text : QString());
+    if (count <= 0) return;
+    if (selStart >= 0 && selLength > 0) {
+        // The cursor stays at the end of the selection it was at.
+        if (cursor == selStart)
+            edit->setSelection(selStart + selLength, -selLength);
+        else
+            edit->setSelection(selStart, selLength);
+    } else {
+        edit->setCursorPosition(cursor);
+    }
 }
 
 void CMainFrame::EnableControls(int enable) {

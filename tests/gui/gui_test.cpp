@@ -228,6 +228,11 @@ TEST_F(GuiProgram, AGmshModelSolvedListsItsGroupsTypesAndResultSteps) {
     EXPECT_EQ(Doc()->DispState().m_nShownStep, 0);
     EXPECT_EQ(Frame()->StepBox()->currentText().toStdString(), "0");
     Frame()->SliderButton()->menu()->hide();
+    // Keys go to an open popup first: the step box is typed into once the slider is gone.
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    ASSERT_TRUE(Frame()->StepBox()->isEnabled());
+    Frame()->StepBox()->lineEdit()->setFocus();
+    Settle();
     // The step box: a number beyond the last step shows the last, a negative one step 0.
     struct StepCase {
         const char* typed;
@@ -239,7 +244,10 @@ TEST_F(GuiProgram, AGmshModelSolvedListsItsGroupsTypesAndResultSteps) {
         edit->selectAll();
         QTest::keyClicks(edit, c.typed);
         QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_EQ(Doc()->DispState().m_nShownStep, c.shown) << c.typed;
+        EXPECT_EQ(Doc()->DispState().m_nShownStep, c.shown)
+            << c.typed << ": box reads \"" << edit->text().toStdString() << "\", enabled "
+            << Frame()->StepBox()->isEnabled() << ", steps " << Doc()->StepCount() << ", boxes "
+            << m_vBoxTexts.size();
     }
     Frame()->UpdateCommandStates();
     EXPECT_FALSE(Frame()->Action(32848)->isEnabled());  // no Step Back at step 0
@@ -739,17 +747,36 @@ TEST_F(GuiProgram, ClipboardKeysInTheStepBoxActOnItsText) {
     Frame()->activateWindow();
     edit->setFocus();
     Settle();
-    edit->setText("12");
+    edit->clear();
+    QTest::keyClicks(edit, "12");
     edit->selectAll();
     QApplication::clipboard()->clear();
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     Settle();
     EXPECT_EQ(QApplication::clipboard()->text(), "12");
+    // A solve that publishes and shows steps while the person edits relists the box: what they
+    // typed and selected stays.
+    const int listed = box->count();
+    Frame()->PaneView()->RunCommand("dyna.Solve(200); print(\"more\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("more\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    ASSERT_TRUE(WaitFor([&] { return box->count() > listed; }, 5000)) << box->count();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), "12");
+    EXPECT_EQ(edit->selectedText(), "12");
     QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), "");
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), "1212");
+    // A cursor inside the text and a selection made backwards keep their places too.
+    edit->setCursorPosition(2);
+    Frame()->ListSteps(box->count() - 1);
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    edit->setSelection(3, -2);
+    Frame()->ListSteps(box->count() - 1);
+    EXPECT_EQ(edit->selectedText(), "21");
+    EXPECT_EQ(edit->cursorPosition(), 1);
 }
 
 // A message box asked for by a thread that holds the result lock is shown later, when the GUI

@@ -306,6 +306,12 @@ TEST_F(PersonEvents, StepBoxListsTheStoredStepsAndTheTreeKeepsItsOpenBranch) {
 TEST_F(PersonEvents, WheelUpZoomsInAboutTheCursorAndNavigationDrawsWithoutErrors) {
     Start();
     BuildBlock("");
+    // The fit fills the view's height or width, depending on the screen's shape: two notches down
+    // at the view's centre first leave background all round the block, so that a notch up keeps
+    // it inside the view on any screen.
+    MoveTo(View()->mapToGlobal(View()->rect().center()));
+    Xdo({"click", "5"});
+    Xdo({"click", "5"});
     QImage before = ViewPixels();
     ASSERT_FALSE(before.isNull());
     const QRgb background = before.pixel(before.width() / 2, before.height() - 3);
