@@ -438,7 +438,7 @@ JsValueRef CJsEngine::RunFile(JsValueRef* arguments, unsigned short argumentCoun
     std::string folder;
     ReadScriptFile(resolved, text, folder);
     if (text.empty()) {
-        ThrowException(u"invalid script");
+        ThrowException(u"invalid script\r\n");
         return nullptr;
     }
     const std::string outerDir = m_strScriptDir;

@@ -53,7 +53,8 @@ BKIT_HANDLER(Set) {
     if (!call.Enter() || !call.Count({1}, "Usage: dyna.Set(<string>);\r\n")) return nullptr;
     std::string command;
     if (!call.Read(Str(0, "Invalid cmd argument\r\n", command))) return nullptr;
-    if (SetGlobalValue(command) == -1) return FailWithReason("Fail to run dyna.Set(<>);\r\n");
+    if (SetGlobalValue(command) == -1)
+        return FailWithReason(Tr("Fail to run dyna.Set(<>);\r\n", "运行dyna.Set(<>)失败;\r\n"));
     return nullptr;
 }
 

@@ -46,7 +46,10 @@ BKIT_HANDLER(ExportMoitorFilePost) {
         return nullptr;
     int32_t initial, interval, number;
     if (!ReadSeries(call, 0, initial, interval, number)) return nullptr;
-    Creat_Monitor_File_Post(initial, interval, number);
+    // A refused series is the kernel's message; a state that cannot be read or a file that cannot
+    // be written raises, the earlier file kept.
+    if (Creat_Monitor_File_Post(initial, interval, number) != 0 && interval >= 1 && number >= 1)
+        return FailWithReason("Failed to run dyna.ExportMoitorFilePost(<>).\r\n");
     return nullptr;
 }
 

@@ -140,7 +140,11 @@ BKIT_HANDLER(ExportVolumeInfoExceedMagDisp) {
     if (!call.Read({Int(0, "initial_step", initial), Int(1, "interval", interval), Int(2, "number", number),
                     Num(3, "magvalue", limit)}))
         return nullptr;
-    Creat_Export_Volume_Exceed_MagDisp(initial, interval, number, limit);
+    // A refused series is the kernel's message; a state that cannot be read or a file that cannot
+    // be written raises, the earlier file kept.
+    if (Creat_Export_Volume_Exceed_MagDisp(initial, interval, number, limit) != 0 && interval >= 1 &&
+        number >= 1)
+        return FailWithReason("Failed to run kelmor.ExportVolumeInfoExceedMagDisp(<>).\r\n");
     return nullptr;
 }
 

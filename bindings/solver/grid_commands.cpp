@@ -16,7 +16,8 @@ BKIT_HANDLER(GenBrick2D) {
     if (!call.Read({Num(0, "fLengthX", lx), Num(1, "fLengthY", ly), Int1(2, "iNoX", nx), Int1(3, "iNoY", ny),
                     Int1(4, "iGroup", group)}))
         return nullptr;
-    if (GenBrick2DKernel(lx, ly, nx, ny, group) == -1) return Fail("Fail to generate brick 2d.\r\n");
+    if (GenBrick2DKernel(lx, ly, nx, ny, group) == -1)
+        return FailWithReason("Fail to generate brick 2d.\r\n");
     return nullptr;
 }
 
@@ -31,7 +32,8 @@ BKIT_HANDLER(GenBrick3D) {
     if (!call.Read({Num(0, "fLengthX", lx), Num(1, "fLengthY", ly), Num(2, "fLengthZ", lz),
                     Int1(3, "iNoX", nx), Int1(4, "iNoY", ny), Int1(5, "iNoZ", nz), Int1(6, "iGroup", group)}))
         return nullptr;
-    if (GenBrick3DKernel(lx, ly, lz, nx, ny, nz, group) == -1) return Fail("Fail to generate brick 3d.\r\n");
+    if (GenBrick3DKernel(lx, ly, lz, nx, ny, nz, group) == -1)
+        return FailWithReason("Fail to generate brick 3d.\r\n");
     return nullptr;
 }
 

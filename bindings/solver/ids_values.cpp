@@ -69,7 +69,7 @@ BKIT_HANDLER(GetElemValue) {
     int32_t id = 0, component = 1;
     std::string name;
     if (!call.Read(Int(0, "ispring", id))) return nullptr;
-    if (id < 0) return Fail("ispring argument must be positive.\r\n");
+    if (id < 0) return Fail("ielem argument must be positive.\r\n");
     if (!call.Read(Str(1, kNameText, name))) return nullptr;
     if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
     double value = 0.0;
@@ -86,7 +86,7 @@ BKIT_HANDLER(GetElemFaceValue) {
     int32_t element = 0, face = 0, component = 1;
     std::string name;
     if (!call.Read(Int(0, "ispring", element))) return nullptr;
-    if (element < 0) return Fail("ispring argument must be positive.\r\n");
+    if (element < 0) return Fail("ielem argument must be positive.\r\n");
     if (!call.Read({Int(1, "iface", face), Str(2, kNameText, name)})) return nullptr;
     if (call.Size() == 4 && !call.Read(Int(3, "iflag", component))) return nullptr;
     double value = 0.0;
@@ -136,7 +136,7 @@ BKIT_HANDLER(SetElemValue) {
     std::string name;
     double value = 0.0;
     if (!call.Read(Int(0, "ielem", element))) return nullptr;
-    if (element < 0) return Fail("ispring argument must be positive.\r\n");
+    if (element < 0) return Fail("ielem argument must be positive.\r\n");
     if (!call.Read({Str(1, kNameText, name), Num(2, "fValue", value)})) return nullptr;
     if (call.Size() == 4 && !call.Read(Int(3, "iflag", component))) return nullptr;
     SetElementValue(element, name.c_str(), component, value);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -77,13 +76,11 @@ void Set_Frame(LinkElement& link, const BlockNode* a, const BlockNode* b) {
     Make_Local_Frame(n, link.LocalDir);
 }
 
-// Appends a link between two nodes; pairs already made by this call are skipped.
-void Add_Link(const BlockNode* a, const BlockNode* b, int32_t group,
-              std::set<std::pair<uint64_t, uint64_t>>* made = nullptr) {
+// Appends a link from node a to node b; a pair of coincident nodes gets none, as it has no axis.
+void Add_Link(const BlockNode* a, const BlockNode* b, int32_t group) {
     if (!a || !b || a == b) return;
     const uint64_t ia = Index_Of(a), ib = Index_Of(b);
     if (ia >= Node_Vector.size() || ib >= Node_Vector.size()) return;
-    if (made && !made->insert({std::min(ia, ib), std::max(ia, ib)}).second) return;
     LinkElement link;
     link.Node1 = ia;
     link.Node2 = ib;
@@ -94,16 +91,19 @@ void Add_Link(const BlockNode* a, const BlockNode* b, int32_t group,
     Link_Model.Links.push_back(link);
 }
 
-void Links_Of_Face(const BlockElement* e, const ElemFace& f, std::set<std::pair<uint64_t, uint64_t>>& made) {
+// A 2-D face gives its side; a 3-D face is cut into triangles (0, 1, 2) and (2, 3, 0), each giving
+// its three sides, so a quadrilateral gives its four sides and its diagonal 0-2 twice. An edge
+// shared by several boundary faces gets a link from each of them.
+void Links_Of_Face(const BlockElement* e, const ElemFace& f) {
     auto node = [&](int32_t k) { return e->Nodes[f.Nodes[k]]; };
     if (e->Is2D()) {
-        if (f.NodeCount >= 2) Add_Link(node(0), node(1), e->Group, &made);
+        if (f.NodeCount >= 2) Add_Link(node(0), node(1), e->Group);
         return;
     }
     auto triangle = [&](int32_t a, int32_t b, int32_t c) {
-        Add_Link(node(a), node(b), e->Group, &made);
-        Add_Link(node(b), node(c), e->Group, &made);
-        Add_Link(node(c), node(a), e->Group, &made);
+        Add_Link(node(a), node(b), e->Group);
+        Add_Link(node(b), node(c), e->Group);
+        Add_Link(node(c), node(a), e->Group);
     };
     if (f.NodeCount >= 3) triangle(0, 1, 2);
     if (f.NodeCount == 4) triangle(2, 3, 0);
@@ -111,11 +111,10 @@ void Links_Of_Face(const BlockElement* e, const ElemFace& f, std::set<std::pair<
 
 template <class Select>
 void Links_From_Boundary(Select select) {
-    std::set<std::pair<uint64_t, uint64_t>> made;
     for (BlockElement* e : Elem_Vector) {
         if (!Element_Live(e)) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f)
-            if (Boundary_Face(e->Faces[f]) && select(e, e->Faces[f])) Links_Of_Face(e, e->Faces[f], made);
+            if (Boundary_Face(e->Faces[f]) && select(e, e->Faces[f])) Links_Of_Face(e, e->Faces[f]);
     }
 }
 

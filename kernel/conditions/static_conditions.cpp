@@ -70,13 +70,26 @@ void Add_Face_Node_Traction(BlockNode* n, const double v[3], double a, const dou
     }
 }
 
-// A condition that reaches no node or face says so: nothing was changed.
-void Say_If_Nothing(long count) {
+// A condition that reaches no node or face says so: nothing was changed. Before the mesh that is
+// the cause; on a mesh the region missed every face centroid (faces) or every node.
+void Say_If_Nothing(long count, bool faces) {
     if (count > 0) return;
-    Message_Buffer += Kernel_Tr(
-        "Warning! No node or face lies in the region of the condition: no node was changed. Apply it after "
-        "the mesh is made.\r\n",
-        "警告! 边界条件的范围内没有节点或面：未修改任何节点。请在生成网格之后施加。\r\n");
+    if (!Elem_List.first)
+        Message_Buffer += Kernel_Tr(
+            "Warning! No node or face lies in the region of the condition: no node was changed. Apply it "
+            "after "
+            "the mesh is made.\r\n",
+            "警告! 边界条件的范围内没有节点或面：未修改任何节点。请在生成网格之后施加。\r\n");
+    else if (faces)
+        Message_Buffer += Kernel_Tr(
+            "Warning! No centroid of a boundary face lies in the region of the condition: no node was "
+            "changed.\r\n",
+            "警告! 边界条件的范围内没有边界面的形心：未修改任何节点。\r\n");
+    else
+        Message_Buffer += Kernel_Tr(
+            "Warning! No node of a block element lies in the region of the condition: no node was "
+            "changed.\r\n",
+            "警告! 边界条件的范围内没有块体单元的节点：未修改任何节点。\r\n");
     Flush_Message_To_Host();
 }
 
@@ -96,7 +109,7 @@ void Apply_In_Region(const Condition& cond, const std::function<bool(const doubl
                                            cond.ifNormal);
                 ++count;
             }
-        Say_If_Nothing(count);
+        Say_If_Nothing(count, true);
         return;
     }
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
@@ -108,7 +121,7 @@ void Apply_In_Region(const Condition& cond, const std::function<bool(const doubl
             Add_Node_Force(n, v);
         ++count;
     }
-    Say_If_Nothing(count);
+    Say_If_Nothing(count, false);
 }
 
 }  // namespace
@@ -173,7 +186,7 @@ void apply_byGrpAndCoord(const char* type, double Vx, double Vy, double Vz, int 
             }
         }
     }
-    Say_If_Nothing(count);
+    Say_If_Nothing(count, true);
 }
 
 int ApplyBySel(const char* type, double Vx, double Vy, double Vz, const double grad[9], bool ifNormal) {

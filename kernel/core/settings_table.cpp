@@ -223,14 +223,7 @@ std::vector<SettingEntry> BuildTable() {
     // Result output.
     std::vector<SettingEntry> output = {
         {.keyword = "Patran_Out", .values = {Sw(Patran_Out, 0)}, .owner = O::SettingsReset},
-        {.keyword = "Msr_Out",
-         .values = {Sw(Msr_Out, 0)},
-         .owner = O::Kept,
-         .validate = [](const double* v) -> std::string {
-             return v[0] == 0 || v[0] == 1
-                        ? ""
-                        : Kernel_Tr("Error. \"Msr_Out\" should be 0 or 1.", "错误。\"Msr_Out\"只能为0或1。");
-         }},
+        {.keyword = "Msr_Out", .values = {Sw(Msr_Out, 0)}, .owner = O::Kept},
         {.keyword = "Flac3D_Out", .values = {Sw(Flac3D_Out, 0)}, .owner = O::SettingsReset},
         {.keyword = "Tecplot_Out", .values = {Sw(Tecplot_Out, 0)}, .owner = O::SettingsReset},
         {.keyword = "GiD_Out", .values = {Sw(GiD_Out, 0)}, .owner = O::SettingsReset},

@@ -324,18 +324,14 @@ int Creat_Export_System_Energy_File(int32_t initial, int32_t interval, int32_t n
 
 int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_t number, double magvalue) {
     if (!Series_Accepted(interval, number)) return -1;
-    const std::string path = Work_File_Path(
-        Kernel_Tr("ElementsAndSpringsAboveDisplacement.dat", "总位移大于设定值的单元及弹簧信息.dat"));
-    OutputFile out(path, "w");
-    if (!out) return -1;
-    std::FILE* f = out.get();
-    Out(f, "时步\t时间\t单元个数\t单元体积\t弹簧个数\t弹簧面积\n");
+    // Every state is read before the file is opened: a state that cannot be read keeps the file
+    // an earlier call wrote.
+    std::string rows;
     {
         KeptModel kept;
         if (!kept.Kept()) return -1;
         for (int32_t k = 0; k < number; ++k) {
             if (!Load_State(initial, interval, k)) return -1;
-            Out(f, "%d\t%15.5e\t", Iter_Now, Time_Now);
             int32_t elements = 0;
             double volume = 0.0;
             for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
@@ -347,7 +343,6 @@ int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_
                     volume += e->Volume;
                 }
             }
-            Out(f, "%d\t%15.5e\t", elements, volume);
             int32_t springs = 0;
             double area = 0.0;
             for (const ContactSpring* s = Spring_List.first; s; s = s->Next)
@@ -355,9 +350,17 @@ int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_
                     ++springs;
                     area += Spring_Area_Value(s);
                 }
-            Out(f, "%d\t%15.5e\n", springs, area);
+            rows += tovrix::FormatC("%d\t%15.5e\t%d\t%15.5e\t%d\t%15.5e\n", Iter_Now, Time_Now, elements,
+                                    volume, springs, area);
         }
     }
+    const std::string path = Work_File_Path(
+        Kernel_Tr("ElementsAndSpringsAboveDisplacement.dat", "总位移大于设定值的单元及弹簧信息.dat"));
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    Out(f, "时步\t时间\t单元个数\t单元体积\t弹簧个数\t弹簧面积\n");
+    Out(f, "%s", rows.c_str());
     if (out.Close() != 0) return -1;
     Set_String_To_Host(Kernel_Tr(
         "The text file \"ElementsAndSpringsAboveDisplacement.dat\" is written in the current folder!",
@@ -374,13 +377,8 @@ int Creat_Monitor_File_Post(int32_t initial, int32_t interval, int32_t number) {
         return -1;
     }
     if (!Series_Accepted(interval, number)) return -1;
-    const std::string path = Work_File_Path("PostMonitor.dat");
-    OutputFile out(path, "w");
-    if (!out) return -1;
-    std::FILE* f = out.get();
-    Out(f, "%s\t%s\t", "iter", "time_now");
-    for (const MonitorPoint& m : MonitorTable) Out(f, "%s\t", m.Quantity.c_str());
-    Out(f, "\n");
+    // Every state is read before the file is opened, as above.
+    std::string rows;
     const int32_t keptIter = Monitor_Iter;
     int result = 0;
     {
@@ -393,13 +391,23 @@ int Creat_Monitor_File_Post(int32_t initial, int32_t interval, int32_t number) {
                 break;
             }
             Renew_Nodal_Strain_Stress();
-            Out(f, "%10d\t%15.6e\t", Iter_Now, Time_Now);
-            for (const MonitorPoint& m : MonitorTable) Out(f, "%15.6e\t", Monitor_Current_Value(m));
-            Out(f, "\n");
+            rows += tovrix::FormatC("%10d\t%15.6e\t", Iter_Now, Time_Now);
+            for (const MonitorPoint& m : MonitorTable)
+                rows += tovrix::FormatC("%15.6e\t", Monitor_Current_Value(m));
+            rows += "\n";
         }
         Monitor_Iter = keptIter;
     }
-    if (out.Close() != 0 || result != 0) return -1;
+    if (result != 0) return -1;
+    const std::string path = Work_File_Path("PostMonitor.dat");
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    Out(f, "%s\t%s\t", "iter", "time_now");
+    for (const MonitorPoint& m : MonitorTable) Out(f, "%s\t", m.Quantity.c_str());
+    Out(f, "\n");
+    Out(f, "%s", rows.c_str());
+    if (out.Close() != 0) return -1;
     Set_String_To_Host(Kernel_Tr("The text file \"PostMonitor.dat\" is written in the current folder!",
                                  "已在当前文件夹下产生名为 \"PostMonitor.dat\" 的文本文件!"));
     return 0;

@@ -143,15 +143,23 @@ bool AxisAndAngles(CGeoModel& m, const Axis& ax, double angle, int nsize) {
     }
     if (!(std::fabs(angle) < 180)) {
         ShowErrorMessage(
-            FormatC("Error! The rotating angle should be less than 180, now the value is %lf !", angle));
+            angle < 0
+                ? FormatC("Error! The rotating angle should be greater than -180, now the value is %lf !",
+                          angle)
+                : FormatC("Error! The rotating angle should be less than 180, now the value is %lf !",
+                          angle));
         return false;
     }
     const double total = static_cast<double>(nsize) * angle;
     if (!(std::fabs(total) <= 360)) {
         ShowErrorMessage(
-            FormatC("Error! The total rotating angle (fAngle * nsize) can not be larger than 360, now the "
-                    "value is %lf !",
-                    total));
+            total < 0
+                ? FormatC("Error! The total rotating angle (fAngle * nsize) can not be less than -360, now "
+                          "the value is %lf !",
+                          total)
+                : FormatC("Error! The total rotating angle (fAngle * nsize) can not be larger than 360, now "
+                          "the value is %lf !",
+                          total));
         return false;
     }
     return true;
@@ -173,10 +181,11 @@ int RotateSurfacesKernel(CGeoModel& m, IdList ids, const Axis& ax, double angle,
         const double c[3] = {n[1] * axis[2] - n[2] * axis[1], n[2] * axis[0] - n[0] * axis[2],
                              n[0] * axis[1] - n[1] * axis[0]};
         if (std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) > 1e-12 * axisLength) continue;
-        ShowErrorMessage(FormatC(DemV::Tr("Error! Surface %d lies in a plane square to the rotating axis: its volumes "
-                                          "would have no thickness!",
-                                          "错误! 面%d位于与旋转轴垂直的平面内：生成的体将没有厚度!"),
-                                 id));
+        ShowErrorMessage(
+            FormatC(DemV::Tr("Error! Surface %d lies in a plane square to the rotating axis: its volumes "
+                             "would have no thickness!",
+                             "错误! 面%d位于与旋转轴垂直的平面内：生成的体将没有厚度!"),
+                    id));
         return -1;
     }
     return SweepSurfaces(

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include "meshing/geometry/geo_math.h"
 #include "platform/numbers.h"
@@ -36,7 +37,16 @@ int PrintMessage(std::string text) {
 
 namespace {
 int gBatchDepth = 0, gBatchShown = 0, gBatchHidden = 0;
+std::mutex gShownMutex;
+std::string gShown;
+constexpr std::size_t kShownLimit = 16384;
 void ShowBox(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(gShownMutex);
+        gShown += text;
+        if (!text.empty() && text.back() != '\n') gShown += "\n";
+        if (gShown.size() > kShownLimit) gShown.erase(0, gShown.size() - kShownLimit);
+    }
     if (gHost && gHost->m_pHost)
         gHost->m_pHost->ShowMessage(text, "", tovrix::MB_OK);
     else
@@ -63,11 +73,20 @@ int ShowErrorMessage(std::string text) {
         ++gBatchHidden;
         return 0;
     }
-    if (gHost && gHost->m_pHost)
-        gHost->m_pHost->ShowMessage(text, "", tovrix::MB_OK);
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
+    ShowBox(text);
     return 0;
+}
+
+std::string TakeShownErrors() {
+    std::lock_guard<std::mutex> lock(gShownMutex);
+    std::string texts;
+    texts.swap(gShown);
+    return texts;
+}
+
+void ForgetShownErrors() {
+    std::lock_guard<std::mutex> lock(gShownMutex);
+    gShown.clear();
 }
 
 bool IsRandomPattern(const std::string& name) {

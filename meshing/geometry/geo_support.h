@@ -18,6 +18,10 @@ IKernelCommon* GeoHost();
 int PrintMessage(std::string text);
 // Shows the text in a modal box with one OK button (in the console: a printed line).
 int ShowErrorMessage(std::string text);
+// The texts of the boxes shown since the last take or forget, each on its own line: a script
+// handler's failure names them.
+std::string TakeShownErrors();
+void ForgetShownErrors();
 
 // While one lives (they nest), only the first ShowErrorMessage of the operation shows its box; the
 // following ones are counted and reported in one output line when the outermost one ends.

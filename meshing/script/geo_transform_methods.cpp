@@ -12,6 +12,7 @@
 
 using mkit::Call;
 using mkit::Fail;
+using mkit::FailWithReason;
 using mkit::IntResult;
 using mkit::ReadNumbers;
 
@@ -47,7 +48,7 @@ bool KindAndIds(const Call& call, int kinds, const char* kindText, int& level, s
 }
 
 JsValueRef Done(int result, const char* failText) {
-    if (result < 1) return Fail(failText);
+    if (result < 1) return FailWithReason(failText);
     JsValueRef value = IntResult(result);
     if (value) GeoModel().Draw();
     return value;

@@ -1,5 +1,6 @@
 #include "meshing/script/handler_kit.h"
 
+#include "meshing/geometry/geo_support.h"
 #include "platform/numbers.h"
 #include "platform/utf.h"
 #include "scripthost/run_control.h"
@@ -110,6 +111,7 @@ std::vector<int> ReadAllIntFields(std::string_view text) {
 }
 
 bool Call::Enter() const {
+    ForgetShownErrors();
     tovrix::IHostServices* host = gCommon ? gCommon->m_pHost : nullptr;
     if (!host) return !JsRunControlEntryTest();
     host->WaitWhilePaused();
@@ -212,6 +214,13 @@ bool Call::Ids(int i, std::string_view text, std::vector<int>& out) const {
 JsValueRef Fail(std::string_view text) {
     ThrowException(std::string(text));
     return nullptr;
+}
+
+JsValueRef FailWithReason(std::string_view text) {
+    std::string message(text);
+    const std::string reason = TakeShownErrors();
+    if (!reason.empty() && !message.empty() && message.back() != '\n') message += "\n";
+    return Fail(message + reason);
 }
 
 JsValueRef IntResult(int value) {

@@ -66,6 +66,9 @@ private:
 bool ReadNumbers(const Call& call, int first, std::initializer_list<const char*> names, double* out);
 
 JsValueRef Fail(std::string_view text);
+// The same with the texts of the error boxes shown since the handler entered (Call::Enter)
+// appended, so that the script error says why.
+JsValueRef FailWithReason(std::string_view text);
 JsValueRef IntResult(int value);
 JsValueRef DoubleResult(double value);
 

@@ -147,7 +147,8 @@ int ImportGmshFile(ZOzi& model, const char* path, GmshKinds kinds) {
     const std::string name = path ? path : "";
     auto refuse = [&] {
         ModelMessageBox(tovrix::Pick_Text(ModelHost().m_iLanguage, kGmshFormatText));
-        ModelOutputText(tovrix::Pick_Text(ModelHost().m_iLanguage, kGmshFormatText));
+        ModelOutputText(
+            (std::string(tovrix::Pick_Text(ModelHost().m_iLanguage, kGmshFormatText)) + "\r\n").c_str());
         return 1;
     };
     std::string text;

@@ -112,9 +112,13 @@ TEST_F(MethodChecks, GridCommands) {
         {"kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 'g')", "invalid iGroup argument.\r\n"},
         {"kelmor.GenCylinder(0, 1, 1, 1, 4, 1)",
          "Usage: kelmor.GenCylinder(<fRadIn, fRadOut, fHeight, iNoRad, iNoCir, iNoH, iGroup>);\n"},
-        {"kelmor.GenBrick2D(0, 5, 10, 5, 1)", "Fail to generate brick 2d.\r\n"},
+        {"kelmor.GenBrick2D(0, 5, 10, 5, 1)",
+         "Fail to generate brick 2d.\r\n \"LengthX\" and \"fLengthY\" in Brick2D should be greater than "
+         "zero, please check.\n"},
         {"kelmor.GenCircle(1, 2, 4, 2, 1)", "Fail to generate circle.\r\n"},
-        {"kelmor.GenBrick3D(1, 1, 1, 0, 1, 1, 1)", "Fail to generate brick 3d.\r\n"},
+        {"kelmor.GenBrick3D(1, 1, 1, 0, 1, 1, 1)",
+         "Fail to generate brick 3d.\r\n\"iNoX\", \"iNoY\", \"iNoZ\" and \"iGroup\"in Brick3D should be "
+         "greater than zero, please check.\n"},
         {"kelmor.GenCylinder(2, 1, 1, 1, 4, 1, 1)", "Fail to generate cylinder.\r\n"},
     });
 }
@@ -264,10 +268,10 @@ TEST_F(MethodChecks, IdsAndValues) {
          "Usage: kelmor.GetNodeValue(inode,msValueName[,iflag]);\r\n"},
         {"kelmor.GetNodeValue(1, 5)", "Invalid msValueName argument\r\n"},
         {"kelmor.GetElemValue(2.5, 'Volume')", "ispring argument must be integer.\r\n"},
-        {"kelmor.GetElemValue(-1, 'Volume')", "ispring argument must be positive.\r\n"},
+        {"kelmor.GetElemValue(-1, 'Volume')", "ielem argument must be positive.\r\n"},
         {"kelmor.GetElemValue(1, 'Volume', 1.5)", "iflag argument must be integer.\r\n"},
         {"kelmor.GetElemFaceValue(1, 1.5, 'NodeLocalID')", "iface argument must be integer.\r\n"},
-        {"kelmor.SetElemValue(-1, 'Young', 1)", "ispring argument must be positive.\r\n"},
+        {"kelmor.SetElemValue(-1, 'Young', 1)", "ielem argument must be positive.\r\n"},
         {"kelmor.SetElemValue(1, 'Young', 'x')", "invalid fValue argument\r\n"},
         {"kelmor.SetNodeValue(1, 'Mass', 1, 2.5)", "iflag argument must be integer.\r\n"},
         {"kelmor.GetElemID(1, 2)", "Usage: kelmor.GetElemID(xcoord,ycoord,zcoord);\r\n"},

@@ -382,7 +382,8 @@ TEST_F(GeoSweep, AngleRulesOfRevolutionAndRotateCopy) {
         {90, 4, 1, -1, nullptr},
         {119.9, 3, 1, 1, nullptr},
         {180, 1, -1, -1, "Error! The rotating angle should be less than 180, now the value is 180.000000 !"},
-        {-200, 1, -1, 1, "Error! The rotating angle should be less than 180, now the value is -200.000000 !"},
+        {-200, 1, -1, 1,
+         "Error! The rotating angle should be greater than -180, now the value is -200.000000 !"},
         {120, 4, -1, -1,
          "Error! The total rotating angle (fAngle * nsize) can not be larger than 360, now the value is "
          "480.000000 !"},

@@ -12,7 +12,8 @@ check(dyna.GetValue("Iter_Now") === 100, "100 cycles, got " + dyna.GetValue("Ite
 var top = kelmor.GetNodeID(1, 1, 2);
 check(kelmor.GetNodeValue(top, "Displace", 3) < 0, "the top settles");
 expectThrows(function () { dyna.Solve(1.5); }, "nSteps argument must be integer.\r\n");
-expectThrows(function () { kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1); }, "Fail to generate brick 3d.\r\n");
+expectThrows(function () { kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1); }, "Fail to generate brick 3d.\r\n" +
+             "Block elements have been created already. Please create a new project or clear the block information first.\n");
 dyna.Clear();
 check(dyna.GetValue("Total_Block_Num") === 0, "the model is empty after Clear");
 kelmor.GenBrick2D(10, 5, 10, 5, 1);

@@ -48,7 +48,8 @@ geo.GenBrickV(0, 0, 0, 2, 2, 1, 0.5, 1);
 geo.GenBrickV(0.5, 0.5, 1, 1.5, 1.5, 2, 0.5, 2);
 check(geo.Glue("Volume", 1, 2) === 1, "two boxes glued");
 
-// Every text of the handlers and of their kernel refusals, as one table.
+// Every text of the handlers and of their kernel refusals, as one table: a refusal of the kernel
+// raises the handler's failure text followed by the kernel's reason.
 geo.Clear();
 geo.GenPoint(0, 0, 0);
 geo.GenPoint(1, 0, 0);
@@ -71,8 +72,9 @@ var table = [
     [function () { geo.Extrude("Line", [1], "0", 0, 1, 2, 1, 1); }, "invalid DeltX argument\r\n"],
     [function () { geo.Extrude("Line", [1], 0, 0, 1, 2.5, 1, 1); }, "nsize argument must be integer.\r\n"],
     [function () { geo.Extrude("Line", [1], 0, 0, 1, 2, 1, 2.5); }, "iGroup argument must be integer.\r\n"],
-    [function () { geo.Extrude("Point", [1], 0, 0, 1, 1, 1); }, E],
-    [function () { geo.Extrude("Line", [], 0, 0, 1, 1, 1, 1); }, E],
+    [function () { geo.Extrude("Point", [1], 0, 0, 1, 1, 1); }, E, "Error! nsize 1 or fsize 1.000000 may be uncorrect!\n"],
+    [function () { geo.Extrude("Line", [], 0, 0, 1, 1, 1, 1); }, E,
+     "Error! Some Lines you want to extrude don't created, the number is 1!\n"],
     [function () { geo.Rotate("Point", [1]); },
      "Usage: geo.Rotate(<sType, aiID, Point1X, Point1Y, Point1Z, Point2X, Point2Y, Point2Z, fAngle, nsize, fsize [, iGroup]>);\n"],
     [function () { geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 90, 4, 1, 1); },
@@ -82,43 +84,52 @@ var table = [
     [function () { geo.Rotate("LineLoop", [1], 0, 0, 0, 0, 0, 1, 90, 4, 1); },
      "Usage: geo.Rotate(<sType, aiID, Point1X, Point1Y, Point1Z, Point2X, Point2Y, Point2Z, fAngle, nsize, fsize, iGroup>)    if sType = LineLoop;\n"],
     [function () { geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, "90", 4, 1); }, "invalid fAngle argument\r\n"],
-    [function () { geo.Rotate("Point", [2], 0, 0, 0, 0, 0, 1, 180, 1, 1); }, R],
-    [function () { geo.Rotate("Point", [2], 0, 0, 0, 0, 0, 1, -200, 1, 1); }, R],
-    [function () { geo.Rotate("Point", [2], 0, 0, 0, 0, 0, 1, 120, 4, 1); }, R],
+    [function () { geo.Rotate("Point", [2], 0, 0, 0, 0, 0, 1, 180, 1, 1); }, R,
+     "Error! The rotating angle should be less than 180, now the value is 180.000000 !\n"],
+    [function () { geo.Rotate("Point", [2], 0, 0, 0, 0, 0, 1, -200, 1, 1); }, R,
+     "Error! The rotating angle should be greater than -180, now the value is -200.000000 !\n"],
+    [function () { geo.Rotate("Point", [2], 0, 0, 0, 0, 0, 1, 120, 4, 1); }, R,
+     "Error! The total rotating angle (fAngle * nsize) can not be larger than 360, now the value is 480.000000 !\n"],
     [function () { geo.Copy("Point", [1], 1, 0, 0); }, "Usage: geo.Copy(<sType, aiID, DeltX, DeltY, DeltZ, nsize>);\n"],
     [function () { geo.Copy("Curve", [1], 1, 0, 0, 1); }, kinds],
-    [function () { geo.Copy("Point", [1], 1, 0, 0, 0); }, "Failed to copy entities. ID is less than 1.\r\n"],
+    [function () { geo.Copy("Point", [1], 1, 0, 0, 0); }, "Failed to copy entities. ID is less than 1.\r\n",
+     "Error! nsize 0  may be uncorrect!\n"],
     [function () { geo.Copy("Point", [1], 1, 0, 0, 1.5); }, "nsize argument must be integer.\r\n"],
     [function () { geo.Move("Point", [1], 1, 0, 0, 1); }, "Usage: geo.Move(<sType, aiID, DeltX, DeltY, DeltZ>);\n"],
-    [function () { geo.Move("Point", [1], 1, 0, 0); }, "Failed to move entities. ID is less than 1.\r\n"],
+    [function () { geo.Move("Point", [1], 1, 0, 0); }, "Failed to move entities. ID is less than 1.\r\n",
+     "Error! Some points are attached to upper entities and can't be moved\n"],
     [function () { geo.RotateCopy("Point", [1], 0, 0, 0, 0, 0, 1, 90); },
      "Usage: geo.RotateCopy(<sType, aiID, Point1X, Point1Y, Point1Z, Point2X, Point2Y, Point2Z, fAngle, nsize>);\n"],
     [function () { geo.RotateCopy("Point", [2], 0, 0, 0, 0, 0, 1, 90, 4); },
-     "Failed to rotate copy entities. ID is less than 1.\r\n"],
+     "Failed to rotate copy entities. ID is less than 1.\r\n",
+     "Error! The total rotating angle (fAngle * nsize) should be less than 360, now the value is 360.000000 !\n"],
     [function () { geo.RotateMove("Point", [2], 0, 0, 0, 0, 0, 1); },
      "Usage: geo.RotateMove(<sType, aiID, Point1X, Point1Y, Point1Z, Point2X, Point2Y, Point2Z, fAngle>);\n"],
     [function () { geo.RotateMove("Line", [1], 0, 0, 0, 0, 0, 1, 180); },
-     "Failed to rotate move entities. ID is less than 1.\r\n"],
+     "Failed to rotate move entities. ID is less than 1.\r\n",
+     "Error! The rotating angle should be less than 180, now the value is 180.000000 !\n"],
     [function () { geo.MirrorCopy("Point", [1], 0, 0, 0, 1, 0, 0, 0, 1); },
      "Usage: geo.MirrorCopy(<sType, aiID, Point1X, Point1Y, Point1Z, Point2X, Point2Y, Point2Z, Point3X, Point3Y, Point3Z>);\n"],
     [function () { geo.MirrorCopy("Point", [1], 0, 0, 0, 1, 0, 0, 0, 1, "0"); }, "invalid Point3Z argument\r\n"],
     [function () { geo.MirrorCopy("Point", [1], 0, 0, 0, 1, 1, 1, 2, 2, 2); },
-     "Failed to mirror copy entities. ID is less than 1.\r\n"],
+     "Failed to mirror copy entities. ID is less than 1.\r\n", "Error! The three points of Mirror Plane are on one straight line!\n"],
     [function () { geo.MirrorMove("Point", [1], 0, 0, 0, 1, 0, 0, 0, 1); },
      "Usage: geo.MirrorMove(<sType, aiID, Point1X, Point1Y, Point1Z, Point2X, Point2Y, Point2Z, Point3X, Point3Y, Point3Z>);\n"],
     [function () { geo.MirrorMove("Point", [1], 0, 0, 0, 1, 0, 0, 0, 1, 0); },
-     "Failed to mirror move entities. ID is less than 1.\r\n"],
+     "Failed to mirror move entities. ID is less than 1.\r\n",
+     "Error! Some points are attached to upper entities and can't be moved\n"],
     [function () { geo.Glue("Surface", 1); }, "Usage: geo.Glue(<sType [, iEntity1, iEntity2]>);\n"],
     [function () { geo.Glue("Line"); }, "Invalid sType argument, should be \"Surface\" or \"Volume\".\r\n"],
     [function () { geo.Glue("Volume"); }, "Usage: geo.Glue(<sType , iEntity1, iEntity2>>)   if sTyep = Volume;\n"],
     [function () { geo.Glue("Surface", 1.5, 2); }, "iEntity1 argument must be integer.\r\n"],
     [function () { geo.Glue("Surface", 1, "x"); }, "iEntity2 argument must be integer.\r\n"],
-    [function () { geo.Glue("Surface", 3, 3); }, "Failed to glue entities. ID is less than 1.\r\n"],
+    [function () { geo.Glue("Surface", 3, 3); }, "Failed to glue entities. ID is less than 1.\r\n",
+     "Error! Can't glue two surfaces with same ID  3!\n"],
     [function () { geo.Glue("Surface"); }, "Failed to glue entities. ID is less than 1.\r\n"],
 ];
 for (var i = 0; i < table.length; ++i) {
     try {
-        expectThrows(table[i][0], table[i][1]);
+        expectThrows(table[i][0], table[i][1] + (table[i][2] || ""));
     } catch (e) {
         throw new Error("row " + i + ": " + e.message);
     }

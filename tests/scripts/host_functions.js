@@ -10,7 +10,7 @@ check(print() === undefined, "print returns undefined");
 print(1, "a string", true, null);
 expectThrows(function () { print(Symbol("s")); }, "invalid argument");
 expectThrows(function () { print({ toString: function () { throw new Error("own"); } }); }, "invalid argument");
-expectThrows(function () { run("data"); }, "invalid script");
+expectThrows(function () { run("data"); }, "invalid script\r\n");
 
 // Nested runs resolve relative names against the running file's folder and restore it after.
 check(run("data/nested/inner.js") === true, "run returns true");
@@ -22,8 +22,8 @@ expectThrows(function () { run("data/nested/failing.js"); }, "inner failed");
 check(GetSrcDir() === here, "folder restored after a failing run");
 
 expectThrows(function () { run(3); }, "invalid filename argument");
-expectThrows(function () { run("data/none_such.js"); }, "invalid script");
-expectThrows(function () { run("data/empty.js"); }, "invalid script");
+expectThrows(function () { run("data/none_such.js"); }, "invalid script\r\n");
+expectThrows(function () { run("data/empty.js"); }, "invalid script\r\n");
 check(debug("data/empty.js") === true, "debug runs the prefixed line of an empty file");
 check(run() === undefined, "run without a file and without a dialog answers cancelled");
 

@@ -30,6 +30,8 @@ check(link.CreateFromElemByLine([0, 0, 0], [2, 0, 0], 1e-6) === 0, "links along 
 check(link.GetElemValue(3, "Group") === 1 && link.GetElemValue(4, "Model") === 0, "one per element on the line");
 check(link.CreateFromElemByCoord(-0.1, 0.1, -1, 2, -1, 2) === 0 && link.GetElemValue(4, "Group") === 1,
       "links on the face x = 0");
+check(dyna.GetValue("Total_Link_Num") === 3 + 6, "a face's four sides and its diagonal twice: " +
+      dyna.GetValue("Total_Link_Num"));
 check(link.GetElemValue(1, "NodeID1") >= 1 && link.GetElemValue(1, "NodeID2") !== link.GetElemValue(1, "NodeID1"),
       "two mesh nodes");
 

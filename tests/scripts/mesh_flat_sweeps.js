@@ -103,29 +103,40 @@ near(strip.total, 2, 1e-12, "strip area");
 // new points tell what the store holds: a point at a stored position is that point.
 geo.Clear();
 var s = geo.GenRectS(1, 0, 0, 2, 1, 0, 0.5, 1);
+// The store's refusal raises the handler's failure text with the store's reason after it.
+function expectRefused(fn, head) {
+    try {
+        fn();
+    } catch (e) {
+        check(e.message.indexOf(head) === 0 && e.message.length > head.length + 10,
+              "the reason after " + JSON.stringify(e.message));
+        return;
+    }
+    throw new Error("no exception, expected " + JSON.stringify(head));
+}
 var extruded = "Failed to extrude entities. ID is less than 1.\r\n", turned = "Failed to rotate entities. ID is less than 1.\r\n";
-expectThrows(function () { geo.Extrude("Surface", [s], 0, 0, 0, 2, 0.5); }, extruded);
-expectThrows(function () { geo.Extrude("Point", [1], NaN, 0, 0, 2, 0.5); }, extruded);
-expectThrows(function () { geo.Extrude("Line", [1], 0, 0, 1e-9, 2, 0.5, 1); }, extruded);
-expectThrows(function () { geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 0, 4, 0.5); }, turned);
-expectThrows(function () { geo.Rotate("Surface", [s], 0, 0, 0, 0, Infinity, 1, 30, 2, 0.5); }, turned);
-expectThrows(function () { geo.Extrude("Surface", [s], 1, 1, 0, 2, 0.5); }, extruded);
-expectThrows(function () { geo.Extrude("Line", [1], 1, 0, 0, 2, 0.5, 1); }, extruded);
-expectThrows(function () { geo.Rotate("Surface", [s], 0, 0, 0, 0, 0, 1, 30, 2, 0.5); }, turned);
+expectRefused(function () { geo.Extrude("Surface", [s], 0, 0, 0, 2, 0.5); }, extruded);
+expectRefused(function () { geo.Extrude("Point", [1], NaN, 0, 0, 2, 0.5); }, extruded);
+expectRefused(function () { geo.Extrude("Line", [1], 0, 0, 1e-9, 2, 0.5, 1); }, extruded);
+expectRefused(function () { geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 0, 4, 0.5); }, turned);
+expectRefused(function () { geo.Rotate("Surface", [s], 0, 0, 0, 0, Infinity, 1, 30, 2, 0.5); }, turned);
+expectRefused(function () { geo.Extrude("Surface", [s], 1, 1, 0, 2, 0.5); }, extruded);
+expectRefused(function () { geo.Extrude("Line", [1], 1, 0, 0, 2, 0.5, 1); }, extruded);
+expectRefused(function () { geo.Rotate("Surface", [s], 0, 0, 0, 0, 0, 1, 30, 2, 0.5); }, turned);
 check(geo.GenPoint(7, 7, 7) === 5, "no point made by the refused sweeps");
 check(geo.Extrude("Surface", [s], 0, 0, 1, 2, 0.5) === 1, "a real extrusion");
 check(geo.GenPoint(8, 8, 8) === 14, "its 8 points");
 // Transforms by no finite number move and copy nothing.
-expectThrows(function () { geo.Move("Surface", [s], NaN, 0, 0); }, "Failed to move entities. ID is less than 1.\r\n");
-expectThrows(function () { geo.Copy("Surface", [s], 0, Infinity, 0, 1); },
+expectRefused(function () { geo.Move("Surface", [s], NaN, 0, 0); }, "Failed to move entities. ID is less than 1.\r\n");
+expectRefused(function () { geo.Copy("Surface", [s], 0, Infinity, 0, 1); },
              "Failed to copy entities. ID is less than 1.\r\n");
-expectThrows(function () { geo.RotateMove("Surface", [s], 0, 0, 0, 0, 0, 1, -Infinity); },
+expectRefused(function () { geo.RotateMove("Surface", [s], 0, 0, 0, 0, 0, 1, -Infinity); },
              "Failed to rotate move entities. ID is less than 1.\r\n");
-expectThrows(function () { geo.RotateCopy("Surface", [s], 0, 0, 0, Infinity, 0, 1, 30, 1); },
+expectRefused(function () { geo.RotateCopy("Surface", [s], 0, 0, 0, Infinity, 0, 1, 30, 1); },
              "Failed to rotate copy entities. ID is less than 1.\r\n");
 // A count no store can hold ends at once, and makes nothing.
-expectThrows(function () { geo.Copy("Point", [1], 1, 0, 0, 2000000000); }, "Failed to copy entities. ID is less than 1.\r\n");
-expectThrows(function () { geo.Extrude("Point", [1], 1, 0, 0, 2000000000, 0.5); }, extruded);
+expectRefused(function () { geo.Copy("Point", [1], 1, 0, 0, 2000000000); }, "Failed to copy entities. ID is less than 1.\r\n");
+expectRefused(function () { geo.Extrude("Point", [1], 1, 0, 0, 2000000000, 0.5); }, extruded);
 check(geo.GenPoint(8, 8, 8) === 14 && geo.GenPoint(1, 0, 0) === 1, "nothing copied or moved");
 
 // Sizes that are no finite number reach neither gmsh nor the settings.

@@ -37,14 +37,13 @@ for (var i = 0; i < texts.length; ++i) {
           texts[i] + " keeps gravity");
 }
 var scalars = [["Exit_Iter", "1e20"], ["Output_Interval", "2.5"], ["Time_Step", "-1"], ["Time_Step", "nan"], ["Time_Step", "inf"],
-               ["UnBalance_Ratio", "nan"], ["Msr_Out", "2"]];
+               ["UnBalance_Ratio", "nan"]];
 var scalarReasons = ["The values of the global setting Exit_Iter must be whole numbers from -2147483648 to 2147483647 separated by blanks, now it is: Exit_Iter 1e20\n",
                      "The values of the global setting Output_Interval must be whole numbers from -2147483648 to 2147483647 separated by blanks, now it is: Output_Interval 2.5\n",
                      "Error! Time_Step should be larger than 0; now it is -1. Nothing was changed.\r\n",
                      "The values of the global setting Time_Step must be finite numbers separated by blanks, now it is: Time_Step nan\n",
                      "The values of the global setting Time_Step must be finite numbers separated by blanks, now it is: Time_Step inf\n",
-                     "The values of the global setting UnBalance_Ratio must be finite numbers separated by blanks, now it is: UnBalance_Ratio nan\n",
-                     "Error. \"Msr_Out\" should be 0 or 1.\n"];
+                     "The values of the global setting UnBalance_Ratio must be finite numbers separated by blanks, now it is: UnBalance_Ratio nan\n"];
 for (var i = 0; i < scalars.length; ++i) {
     var kept = dyna.GetValue(scalars[i][0]);
     expectThrows(function () { dyna.Set(scalars[i][0] + " " + scalars[i][1]); },

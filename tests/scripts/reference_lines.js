@@ -190,15 +190,29 @@ near(values[2], fracsp.GetNodeValue(node, "Discharge"), 1e-20, "sc_discharge: th
 dyna.Set("Config_FracSeepage 0");
 dyna.Set("Mechanic_Cal 1");
 
-// ---- Links from the boundary faces: 18 for a lone hexahedron, each pair once per call ----
-// [bricks along x, links after one call, after two]: a 2 x 1 x 1 brick has 20 outer edges and
-// 10 outer faces (the face between the two is inside).
-var linkCases = [[1, 18, 36], [2, 30, 60]];
+// ---- Links from the boundary faces: six per quadrilateral, 36 for a lone hexahedron ----
+// Each boundary face gives 0-1, 1-2, 2-0, 2-3, 3-0, 0-2: its four sides and its diagonal twice,
+// once each way; an edge of two boundary faces is linked by each. [bricks along x, links after
+// one call, after two]: a 2 x 1 x 1 brick has 10 outer faces (the face between the two is inside).
+var linkCases = [[1, 36, 72], [2, 60, 120]];
+function linkNodes(l) { return [link.GetElemValue(l, "NodeID1"), link.GetElemValue(l, "NodeID2")]; }
 for (var k = 0; k < linkCases.length; ++k) {
     dyna.Clear();
     kelmor.GenBrick3D(linkCases[k][0], 1, 1, linkCases[k][0], 1, 1, 1);
     link.CreateFromElemByGroup(1, 1);
     check(dyna.GetValue("Total_Link_Num") === linkCases[k][1], "links of brick " + k + ": " + dyna.GetValue("Total_Link_Num"));
+    for (var f = 0; f < linkCases[k][1] / 6; ++f) {
+        var s = [];
+        for (var j = 1; j <= 6; ++j) s.push(linkNodes(6 * f + j));
+        var a = s[0][0], b = s[0][1], c = s[1][1], d = s[3][1];
+        var want = [[a, b], [b, c], [c, a], [c, d], [d, a], [a, c]];
+        check(JSON.stringify(s) === JSON.stringify(want), "face " + f + " of brick " + k + ": " + JSON.stringify(s));
+        check(new Set([a, b, c, d]).size === 4, "four corners of face " + f);
+        var len = link.GetElemValue(6 * f + 3, "Length");
+        var dx = [1, 2, 3].map(function (i) { return kelmor.GetNodeValue(c, "Coord", i) - kelmor.GetNodeValue(a, "Coord", i); });
+        near(len, Math.sqrt(2), 1e-12, "the diagonal of a unit face");
+        near(len, Math.hypot(dx[0], dx[1], dx[2]), 1e-12, "the diagonal's nodes");
+    }
     link.CreateFromElemByCoord(-1, 3, -1, 2, -1, 2);
     check(dyna.GetValue("Total_Link_Num") === linkCases[k][2], "a second call links again: " + dyna.GetValue("Total_Link_Num"));
 }

@@ -1,6 +1,6 @@
 // Link elements: the spring force EA/l times the relative displacement, the tension break at
-// T A, the creators (one link per node pair), values by name with their refusals, the stored
-// record at its fixed offsets, the state-dump block and the text commands.
+// T A, the creators (per boundary face: a quadrilateral's sides and its diagonal twice), values by name with
+// their refusals, the stored record at its fixed offsets, the state-dump block and the text commands.
 #include "kernel/bars/links.h"
 
 #include <gtest/gtest.h>
@@ -168,15 +168,36 @@ TEST_F(Links, TeamStepGivesTheBitsOfTheOrderedLoop) {
     omp_set_num_threads(savedThreads);
 }
 
-TEST_F(Links, BoundaryCreatorsMakeOneLinkPerNodePair) {
-    // Two hexahedra side by side, faces not linked as neighbours: every face is a boundary.
+TEST_F(Links, BoundaryCreatorsLinkEveryBoundaryFace) {
+    // Two hexahedra side by side, faces not linked as neighbours: every face is a boundary, and
+    // each of the 12 quadrilaterals gives 0-1, 1-2, 2-0, 2-3, 3-0, 0-2 in its node positions.
     ASSERT_EQ(CreatLinkFromBlockBoundaryByGroup(1, 1), 0);
-    // Each cube: 12 edges and 6 face diagonals; the shared face's 4 edges and 1 diagonal once.
-    EXPECT_EQ(Link_Model.Links.size(), 2u * 18u - 5u);
+    ASSERT_EQ(Link_Model.Links.size(), 2u * 6u * 6u);
+    std::size_t k = 0;
+    for (const BlockElement* e : Elem_Vector)
+        for (int32_t f = 0; f < e->TotalFace; ++f, k += 6) {
+            SCOPED_TRACE(k);
+            auto id = [&](int32_t p) {
+                return static_cast<uint64_t>(e->Nodes[e->Faces[f].Nodes[p]]->Id) - 1;
+            };
+            const int32_t order[6][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}, {0, 2}};
+            for (int j = 0; j < 6; ++j) {
+                const LinkElement& l = L(k + j);
+                EXPECT_EQ(l.Node1, id(order[j][0]));
+                EXPECT_EQ(l.Node2, id(order[j][1]));
+                EXPECT_EQ(l.Group, 1);
+                const double* x1 = Node_Vector[l.Node1]->Coord();
+                const double* x2 = Node_Vector[l.Node2]->Coord();
+                EXPECT_DOUBLE_EQ(l.Length, Distance3(x1, x2));
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(l.LocalDir[6 + c], (x1[c] - x2[c]) / l.Length, 1e-15);
+            }
+        }
     Link_Clear();
     const double x[2] = {-0.1, 0.1}, yz[2] = {-1, 2};
     ASSERT_EQ(CreatLinkFromBlockBoundaryByCoord(x, yz, yz), 0);  // the face x = 0 only
-    EXPECT_EQ(Link_Model.Links.size(), 5u);
+    EXPECT_EQ(Link_Model.Links.size(), 6u);
+    EXPECT_EQ(L(2).Node1, L(5).Node2);  // the diagonal twice, once each way
+    EXPECT_EQ(L(2).Node2, L(5).Node1);
     Link_Clear();
     const double p1[3] = {0, 0, 0}, p2[3] = {2, 0, 0};
     ASSERT_EQ(CreatLinkFromBlockBoundaryByLine(p1, p2, 1e-6), 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/recording_host.h"
+#include "kernel/core/settings_table.h"
 #include "tovrix/kernel_common.h"
 
 namespace {
@@ -627,6 +628,31 @@ TEST_F(Settings, ValuesAreReadLikeFormattedInput) {
         EXPECT_EQ(Mechanic_Cal, c.mechanics) << c.text;
         EXPECT_EQ(Get("Mechanic_Cal"), c.mechanics) << c.text;
     }
+    // One rule for every switch: any integer other than 0 stores 1. A keyword that takes 1 takes
+    // 5 and -3 alike, as 1; one that refuses 1 refuses them too.
+    int seen = 0;
+    for (const kelmor_settings::SettingEntry& e : kelmor_settings::SettingsTable()) {
+        if (e.values.size() != 1 || e.values[0].kind != kelmor_settings::ValueKind::Switch) continue;
+        ++seen;
+        const std::string key = e.keyword;
+        const double before = Get(key);
+        host_.messages.clear();
+        const int one = SetGlobalValue(key + " 1");
+        const double stored = Get(key);
+        for (const char* other : {" 5", " -3"}) {
+            SetGlobalValue(key + " " + (before != 0 ? "1" : "0"));
+            EXPECT_EQ(SetGlobalValue(key + other), one) << key << other;
+            EXPECT_EQ(Get(key), stored) << key << other;
+        }
+        SetGlobalValue(key + (before != 0 ? " 1" : " 0"));
+    }
+    EXPECT_GT(seen, 0);
+    ASSERT_EQ(SetGlobalValue("Msr_Out 2"), 0);
+    EXPECT_EQ(Get("Msr_Out"), 1);
+    ASSERT_EQ(SetGlobalValue("Large_Displace 5"), 0);
+    EXPECT_EQ(Get("Large_Displace"), 1);
+    ASSERT_EQ(SetGlobalValue("Msr_Out 0"), 0);
+    ASSERT_EQ(SetGlobalValue("Large_Displace 0"), 0);
     // Direct values: a missing one leaves it and every later one (gravity takes all three).
     ASSERT_EQ(SetGlobalValue("Elem_Kill_Option 2"), 0);
     ExpectValues("Elem_Kill_Option", GetAll("Elem_Kill_Option", 5), {2, 0.03, 0.01, 1, 1});
@@ -723,7 +749,6 @@ TEST_F(Settings, RefusalsOfPartialKeywordsChangeNothing) {
         {"Time_Step -1", "Time_Step", 1, "错误! Time_Step应大于0；现在为-1。未做任何修改。\r\n"},
         {"Exit_Iter 10 20 30", "Exit_Iter", 1,
          "错误。\"Exit_Iter\"只需1个值，其后还有多余的内容：20 30。未做任何修改。"},
-        {"Msr_Out 2", "Msr_Out", 1, "错误。\"Msr_Out\"只能为0或1。"},
         {"Residual_Coeff nan", "Residual_Coeff", 1,
          "全局变量Residual_Coeff的值必需是以空格分隔的数字，现在为：Residual_Coeff nan"},
     };
