@@ -215,6 +215,9 @@ void CMainFrame::BuildToolbars() {
         m_pStepBox->lineEdit()->setModified(false);
         OnStepGoto(m_pStepBox->lineEdit()->text());
     });
+    // Leaving the box ends the typing: the box follows the shown step again.
+    connect(m_pStepBox->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { m_pStepBox->lineEdit()->setModified(false); });
     auto* boxAction = new QWidgetAction(this);
     boxAction->setDefaultWidget(m_pStepBox);
     m_pStepBoxAction = boxAction;
@@ -576,8 +579,7 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
 
 void CMainFrame::UpdateStepCombo(std::int64_t step) {
     // A step number the person is typing stays until they enter it or leave the box.
-    const QLineEdit* edit = m_pStepBox->lineEdit();
-    if (edit->hasFocus() && edit->isModified()) return;
+    if (m_pStepBox->lineEdit()->isModified()) return;
     m_pStepBox->setEditText(QString::number(step));
 }
 

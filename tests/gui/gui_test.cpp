@@ -329,6 +329,8 @@ TEST_F(GuiProgram, TheResultImportReadsAnEarlierResultPairIntoANewModel) {
     EXPECT_FALSE(Frame()->Action(32772)->isEnabled()) << "no element yet";
     Type(QString(kSolveSetup));
     ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    // The model reaches the document through a posted notification: wait for its elements.
+    ASSERT_TRUE(WaitFor([&] { return Doc()->HasElements(); }, 20000));
     Settle();
     Frame()->UpdateCommandStates();
     EXPECT_TRUE(Frame()->Action(32772)->isEnabled());
