@@ -24,6 +24,37 @@ long HolderOf(int fd) {
     return std::strtol(text, nullptr, 10);
 }
 
+// The refusal of a lock another run holds, naming its process when known (else the reason the
+// lock could not be opened, when there is one).
+std::string HeldText(int language, const std::string& docPath, const std::string& path, long holder,
+                     const char* reason = "") {
+    char text[4096];
+    if (holder > 0) {
+        std::snprintf(text, sizeof text,
+                      tovrix::Pick_Text(language,
+                                        "Error! The model document %s is open in another run (process %ld), "
+                                        "which holds its lock file %s. The document is not opened: close "
+                                        "the other run first.",
+                                        "错误！模型文档%s已被另一个运行（进程%ld）打开，"
+                                        "其锁文件%s被占用。文档未打开：请先关闭另一个运行。"),
+                      docPath.c_str(), holder, path.c_str());
+        return text;
+    }
+    std::string why;
+    if (*reason)
+        why = tovrix::Pick_Text(language, " (", "（") + std::string(reason) +
+              tovrix::Pick_Text(language, ")", "）");
+    std::snprintf(
+        text, sizeof text,
+        tovrix::Pick_Text(language,
+                          "Error! The model document %s is open in another run, which holds its lock "
+                          "file %s%s. The document is not opened: close the other run first.",
+                          "错误！模型文档%s已被另一个运行打开，其锁文件%s被占用%s。"
+                          "文档未打开：请先关闭另一个运行。"),
+        docPath.c_str(), path.c_str(), why.c_str());
+    return text;
+}
+
 }  // namespace
 
 bool CDocumentLock::Take(const std::string& docPath, int language, std::string& why) {
@@ -41,26 +72,7 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
             const int readable = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
             const long holder = readable >= 0 ? HolderOf(readable) : 0;
             if (readable >= 0) ::close(readable);
-            if (holder > 0)
-                std::snprintf(
-                    text, sizeof text,
-                    tovrix::Pick_Text(language,
-                                      "Error! The model document %s is open in another run (process "
-                                      "%ld), which holds its lock file %s. The document is not "
-                                      "opened: close the other run first.",
-                                      "错误！模型文档%s已被另一个运行（进程%ld）打开，"
-                                      "其锁文件%s被占用。文档未打开：请先关闭另一个运行。"),
-                    docPath.c_str(), holder, path.c_str());
-            else
-                std::snprintf(text, sizeof text,
-                              tovrix::Pick_Text(language,
-                                                "Error! The model document %s is open in another run, which "
-                                                "holds its lock file %s (%s). The document is not opened: "
-                                                "close the other run first.",
-                                                "错误！模型文档%s已被另一个运行打开，其锁文件%s被占用（%s）。"
-                                                "文档未打开：请先关闭另一个运行。"),
-                              docPath.c_str(), path.c_str(), std::strerror(error));
-            why = text;
+            why = HeldText(language, docPath, path, holder, std::strerror(error));
             return false;
         }
         // A folder that takes no new file (read-only, or missing): nothing can be saved there,
@@ -96,16 +108,7 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const long holder = HolderOf(fd);
             ::close(fd);
-            std::snprintf(
-                text, sizeof text,
-                tovrix::Pick_Text(
-                    language,
-                    "Error! The model document %s is open in another run (process %ld), which holds "
-                    "its lock file %s. The document is not opened: close the other run first.",
-                    "错误！模型文档%s已被另一个运行（进程%ld）打开，"
-                    "其锁文件%s被占用。文档未打开：请先关闭另一个运行。"),
-                docPath.c_str(), holder, path.c_str());
-            why = text;
+            why = HeldText(language, docPath, path, holder);
             return false;
         }
         // The file locked must still be the one under the name: a run that released its lock
