@@ -29,12 +29,12 @@ echo "closed output kept apart"
 # Ctrl-C at the prompt, the prompt reading a pipe that stays open.
 mkfifo prompt
 sleep 600 > prompt & writer=$!
+trap 'kill $writer 2> /dev/null' EXIT
 "$console" --doc prompt.qvx < prompt > prompt_out.txt 2> prompt_err.txt & session=$!
-while kill -0 $session 2> /dev/null && ! grep -q "reading script commands" prompt_err.txt; do sleep 0.1; done
+while kill -0 $session 2> /dev/null && ! grep -q "reading script commands" prompt_err.txt 2> /dev/null; do sleep 0.1; done
 kill -INT $session
 wait $session
 status=$?
-kill $writer
 [ $status -eq 130 ] || fail "the interrupted session's status $status"
 [ -e prompt.qvx ] || fail "the interrupted session saved its document"
 [ ! -e prompt.qvx.lock ] || fail "the interrupted session removed its lock"
