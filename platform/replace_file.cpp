@@ -28,15 +28,16 @@ std::string Name_Of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The pid of a temporary name "<base>.tovrix-<pid>-XXXXXX", or 0 when name is none of base's.
-pid_t Temp_Pid(const std::string& name, const std::string& base) {
-    static const std::string mark = ".tovrix-";
-    if (name.size() < base.size() + mark.size() + 8 || name.compare(0, base.size(), base) != 0 ||
-        name.compare(base.size(), mark.size(), mark) != 0)
-        return 0;
-    const std::string rest = name.substr(base.size() + mark.size());
+// The pid of a temporary name "<stem><pid>-XXXXXX", or 0 when name is none of stem's. With
+// tail, a name that goes on after the six letters with ".tovrix-" counts too (a replacing
+// writer's own temporary file of such a file).
+pid_t Temp_Pid(const std::string& name, const std::string& stem, bool tail = false) {
+    if (name.size() < stem.size() + 8 || name.compare(0, stem.size(), stem) != 0) return 0;
+    std::string rest = name.substr(stem.size());
     const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || dash > 9 || rest.size() - dash - 1 != 6) return 0;
+    if (dash == 0 || dash == std::string::npos || dash > 9) return 0;
+    if (tail && rest.size() > dash + 7 && rest.compare(dash + 7, 8, ".tovrix-") == 0) rest.resize(dash + 7);
+    if (rest.size() - dash - 1 != 6) return 0;
     long long pid = 0;
     for (std::size_t i = 0; i < dash; ++i) {
         if (rest[i] < '0' || rest[i] > '9') return 0;
@@ -47,9 +48,9 @@ pid_t Temp_Pid(const std::string& name, const std::string& base) {
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// Creates "<target>.tovrix-<pid>-XXXXXX" exclusively with mode (less the umask); -1 with errno.
-int Create_Temp(const std::string& target, mode_t mode, std::string& temp) {
-    const std::string stem = target + ".tovrix-" + std::to_string(::getpid()) + "-";
+// Creates "<stem><pid>-XXXXXX" exclusively with mode (less the umask); -1 with errno.
+int Create_Temp(const std::string& stemBase, mode_t mode, std::string& temp) {
+    const std::string stem = stemBase + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[6];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
@@ -57,23 +58,24 @@ int Create_Temp(const std::string& target, mode_t mode, std::string& temp) {
         }
         temp = stem;
         for (unsigned char r : random) temp += kLetters[r % (sizeof kLetters - 1)];
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
+    const int error = errno;
     temp.clear();
+    errno = error;
     return -1;
 }
 
-}  // namespace
-
-void RemoveStaleReplaceTemps(const std::string& target) {
-    const std::string folder = Folder_Of(target), base = Name_Of(target);
+// Removes the files of folder whose names Temp_Pid gives a pid for that names no live process,
+// that are regular files of this user and that no writer holds locked.
+void Remove_Stale(const std::string& folder, const std::string& stem, bool tail) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        const pid_t pid = Temp_Pid(entry->d_name, base);
+        const pid_t pid = Temp_Pid(entry->d_name, stem, tail);
         if (pid == 0 || pid == ::getpid()) continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // its writer may still run
         const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -92,27 +94,56 @@ void RemoveStaleReplaceTemps(const std::string& target) {
     ::closedir(dir);
 }
 
+}  // namespace
+
+void RemoveStaleReplaceTemps(const std::string& target) {
+    Remove_Stale(Folder_Of(target), Name_Of(target) + ".tovrix-", false);
+}
+
+int CreateOwnTempFile(const std::string& stem, std::string& path) {
+    RemoveStaleOwnTempFiles(stem);
+    const int fd = Create_Temp(stem, 0600, path);
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+void RemoveStaleOwnTempFiles(const std::string& stem) {
+    Remove_Stale(Folder_Of(stem), Name_Of(stem), true);
+}
+
 ReplacingFile::~ReplacingFile() {
     Discard();
 }
 
-bool ReplacingFile::Open(const std::string& path, std::string& why) {
+bool ReplacingFile::Open(const std::string& path, std::string& why, Links links) {
     Discard();
     if (path.empty()) {
         why = "no file name";
         return false;
     }
-    if (!IsOutputPathUsable(path)) {
-        why = FileErrorText(errno);
-        return false;
-    }
-    target_ = ReplaceTargetPath(path);
-    RemoveStaleReplaceTemps(target_);
     struct stat old {};
-    const bool replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    bool replacing = false;
+    if (links == Links::Follow) {
+        if (!IsOutputPathUsable(path)) {
+            why = FileErrorText(errno);
+            return false;
+        }
+        target_ = ReplaceTargetPath(path);
+        replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    } else {
+        // The name itself is replaced: a link there is replaced, never its target.
+        if (::lstat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+            errno = S_ISDIR(old.st_mode) ? EISDIR : kNotRegularFile;
+            why = FileErrorText(errno);
+            return false;
+        }
+        target_ = path;
+        replacing = S_ISREG(old.st_mode) && old.st_nlink == 1;
+    }
+    RemoveStaleReplaceTemps(target_);
     // A new file takes 0666 less the umask from open(2); a replaced one is private until it
     // has the old file's owner, group and mode.
-    fd_ = Create_Temp(target_, replacing ? 0600 : 0666, temp_);
+    fd_ = Create_Temp(target_ + ".tovrix-", replacing ? 0600 : 0666, temp_);
     if (fd_ < 0) {
         why = FileErrorText(errno);
         return false;
@@ -166,9 +197,10 @@ void ReplacingFile::Discard() {
     temp_.clear();
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& why) {
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& why,
+                        ReplacingFile::Links links) {
     ReplacingFile file;
-    if (!file.Open(path, why)) return false;
+    if (!file.Open(path, why, links)) return false;
     int error = 0;
     for (std::size_t done = 0; done < bytes.size() && !error;) {
         const ssize_t n = write(file.Fd(), bytes.data() + done, bytes.size() - done);
@@ -184,6 +216,31 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
         return false;
     }
     return file.Commit(why);
+}
+
+}  // namespace tovrix
+
+namespace tovrix {
+
+int ReplaceWithLockedFile(const std::string& path, bool& busy, std::string& why) {
+    busy = false;
+    ReplacingFile file;
+    if (!file.Open(path, why, ReplacingFile::Links::Replace)) return -1;
+    // A file under the name that another open descriptor holds locked belongs to another run.
+    const int old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old >= 0) {
+        struct stat st {};
+        busy = ::fstat(old, &st) == 0 && S_ISREG(st.st_mode) && ::flock(old, LOCK_EX | LOCK_NB) != 0 &&
+               errno == EWOULDBLOCK;
+        ::close(old);
+        if (busy) return -1;
+    }
+    const int fd = file.Release();
+    if (!file.Commit(why)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace tovrix

@@ -1,16 +1,20 @@
 // tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the
 // program, starts the engine thread and runs each file as run() does, or the lines of standard
 // input as commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C
-// asks the running script to break. Messages are English unless --lang zh asks for Chinese. Exit
+// asks the running script to break, and at the prompt ends the session as the end of input does
+// (the document saved), with status 130. Messages are English unless --lang zh asks for Chinese. Exit
 // status 0 when every script ran, 1 after an uncaught script error, 2 for a usage error, a model
 // document that cannot be opened, or when every script ran but output (the document and standard
 // output included) could not be written.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -33,13 +37,66 @@ TOVRIX_TEAM_WAITS_AT_START
 
 namespace {
 
+// Closed standard descriptors are opened on /dev/null before anything else runs, so that no file
+// of the run (the document's lock) takes their place; read-only, so that output to a closed
+// standard output still fails and is reported as lost.
+void OpenStandardDescriptors(int, char**, char**) {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDONLY);
+}
+__attribute__((section(".preinit_array"),
+               used)) void (*const Standard_Descriptors_Entry)(int, char**,
+                                                               char**) = &OpenStandardDescriptors;
+
 std::atomic<int>* gRunFlags = nullptr;
 std::atomic<bool> gIdle{true};
+std::atomic<bool> gInterrupted{false};
+int gInterruptPipe[2] = {-1, -1};  // written by the handler, watched beside standard input
 
 extern "C" void OnInterruptSignal(int) {
-    // Idle (waiting for input): leave at once. Otherwise ask the script to break.
-    if (gIdle.load()) std::_Exit(130);
+    // Idle (waiting for input): the session ends as at the end of input. Otherwise ask the
+    // script to break.
+    if (gIdle.load()) {
+        gInterrupted = true;
+        const int saved = errno;
+        if (gInterruptPipe[1] >= 0) {
+            const ssize_t written = ::write(gInterruptPipe[1], "", 1);
+            (void)written;
+        }
+        errno = saved;
+        return;
+    }
     if (gRunFlags) gRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
+}
+
+// The next line of standard input, without its end, from the bytes read so far in pending;
+// false at the end of input or once interrupted.
+bool ReadInputLine(std::string& line, std::string& pending) {
+    for (;;) {
+        if (gInterrupted) return false;
+        const std::size_t end = pending.find('\n');
+        if (end != std::string::npos) {
+            line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            return true;
+        }
+        pollfd watched[2] = {{0, POLLIN, 0}, {gInterruptPipe[0], POLLIN, 0}};
+        if (::poll(watched, gInterruptPipe[0] >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (gInterrupted) return false;
+        char buffer[4096];
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            if (pending.empty()) return false;
+            line.swap(pending);
+            pending.clear();
+            return true;
+        }
+        pending.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 // A script string literal holding the text.
@@ -175,6 +232,7 @@ int main(int argc, char** argv) {
     registered.Set();
 
     gRunFlags = &document.m_iRunFlags;
+    if (::pipe2(gInterruptPipe, O_CLOEXEC | O_NONBLOCK) != 0) gInterruptPipe[0] = gInterruptPipe[1] = -1;
     struct sigaction action = {};
     action.sa_handler = OnInterruptSignal;
     sigemptyset(&action.sa_mask);
@@ -202,6 +260,7 @@ int main(int argc, char** argv) {
     if (!files.empty()) {
         gIdle = false;  // Ctrl-C between files breaks the next one instead of leaving
         for (const std::string& file : files) {
+            if (gInterrupted) break;  // interrupted before the first
             std::error_code error;
             const std::string path = std::filesystem::absolute(file, error).string();
             runCommand("run(" + QuoteScriptString(error ? file : path) + ");", true);
@@ -211,8 +270,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "tovrix-console: reading script commands; every object, method and setting is in "
                      "docs/scripting.md.\n");
-        std::string line;
-        while (std::getline(std::cin, line)) {
+        std::string line, pending;
+        while (ReadInputLine(line, pending)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             runCommand(line, false);
         }
@@ -228,5 +287,6 @@ int main(int argc, char** argv) {
     document.m_oCommon.m_pScriptView = nullptr;
     DetachConsoleDocument(document);
     if (status == 0 && tovrix::OutputWasLost()) status = 2;
+    if (gInterrupted) status = 130;
     return status;
 }

@@ -24,6 +24,37 @@ long HolderOf(int fd) {
     return std::strtol(text, nullptr, 10);
 }
 
+// The refusal of a lock another run holds, naming its process when known (else the reason the
+// lock could not be opened, when there is one).
+std::string HeldText(int language, const std::string& docPath, const std::string& path, long holder,
+                     const char* reason = "") {
+    char text[4096];
+    if (holder > 0) {
+        std::snprintf(text, sizeof text,
+                      tovrix::Pick_Text(language,
+                                        "Error! The model document %s is open in another run (process %ld), "
+                                        "which holds its lock file %s. The document is not opened: close "
+                                        "the other run first.",
+                                        "错误！模型文档%s已被另一个运行（进程%ld）打开，"
+                                        "其锁文件%s被占用。文档未打开：请先关闭另一个运行。"),
+                      docPath.c_str(), holder, path.c_str());
+        return text;
+    }
+    std::string why;
+    if (*reason)
+        why = tovrix::Pick_Text(language, " (", "（") + std::string(reason) +
+              tovrix::Pick_Text(language, ")", "）");
+    std::snprintf(
+        text, sizeof text,
+        tovrix::Pick_Text(language,
+                          "Error! The model document %s is open in another run, which holds its lock "
+                          "file %s%s. The document is not opened: close the other run first.",
+                          "错误！模型文档%s已被另一个运行打开，其锁文件%s被占用%s。"
+                          "文档未打开：请先关闭另一个运行。"),
+        docPath.c_str(), path.c_str(), why.c_str());
+    return text;
+}
+
 }  // namespace
 
 bool CDocumentLock::Take(const std::string& docPath, int language, std::string& why) {
@@ -33,6 +64,17 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
         const int error = fd < 0 ? errno : 0;
+        struct stat named = {};
+        // A lock that exists and cannot be opened belongs to someone else (another user's run in
+        // a shared folder): held.
+        if (fd < 0 && (error == EACCES || error == EPERM) && ::lstat(path.c_str(), &named) == 0 &&
+            S_ISREG(named.st_mode)) {
+            const int readable = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            const long holder = readable >= 0 ? HolderOf(readable) : 0;
+            if (readable >= 0) ::close(readable);
+            why = HeldText(language, docPath, path, holder, std::strerror(error));
+            return false;
+        }
         // A folder that takes no new file (read-only, or missing): nothing can be saved there,
         // the document stays unlocked.
         if (fd < 0 &&
@@ -66,24 +108,29 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const long holder = HolderOf(fd);
             ::close(fd);
-            std::snprintf(
-                text, sizeof text,
-                tovrix::Pick_Text(
-                    language,
-                    "Error! The model document %s is open in another run (process %ld), which holds "
-                    "its lock file %s. The document is not opened: close the other run first.",
-                    "错误！模型文档%s已被另一个运行（进程%ld）打开，"
-                    "其锁文件%s被占用。文档未打开：请先关闭另一个运行。"),
-                docPath.c_str(), holder, path.c_str());
-            why = text;
+            why = HeldText(language, docPath, path, holder);
             return false;
         }
         // The file locked must still be the one under the name: a run that released its lock
         // removes the file, and the next run makes a new one.
-        struct stat named = {};
-        if (::stat(path.c_str(), &named) != 0 || named.st_ino != own.st_ino || named.st_dev != own.st_dev) {
+        if (::lstat(path.c_str(), &named) != 0 || named.st_ino != own.st_ino || named.st_dev != own.st_dev) {
             ::close(fd);
             continue;
+        }
+        // A name with a second link or of another owner is another's file: never written to.
+        if (own.st_nlink != 1 || own.st_uid != ::geteuid()) {
+            ::close(fd);
+            std::snprintf(
+                text, sizeof text,
+                tovrix::Pick_Text(language,
+                                  "Error! The lock file %s of the model document has %s. The document is "
+                                  "not opened.",
+                                  "错误！模型文档的锁文件%s%s。文档未打开。"),
+                path.c_str(),
+                own.st_nlink != 1 ? tovrix::Pick_Text(language, "more than one link", "有不止一个链接")
+                                  : tovrix::Pick_Text(language, "another owner", "属于另一个用户"));
+            why = text;
+            return false;
         }
         char pid[32];
         const int length = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(::getpid()));

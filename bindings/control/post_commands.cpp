@@ -98,8 +98,10 @@ BKIT_HANDLER(BuildMsrFromSavedStates) {
         return nullptr;
     int32_t initial, interval, number;
     if (!ReadSeries(call, 0, initial, interval, number)) return nullptr;
-    MsrFile_BuildFromSavedStates(initial, interval, number);
-    return nullptr;
+    // The kernel's 0, or its -1 raised with the reason it showed.
+    if (MsrFile_BuildFromSavedStates(initial, interval, number) != 0)
+        return FailWithReason("Fail to run dyna.BuildMsrFromSavedStates(initial_step,interval,number);\r\n");
+    return Number(0);
 }
 
 }  // namespace dyna

@@ -15,6 +15,7 @@
 #include "kernel/output/output_files.h"
 #include "kernel/output/saved_states.h"
 #include "platform/numbers.h"
+#include "platform/replace_file.h"
 
 MsrResultFile Msr_Result_File;
 
@@ -213,10 +214,19 @@ int MsrFile_BuildFromSavedStates(int32_t initial, int32_t interval, int32_t numb
             interval, number));
         return -1;
     }
+    // Beside the run's stream, in the Result folder this run holds; the earlier file is replaced
+    // only by a complete one (a link under the name is replaced, never written through).
     MsrResultFile stream;
-    stream.path = Work_File_Path("ZoziToQarn.msr");
-    stream.file = Open_Output_File(stream.path, "w+b");
+    stream.path = Result_File_Path("ZoziToQarn.msr");
+    tovrix::ReplacingFile replacing;
+    std::string reason;
+    if (!replacing.Open(stream.path, reason, tovrix::ReplacingFile::Links::Replace)) {
+        Report_Lost_Output(stream.path, "Error! The file \"%s\" cannot be opened: %s", errno);
+        return -1;
+    }
+    stream.file = ::fdopen(replacing.Fd(), "wb");
     if (!stream.file) return -1;
+    replacing.Release();
     MsrFile_WriteHeader(&stream);
     bool complete = stream.file != nullptr;
     {
@@ -232,9 +242,14 @@ int MsrFile_BuildFromSavedStates(int32_t initial, int32_t interval, int32_t numb
             MsrFile_WriteFrame(1, Iter_Now, Time_Now, &stream);
             complete = stream.file != nullptr && stream.frameCount == written + 1;
         }
+        if (!kept.PutBack()) complete = false;
     }
-    // The frames written so far stay readable: the header counts them.
     if (stream.file && std::fclose(stream.file) != 0) {
+        Report_Lost_Output(stream.path, "Error! The result stream \"%s\" cannot be written; it is closed: %s",
+                           errno);
+        complete = false;
+    }
+    if (complete && !replacing.Commit(reason)) {
         Report_Lost_Output(stream.path, "Error! The result stream \"%s\" cannot be written; it is closed: %s",
                            errno);
         complete = false;

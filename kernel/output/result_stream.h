@@ -49,11 +49,12 @@ void MsrFile_AppendFrame();
 void MsrFile_Close();
 // Creates "StonevaResult.msr" in this run's Result folder and writes its header (run preparation).
 void MsrFile_Open();
-// Rebuilds the stream "ZoziToQarn.msr" in the work folder from the state dumps of steps
+// Rebuilds the stream "ZoziToQarn.msr" in this run's Result folder from the state dumps of steps
 // initial + k * interval, k < number: one frame of stage 1 per state, with the nodal strains and
 // stresses averaged from the restored elements. The model of the call is put back. 0 with the
-// completion message; -1 when the file cannot be made or a state cannot be loaded (its message
-// shown; the frames written before it stay, counted by the header).
+// completion message; -1 when the file cannot be made, a state cannot be loaded or the model
+// cannot be put back (its message shown; an earlier file stays as it was, since the new one
+// replaces it only when complete).
 int MsrFile_BuildFromSavedStates(int32_t initial, int32_t interval, int32_t number);
 // "StonevaMesh.dat" beside it: the 3-D mesh, or the 2-D mesh extruded into one layer.
 void WriteMsrMeshFile();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/result_folder.h"
+#include "kernel/core/state.h"
 #include "platform/numbers.h"
+#include "platform/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -26,22 +29,45 @@ KeptModel::KeptModel() {
     std::error_code error;
     const fs::path folder = fs::temp_directory_path(error);
     // A new name of our own, made exclusively: a link planted in a shared folder is never followed.
-    std::string pattern = ((error ? fs::path(".") : folder) / "tovrix-replay-XXXXXX").string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return;
-    ::close(fd);
-    path_ = pattern;
+    const std::string stem = ((error ? fs::path(".") : folder) / "tovrix-replay-").string();
+    fd_ = tovrix::CreateOwnTempFile(stem, path_);
+    if (fd_ < 0) {
+        path_.clear();
+        return;
+    }
     try {
         kept_ = kelmor::Call_Hook<kelmor::Hook::Output_Save>(path_.c_str()) == 0;
     } catch (...) {
         ::unlink(path_.c_str());
+        ::close(fd_);
         throw;
+    }
+    // The save replaced the file under the name: the lock moves to the dump itself.
+    const int dump = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (dump >= 0) {
+        ::close(fd_);
+        fd_ = dump;
+        ::flock(fd_, LOCK_EX | LOCK_NB);
     }
 }
 
+bool KeptModel::PutBack() {
+    if (!kept_) return true;
+    kept_ = false;
+    if (kelmor::Call_Hook<kelmor::Hook::Output_Restore>(path_.c_str()) == 0) return true;
+    Kernel_MessageBox(tovrix::FormatC(
+        Kernel_Tr("Error! The model could not be put back after the saved states were read: it stays at the "
+                  "state of step %d (time %g) read last, not the state before the call.",
+                  "错误! 读取保存状态后模型无法恢复：模型停留在最后读取的时步%d（时间%g）的状态，"
+                  "而非调用前的状态。"),
+        Iter_Now, Time_Now));
+    return false;
+}
+
 KeptModel::~KeptModel() {
-    if (kept_) kelmor::Call_Hook<kelmor::Hook::Output_Restore>(path_.c_str());
+    PutBack();
     if (!path_.empty()) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool Load_State(int32_t initial, int32_t interval, int32_t k) {

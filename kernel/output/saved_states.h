@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-// Keeps the model of the call in a temporary dump and puts it back when it goes out of scope.
+// Keeps the model of the call in a temporary dump, "<TMPDIR>/tovrix-replay-<pid>-XXXXXX" (held
+// locked while kept, so that a later call removes the dumps of dead processes), and puts it back
+// by PutBack or, at the latest, when it goes out of scope.
 class KeptModel {
 public:
     KeptModel();
@@ -16,9 +18,13 @@ public:
     KeptModel(const KeptModel&) = delete;
     KeptModel& operator=(const KeptModel&) = delete;
     bool Kept() const { return kept_; }
+    // Puts the model back once: false after the message naming the state the model stays at
+    // when the dump cannot be restored.
+    bool PutBack();
 
 private:
     std::string path_;
+    int fd_ = -1;  // the dump, held locked
     bool kept_ = false;
 };
 

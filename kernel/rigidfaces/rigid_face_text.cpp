@@ -361,6 +361,7 @@ int RigidFace_Post_Info(RigidFaceSet& set, int32_t first, int32_t interval, int3
                     Add_Normal_Shear(s->RdFrame, s->RdForce, r.Sums[2], r.Sums[3]);
             rows.push_back(r);
         }
+        if (!kept.PutBack()) loaded = false;
     }
     Monitor_Iter = keptMonitorIter;
     const std::string path = Work_File_Path("PostInfoForRigidFace.dat");

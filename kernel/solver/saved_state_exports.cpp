@@ -245,6 +245,7 @@ int Print_Sorted(const char* typeText, bool average, int32_t initial, int32_t in
         Set_String_To_Host(
             tovrix::FormatC(Kernel_Tr("Sorted data set %d is stored!", "第%d份数据拣选存储完毕!"), k + 1));
     }
+    if (!kept.PutBack()) return -1;
     if (out.Close() != 0) return -1;
     Set_String_To_Host(Kernel_Tr("The file \"SortResult.txt\" is written in the current folder",
                                  "当前文件夹下产生\"SortResult.txt\"文件完毕"));
@@ -301,6 +302,7 @@ int Creat_Export_System_Energy_File(int32_t initial, int32_t interval, int32_t n
             times.push_back(Time_Now);
             sums.push_back(System_Energy_Sums());
         }
+        if (!kept.PutBack()) return -1;
     }
     const std::string path = Work_File_Path(Kernel_Tr("SystemEnergy.dat", "系统能量.dat"));
     OutputFile out(path, "w");
@@ -353,6 +355,7 @@ int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_
             rows += tovrix::FormatC("%d\t%15.5e\t%d\t%15.5e\t%d\t%15.5e\n", Iter_Now, Time_Now, elements,
                                     volume, springs, area);
         }
+        if (!kept.PutBack()) return -1;
     }
     const std::string path = Work_File_Path(
         Kernel_Tr("ElementsAndSpringsAboveDisplacement.dat", "总位移大于设定值的单元及弹簧信息.dat"));
@@ -397,6 +400,7 @@ int Creat_Monitor_File_Post(int32_t initial, int32_t interval, int32_t number) {
             rows += "\n";
         }
         Monitor_Iter = keptIter;
+        if (!kept.PutBack()) result = -1;
     }
     if (result != 0) return -1;
     const std::string path = Work_File_Path("PostMonitor.dat");

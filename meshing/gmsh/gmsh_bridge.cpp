@@ -17,6 +17,7 @@
 #include "meshing/geometry/geo_model.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
+#include "platform/replace_file.h"
 #include "tovrix/run_flags.h"
 
 extern char** environ;
@@ -188,12 +189,28 @@ std::string ScriptText(const CGeoModel& geo, const ScriptOptions& options) {
 }
 
 bool WriteScript(const CGeoModel& geo, const std::string& path, const ScriptOptions& options) {
-    const std::string text = ScriptText(geo, options);
-    std::FILE* f = tovrix::OpenOutputStream(path, "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
+    // The script is the system's own file: a link under its name is replaced, never written through.
+    std::string why;
+    return tovrix::WriteFileReplacing(path, ScriptText(geo, options), why,
+                                      tovrix::ReplacingFile::Links::Replace);
 }
+
+namespace {
+
+// Writes the script into fd from its start, cutting what was there.
+bool WriteScriptTo(const CGeoModel& geo, int fd, const ScriptOptions& options) {
+    const std::string text = ScriptText(geo, options);
+    if (::ftruncate(fd, 0) != 0) return false;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::string FindMesher() {
     char exe[4096];
@@ -276,7 +293,8 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
 }
 
 Outcome MeshGeometry(const CGeoModel& geo, const std::string& program, const std::string& base,
-                     const std::vector<int>& dims, const ScriptOptions& options, std::atomic<int>* runFlags) {
+                     const std::vector<int>& dims, const ScriptOptions& options, std::atomic<int>* runFlags,
+                     int scriptFd) {
     const std::string gmsh = program.empty() ? FindMesher() : program;
     if (gmsh.empty()) {
         ShowErrorMessage("Error. Couldn't find \"gmsh\", please check.");
@@ -284,7 +302,7 @@ Outcome MeshGeometry(const CGeoModel& geo, const std::string& program, const std
     }
     PrintMessage("Gmsh is generating mesh, please wait..................\n");
     const std::string script = base + ".geo", mesh = base + ".msh";
-    if (!WriteScript(geo, script, options)) {
+    if (scriptFd >= 0 ? !WriteScriptTo(geo, scriptFd, options) : !WriteScript(geo, script, options)) {
         ShowErrorMessage(FormatC("Error! Couldn't write the geometry script \"%s\"!", script.c_str()));
         return Outcome::ScriptFailed;
     }

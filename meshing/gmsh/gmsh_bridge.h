@@ -43,7 +43,9 @@ enum class Outcome { NotFound, ScriptFailed, Failed, Succeeded };
 // text, writes "<base>.geo", deletes a stale "<base>.msh", runs the mesher (`program`, or the one
 // FindMesher finds when empty) with "-format msh2 -smooth 3 -optimize", and prints the success
 // text or shows the failure box. On Succeeded the caller reads "<base>.msh".
+// With scriptFd (a descriptor of "<base>.geo" open for writing) the script is written there.
 Outcome MeshGeometry(const CGeoModel& geo, const std::string& program, const std::string& base,
-                     const std::vector<int>& dims, const ScriptOptions& options, std::atomic<int>* runFlags);
+                     const std::vector<int>& dims, const ScriptOptions& options, std::atomic<int>* runFlags,
+                     int scriptFd = -1);
 
 }  // namespace gmshbridge

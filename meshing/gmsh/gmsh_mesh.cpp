@@ -17,6 +17,7 @@
 #include "meshing/mesh/mesh_store.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
+#include "platform/replace_file.h"
 #include "runtime/model/model_host.h"
 #include "tovrix/host_services.h"
 #include "tovrix/kernel_common.h"
@@ -31,21 +32,17 @@ std::atomic<int>* RunFlagsOf(const CMeshing& m) {
 }
 
 // An exclusive lock on "<base>.geo" held while it lives; the first base name of "<base>",
-// "<base>-2", ... whose script no other run holds. A script that cannot be opened is left to the
-// writer, which reports it.
+// "<base>-2", ... whose script no other run holds. The script is a new file of this run's (a link
+// or a file under the name is replaced, never written through). A script that cannot be made is
+// left to the writer, which reports it.
 class ScriptLock {
 public:
     explicit ScriptLock(const std::string& base) : base_(base) {
         for (int n = 2; n <= kMaxNames; ++n) {
-            const int fd = tovrix::OpenOutputFile(base_ + ".geo", O_RDWR | O_CREAT, 0666);
-            if (fd < 0) return;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                fd_ = fd;
-                return;
-            }
-            const bool busy = errno == EWOULDBLOCK;
-            ::close(fd);
-            if (!busy) return;
+            bool busy = false;
+            std::string why;
+            fd_ = tovrix::ReplaceWithLockedFile(base_ + ".geo", busy, why);
+            if (fd_ >= 0 || !busy) return;
             base_ = base + "-" + std::to_string(n);
         }
     }
@@ -55,6 +52,7 @@ public:
     ScriptLock(const ScriptLock&) = delete;
     ScriptLock& operator=(const ScriptLock&) = delete;
     const std::string& Base() const { return base_; }
+    int Fd() const { return fd_; }
 
 private:
     static constexpr int kMaxNames = 1000;
@@ -74,7 +72,7 @@ int MeshAndRead(CMeshing& m, const std::string& program, const std::string& want
                      "%s.geo and %s.msh.\n",
                      "文件%s.geo和%s.msh正被另一个运行使用；本次运行通过%s.geo和%s.msh划分网格。\n"),
             wanted.c_str(), wanted.c_str(), base.c_str(), base.c_str()));
-    switch (gmshbridge::MeshGeometry(GeoModel(), program, base, dims, options, RunFlagsOf(m))) {
+    switch (gmshbridge::MeshGeometry(GeoModel(), program, base, dims, options, RunFlagsOf(m), lock.Fd())) {
         case gmshbridge::Outcome::NotFound:
         case gmshbridge::Outcome::ScriptFailed:
             return -1;

@@ -13,6 +13,7 @@
 
 #include "platform/input_file.h"
 #include "platform/output_file.h"
+#include "platform/replace_file.h"
 #include "runtime/document/binary_io.h"
 #include "runtime/document/disp_document.h"
 #include "runtime/document/output_loss.h"
@@ -202,20 +203,18 @@ bool IndexEntries(std::FILE* uvr, std::FILE* uvi, std::uint64_t& entries, std::s
     return true;
 }
 
-// Opens a file of a pair for writing without emptying it, holding its lock while it stays open.
-// Null when it cannot be opened; busy when another open file holds the lock. Where the file
-// system has no locks the file is opened unlocked.
-std::FILE* OpenLocked(const std::string& name, bool& busy) {
-    busy = false;
-    const int fd = tovrix::OpenOutputFile(name, O_RDWR | O_CREAT, 0666);
+// Puts a new file of a pair under name (a link or a file there is replaced, never written
+// through) and opens it, holding its lock while it stays open. Null with the reason when it
+// cannot be made; busy when another open file holds the lock on the file under the name, which
+// is then left alone. Where the file system has no locks the file is used unlocked.
+std::FILE* OpenLocked(const std::string& name, bool& busy, std::string& why) {
+    const int fd = tovrix::ReplaceWithLockedFile(name, busy, why);
     if (fd < 0) return nullptr;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        busy = true;
-        ::close(fd);
-        return nullptr;
-    }
     std::FILE* f = ::fdopen(fd, "w+b");
-    if (!f) ::close(fd);
+    if (!f) {
+        why = tovrix::FileErrorText(errno);
+        ::close(fd);
+    }
     return f;
 }
 
@@ -227,10 +226,13 @@ std::string NumberedName(const std::string& data, int n) {
 constexpr int kMaxPairNames = 1000;
 
 // Records lost output to a file of the pair: the text to show the first time, else empty.
-std::string LostWrite(const std::string& name, int errnum) {
+std::string LostWrite(const std::string& name, const std::string& why) {
     if (!tovrix::NoteLostOutput(name)) return std::string();
-    return "Error! The file \"" + name +
-           "\" could not be written completely: " + tovrix::FileErrorText(errnum ? errnum : EIO) + "\r\n";
+    return "Error! The file \"" + name + "\" could not be written completely: " + why + "\r\n";
+}
+
+std::string LostWrite(const std::string& name, int errnum) {
+    return LostWrite(name, std::string(tovrix::FileErrorText(errnum ? errnum : EIO)));
 }
 
 // Rows of each variable written at a time.
@@ -350,10 +352,10 @@ std::string CUniResultSvr::OpenPair(const char* name) {
     std::string chosen = data;
     for (int n = 2;; ++n) {
         bool busy = false;
-        m_pUvrFile = OpenLocked(chosen, busy);
-        if (m_pUvrFile) m_pUviFile = OpenLocked(indexOf(chosen), busy);
+        std::string reason;
+        m_pUvrFile = OpenLocked(chosen, busy, reason);
+        if (m_pUvrFile) m_pUviFile = OpenLocked(indexOf(chosen), busy, reason);
         if (m_pUvrFile && m_pUviFile) break;
-        const int reason = errno;
         const std::string failed = m_pUvrFile ? indexOf(chosen) : chosen;
         CloseFiles();
         if (!busy || n > kMaxPairNames) return busy ? std::string() : LostWrite(failed, reason);

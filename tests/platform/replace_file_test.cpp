@@ -159,3 +159,49 @@ TEST_F(ReplaceFileTest, FailedWriteLeavesTargetAndNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the system names for itself: whatever is under the name (a link, a second link of
+// another file) is replaced by a new file, the other file untouched; a file under the name that
+// another descriptor holds locked is left alone and reported busy; a pipe or a folder is refused.
+TEST_F(ReplaceFileTest, ANameReplacedWholeNeverWritesThroughALink) {
+    Write(Path("victim"), "kept");
+    fs::create_symlink(Path("victim"), Path("soft"));
+    fs::create_hard_link(Path("victim"), Path("hard"));
+    for (const char* name : {"soft", "hard"}) {
+        std::string why;
+        ASSERT_TRUE(tovrix::WriteFileReplacing(Path(name), "new", why, tovrix::ReplacingFile::Links::Replace))
+            << name << ": " << why;
+        EXPECT_EQ(Read(Path(name)), "new") << name;
+        EXPECT_FALSE(fs::is_symlink(Path(name))) << name;
+    }
+    EXPECT_EQ(Read(Path("victim")), "kept");
+    EXPECT_EQ(fs::hard_link_count(Path("victim")), 1u);
+
+    bool busy = true;
+    std::string why;
+    const int first = tovrix::ReplaceWithLockedFile(Path("pair"), busy, why);
+    ASSERT_GE(first, 0) << why;
+    EXPECT_FALSE(busy);
+    ASSERT_EQ(::write(first, "mine", 4), 4);
+    EXPECT_EQ(tovrix::ReplaceWithLockedFile(Path("pair"), busy, why), -1);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(Read(Path("pair")), "mine");
+    ::close(first);
+    const int second = tovrix::ReplaceWithLockedFile(Path("pair"), busy, why);
+    ASSERT_GE(second, 0) << why;
+    EXPECT_EQ(Read(Path("pair")), "");
+    ::close(second);
+
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    fs::create_directory(Path("folder"));
+    for (const char* name : {"fifo", "folder"}) {
+        EXPECT_EQ(tovrix::ReplaceWithLockedFile(Path(name), busy, why), -1) << name;
+        EXPECT_FALSE(busy) << name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(Path(name)))) << name;
+    }
+    EXPECT_EQ(Entries(), 6u) << "no temporary file left";
+}
+
+}  // namespace

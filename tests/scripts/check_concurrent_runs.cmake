@@ -1,7 +1,8 @@
 # Runs of tovrix-console at the same time in one fresh folder.
 # -DCONSOLE -DFOLDER -DDATA (tests/scripts/data) -DREADER (lib/result_stream_read.py) -DMODE:
 #   streams:  three runs with the result stream on leave three readable, separate streams, one
-#             in each of Result, Result-2 and Result-3, and none in the folder itself;
+#             in each of Result, Result-2 and Result-3, and none in the folder itself; each
+#             rebuilds the stream from its own saved states beside it, frame for frame;
 #   document: a second run on a document that a first run holds open is refused with a message
 #             naming the lock and changes nothing; the first run's model is the one saved; a run
 #             killed while it holds the document does not block the next one.
@@ -18,7 +19,7 @@ if(MODE STREQUAL "streams")
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "a run failed")
   endif()
-  if(EXISTS ${FOLDER}/StonevaResult.msr)
+  if(EXISTS ${FOLDER}/StonevaResult.msr OR EXISTS ${FOLDER}/ZoziToQarn.msr)
     message(FATAL_ERROR "a stream was written in the folder itself")
   endif()
   foreach(dir Result Result-2 Result-3)
@@ -30,6 +31,12 @@ if(MODE STREQUAL "streams")
     endif()
     if(NOT EXISTS ${FOLDER}/${dir}/StonevaMesh.dat)
       message(FATAL_ERROR "${dir}/StonevaMesh.dat is missing")
+    endif()
+    execute_process(COMMAND /usr/bin/python3 ${READER} same ${dir}/StonevaResult.msr ${dir}/ZoziToQarn.msr
+                    WORKING_DIRECTORY ${FOLDER} OUTPUT_VARIABLE line RESULT_VARIABLE status)
+    message("${line}")
+    if(NOT status EQUAL 0 OR NOT line STREQUAL "${dir}/StonevaResult.msr ${dir}/ZoziToQarn.msr: 4 frames equal, stages 0/1\n")
+      message(FATAL_ERROR "${dir} holds no rebuilt stream of its own run")
     endif()
   endforeach()
 elseif(MODE STREQUAL "document")

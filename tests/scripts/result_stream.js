@@ -50,7 +50,7 @@ var tip = kelmor.GetNodeValue(kelmor.GetNodeID(4, 0, 0), "Displace", 1);
 check(tip > 0, "the free end moves along +x, Ux " + tip);
 dyna.BuildMsrFromSavedStates(100, 100, 3);
 check(kelmor.GetNodeValue(kelmor.GetNodeID(4, 0, 0), "Displace", 1) === tip, "the model is put back");
-sys(read + "same Result/StonevaResult.msr ZoziToQarn.msr");
+sys(read + "same Result/StonevaResult.msr Result/ZoziToQarn.msr");
 
 // The imported stream: its last frame at once, in contours, then the frames asked for.
 view.Rotate(0, 0, 0, 1);

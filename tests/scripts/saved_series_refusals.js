@@ -2,6 +2,8 @@
 // interval of 0 reads one state again and again, no state writes a file of its header only),
 // keeping the files an earlier call wrote and the model as it was. The monitor file rebuilt from
 // the saved states holds the values of the run's own monitor file (to the 6 digits it prints).
+// The rebuilt result stream lies in the run's Result folder; its command returns 0, and raises
+// with the kernel's reason when it writes nothing (a refused series, a missing state).
 run("lib/assert.js");
 
 var folder = "saved_series_refusals";
@@ -16,7 +18,7 @@ function readRows(kinds) {
 var digest;
 function digests() {
     sys("(for f in SystemEnergy.dat ElementsAndSpringsAboveDisplacement.dat SortResult.txt PostMonitor.dat " +
-        "ZoziToQarn.msr; do md5sum $f 2>/dev/null || echo missing $f; done) | tr '\\n' ' ' | " +
+        "Result/ZoziToQarn.msr; do md5sum $f 2>/dev/null || echo missing $f; done) | tr '\\n' ' ' | " +
         "sed \"s/^/digest = '/; s/$/';/\" > " + here + "/digest.js");
     run(here + "/digest.js");
     return digest;
@@ -42,7 +44,17 @@ var commands = [
     function (i, n) { dyna.ExportSortedDataByCoord("element", true, 10, i, n, all, all, all); },
     function (i, n) { dyna.ExportSortedDataByGroup("element", false, 10, i, n, 1, 1); },
     function (i, n) { dyna.ExportMoitorFilePost(10, i, n); },
-    function (i, n) { dyna.BuildMsrFromSavedStates(10, i, n); },
+    function (i, n) {
+        var raised = "";
+        try {
+            check(dyna.BuildMsrFromSavedStates(10, i, n) === 0, "the rebuild returns 0");
+        } catch (e) {
+            raised = String(e);
+        }
+        check((raised !== "") === (i < 1 || n < 1), "the rebuild raises only when refused: " + raised);
+        if (raised !== "")
+            check(raised.indexOf("should both be at least 1") >= 0, "the reason is raised: " + raised);
+    },
 ];
 commands.forEach(function (c) { c(10, 3); });
 var written = digests();
@@ -67,6 +79,18 @@ var before = [dyna.GetValue("Iter_Now"), kelmor.GetNodeValue(top, "Displace", 3)
                                          " keeps the files");
     });
 });
+check([dyna.GetValue("Iter_Now"), kelmor.GetNodeValue(top, "Displace", 3)].join() === before, "the model kept");
+
+// A state missing from the series: the rebuild raises why, the stream written before stays.
+var missing = "";
+try {
+    dyna.BuildMsrFromSavedStates(10, 10, 5);
+} catch (e) {
+    missing = String(e);
+}
+check(missing.indexOf("Fail to run dyna.BuildMsrFromSavedStates") >= 0 && missing.indexOf("40.sav failed") >= 0,
+      "a missing state raises: " + missing);
+check(digests() === written, "the missing state keeps the files");
 check([dyna.GetValue("Iter_Now"), kelmor.GetNodeValue(top, "Displace", 3)].join() === before, "the model kept");
 
 print("saved series refusals ok");

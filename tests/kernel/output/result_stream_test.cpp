@@ -1,10 +1,13 @@
 #include "kernel/output/result_stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
@@ -335,7 +338,7 @@ TEST_F(RebuiltStream, FramesRebuiltFromTheSavedStatesEqualTheFramesOfTheRun) {
     EXPECT_EQ(Node_List.first->Displace()[0], 42.0);
     EXPECT_EQ(Iter_Now, 777);
     EXPECT_NE(Messages().find("ZoziToQarn.msr has been created"), std::string::npos) << Messages();
-    const StreamReader rebuilt = Stream("ZoziToQarn.msr");
+    const StreamReader rebuilt = Stream("Result/ZoziToQarn.msr");
     const Header a = Read_Header(run), b = Read_Header(rebuilt);
     ASSERT_EQ(a.frames, 3);
     ASSERT_EQ(b.frames, 3);
@@ -359,35 +362,110 @@ TEST_F(RebuiltStream, FramesRebuiltFromTheSavedStatesEqualTheFramesOfTheRun) {
     EXPECT_DOUBLE_EQ(Slot(last, 1, 15, 0), 0.75);
 }
 
-TEST_F(RebuiltStream, AMissingStateStopsTheRebuildAndKeepsTheFramesBeforeIt) {
+// A rebuild that stops (a missing state) leaves the complete stream an earlier call wrote.
+TEST_F(RebuiltStream, AMissingStateStopsTheRebuildAndKeepsTheEarlierStream) {
     Run(20);
+    ASSERT_EQ(MsrFile_BuildFromSavedStates(10, 10, 2), 0);
+    const std::string earlier = Stream("Result/ZoziToQarn.msr").bytes;
+    ASSERT_EQ(Read_Header(Stream("Result/ZoziToQarn.msr")).frames, 2);
+    host.ClearRecords();
     EXPECT_EQ(MsrFile_BuildFromSavedStates(10, 10, 3), -1);
     EXPECT_NE(Messages().find("Result/30.sav failed"), std::string::npos) << Messages();
     EXPECT_EQ(Messages().find("has been created"), std::string::npos) << Messages();
-    const StreamReader rebuilt = Stream("ZoziToQarn.msr");
-    const Header h = Read_Header(rebuilt);
-    EXPECT_EQ(h.frames, 2);
-    EXPECT_EQ(static_cast<int64_t>(rebuilt.bytes.size()), 197 + 2 * h.frameSize);
+    EXPECT_EQ(Stream("Result/ZoziToQarn.msr").bytes, earlier);
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Result"))
+        EXPECT_EQ(entry.path().filename().string().find(".tovrix-"), std::string::npos) << entry.path();
+}
+
+// The rebuilt stream is a file of the run's own Result folder: a link planted under its name is
+// replaced, its target kept; nothing is written in the working folder.
+TEST_F(RebuiltStream, ALinkUnderTheRebuiltNameIsReplacedNotWrittenThrough) {
+    Run(10);
+    const std::filesystem::path victim = folder / "victim.txt";
+    { std::ofstream(victim) << "kept"; }
+    std::filesystem::create_symlink(victim, folder / "Result" / "ZoziToQarn.msr");
+    ASSERT_EQ(MsrFile_BuildFromSavedStates(10, 10, 1), 0);
+    EXPECT_EQ(Read(victim), "kept");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "Result" / "ZoziToQarn.msr"));
+    EXPECT_EQ(Read_Header(Stream("Result/ZoziToQarn.msr")).frames, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "ZoziToQarn.msr"));
+}
+
+// The model cannot be put back when its dump is gone: an error that names the step the model
+// stays at, no stream, no word of success.
+TEST_F(RebuiltStream, AModelThatCannotBePutBackIsAnErrorNamingItsState) {
+    Run(30);
+    Iter_Now = 777;
+    static kelmor::HookFn<kelmor::Hook::Output_Restore> restore = nullptr;
+    restore = kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Output_Restore>(
+        [](const char* path) -> int {
+            if (std::string(path).find("tovrix-replay-") != std::string::npos) ::unlink(path);
+            return restore(path);
+        });
+    const int result = MsrFile_BuildFromSavedStates(10, 10, 3);
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Output_Restore>(restore);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(Iter_Now, 30);
+    EXPECT_NE(Messages().find("could not be put back after the saved states were read: it stays at the state "
+                              "of step 30"),
+              std::string::npos)
+        << Messages();
+    EXPECT_EQ(Messages().find("has been created"), std::string::npos) << Messages();
+    EXPECT_FALSE(std::filesystem::exists(folder / "Result" / "ZoziToQarn.msr"));
+}
+
+// A replay dump of a process that is gone (killed during a replay) is removed by the next
+// replay; dumps of live processes and files of other names stay.
+TEST_F(RebuiltStream, StaleReplayDumpsOfDeadProcessesAreRemoved) {
+    Run(10);
+    const std::filesystem::path tmp = folder / "tmp";
+    std::filesystem::create_directory(tmp);
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string gone = "tovrix-replay-" + std::to_string(dead) + "-AbCdEf";
+    const std::string goneSave = gone + ".tovrix-" + std::to_string(dead) + "-GhIjKl";
+    const std::string live = "tovrix-replay-1-AbCdEf";  // init lives
+    const std::string other = "tovrix-replay-XyZ123";
+    for (const std::string& name : {gone, goneSave, live, other}) std::ofstream(tmp / name) << "dump";
+    const char* was = std::getenv("TMPDIR");
+    const std::string kept = was ? was : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    const int result = MsrFile_BuildFromSavedStates(10, 10, 1);
+    if (was)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(result, 0) << Messages();
+    EXPECT_FALSE(std::filesystem::exists(tmp / gone));
+    EXPECT_FALSE(std::filesystem::exists(tmp / goneSave));
+    EXPECT_TRUE(std::filesystem::exists(tmp / live));
+    EXPECT_TRUE(std::filesystem::exists(tmp / other));
+    std::size_t left = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(tmp)) ++left;
+    EXPECT_EQ(left, 2u) << "the replay's own dump is removed";
 }
 
 // An interval or a number below 1 is refused, and the stream an earlier call wrote is kept.
 TEST_F(RebuiltStream, AnEmptySeriesIsRefusedAndKeepsTheEarlierStream) {
     Run(30);
     ASSERT_EQ(MsrFile_BuildFromSavedStates(10, 10, 3), 0);
-    const std::string earlier = Stream("ZoziToQarn.msr").bytes;
+    const std::string earlier = Stream("Result/ZoziToQarn.msr").bytes;
     for (const auto& [interval, number] : {std::pair{0, 3}, {10, 0}, {-10, 3}, {10, -1}}) {
         host.ClearRecords();
         EXPECT_EQ(MsrFile_BuildFromSavedStates(10, interval, number), -1) << interval << " " << number;
         EXPECT_NE(Messages().find("should both be at least 1; now they are"), std::string::npos)
             << Messages();
         EXPECT_EQ(Messages().find("has been created"), std::string::npos) << Messages();
-        EXPECT_EQ(Stream("ZoziToQarn.msr").bytes, earlier);
+        EXPECT_EQ(Stream("Result/ZoziToQarn.msr").bytes, earlier);
     }
 }
 
 TEST_F(RebuiltStream, NoFileNoFramesAndNoCompletionWhenTheStreamCannotBeCreated) {
     Run(10);
-    std::filesystem::create_directory(folder / "ZoziToQarn.msr");  // a folder in the file's place
+    std::filesystem::create_directories(folder / "Result" /
+                                        "ZoziToQarn.msr");  // a folder in the file's place
     EXPECT_EQ(MsrFile_BuildFromSavedStates(10, 10, 1), -1);
     EXPECT_NE(Messages().find("cannot be opened"), std::string::npos) << Messages();
     EXPECT_EQ(Messages().find("has been created"), std::string::npos) << Messages();

@@ -1,0 +1,72 @@
+#!/bin/sh
+# The --doc session's own files, from the shell:
+# - run with standard output closed, the lock holds only the run's process number, and a second
+#   run on the document names that process;
+# - Ctrl-C at the interactive prompt ends the session as the end of input does: the document
+#   saved, the lock removed, status 130;
+# - links planted at the result pair beside the document and at the mesher's script are
+#   replaced, their targets kept, and the pair reads back.
+# check_document_files.sh CONSOLE FOLDER
+console=$1 folder=$2
+rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
+fail() { echo "FAILED: $*"; exit 1; }
+
+# Standard output closed.
+cat > hold.js <<EOF
+print("printed into nothing");
+sys("cat closed.qvx.lock > seen.txt");
+sys("'$console' --doc closed.qvx 2> second.txt; echo \$? > second_status.txt");
+EOF
+"$console" --doc closed.qvx hold.js >&- 2> closed_err.txt
+grep -qx '[1-9][0-9]*' seen.txt && [ "$(wc -l < seen.txt)" -eq 1 ] || fail "the lock holds: $(cat seen.txt)"
+held=$(cat seen.txt)
+grep -q "is open in another run (process $held), which holds its lock file" second.txt ||
+    fail "the second run names the holder: $(cat second.txt)"
+[ "$(cat second_status.txt)" = 2 ] || fail "the second run's status $(cat second_status.txt)"
+[ -e closed.qvx ] && [ ! -e closed.qvx.lock ] || fail "the closed-output run saved and unlocked"
+echo "closed output kept apart"
+
+# Ctrl-C at the prompt, the prompt reading a pipe that stays open.
+mkfifo prompt
+sleep 600 > prompt & writer=$!
+trap 'kill $writer 2> /dev/null' EXIT
+"$console" --doc prompt.qvx < prompt > prompt_out.txt 2> prompt_err.txt & session=$!
+while kill -0 $session 2> /dev/null && ! grep -q "reading script commands" prompt_err.txt 2> /dev/null; do sleep 0.1; done
+kill -INT $session
+wait $session
+status=$?
+[ $status -eq 130 ] || fail "the interrupted session's status $status"
+[ -e prompt.qvx ] || fail "the interrupted session saved its document"
+[ ! -e prompt.qvx.lock ] || fail "the interrupted session removed its lock"
+echo 'print("reopened");' > reopen.js
+"$console" --doc prompt.qvx reopen.js > reopen_out.txt 2>&1 || fail "the saved document reopens: $(cat reopen_out.txt)"
+echo "interrupted prompt saved"
+
+# Links at the result pair and at the mesher's script.
+echo victim1 > victim1 && echo victim2 > victim2 && echo victim3 > victim3
+ln -s victim1 m.uvr && ln -s victim2 m.uvi && ln -s victim3 QARN.geo
+cat > solve.js <<'EOF'
+kelmor.GenBrick3D(1, 1, 1, 2, 2, 2, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
+dyna.Set("Output_Interval 10");
+dyna.Solve(30);
+print("steps " + result.GetStepNum());
+EOF
+cat > mesh.js <<'EOF'
+var p = [geo.GenPoint(0, 0, 0), geo.GenPoint(1, 0, 0), geo.GenPoint(1, 1, 0), geo.GenPoint(0, 1, 0)];
+var l = [geo.GenLine(p[0], p[1]), geo.GenLine(p[1], p[2]), geo.GenLine(p[2], p[3]), geo.GenLine(p[3], p[0])];
+geo.GenSurface([geo.GenLineLoop(l)], 1);
+if (mesh.GenMesh(0.5) !== 0) throw new Error("meshed");
+EOF
+"$console" --doc m.qvx solve.js > solve_out.txt 2>&1 || fail "the solve: $(cat solve_out.txt)"
+"$console" mesh.js > mesh_out.txt 2>&1 || fail "the mesh: $(cat mesh_out.txt)"
+for v in victim1 victim2 victim3; do [ "$(cat $v)" = $v ] || fail "$v written through"; done
+for f in m.uvr m.uvi QARN.geo; do [ -f $f ] && [ ! -L $f ] || fail "$f is no file of its own"; done
+grep -q "Surface" QARN.geo || fail "the script is in QARN.geo"
+echo 'print("steps read " + result.GetStepNum());' > steps.js
+"$console" --doc m.qvx steps.js > steps_out.txt 2>&1
+grep -q "steps read 3" steps_out.txt || fail "the pair reads back: $(cat steps_out.txt)"
+echo "links beside the document replaced"
+echo "document files ok"
