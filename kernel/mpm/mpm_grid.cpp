@@ -33,6 +33,23 @@ void Diverged() {
     Cal_Converge_State = -1;
 }
 
+bool Outside_Said = false;
+
+// Points outside the grid stay where they are; the first step of a solve that finds any says so.
+void Warn_Outside(int32_t outside) {
+    if (outside == 0 || Outside_Said) return;
+    Outside_Said = true;
+    Message_Buffer += tovrix::FormatC(
+        Kernel_Tr(
+            "Warning! %d material points lie outside the background grid: they no longer move and take "
+            "no part in the calculation. Enlarge the grid over the region they reach with "
+            "mpm.SetBackGrid(iType, fLength, afMinCoord[3], aiNoDiv[3]).\r\n",
+            "警告! 有 %d 个物质点位于背景网格之外：它们不再运动，也不参与计算。请用 "
+            "mpm.SetBackGrid(iType, fLength, afMinCoord[3], aiNoDiv[3]) 将网格扩大到它们所及的区域。\r\n"),
+        outside);
+    Flush_Message_To_Host();
+}
+
 // The outline the grid drawing put at the head of the host's line set; a clear that drops the
 // grid takes it out again.
 std::vector<CDrawLine> Drawn_Outline;
@@ -201,6 +218,7 @@ int MPM_Map_Particle_To_Grid(MPMSolver& s) {
     std::vector<int32_t>& cellOf = s.CellParticles;  // first the cell of every particle
     cellOf.assign(static_cast<std::size_t>(count), -1);
     bool nonFinite = false;
+    int32_t outside = 0;
     for (int32_t i = 0; i < count; ++i) {
         const Ball& b = Balls[static_cast<std::size_t>(i)];
         if (!Ball_Is_Live(b)) continue;
@@ -217,6 +235,7 @@ int MPM_Map_Particle_To_Grid(MPMSolver& s) {
                 std::fabs(extent) < 1e-12 ? 0.0 : (b.Centroid[a] - s.MinCoord[a]) / extent * s.NoDiv[a];
             if (f < 0.0 || f >= s.NoDiv[a]) {
                 inside = false;
+                ++outside;
                 break;
             }
             index[a] = std::min<int64_t>(static_cast<int64_t>(f), s.NoDiv[a] - 1);
@@ -231,6 +250,7 @@ int MPM_Map_Particle_To_Grid(MPMSolver& s) {
         }
     }
     if (nonFinite) Diverged();
+    Warn_Outside(outside);
     std::sort(s.ActiveCells.begin(), s.ActiveCells.end());
     const std::size_t active = s.ActiveCells.size();
     for (std::size_t a = 0; a < active; ++a)
@@ -386,5 +406,8 @@ KELMOR_MODULE(mpm) {
     modules.AddLoadReset("mpm", &MPM_Reset_To_Load);
     modules.SetClearStep(kelmor::ClearSlot::MaterialPoints, &MPM_Clear_All);
     modules.SetHook<kelmor::Hook::MPM_Step>([] { MPM_Solver(MPM); });
-    modules.SetHook<kelmor::Hook::MPM_Pre_Check>(&MPM_Pre_Check);
+    modules.SetHook<kelmor::Hook::MPM_Pre_Check>([] {
+        Outside_Said = false;
+        return MPM_Pre_Check();
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"
@@ -15,19 +16,30 @@ namespace {
 void Refuse_Grid_Memory(CellGrid& g) {
     GridCellRows().swap(g.Cells);
     g.CellNum[0] = g.CellNum[1] = g.CellNum[2] = 0;
-    Kernel_MessageBox(
-        "Error! There is not enough memory for the particle cell grid; no particle was mapped. Please check "
-        "the particle radii and coordinates.\n");
+    Kernel_MessageBox(Kernel_Tr(
+        "Error! There is not enough memory for the particle cell grid; no particle was mapped. Please "
+        "check the particle radii and coordinates.\n",
+        "错误! 内存不足以容纳颗粒格子网格；未映射任何颗粒。请检查颗粒半径和坐标。\n"));
 }
 
-// Sizes the cells for the stored counts; a grid beyond the limit is left unsized with a message.
-bool Size_Cells(CellGrid& g, const int32_t n[3]) {
+// Sizes the cells of length for the stored counts; a grid beyond the limit is left unsized with
+// a message that names the extent of the particles it would have to cover.
+bool Size_Cells(CellGrid& g, const int32_t n[3], double length) {
     const double total = static_cast<double>(n[0]) * n[1] * n[2];
     if (!(total <= Particle_Cell_Limit)) {
         Kernel_MessageBox(tovrix::FormatC(
-            "Error! The particle cell grid of %d x %d x %d cells is too large; no particle was mapped. "
-            "Please check the particle radii and coordinates.\n",
-            n[0], n[1], n[2]));
+            Kernel_Tr(
+                "Error! The particle cell grid of %d x %d x %d cells is too large; no particle was mapped. "
+                "The particles spread from (%g, %g, %g) to (%g, %g, %g) m, cut into cells of %g m: "
+                "particles have flown far from the others, as they do when a run diverges (check "
+                "Time_Step against the particles' stable step), or their radii or coordinates are "
+                "wrong. Particle_Out_Kill switches off the particles that leave a box.\n",
+                "错误! 颗粒格子网格为 %d x %d x %d 个格子，过大；未映射任何颗粒。颗粒分布范围从 (%g, %g, "
+                "%g) 到 (%g, %g, %g) 米，格子尺寸 %g 米：有颗粒已远离其余颗粒，计算发散时即会如此"
+                "（请对照颗粒稳定时步检查 Time_Step），或颗粒半径、坐标有误。Particle_Out_Kill "
+                "可关闭离开指定范围的颗粒。\n"),
+            n[0], n[1], n[2], g.MinCoord[0], g.MinCoord[1], g.MinCoord[2], g.MaxCoord[0], g.MaxCoord[1],
+            g.MaxCoord[2], length));
         g.CellNum[0] = g.CellNum[1] = g.CellNum[2] = 0;
         return false;
     }
@@ -47,7 +59,7 @@ bool Size_Cells(CellGrid& g, const int32_t n[3]) {
 bool Size_For_Length(CellGrid& g, double length) {
     int32_t n[3];
     for (int a = 0; a < 3; ++a) n[a] = Particle_Cell_Count(g.MaxCoord[a] - g.MinCoord[a], length);
-    return Size_Cells(g, n);
+    return Size_Cells(g, n, length);
 }
 
 // Enters every live particle in the cell of its centre; centres outside the grid are skipped.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
@@ -10,8 +11,32 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_step.h"
+#include "platform/numbers.h"
 
 namespace {
+
+bool Divergence_Said = false;
+
+// Stops the solve as diverged; the first time in a solve it says so, naming the particles'
+// stable step when the step in use is above it.
+void Diverged(bool virtualMass, double dt) {
+    Stop_Cal = 1;
+    Cal_Converge_State = -1;
+    if (Divergence_Said) return;
+    Divergence_Said = true;
+    std::string text = Kernel_Text(Msg_Divergence);
+    const double stable = Particle_Stable_Step(HUGE_VAL, virtualMass);
+    if (std::isfinite(stable) && dt > stable)
+        text += tovrix::FormatC(
+            Kernel_Tr("The particle step of %e s is above the stable one, %e s (0.9 sqrt(m / Kn) of the "
+                      "lightest and stiffest particle, divided by 2.5 with rolling): set %s to it or below, "
+                      "or let dyna.Set(\"Auto_Cal_TimeStep 1\") choose it.\r\n",
+                      "颗粒时步 %e 秒大于稳定时步 %e 秒（最轻最硬颗粒的 0.9 sqrt(m / Kn)，考虑滚动时再除以 "
+                      "2.5）：请将 %s 设为不大于该值，或用 dyna.Set(\"Auto_Cal_TimeStep 1\") 自动计算。\r\n"),
+            dt, stable, virtualMass ? "Virtural_Step" : "Time_Step");
+    Kernel_MessageBox(text);
+}
 
 // Local damping opposes the motion before the update; a component at rest is not damped.
 double Damped(double force, double alpha, double velocity) {
@@ -29,7 +54,7 @@ void Move(bool rotation) {
     Ball* balls = Balls.data();
     double unbalanced = 0.0;
     double external = 0.0;
-    double sums[2] = {};
+    double sums[3] = {};
     kelmor::Ordered_Static_Sums(
         static_cast<long>(count), count > Particle_Parallel_Min, sums, [&](long each, double* part) {
             const int32_t i = static_cast<int32_t>(each);
@@ -71,8 +96,11 @@ void Move(bool rotation) {
                 b.InternalForceShow[c] = b.InternalForce[c];
                 b.InternalForce[c] = 0.0;
             }
-            b.SearchDisp += std::sqrt(b.DeltDisp[0] * b.DeltDisp[0] + b.DeltDisp[1] * b.DeltDisp[1] +
-                                      b.DeltDisp[2] * b.DeltDisp[2]);
+            const double step = std::sqrt(b.DeltDisp[0] * b.DeltDisp[0] + b.DeltDisp[1] * b.DeltDisp[1] +
+                                          b.DeltDisp[2] * b.DeltDisp[2]);
+            b.SearchDisp += step;
+            const bool driven = b.IfFixVel[0] != 0 || b.IfFixVel[1] != 0 || b.IfFixVel[2] != 0;
+            if (!driven && step > b.Rad) part[2] += 1.0;
         });
     unbalanced += sums[0];
     external += sums[1];
@@ -81,14 +109,17 @@ void Move(bool rotation) {
             Max_Search_Disp = balls[i].SearchDisp;
     const double ratio = external < 1e-6 ? unbalanced / count : unbalanced / external;
     Particle_Unbal_Ratio = ratio;
-    if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio)) {
-        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-        Stop_Cal = 1;
-        Cal_Converge_State = -1;
-    }
+    if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio))
+        Diverged(virtualMass, dt);
+    else if (sums[2] > 0.0 && dt > Particle_Stable_Step(HUGE_VAL, virtualMass))
+        Diverged(virtualMass, dt);
 }
 
 }  // namespace
+
+void Particle_Divergence_Reset() {
+    Divergence_Said = false;
+}
 
 extern "C" {
 

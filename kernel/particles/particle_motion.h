@@ -1,7 +1,13 @@
 // Particle motion: explicit central differences with local damping, the unbalance ratio, the
-// divergence stop and the travel since the last contact search. One static parallel loop; each
+// divergence stop and the travel since the last contact search. The motion has diverged when
+// the ratio is not finite or above 1e30, or when a particle free to move went farther than its
+// radius in one step that is above the particles' stable step: a run on a stable step never
+// does that, and contacts are lost beyond it. One static parallel loop; each
 // iteration writes its own particle, the sums are a reduction.
 #pragma once
+
+// A solve reports the divergence of its particles once: the pre-check of every solve resets it.
+void Particle_Divergence_Reset();
 
 extern "C" {
 // Translation only.

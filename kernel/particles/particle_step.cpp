@@ -211,6 +211,7 @@ int API_DEM_Cal_Rotation_Spring() {
 }  // extern "C"
 
 int Particle_Pre_Check() {
+    Particle_Divergence_Reset();
     if (Balls.empty() || !Particles_On()) return 0;
     if (Particle_Cal_Type == 3) return Flight_Pre_Check();
     if (Particle_Cal_Type == 2 && Pcmm_Pre_Check() != 0) return -1;
@@ -242,15 +243,20 @@ int Particle_Pre_Check() {
     return 0;
 }
 
-double Particle_Time_Step_Term(double step) {
-    if (!Particles_On()) return step;
+double Particle_Stable_Step(double step, bool virtualMass) {
     for (const Ball& b : Balls) {
-        if (!Ball_Is_Live(b) || !(b.Mass > 0.0) || !(b.Kn > 0.0)) continue;
-        double t = 0.9 * std::sqrt(b.Mass / b.Kn);
+        const double m = virtualMass ? b.VMass : b.Mass;
+        if (!Ball_Is_Live(b) || !(m > 0.0) || !(b.Kn > 0.0)) continue;
+        double t = 0.9 * std::sqrt(m / b.Kn);
         if (If_Particle_Cal_Rolling == 1) t /= 2.5;
         if (t < step) step = t;
     }
     return step;
+}
+
+double Particle_Time_Step_Term(double step) {
+    if (!Particles_On()) return step;
+    return Particle_Stable_Step(step, false);
 }
 
 KELMOR_MODULE(particle_step) {

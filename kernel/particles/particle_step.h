@@ -26,3 +26,6 @@ int Particle_Pre_Check();
 // The critical time step of the live particles: 0.9 sqrt(Mass / Kn), divided by 2.5 with
 // rolling; step is lowered by it.
 double Particle_Time_Step_Term(double step);
+// The same bound with the masses the motion uses (VMass when virtualMass), whether or not the
+// particles are switched on.
+double Particle_Stable_Step(double step, bool virtualMass);

@@ -334,12 +334,11 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
     Contact_Frame_Step(L, dU, c.GlobalForce, m.Kt, du, f);
     const double d = Point_Plane_Distance(b.Centroid, face.Centroid(), face.Normal());
     if (If_Particle_NForce_Incremental == 0)
-        f[2] = (b.Rad - d) * m.Kn;
-    else {
+        f[2] = Total_Normal_Force(b.Rad - d, m.Kn, bonded);
+    else
         f[2] = Incremental_Normal_Force(f[2], du[2], b.Rad - d, m.Kn, bonded);
-        // Nor shear while apart on the linear law, which has no strength rule to take it to 0.
-        if (law == WallLaw::Linear && !bonded && !(b.Rad - d > 0.0)) f[0] = f[1] = 0.0;
-    }
+    // Nor shear while apart on the linear law, which has no strength rule to take it to 0.
+    if (law == WallLaw::Linear && !bonded && !(b.Rad - d > 0.0)) f[0] = f[1] = 0.0;
     if (law != WallLaw::Linear) Wall_Contact_Strength(b, law, m, Wall_Failure_Of(c), true, f);
     // The dashpot acts while the particle touches the face or on an intact bonded contact.
     const bool intact = bonded && c.FailType == 0 && c.InitialFailureType == 0;

@@ -72,15 +72,15 @@ void Record_First_Failure(PPContact& c) {
 }
 
 // Steps 2 to 5 of laws 1 to 4: accumulated displacement, local increment, incremental shear and
-// the normal force by the chosen mode. In the incremental mode a contact that is not bonded
-// carries no normal force while its surfaces are apart and starts from Kn x overlap.
+// the normal force by the chosen mode. In either mode a contact that is not bonded carries no
+// normal force while its surfaces are apart; incrementally it starts from Kn x overlap.
 void Linear_Trial(const Ball& bi, const Ball& bj, PPContact& c, const LawParams& p, const double dU[3],
                   double du[3], double f[3]) {
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
     Contact_Frame_Step(c.LocalCoordSystem, dU, c.GlobalForce, p.Kt, du, f);
     const double overlap = bi.Rad + bj.Rad - Distance3(bi.Centroid, bj.Centroid);
     if (If_Particle_NForce_Incremental != 1)
-        f[2] = p.Kn * overlap;
+        f[2] = Total_Normal_Force(overlap, p.Kn, p.Bonded);
     else
         f[2] = Incremental_Normal_Force(f[2], du[2], overlap, p.Kn, p.Bonded);
 }
@@ -138,6 +138,10 @@ void Contact_Frame_Step(const double L[9], const double dU[3], const double stor
     Mat3_Mul_Vec(L, stored, f);
     f[0] -= Kt * du[0];
     f[1] -= Kt * du[1];
+}
+
+double Total_Normal_Force(double overlap, double Kn, bool bonded) {
+    return bonded || overlap > 0.0 ? Kn * overlap : 0.0;
 }
 
 double Incremental_Normal_Force(double fn, double dun, double overlap, double Kn, bool bonded) {
@@ -229,11 +233,9 @@ void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], co
     const LawParams p = Params(bi, bj, c);
     double du[3], f[3];
     Linear_Trial(bi, bj, c, p, dU, du, f);
-    // With the incremental normal force a contact that is no bond carries no shear either while
-    // its surfaces are apart (the other laws' strength rules take it to 0 there).
-    if (If_Particle_NForce_Incremental == 1 && !p.Bonded &&
-        !(bi.Rad + bj.Rad - Distance3(bi.Centroid, bj.Centroid) > 0.0))
-        f[0] = f[1] = 0.0;
+    // A contact that is no bond carries no shear either while its surfaces are apart (the other
+    // laws' strength rules take it to 0 there).
+    if (!p.Bonded && !(bi.Rad + bj.Rad - Distance3(bi.Centroid, bj.Centroid) > 0.0)) f[0] = f[1] = 0.0;
     Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
 }
 

@@ -24,6 +24,10 @@ void Contact_Rolling_Moment(const double L[9], const double F[3], const double e
 void Contact_Frame_Step(const double L[9], const double dU[3], const double stored[3], double Kt,
                         double du[3], double f[3]);
 
+// Normal force of the total mode from the current overlap: Kn x overlap on a bonded contact
+// (tensile when apart), on any other one only while the surfaces touch.
+double Total_Normal_Force(double overlap, double Kn, bool bonded);
+
 // Normal force of the incremental mode from the stored one fn, the normal increment dun (along
 // the contact normal, positive apart) and the current overlap: a bonded contact goes on by
 // increments; any other one carries none while apart and starts from Kn x overlap at the touch.

@@ -279,13 +279,13 @@ void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, WallL
     double overlap;
     if (If_Particle_NForce_Incremental == 0) {
         overlap = b.Rad - std::fabs(Plane_Offset(face, b.Centroid));
-        f[2] = mat.Kn * overlap;
+        f[2] = Total_Normal_Force(overlap, mat.Kn, bonded);
     } else {
         overlap = b.Rad - Contact_Distance(face, rec, b.Centroid);
         f[2] = Incremental_Normal_Force(f[2], du[2], overlap, mat.Kn, bonded);
-        // Nor shear while apart on the linear law, which has no strength rule to take it to 0.
-        if (law == WallLaw::Linear && !bonded && !(overlap > 0.0)) f[0] = f[1] = 0.0;
     }
+    // Nor shear while apart on the linear law, which has no strength rule to take it to 0.
+    if (law == WallLaw::Linear && !bonded && !(overlap > 0.0)) f[0] = f[1] = 0.0;
     if (law != WallLaw::Linear)
         Wall_Contact_Strength(b, law, mat, Wall_Failure_Of(rec), law == WallLaw::Brittle, f);
     // The dashpot acts while the particle touches the face or on an intact bonded contact.

@@ -1,5 +1,6 @@
 // A sphere (r 0.05, density 2500, Kn 1e6) thrown at 1 m/s onto a floor face from 2 mm, beyond the
-// detection tolerance, in both normal-force modes, without and with contact damping (ratio z):
+// detection tolerance, in both normal-force modes, by the brittle and the linear law, without and
+// with contact damping (ratio z):
 // with w = sqrt(Kn / m) and wd = w sqrt(1 - z^2) it touches, turns back at the overlap
 // v0 / w exp(-z acos(z) / sqrt(1 - z^2)), leaves after pi / wd and at the restitution
 // exp(-pi z / sqrt(1 - z^2)), which is that of two spheres whose contact has the same damping
@@ -30,13 +31,13 @@ function collide(apart) {
     return touching * dt;
 }
 
-function faceBounce(incremental, z) {
+function faceBounce(law, incremental, z) {
     start(incremental);
     rdface.Create(2, 1, 4, [-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0]);
     sabulo.SingleCreate(1, 2, r, 0, 0, r + 0.002);
     sabulo.SetMat(2500, 1e8, 0.25, 0, 0, 0, 0, z);
     sabulo.SetMat("Kn", kn);
-    sabulo.SetModel("brittleMC");
+    sabulo.SetModel(law);
     sabulo.InitCondByGroup("velocity", [0, 0, -v0], 1, 1);
     check(sabulo.GetParticleValue(1, "PFContactSum") === 0, "no face contact before the run");
     var lowest = Infinity;
@@ -65,16 +66,19 @@ function pairRestitution(incremental, z) {
     return (sabulo.GetParticleValue(2, "Velocity", 1) - sabulo.GetParticleValue(1, "Velocity", 1)) / v0;
 }
 
-[0, 1].forEach(function (incremental) {
-    [0, 0.1].forEach(function (z) {
-        var what = "mode " + incremental + ", damping " + z + ": ";
-        var b = faceBounce(incremental, z), s = Math.sqrt(1 - z * z);
-        var deepest = v0 / w * Math.exp(-z * Math.acos(z) / s);
-        near(b.lowest, r - deepest, 1e-6 * r, what + "turn-back height");
-        near(b.time / (pi / (w * s)), 1, 0.01, what + "contact time over pi / wd");
-        var e = Math.exp(-pi * z / s);
-        near(b.restitution / e, 1, 0.01, what + "restitution over the spring-dashpot one");
-        if (z > 0) near(b.restitution / pairRestitution(incremental, z), 1, 0.01, what + "restitution over the pair's");
+["brittleMC", "linear"].forEach(function (law) {
+    [0, 1].forEach(function (incremental) {
+        [0, 0.1].forEach(function (z) {
+            var what = law + ", mode " + incremental + ", damping " + z + ": ";
+            var b = faceBounce(law, incremental, z), s = Math.sqrt(1 - z * z);
+            var deepest = v0 / w * Math.exp(-z * Math.acos(z) / s);
+            near(b.lowest, r - deepest, 1e-6 * r, what + "turn-back height");
+            near(b.time / (pi / (w * s)), 1, 0.01, what + "contact time over pi / wd");
+            var e = Math.exp(-pi * z / s);
+            near(b.restitution / e, 1, 0.01, what + "restitution over the spring-dashpot one");
+            if (z > 0 && law === "brittleMC")
+                near(b.restitution / pairRestitution(incremental, z), 1, 0.01, what + "restitution over the pair's");
+        });
     });
 });
 print("particle face bounce ok");

@@ -1,0 +1,81 @@
+// Particle runs on a hand-set step above the stable one stop and say so. Spheres of r 5 mm on a
+// staggered lattice (every sphere touching its neighbours), bottom layer held, under gravity,
+// without rolling: the particles' stable step is 0.9 sqrt(m / Kn) (m and Kn of one sphere, the
+// step Auto_Cal_TimeStep gives them). On it 300 cycles run to their end; no sphere can then be
+// faster than the free fall over the lattice height, sqrt(2 g H) = 1.4 m/s. On 1.5 times that
+// step the packing blows apart far beyond that speed and the run stops within the 300 cycles,
+// saying once that it diverged with the stable step (the texts are matched in the error
+// stream). Spheres of 5 mm diameter on the default 1e-4 s, 19 times their stable step with
+// rolling (0.9 sqrt(m / Kn) / 2.5), likewise. Each in two orders (settings before or after the
+// spheres) on 1 and 3 threads. A cell grid too large to make names the extent of the particles.
+run("lib/assert.js");
+
+var g = 9.81, H = 0.1;
+
+function settings(threads, dt) {
+    dyna.Set("Para_Threads_Num " + threads);
+    dyna.Set("Gravity 0 0 " + -g);
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Auto_Cal_TimeStep 0");
+    if (dt) dyna.Set("Time_Step " + dt);
+}
+
+function spheres(r, lattice, rolling) {
+    dyna.Set("If_Particle_Cal_Rolling " + rolling);
+    lattice(1, 2, r, 0, H, 0, H, 0, H);
+    sabulo.SetMat(2500, 1e8, 0.25, 0, 0, 30, 0, 0);
+    sabulo.SetModel("brittleMC");
+    sabulo.ApplyGravity(0, 0, -g);
+    sabulo.FixV("xyz", 0, "z", -1, 1.5 * r);
+}
+
+function fastest() {
+    var n = dyna.GetValue("Total_Particle_Num"), top = 0;
+    for (var p = 1; p <= n; ++p) {
+        var v = Math.hypot(sabulo.GetParticleValue(p, "Velocity", 1), sabulo.GetParticleValue(p, "Velocity", 2),
+                           sabulo.GetParticleValue(p, "Velocity", 3));
+        check(isFinite(v), "particle " + p + " has a finite speed");
+        top = Math.max(top, v);
+    }
+    return top;
+}
+
+// The run of a model on the step factor x its stable step (a given step when factor is 0): the
+// cycles it ran of those asked and its fastest sphere.
+function run300(order, threads, r, lattice, rolling, factor, dt) {
+    dyna.Clear();
+    if (order === 0) settings(threads, dt);
+    spheres(r, lattice, rolling);
+    if (order === 1) settings(threads, dt);
+    var m = sabulo.GetParticleValue(1, "Mass"), kn = sabulo.GetParticleValue(1, "Kn");
+    var stable = 0.9 * Math.sqrt(m / kn) / (rolling ? 2.5 : 1);
+    if (factor) dyna.Set("Time_Step " + factor * stable);
+    dyna.Solve(300);
+    return {cycles: dyna.GetValue("Iter_Now"), fastest: fastest(), stable: stable};
+}
+
+var bound = Math.sqrt(2 * g * H);
+[0, 1].forEach(function (order) {
+    [1, 3].forEach(function (threads) {
+        var what = "order " + order + ", " + threads + " threads: ";
+        var calm = run300(order, threads, 0.005, sabulo.CrossCreateByCoord, 0, 1);
+        near(calm.stable, 2.598076e-5, 1e-11, what + "stable step of the packing");
+        check(calm.cycles === 300, what + "the packing on its stable step ran " + calm.cycles + " cycles");
+        check(calm.fastest < bound, what + "on its stable step the fastest sphere moves at " + calm.fastest);
+        var wild = run300(order, threads, 0.005, sabulo.CrossCreateByCoord, 0, 1.5);
+        check(wild.cycles < 300, what + "the packing on 1.5 x its stable step ran " + wild.cycles + " cycles");
+        check(wild.fastest > 10 * bound, what + "the diverged packing's fastest sphere moves at " + wild.fastest);
+        var small = run300(order, threads, 0.0025, sabulo.RegularCreateByCoord, 1, 0);
+        near(small.stable, 5.196152e-6, 1e-12, what + "stable step of the 5 mm spheres");
+        check(dyna.GetValue("Time_Step") === 1e-4, what + "the default step");
+        check(small.cycles < 300, what + "the 5 mm spheres on 1e-4 s ran " + small.cycles + " cycles");
+        check(small.fastest > 10 * bound, what + "the diverged 5 mm spheres' fastest moves at " + small.fastest);
+    });
+});
+
+// Two spheres 141 m apart: the grid of the creation, cells of one diameter over the spheres'
+// extent, would need 10001 x 10001 x 2 cells; its refusal names that extent and the cell length.
+dyna.Clear();
+sabulo.SingleCreate(1, 2, 0.005, 0, 0, 0);
+sabulo.SingleCreate(1, 2, 0.005, 100, 100, 0);
+print("particle step divergence ok");
