@@ -279,6 +279,19 @@ void CJsEngine::RunCommand() {
     m_bCommandRunning = false;
 }
 
+namespace {
+
+// Clears an exception that reading a thrown value raised in its turn.
+void DropPendingException() {
+    bool pending = false;
+    if (JsHasException(&pending) == JsNoError && pending) {
+        JsValueRef ignored = nullptr;
+        JsGetAndClearException(&ignored);
+    }
+}
+
+}  // namespace
+
 int CJsEngine::PrintScriptException() {
     JsValueRef exception = nullptr, message = nullptr;
     JsPropertyIdRef id = nullptr;
@@ -293,10 +306,21 @@ int CJsEngine::PrintScriptException() {
         PrintLastLocation();
         return 0;
     }
-    if (JsErrorCode c = JsGetPropertyIdFromName(u"message", &id); c != JsNoError) return static_cast<int>(c);
-    if (JsErrorCode c = JsGetProperty(exception, id, &message); c != JsNoError) return static_cast<int>(c);
-    if (JsErrorCode c = JsStringToPointer(message, &text, &length); c != JsNoError)
-        return static_cast<int>(c);
+    // An error's message; any other value (a number, a string, a plain object) as its string form.
+    // A value that has neither (a symbol, an object without toString) cannot be printed.
+    JsErrorCode c = JsGetPropertyIdFromName(u"message", &id);
+    if (c == JsNoError) c = JsGetProperty(exception, id, &message);
+    if (c == JsNoError) c = JsStringToPointer(message, &text, &length);
+    if (c != JsNoError) {
+        DropPendingException();
+        JsValueRef shown = nullptr;
+        c = JsConvertValueToString(exception, &shown);
+        if (c == JsNoError) c = JsStringToPointer(shown, &text, &length);
+        if (c != JsNoError) {
+            DropPendingException();
+            return static_cast<int>(c);
+        }
+    }
     Print(LimitMessage(u"Velmar: exception: " + std::u16string(text, length) + u"\r\n"));
     PrintLastLocation();
     return 0;

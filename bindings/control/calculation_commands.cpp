@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "bindings/control/dyna_methods.h"
 #include "bindings/kit/binding_kit.h"
@@ -15,6 +16,7 @@
 #include "kernel/solver/solve_drivers.h"
 #include "kernel/solver/state_files.h"
 #include "kernel/solver/time_step.h"
+#include "platform/numbers.h"
 #include "runtime/document/korvan_doc.h"
 
 using namespace bkit;
@@ -53,6 +55,16 @@ BKIT_HANDLER(Set) {
     if (!call.Enter() || !call.Count({1}, "Usage: dyna.Set(<string>);\r\n")) return nullptr;
     std::string command;
     if (!call.Read(Str(0, "Invalid cmd argument\r\n", command))) return nullptr;
+    // A NUL inside the text would hide what follows it from the reader.
+    const char16_t* chars = nullptr;
+    std::size_t length = 0;
+    if (JsStringToPointer(call.At(0), &chars, &length) == JsNoError &&
+        std::u16string_view(chars, length).find(u'\0') != std::u16string_view::npos)
+        return Fail(
+            tovrix::FormatC(Tr("Error! The setting \"%s\" is followed by a NUL character and more text. "
+                               "Nothing was changed.\r\n",
+                               "错误! 设置\"%s\"之后有NUL字符及其他内容。未做任何修改。\r\n"),
+                            command.c_str()));
     if (SetGlobalValue(command) == -1)
         return FailWithReason(Tr("Fail to run dyna.Set(<>);\r\n", "运行dyna.Set(<>)失败;\r\n"));
     return nullptr;

@@ -42,10 +42,29 @@ void DropConversionError() {
     }
 }
 
+// The longest string the engine makes (2^30 - 2 characters): an array whose commas alone would
+// be longer cannot be joined, and is refused by its length before the engine walks it.
+constexpr double kLongestJoinableArray = 1073741822.0 + 1.0;
+
+bool ArrayTooLong(JsValueRef value) {
+    JsValueType type;
+    if (JsGetValueType(value, &type) != JsNoError || type != JsArray) return false;
+    JsPropertyIdRef id = nullptr;
+    JsValueRef length = nullptr;
+    double n = 0.0;
+    if (JsGetPropertyIdFromName(u"length", &id) != JsNoError ||
+        JsGetProperty(value, id, &length) != JsNoError || JsNumberToDouble(length, &n) != JsNoError) {
+        DropConversionError();
+        return false;
+    }
+    return n > kLongestJoinableArray;
+}
+
 bool StringForm(JsValueRef value, std::string& out) {
     JsValueRef text = nullptr;
     const char16_t* chars = nullptr;
     std::size_t length = 0;
+    if (ArrayTooLong(value)) return false;
     if (JsConvertValueToString(value, &text) != JsNoError) {
         DropConversionError();
         return false;

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/material_records.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/user_law.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -65,6 +67,14 @@ const char* UnboundModelMessage(const BlockElement* e) {
                              "transversely isotropic material is assigned! \n",
                              "error! %d 组 %d 号 "
                              "单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n")
+                       : nullptr;
+        case Model_Custom:
+            return !UserLaw_Loaded()
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the user-defined model (1024) on, but "
+                             "CustomModel.dll was not imported! \n",
+                             "error! %d 组 %d 号 "
+                             "单元开启了用户自定义模型(1024)，但CustomModel.dll未成功导入! \n")
                        : nullptr;
         case 9:
             return !Table_Entry(LandauSource_Table, Elem_Cold(e).LandauMatNo)

@@ -1044,6 +1044,16 @@ int SetGlobalValue(std::string text) {
                               keyword.c_str(), text.c_str()));
                 return -1;
             }
+            // A keyword and blanks, with no value at all: refused unless the keyword's first value
+            // takes its preset when it is missing.
+            if (i == 0 && slot.rule != ReadRule::Temp) {
+                Kernel_MessageBox(tovrix::FormatC(
+                    Kernel_Tr(
+                        "A global setting must hold the two parts \"keyword\" and \"value\", now it is: %s",
+                        "全局变量设置必需包含\"变量\"及\"值\"两个部分，现在为：%s"),
+                    text.c_str()));
+                return -1;
+            }
             // Some values given, but not all that the keyword needs.
             if (entry->complete && i > 0) {
                 Kernel_MessageBox(tovrix::FormatC(

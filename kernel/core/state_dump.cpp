@@ -23,7 +23,26 @@ namespace {
 
 constexpr std::size_t Buffer_Size = 1 << 16;
 
+struct Crc64Table {
+    uint64_t entry[256];
+    constexpr Crc64Table() : entry() {
+        constexpr uint64_t poly = 0xC96C5795D7870F42ULL;  // ECMA-182, reflected
+        for (uint64_t i = 0; i < 256; ++i) {
+            uint64_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ poly : c >> 1;
+            entry[i] = c;
+        }
+    }
+};
+constexpr Crc64Table Crc_Table;
+
 }  // namespace
+
+uint64_t Crc64(uint64_t crc, const unsigned char* bytes, std::size_t n) {
+    crc = ~crc;
+    for (std::size_t i = 0; i < n; ++i) crc = Crc_Table.entry[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
 
 // ---- writer ----------------------------------------------------------------------------------
 
@@ -47,6 +66,7 @@ void StateWriter::Put(const unsigned char* bytes, std::size_t n) {
         buffer_.insert(buffer_.end(), bytes, bytes + n);
     }
     written_ += n;
+    crc_ = Crc64(crc_, bytes, n);
 }
 
 void StateWriter::I8(int8_t v) {

@@ -32,6 +32,10 @@ U Decode_LE(const unsigned char* in) {
     return value;
 }
 
+// CRC-64 (ECMA-182 polynomial, reflected, initial and final value all ones) of n bytes, continued
+// from the value of the bytes before them (0 for none).
+uint64_t Crc64(uint64_t crc, const unsigned char* bytes, std::size_t n);
+
 // Buffered little-endian field writer. A failed write is remembered; later writes are dropped.
 class StateWriter {
 public:
@@ -56,12 +60,15 @@ public:
     bool Failed() const { return failed_; }
     const std::string& Reason() const { return reason_; }
     uint64_t Written() const { return written_; }
+    // The CRC-64 of every byte written so far.
+    uint64_t Checksum() const { return crc_; }
 
 private:
     void Put(const unsigned char* bytes, std::size_t n);
     std::FILE* file_;
     std::vector<unsigned char> buffer_;
     uint64_t written_ = 0;
+    uint64_t crc_ = 0;
     bool failed_ = false;
     std::string reason_;
 };
@@ -127,6 +134,12 @@ inline constexpr char Working_Values_Tag[8] = {'T', 'V', 'X', 'W', 'O', 'R', 'K'
 // three per node in the order of the node list, their byte count (64-bit) and the 8 bytes of
 // Pending_Node_Forces_Tag. A file without them restores with no such forces on the nodes.
 inline constexpr char Pending_Node_Forces_Tag[8] = {'T', 'V', 'X', 'F', 'O', 'R', 'C', '1'};
+
+// Last of all, every file written now ends with the check of its contents: the CRC-64 of every
+// byte before it (64-bit), the byte count 8 (64-bit) and the 8 bytes of Checksum_Tag. A file
+// whose check fails is refused before anything is read into the model; a file without the check
+// restores as before.
+inline constexpr char Checksum_Tag[8] = {'T', 'V', 'X', 'C', 'H', 'E', 'K', '1'};
 
 // Steps of restore owned by other modules, run in the apply pass only, are hooks:
 // Restore_Clear_Monitor_Values clears the value history of every monitor (before the blocks);

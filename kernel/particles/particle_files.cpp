@@ -70,11 +70,20 @@ bool Read_GiD(const std::string& path, std::vector<tovrix::ParticleFileRecord>& 
         reason = tovrix::FormatC("the file cannot hold %d particles", n);
         return false;
     }
-    if (type != 9 && type != 10)
+    // Elements of another type give no particle (neither disc nor sphere), nor does an empty mesh.
+    if (type != 9 && type != 10) {
         Kernel_MessageBox(
             tovrix::FormatC("Error. When importing particles from GiD, only type 9(3d) and 10(2d) are "
                             "allowed. Now the type is %d.",
                             type));
+        reason = tovrix::FormatC(
+            Kernel_Tr("its elements of type %d give no particle", "其%d型单元不构成颗粒"), type);
+        return false;
+    }
+    if (n == 0) {
+        reason = Kernel_Tr("it holds no particle", "其中没有颗粒");
+        return false;
+    }
     std::vector<tovrix::ParticleFileRecord> read(static_cast<std::size_t>(n));
     auto ints = [&](int count, int32_t* keep, int index) {
         for (int k = 0; k < count; ++k) {
@@ -271,6 +280,12 @@ int BallImportFromFile(const char* path, int32_t type) {
             !std::isfinite(r.Centre[2])) {
             reason = tovrix::FormatC(Kernel_Tr("particle %d is not a number", "第%d个颗粒的数值不是有限数"),
                                      static_cast<int>(i + 1));
+            read = false;
+        } else if (!(r.Rad > 0.0)) {
+            // A particle of no size has no mass and no contact.
+            reason = tovrix::FormatC(Kernel_Tr("the radius of particle %d is %g, not larger than 0",
+                                               "第%d个颗粒的半径为%g，不大于0"),
+                                     static_cast<int>(i + 1), r.Rad);
             read = false;
         }
     }

@@ -13,6 +13,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/surface_grid.h"
 #include "kernel/setup/token_reader.h"
@@ -88,29 +89,42 @@ bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layer
             Kernel_MessageBox(kFormatError);
             return false;
         }
+        // The file's own texts first, then the ranges every material setter applies (finite
+        // values, a Poisson's ratio below 0.5, angles below 90 degrees).
         const struct {
             bool ok;
             double value;
             const char* text;
+            ValueRange range;
+            const char* name;
         } checks[] = {
-            {m.density > 0.0, m.density, "Error. Density should be larger than 0.0. Now the value is %f\n"},
-            {m.young > 0.0, m.young, "Error. Young should be larger than 0.0. Now the value is %f\n"},
+            {m.density > 0.0, m.density, "Error. Density should be larger than 0.0. Now the value is %f\n",
+             ValueRange::Positive, "Density"},
+            {m.young > 0.0, m.young, "Error. Young should be larger than 0.0. Now the value is %f\n",
+             ValueRange::Positive, "Young"},
             {m.poisson >= 0.0, m.poisson,
-             "Error. Poisson should be equal or larger than 0.0. Now the value is %f\n"},
+             "Error. Poisson should be equal or larger than 0.0. Now the value is %f\n", ValueRange::Poisson,
+             "Poisson"},
             {m.cohesion >= 0.0, m.cohesion,
-             "Error. Cohesion should be equal or larger than 0.0. Now the value is %f\n"},
+             "Error. Cohesion should be equal or larger than 0.0. Now the value is %f\n",
+             ValueRange::NonNegative, "Cohesion"},
             {m.tension >= 0.0, m.tension,
-             "Error. Tension should be equal or larger than 0.0. Now the value is %f\n"},
+             "Error. Tension should be equal or larger than 0.0. Now the value is %f\n",
+             ValueRange::NonNegative, "Tension"},
             {m.friction >= 0.0, m.friction,
-             "Error. Friction should be equal or larger than 0.0. Now the value is %f\n"},
+             "Error. Friction should be equal or larger than 0.0. Now the value is %f\n", ValueRange::Angle,
+             "Friction"},
             {m.dilation >= 0.0, m.dilation,
-             "Error. Dilation should be equal or larger than 0.0. Now the value is %f\n"},
+             "Error. Dilation should be equal or larger than 0.0. Now the value is %f\n", ValueRange::Angle,
+             "Dilation"},
         };
-        for (const auto& check : checks)
+        for (const auto& check : checks) {
             if (!check.ok) {
                 Kernel_MessageBox(tovrix::FormatC(check.text, check.value));
                 return false;
             }
+            if (!Check_Value_Range(check.range, check.name, check.value)) return false;
+        }
     }
     return true;
 }
@@ -167,18 +181,27 @@ const StratumLayer* Layer_At(const std::vector<StratumLayer>& layers, const doub
     return nullptr;
 }
 
+// The mean of the samples; a sum that leaves the doubles (moduli near the largest double) is
+// taken again from the samples scaled by a power of two, so the mean stays between them.
 struct ElementMean {
+    static constexpr double Scale = 0x1p-64;
     double sum[7] = {};
+    double scaled[7] = {};
     int64_t count = 0;
 
     void Add(const BlockMaterial& m) {
         const double v[7] = {m.density, m.young, m.poisson, m.cohesion, m.tension, m.friction, m.dilation};
-        for (int k = 0; k < 7; ++k) sum[k] += v[k];
+        for (int k = 0; k < 7; ++k) {
+            sum[k] += v[k];
+            scaled[k] += v[k] * Scale;
+        }
         ++count;
     }
     BlockMaterial Mean() const {
         const double n = static_cast<double>(count);
-        return {sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n, sum[4] / n, sum[5] / n, sum[6] / n};
+        double v[7];
+        for (int k = 0; k < 7; ++k) v[k] = std::isfinite(sum[k]) ? sum[k] / n : scaled[k] / n / Scale;
+        return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
     }
 };
 

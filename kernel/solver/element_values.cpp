@@ -1,5 +1,7 @@
 // Element values by name, and the renewal of an element's share in its nodes' mass and
 // stiffness after a material change.
+#include <cmath>
+
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
@@ -217,9 +219,15 @@ const char* const Mat_No_Names[] = {"TransIsoMatNo", "CreepMatNo",   "JWLMatNo",
                                     "JCMatNo",       "MGMatNo",      "JH2MatNo",    "HJCMatNo",
                                     "TCKUSMatNo",    "MRMaterialNo", "SatRockMatNo"};
 
+// A whole number that 32 bits hold.
+bool Whole_Int32(double v) {
+    return std::isfinite(v) && std::trunc(v) == v && v >= -2147483648.0 && v <= 2147483647.0;
+}
+
 // The value a calculation can use: the ranges of the material setters for the material
-// values, a known model code, a material number a definition accepts (or -1, none), and a finite
-// number for every other value. Shows the refusal and returns false otherwise.
+// values, a known model code, a material number a definition accepts (or -1, none), each given
+// as a whole number, and a finite number for every other value. Shows the refusal and returns false
+// otherwise.
 bool Elem_Value_Usable(const char* name, double v) {
     const std::string_view n(name);
     struct Ranged {
@@ -238,7 +246,7 @@ bool Elem_Value_Usable(const char* name, double v) {
     // Whole-number values truncate as they are stored; a code must name a law or a table entry.
     if (n == "Model") {
         const int32_t code = Trunc_Int32(v);
-        if (std::isfinite(v) && (code == Model_Custom || (code >= 0 && code < Model_Code_Count))) return true;
+        if (Whole_Int32(v) && (code == Model_Custom || (code >= 0 && code < Model_Code_Count))) return true;
         Kernel_MessageBox(Value_Refusal_Text(name,
                                              Kernel_Tr("a model code (0 to 21, or 1024 for a user law)",
                                                        "为模型代号（0至21，或用户自定义模型1024）"),
@@ -250,7 +258,7 @@ bool Elem_Value_Usable(const char* name, double v) {
     for (const char* m : Mat_No_Names) {
         if (n != m) continue;
         const int32_t number = Trunc_Int32(v);
-        if (std::isfinite(v) && (number == -1 || (number >= 1 && number <= Max_Mat_Number))) return true;
+        if (Whole_Int32(v) && (number == -1 || (number >= 1 && number <= Max_Mat_Number))) return true;
         static_assert(Max_Mat_Number == 100000, "the text names the highest number");
         Kernel_MessageBox(Value_Refusal_Text(
             name,
@@ -258,9 +266,18 @@ bool Elem_Value_Usable(const char* name, double v) {
             v));
         return false;
     }
-    // Flags and whole numbers of their own (state, group) take any value.
-    for (const char* w : {"State", "FailureIter", "IfUsed", "IfRigid", "Group"})
+    // Flags take any value; whole numbers of their own (state, group) any that 32 bits hold.
+    for (const char* w : {"IfUsed", "IfRigid"})
         if (n == w) return true;
+    for (const char* w : {"State", "FailureIter", "Group"}) {
+        if (n != w) continue;
+        if (Whole_Int32(v)) return true;
+        Kernel_MessageBox(Value_Refusal_Text(
+            name,
+            Kernel_Tr("a whole number from -2147483648 to 2147483647", "为-2147483648至2147483647的整数"),
+            v));
+        return false;
+    }
     return Check_Value_Range(ValueRange::Finite, name, v);
 }
 

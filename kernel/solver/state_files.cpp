@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kernel/blocks/block_dump.h"
 #include "kernel/blocks/block_element.h"
@@ -180,6 +181,42 @@ void Save_Blocks(StateWriter& out) {
     }
     Save_Working_Values(out);
     Save_Pending_Node_Forces(out);
+}
+
+// The check of the file's contents, after everything else.
+void Save_Checksum(StateWriter& out) {
+    if (out.Failed()) return;
+    const uint64_t crc = out.Checksum();
+    out.I64(static_cast<int64_t>(crc));
+    out.I64(8);
+    out.Bytes(Checksum_Tag, sizeof Checksum_Tag);
+}
+
+constexpr uint64_t Checksum_Section_Bytes = 8 + 8 + sizeof Checksum_Tag;
+
+enum class ContentCheck { Absent, Fits, Fails, Unreadable };
+
+// Whether the file ends with the check of its contents and, when it does, whether its bytes
+// before the check still give it.
+ContentCheck Check_Contents(std::FILE* file, uint64_t size) {
+    unsigned char tail[Checksum_Section_Bytes];
+    if (size < Checksum_Section_Bytes ||
+        fseeko(file, static_cast<off_t>(size - Checksum_Section_Bytes), SEEK_SET) != 0 ||
+        std::fread(tail, 1, sizeof tail, file) != sizeof tail)
+        return ContentCheck::Absent;
+    if (std::memcmp(tail + 16, Checksum_Tag, 8) != 0) return ContentCheck::Absent;
+    if (Decode_LE<uint64_t>(tail + 8) != 8) return ContentCheck::Fails;
+    const uint64_t stored = Decode_LE<uint64_t>(tail);
+    if (std::fseek(file, 0, SEEK_SET) != 0) return ContentCheck::Unreadable;
+    std::vector<unsigned char> buffer(1 << 16);
+    uint64_t crc = 0, left = size - Checksum_Section_Bytes;
+    while (left > 0) {
+        const std::size_t k = static_cast<std::size_t>(std::min<uint64_t>(left, buffer.size()));
+        if (std::fread(buffer.data(), 1, k, file) != k) return ContentCheck::Unreadable;
+        crc = Crc64(crc, buffer.data(), k);
+        left -= k;
+    }
+    return crc == stored ? ContentCheck::Fits : ContentCheck::Fails;
 }
 
 // The byte count of the section that ends at `end` under the tag, or -1 when none ends there.
@@ -433,6 +470,7 @@ int save(const char* pathText) {
     {
         kelmor::StateWriter out(file);
         kelmor::Save_Blocks(out);
+        kelmor::Save_Checksum(out);
         out.Flush();
         if (out.Failed()) reason = out.Reason();
     }
@@ -469,6 +507,27 @@ int restore(const char* pathText) {
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
 
+    switch (kelmor::Check_Contents(file, size)) {
+        case kelmor::ContentCheck::Absent:
+            break;
+        case kelmor::ContentCheck::Fits:
+            size -= kelmor::Checksum_Section_Bytes;
+            break;
+        case kelmor::ContentCheck::Fails:
+            std::fclose(file);
+            return kelmor::Fail_With(tovrix::FormatC(
+                Kernel_Tr(
+                    "Error! The state file %s is damaged: its contents do not match the check saved with "
+                    "them. Nothing was restored.\n",
+                    "错误! 状态文件%s已损坏：其内容与保存时的校验不符。未恢复任何数据。\n"),
+                path.c_str()));
+        case kelmor::ContentCheck::Unreadable:
+            std::fclose(file);
+            return kelmor::Fail_With(tovrix::FormatC(
+                Kernel_Tr("Error! The state file %s could not be read: %s. Nothing was restored.\n",
+                          "错误! 状态文件%s无法读取：%s。未恢复任何数据。\n"),
+                path.c_str(), tovrix::FileErrorText(errno ? errno : EIO)));
+    }
     const kelmor::FileSections sections = kelmor::Find_Sections(file, size);
     kelmor::StateReader in(file, size);
     in.Begin(false);

@@ -306,14 +306,11 @@ private:
 int CGeoModel::Import(int type, const char* path) {
     switch (type) {
         case 1:
-            ImportDxf(path);
-            return 0;
+            return ImportDxf(path);
         case 2:
-            ImportStl(path);
-            return 0;
+            return ImportStl(path);
         case 3:
-            ImportBlock3D(path);
-            return 0;
+            return ImportBlock3D(path);
         default:
             ShowErrorMessage("Error! Only \".dxf\" ,\".stl\" or  \"blk3d_geo\" file could be imported.");
             return -1;

@@ -113,6 +113,11 @@ int RefuseUnlessFinite(const ImportBatch& batch, const char* format, const char*
     return 0;
 }
 
+int RefuseIfEmpty(const ImportBatch& batch, const char* format, const char* file) {
+    if (!batch.nodes.empty() || !batch.elems.empty()) return 0;
+    return RefuseMeshFile(format, file, "it holds no node and no element");
+}
+
 void CommitBatch(CMeshing& m, ImportBatch& batch, bool push) {
     const int base = static_cast<int>(m.m_vNodes.size());
     // Elements of no named group take index 0; in an empty list it is named "Group1" before the
@@ -260,7 +265,7 @@ int CMeshing::ImportGridFromGmsh(const char* file) {
                       static_cast<long long>(i + 1)))
             return -1;
     }
-    if (RefuseUnlessFinite(batch, "Gmsh", file) != 0) return -1;
+    if (RefuseUnlessFinite(batch, "Gmsh", file) != 0 || RefuseIfEmpty(batch, "Gmsh", file) != 0) return -1;
     CommitBatch(*this, batch, !nodes.empty() && !records.empty());
     return 0;
 }
@@ -409,7 +414,8 @@ int CMeshing::ImportGridFromFlac3D(const char* file) {
             if (at >= 0) batch.elems[static_cast<std::size_t>(at)].group = group;
         }
     }
-    if (RefuseUnlessFinite(batch, "FLAC3D", file) != 0) return -1;
+    if (RefuseUnlessFinite(batch, "FLAC3D", file) != 0 || RefuseIfEmpty(batch, "FLAC3D", file) != 0)
+        return -1;
     CommitBatch(*this, batch, !records.Zones.empty() && !records.Points.empty());
     return 0;
 }
@@ -432,7 +438,7 @@ int CMeshing::ImportGridFromMidas(const char* file) {
         if (!MapNodes(table, r.NodeIds.data(), static_cast<int>(r.NodeIds.size()), e, "Midas", r.Number))
             return -1;
     }
-    if (RefuseUnlessFinite(batch, "Midas", file) != 0) return -1;
+    if (RefuseUnlessFinite(batch, "Midas", file) != 0 || RefuseIfEmpty(batch, "Midas", file) != 0) return -1;
     CommitBatch(*this, batch, !records.empty() && !nodes.empty());
     return 0;
 }

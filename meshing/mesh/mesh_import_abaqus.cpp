@@ -303,11 +303,14 @@ int CMeshing::ImportGridFromAbaqus(const char* file) {
         if (!r.text.empty()) ShowErrorMessage(r.text);
         return -1;
     }
-    if (IfContainPart && !reader.sawPart)
+    if (IfContainPart && !reader.sawPart) {
         PrintMessage(
             FormatC("The ABAQUS file \"%s\" holds no \"*Part,\" keyword: nothing is imported while "
                     "IfContainPart is 1.\n",
                     file ? file : ""));
+        if (reader.batch.nodes.empty() && reader.batch.elems.empty()) return -1;
+    }
+    if (RefuseIfEmpty(reader.batch, "ABAQUS", file) != 0) return -1;
     CommitBatch(*this, reader.batch, reader.fileNodes > 0 && reader.fileElems > 0);
     return 0;
 }

@@ -66,6 +66,9 @@ int RefuseNodeNumber(const char* format, long long node, long long elem);
 // current tag), applies the "Group1" rule when asked, rebuilds the search grid when IfMerge and
 // pushes the store when `push` and IfMeshShowAuto.
 void CommitBatch(CMeshing& m, ImportBatch& batch, bool push);
+// 0 when the batch holds a node or an element; else -1 after RefuseMeshFile: a file the reader
+// read nothing from (empty, or bytes of another kind) is no import.
+int RefuseIfEmpty(const ImportBatch& batch, const char* format, const char* file);
 // 0 when every node of the batch has finite coordinates; else -1 after RefuseMeshFile naming the
 // first node (by its place in the file) that has not. Called before CommitBatch.
 int RefuseUnlessFinite(const ImportBatch& batch, const char* format, const char* file);

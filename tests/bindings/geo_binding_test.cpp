@@ -233,7 +233,7 @@ TEST_F(GeoBinding, ImportArgumentsDialogAndBreakAfterABlock) {
     EXPECT_EQ(engine.ValueOf("geo.Import('Stl', 'missing.stl', 1)"), "undefined");
     EXPECT_EQ(engine.ValueOf("geo.Import('DXF', '')"), "undefined");
     EXPECT_TRUE(engine.m_host.messages.empty());
-    EXPECT_EQ(engine.ValueOf("geo.Import('sTL', 'missing.stl')"), "0");
+    EXPECT_EQ(engine.ValueOf("geo.Import('sTL', 'missing.stl')"), "-1");
     EXPECT_EQ(engine.m_host.messages,
               (std::vector<std::string>{"Error! STL file \"missing.stl\" couldn't be opened."}));
 

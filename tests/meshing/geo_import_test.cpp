@@ -619,10 +619,11 @@ TEST_F(GeoImport, DispatcherByType) {
     EXPECT_EQ(g.Import(4, "x"), -1);
     EXPECT_EQ(host.messages.back(),
               "Error! Only \".dxf\" ,\".stl\" or  \"blk3d_geo\" file could be imported.");
-    EXPECT_EQ(g.Import(2, "missing.stl"), 0);
+    // A reader's refusal is the dispatcher's result.
+    EXPECT_EQ(g.Import(2, "missing.stl"), -1);
     EXPECT_EQ(host.messages.back(), "Error! STL file \"missing.stl\" couldn't be opened.");
-    EXPECT_EQ(g.Import(1, "missing.dxf"), 0);
-    EXPECT_EQ(g.Import(3, "missing.blk3d_geo"), 0);
+    EXPECT_EQ(g.Import(1, "missing.dxf"), -1);
+    EXPECT_EQ(g.Import(3, "missing.blk3d_geo"), -1);
     Write("cube.stl", AsciiStl(CubeFacets()));
     EXPECT_EQ(g.Import(2, "cube.stl"), 0);
     EXPECT_EQ(g.m_vSurfaces.size(), 12u);

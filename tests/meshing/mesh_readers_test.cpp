@@ -480,7 +480,7 @@ TEST_F(MeshReaders, PartEdgeCases) {
     EXPECT_NEAR(m.m_vNodes[9].x, 0, 1e-15);
     Fresh();
     Write("flat.inp", "*NODE\n1, 0, 0\n2, 1, 0\n3, 0, 1\n*ELEMENT, TYPE=CPS3\n1, 1, 2, 3\n");
-    EXPECT_EQ(m.ImportGrid(5, "flat.inp"), 0);
+    EXPECT_EQ(m.ImportGrid(5, "flat.inp"), -1);  // nothing read
     EXPECT_TRUE(m.m_vElems.empty());
     EXPECT_NE(output.find("holds no \"*Part,\" keyword"), std::string::npos) << output;
     m.IfContainPart = false;

@@ -22,6 +22,7 @@
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/solver/solve_drivers.h"
 #include "kernel/solver/state_files.h"
+#include "kernel/state_file_check.h"
 
 namespace {
 
@@ -524,6 +525,7 @@ TEST_F(GasDynamics, StateDumpKeepsTheBurntCellsAndTheSolidFlags) {
     // A file written before the flags were stored (15 doubles a cell) still restores: the cells'
     // state comes back and the flags stay as they are.
     const uint64_t cells = ShockWave.Cells.size();
+    ASSERT_TRUE(state_file_check::Strip_Check(path));
     const auto size = std::filesystem::file_size(path);
     std::filesystem::resize_file(path, size - cells * 12);
     for (GasCell& c : ShockWave.Cells) c.GasType = 0.5;

@@ -17,6 +17,7 @@
 #include "kernel/seepage/pore_seepage.h"
 #include "kernel/solver/solve_drivers.h"
 #include "kernel/solver/state_files.h"
+#include "kernel/state_file_check.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST_P(SeepageHeatStateDump, RestoreThenCyclesEqualsCyclesStraightOn) {
     // does not fit the model is refused.
     const uint64_t trailer = kelmor::Kernel_Modules().WorkingValues(kelmor::WorkingSlot::Nodes).bytes();
     EXPECT_EQ(trailer, Node_Vector.size() * 8 * ((on.pore ? 2 : 0) + (on.heat ? 3 : 0)));
+    ASSERT_TRUE(state_file_check::Strip_Check(path));
     const auto size = std::filesystem::file_size(path);
     std::filesystem::resize_file(path, size - trailer - 16);
     EXPECT_EQ(restore(path.c_str()), 0);

@@ -149,7 +149,7 @@ TEST_F(EngineThreadTest, CommandsEchoEnterTheHistoryAndPrintTheirErrors) {
         {"print()", "> print()\r\n\r\n"},
         {"", "> \r\n"},
         {"throw new Error('uncaught')", "> throw new Error('uncaught')\r\nVelmar: exception: uncaught\r\n"},
-        {"throw 5", "> throw 5\r\nJScript: fatal error: failed to print exception.\r\n"},
+        {"throw 5", "> throw 5\r\nVelmar: exception: 5\r\n"},
         {"GetSrcDir()", "> GetSrcDir()\r\n"},
         {"print(GetSrcDir() === '')", "> print(GetSrcDir() === '')\r\ntrue\r\n"},
     };

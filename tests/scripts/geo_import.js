@@ -67,12 +67,21 @@ check(mesh.GenMesh(0.5) === 0, "the blocks meshed");
 dyna.GetMesh();
 check(dyna.GetValue("Total_Block_Num") > 12, "tetrahedra reach the model: " + dyna.GetValue("Total_Block_Num"));
 
-// Refused files change nothing and still return 0; a missing file likewise.
+// Refused files change nothing and return -1; a missing file, a folder, a pipe, an empty file and
+// random bytes likewise, in each format.
+sys("rm -rf pipe.in folder.in && mkfifo pipe.in && mkdir folder.in && : > empty.in && /usr/bin/python3 -c " +
+    "\"import random; r = random.Random(7); open('random.in', 'wb').write(bytes(r.randrange(256) for _ in range(3000)))\"");
 var files = ["cut.dxf", "hostile.dxf", "cut.stl", "outside.blk3d_geo", "negative.blk3d_geo"];
 var types = [1, 1, 2, 3, 3];
-for (var i = 0; i < files.length; ++i)
-    check(geo.Import(types[i], files[i]) === 0 && counts() === "12,20,11,11", files[i] + " changed the store: " + counts());
-check(geo.Import(3, "missing.blk3d_geo") === 0, "a missing file");
+for (var t = 1; t <= 3; ++t) {
+    files.push("missing.in", "folder.in", "pipe.in", "empty.in", "random.in");
+    types.push(t, t, t, t, t);
+}
+for (var i = 0; i < files.length; ++i) {
+    var result = geo.Import(types[i], files[i]);
+    check(result === -1, files[i] + " as type " + types[i] + " returned " + result);
+    check(counts() === "12,20,11,11", files[i] + " changed the store: " + counts());
+}
 check(geo.GenBrickV(5, 5, 5, 6, 6, 6, 1, 3) === 3, "two volumes before the probe brick");
 cd(start);
 print("geo import ok");

@@ -11,6 +11,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/user_law.h"
 #include "kernel/mesh_builder.h"
 #include "kernel/solver/solve_drivers.h"
 
@@ -244,11 +245,17 @@ TEST_F(PreCheck, ModelsWithoutTheirMaterialRecord) {
     MRMat_Table = mr;
     AirMat_Table = air;
     // Models without a record of their own are not checked here.
-    for (int32_t model : {7, 13, 18, 21, 1024}) {
+    for (int32_t model : {7, 13, 18, 21}) {
         second->Model = model;
         host.ClearRecords();
         EXPECT_EQ(Check_Model_Parameters_Before_Cal(), 0) << model;
     }
+    // The user-defined model needs its library.
+    ASSERT_FALSE(UserLaw_Loaded());
+    second->Model = 1024;
+    host.ClearRecords();
+    EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
+    EXPECT_EQ(Shown(), "error! 3 组 2 号 单元开启了用户自定义模型(1024)，但CustomModel.dll未成功导入! \n");
 }
 
 TEST_F(PreCheck, MaterialMessageComesBeforeTheModelRecordMessage) {

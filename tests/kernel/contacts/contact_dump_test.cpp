@@ -14,6 +14,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/solver/state_files.h"
+#include "kernel/state_file_check.h"
 
 namespace {
 
@@ -240,7 +241,9 @@ TEST_F(ContactDump, DamagedContactBlocksAreRefusedAndUnknownTargetsKeepTheOldOne
     Pair();
     Break_Between();
     ASSERT_EQ(save(path_.c_str()), 0);
-    const std::vector<char> good = Bytes();
+    // Without the check of the file's contents the damage reaches the contact blocks.
+    const std::vector<char> good = state_file_check::Without_Check(Bytes());
+    ASSERT_FALSE(good.empty());
     const std::size_t springs = good.size() - Tail - 8 * Spring_Record;
     const std::size_t log = springs - 4 - 2 * 8;  // the count and two pairs
     const auto put32 = [](std::vector<char>& b, std::size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
@@ -305,7 +308,8 @@ TEST_F(ContactDump, RandomDamageInTheContactBlocksNeverLeavesABadContact) {
     Pair();
     Break_Between();
     ASSERT_EQ(save(path_.c_str()), 0);
-    const std::vector<char> good = Bytes();
+    const std::vector<char> good = state_file_check::Without_Check(Bytes());
+    ASSERT_FALSE(good.empty());
     const std::size_t from = good.size() - Tail - 8 * Spring_Record - 4 - 2 * 8, to = good.size() - Tail;
     std::mt19937 random(12345);
     for (int round = 0; round < 200; ++round) {

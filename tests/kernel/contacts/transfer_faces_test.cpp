@@ -18,6 +18,7 @@
 #include "kernel/setup/mesh_import.h"
 #include "kernel/setup/setup_fixture.h"
 #include "kernel/solver/state_files.h"
+#include "kernel/state_file_check.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ TEST_F(TransferFaces, StateDumpKeepsTheSetAndItsLayout) {
         EXPECT_EQ(a.Weights[7], b.Weights[7]);
     }
     // The block: an 8-byte count and 208 bytes a record, at the end of the file (gas: a zero count).
-    const auto size = std::filesystem::file_size(path);
+    // (then the check of the file's contents)
+    const auto size = std::filesystem::file_size(path) - state_file_check::Section_Bytes;
     std::ifstream in(path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(size - 4 - 8 - saved.size() * Trans_Face_Record_Bytes));
     unsigned char count[8];

@@ -598,7 +598,8 @@ TEST_F(Settings, KeywordAndValueSplitAtTheFirstBlank) {
         {"Time_Step\t1e-5", -1, "全局变量设置必需包含\"变量\"及\"值\"两个部分，现在为：Time_Step\t1e-5"},
         {"time_step 1e-5", -1, "没有time_step这样的Set变量，请检查!"},
         {" Time_Step 1e-5", -1, "没有这样的Set变量，请检查!"},
-        {"Time_Step ", 0, nullptr},
+        {"Time_Step ", -1, "全局变量设置必需包含\"变量\"及\"值\"两个部分，现在为：Time_Step "},
+        {"Time_Step  \t ", -1, "全局变量设置必需包含\"变量\"及\"值\"两个部分，现在为：Time_Step  \t "},
         {"Time_Step abc", -1, "全局变量Time_Step的值必需是以空格分隔的数字，现在为：Time_Step abc"},
     };
     for (const Case& c : cases) {
@@ -796,6 +797,14 @@ TEST_F(Settings, SilentlyIgnoredValues) {
     }
     EXPECT_TRUE(host_.messages.empty());
     EXPECT_EQ(TimeStep_AutoCorrectRatio, 1.0);
+    // A keyword without a value whose missing value has no preset is refused, not ignored.
+    const int32_t exitIter = Exit_Iter;
+    for (const char* text : {"Exit_Iter  ", "Exit_Iter \t"}) {
+        host_.messages.clear();
+        EXPECT_EQ(SetGlobalValue(text), -1) << text;
+        EXPECT_EQ(host_.messages.size(), 1u) << text;
+    }
+    EXPECT_EQ(Exit_Iter, exitIter);
     // A thread count below 1 is refused with its text, not ignored.
     for (const char* text : {"Para_Threads_Num 0", "Para_Threads_Num -4", "Para_Threads_Num "}) {
         host_.messages.clear();

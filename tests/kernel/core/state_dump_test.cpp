@@ -16,6 +16,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/solver/state_files.h"
+#include "kernel/state_file_check.h"
 #include "kernel_fixture.h"
 #include "physics/block_mesh.h"
 
@@ -193,7 +194,10 @@ TEST_F(StateDump, HexMeshWithoutSpringsHasTheSizeOfItsLayout) {
             ASSERT_EQ(e->TotalFace, 6);
             expected += Element_Size(e);
         }
-        const Bytes file = Dump();
+        // The blocks and sections, then the check of all of them.
+        const Bytes sealed = Dump();
+        ASSERT_TRUE(state_file_check::Has_Valid_Check(sealed)) << int(c.pore) << int(c.heat);
+        const Bytes file = state_file_check::Without_Check(sealed);
         EXPECT_EQ(file.size(), expected) << int(c.pore) << int(c.heat);
 
         // Header and tail fields, little-endian.
@@ -341,7 +345,10 @@ TEST_F(StateDump, RestoredSubCellStatesGiveTheElementMeansOfTheNextCycle) {
 TEST_F(StateDump, FilesThatDoNotFitAreRefusedAndChangeNothing) {
     Make_Box(2, 1, 1);
     Cycles(10);
-    const Bytes good = Dump("good.sav");
+    // The blocks as a file without the check of its contents has them, so that each case reaches
+    // the block that refuses it.
+    const Bytes good = state_file_check::Without_Check(Dump("good.sav"));
+    ASSERT_FALSE(good.empty());
     const BlockElement* first = Elem_List.first;
     const uint64_t nodes = Total_Node_Num;
     const uint64_t elemStart = Header_Size + nodes * Node_Size;
@@ -412,6 +419,88 @@ TEST_F(StateDump, FilesThatDoNotFitAreRefusedAndChangeNothing) {
         << messages[0].text;
     EXPECT_EQ(Iter_Now, iter);
     EXPECT_TRUE(Dump("after.sav") == before);
+}
+
+// A file written now whose bytes changed after the save: a flipped bit in any block, a value
+// turned into NaN, a damaged check, a lost or added byte. Each is refused with one message and
+// changes nothing; the intact file and the file without its check (as earlier builds wrote it)
+// restore.
+TEST_F(StateDump, DamagedFilesAreRefusedAndChangeNothing) {
+    Make_Box(2, 1, 1);
+    Cycles(10);
+    const Bytes good = Dump("good.sav");
+    ASSERT_TRUE(state_file_check::Has_Valid_Check(good));
+    const uint64_t check = good.size() - state_file_check::Section_Bytes;
+    const uint64_t elemStart = Header_Size + uint64_t(Total_Node_Num) * Node_Size;
+
+    auto flipped = [&](uint64_t at, unsigned char bit) {
+        Bytes b = good;
+        b.at(at) = char(uint8_t(b.at(at)) ^ bit);
+        return b;
+    };
+    auto with_nan = [&](uint64_t at) {
+        Bytes b = good;
+        const uint64_t nan = 0x7ff8000000000000ULL;
+        for (int i = 0; i < 8; ++i) b.at(at + i) = char(nan >> (8 * i));
+        return b;
+    };
+    Bytes added = good;
+    added.insert(added.begin() + 100, char(0));
+    Bytes lost = good;
+    lost.erase(lost.begin() + 100);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool damaged;  // refused as damaged (else as a file that does not fit)
+    } cases[] = {
+        {"step", flipped(8, 0x01), true},
+        {"time", flipped(12, 0x80), true},
+        {"node coordinate", flipped(Header_Size + 5, 0x10), true},
+        {"node velocity NaN", with_nan(Header_Size + 3 * 24), true},
+        {"element stress NaN", with_nan(elemStart), true},
+        {"element model", flipped(elemStart + Element_Size(Elem_List.first) - 4 - 8 - 48 - 48, 0x02), true},
+        {"last block byte", flipped(check - 1, 0x01), true},
+        {"checksum", flipped(check, 0x01), true},
+        {"check count", flipped(check + 8, 0x01), true},
+        {"byte added", added, true},
+        {"byte lost", lost, true},
+        {"check tag", flipped(good.size() - 1, 0x01), false},
+        {"cut in the check", Bytes(good.begin(), good.end() - 1), false},
+    };
+    Cycles(3);
+    const Bytes before = Dump("before.sav");
+    const int32_t iter = Iter_Now;
+    for (const auto& c : cases) {
+        Write_File(dir / "bad.sav", c.bytes);
+        host.ClearRecords();
+        EXPECT_EQ(Restore(dir / "bad.sav"), -1) << c.name;
+        const auto messages = host.Messages();
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_NE(messages[0].text.find(c.damaged ? "已损坏" : "与当前模型不符"), std::string::npos)
+            << c.name << ": " << messages[0].text;
+        EXPECT_EQ(Iter_Now, iter) << c.name;
+        EXPECT_TRUE(Dump("after.sav") == before) << c.name;
+    }
+
+    // The intact file restores, and so does the same file without its check.
+    for (const Bytes& intact : {good, state_file_check::Without_Check(good)}) {
+        Write_File(dir / "intact.sav", intact);
+        host.ClearRecords();
+        ASSERT_EQ(Restore(dir / "intact.sav"), 0);
+        EXPECT_TRUE(host.Messages().empty());
+        EXPECT_EQ(Iter_Now, 10);
+        EXPECT_TRUE(Dump("again.sav") == good);
+        Cycles(3);
+    }
+}
+
+TEST_F(StateDump, ContentCheckIsTheStandardCrc64) {
+    // The check value of the ECMA-182 CRC-64 in its reflected form (as xz uses it), whole and in
+    // two pieces.
+    const unsigned char text[] = "123456789";
+    EXPECT_EQ(kelmor::Crc64(0, text, 9), 0x995DC9BBDF1939FAULL);
+    EXPECT_EQ(kelmor::Crc64(kelmor::Crc64(0, text, 4), text + 4, 5), 0x995DC9BBDF1939FAULL);
+    EXPECT_EQ(kelmor::Crc64(0, text, 0), 0u);
 }
 
 TEST_F(StateDump, MissingFileIsReported) {

@@ -159,6 +159,22 @@ struct Refusal {
     int nDiv = 4;
 };
 
+// Moduli near the largest double: the mean over an element's sample points stays the value of its
+// samples (no sum that overflows to infinity), and bulk and shear follow from it.
+TEST_F(StratumTest, HugeModuliAverageToTheirOwnValue) {
+    const std::string top = Flat_Grid("top.grd", 0.6), bottom = Flat_Grid("bottom.grd", -10.0);
+    const std::string list = List({top + " 3000 1e308 0.25 0 0 30 0", bottom + " 3000 1e308 0.25 0 0 30 0"});
+    ASSERT_EQ(prop_byStratum(list.c_str(), 1, 2, 4), 0);
+    EXPECT_TRUE(host.Messages().empty());
+    for (const BlockElement* e : elems) {
+        // The mean of one value over the sample points is that value, to round-off.
+        EXPECT_NEAR(e->Young, 1e308, 1e296);
+        EXPECT_NEAR(e->Shear, 1e308 / 2.5, 1e296);
+        EXPECT_NEAR(e->Bulk, 1e308 / 1.5, 1e296);
+        EXPECT_DOUBLE_EQ(e->Density, 3000.0);
+    }
+}
+
 TEST_F(StratumTest, BadFilesAreRefusedAndChangeNothing) {
     const std::string ok = Flat_Grid("ok.grd", -10.0);
     const std::string badHeader = Write("bad.grd", "QarnGrid2 2 2 4 3 -1 -1 0 3 -1 0 -1 2 0 3 2 0");
@@ -178,6 +194,21 @@ TEST_F(StratumTest, BadFilesAreRefusedAndChangeNothing) {
          "Error. Poisson should be equal or larger than 0.0. Now the value is -0.100000\n"},
         {"negative dilation", "1\n" + ok + " 2000 1e9 0.1 0 0 30 -2",
          "Error. Dilation should be equal or larger than 0.0. Now the value is -2.000000\n"},
+        // Values past the file's own tests that no material has: the ranges every setter applies.
+        {"infinite young", "1\n" + ok + " 2000 inf 0.2 0 0 30 0",
+         "Error! Young should be larger than 0; now it is inf. Nothing was changed.\r\n"},
+        {"infinite density", "1\n" + ok + " inf 1e9 0.2 0 0 30 0",
+         "Error! Density should be larger than 0; now it is inf. Nothing was changed.\r\n"},
+        {"poisson of one half", "1\n" + ok + " 2000 1e9 0.5 0 0 30 0",
+         "Error! Poisson should be between -1 and 0.5 (both excluded); now it is 0.5. Nothing was "
+         "changed.\r\n"},
+        {"poisson above one half", "2\n" + ok + " 2000 1e9 0.2 0 0 30 0\n" + ok + " 2000 1e9 0.7 0 0 30 0",
+         "Error! Poisson should be between -1 and 0.5 (both excluded); now it is 0.7. Nothing was "
+         "changed.\r\n"},
+        {"infinite cohesion", "1\n" + ok + " 2000 1e9 0.2 inf 0 30 0",
+         "Error! Cohesion should be at least 0; now it is inf. Nothing was changed.\r\n"},
+        {"friction of 90 degrees", "1\n" + ok + " 2000 1e9 0.2 0 0 90 0",
+         "Error! Friction should be at least 0 and below 90 degrees; now it is 90. Nothing was changed.\r\n"},
         {"unreadable value", "1\n" + ok + " 2000 1e9 abc 0 0 30 0", "File format error."},
         // A list cut inside a layer: the values it lacks are not taken as 0.
         {"cut in the young modulus", "1\n" + ok + " 2000 1", "File format error."},

@@ -692,13 +692,52 @@ TEST_F(ModelValues, FlagsAndIntegersFromDoubles) {
     EXPECT_EQ(s.RealJointFlag, 1);
     ASSERT_EQ(SetElementValue(1, "IfRigid", 1, std::nan("")), 0);
     EXPECT_EQ(elem->IfRigid, 1);
-    ASSERT_EQ(SetElementValue(1, "Group", 1, -3.9), 0);
+    ASSERT_EQ(SetElementValue(1, "Group", 1, -3.0), 0);
     EXPECT_EQ(elem->Group, -3);
-    // Values beyond 32 bits and non-numbers saturate or give 0 instead of undefined casts.
-    ASSERT_EQ(SetElementValue(1, "Group", 1, 1e300), 0);
-    EXPECT_EQ(elem->Group, std::numeric_limits<int32_t>::max());
+    // Spring values beyond 32 bits and non-numbers saturate or give 0 instead of undefined casts.
     ASSERT_EQ(SetSpringValue(1, "FailureType", 1, std::nan("")), 0);
     EXPECT_EQ(s.BrokenTypeNow, 0);
+}
+
+// The element's whole-number values take whole numbers in their range only: a fraction, a value
+// beyond 32 bits, an infinity or NaN is refused with one message and changes nothing.
+TEST_F(ModelValues, ElementWholeNumbersRefuseWhatIsNoWholeNumberInRange) {
+    const struct {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"Group", -3.9},
+        {"Group", 1e300},
+        {"Group", -HUGE_VAL},
+        {"Group", std::nan("")},
+        {"Group", 2147483648.0},
+        {"State", 0.5},
+        {"FailureIter", HUGE_VAL},
+        {"Model", 0.5},
+        {"Model", 3.7},
+        {"Model", std::nan("")},
+        {"Model", 1024.5},
+        {"CreepMatNo", 1.5},
+        {"TransIsoMatNo", -0.5},
+        {"JWLMatNo", std::nan("")},
+    };
+    for (const auto& c : cases) {
+        double before = 0.0;
+        ASSERT_EQ(GetElementValue(1, c.name, 1, &before), 0) << c.name;
+        const int model = elem->Model;
+        host.ClearRecords();
+        EXPECT_EQ(SetElementValue(1, c.name, 1, c.value), -1) << c.name << " " << c.value;
+        EXPECT_EQ(host.Messages().size(), 1u) << c.name << " " << c.value;
+        double after = 0.0;
+        ASSERT_EQ(GetElementValue(1, c.name, 1, &after), 0);
+        EXPECT_EQ(after, before) << c.name << " " << c.value;
+        EXPECT_EQ(elem->Model, model);
+    }
+    // The ends of the range are whole numbers in it.
+    for (const double v : {-2147483648.0, 2147483647.0}) {
+        ASSERT_EQ(SetElementValue(1, "Group", 1, v), 0) << v;
+        EXPECT_EQ(elem->Group, static_cast<int32_t>(v));
+    }
 }
 
 TEST_F(ModelValues, NonFiniteNodeAndSpringValuesAreRefused) {
@@ -836,7 +875,7 @@ TEST_F(ModelValues, ModelSetterExcavatesAndRestoresTheElement) {
         EXPECT_EQ(n->NeighborElemCount(), 0);
         EXPECT_NEAR(n->NodeVolume, 0.0, 1e-12);
     }
-    ASSERT_EQ(SetElementValue(1, "Model", 1, 3.7), 0);
+    ASSERT_EQ(SetElementValue(1, "Model", 1, 3.0), 0);
     EXPECT_EQ(elem->Model, 3);
     for (std::size_t k = 0; k < Node_Vector.size(); ++k) {
         EXPECT_EQ(Node_Vector[k]->NeighborElemCount(), 1);

@@ -1,0 +1,65 @@
+// A state file whose bytes changed after the save (a flipped bit in the header, the nodes, the
+// elements or the check itself, a NaN in a double, a byte cut off) is refused by dyna.Restore
+// with the model left as it was; the intact file restores, and so does the same file without
+// its check, as earlier builds wrote it, to the same values.
+run("lib/assert.js");
+run("lib/block_state_models.js");
+
+var edit = "/usr/bin/python3 " + GetSrcDir() + "lib/byte_edit.py ";
+sys("rm -rf damaged_state_files && mkdir damaged_state_files");
+var dir = GetCurDir() + "/damaged_state_files/";
+
+function same(actual, expected, what) {
+    check(actual.length === expected.length, what + ": " + actual.length + " values instead of " + expected.length);
+    for (var i = 0; i < actual.length; ++i)
+        check(actual[i] === expected[i], what + ": " + actual[i] + " instead of " + expected[i]);
+}
+
+blockStateHex();
+dyna.Solve(60);
+dyna.Save(dir + "good.sav");
+var saved = blockStateValues();
+dyna.Solve(20);
+var moved = blockStateValues();
+check(moved.join() !== saved.join(), "the model moved on since the save");
+
+// The header takes 20 bytes, each of the 27 nodes 208; the check the last 24.
+var damages = [
+    ["step bit", "xor 8 0x01", "is damaged"],
+    ["time sign", "xor 19 0x80", "is damaged"],
+    ["node coordinate", "xor 30 0x10", "is damaged"],
+    ["node velocity NaN", "nan 92", "is damaged"],
+    ["element stress NaN", "nan " + (20 + 27 * 208), "is damaged"],
+    ["last block byte", "xor -25 0x04", "is damaged"],
+    ["checksum", "xor -24 0x01", "is damaged"],
+    ["check tag", "xor -1 0x20", "does not fit the current model"],
+    ["one byte cut", "cut 1", "does not fit the current model"],
+];
+for (var k = 0; k < damages.length; ++k) {
+    var d = damages[k];
+    sys(edit + dir + "good.sav " + dir + "bad.sav " + d[1]);
+    var text = null;
+    try {
+        dyna.Restore(dir + "bad.sav");
+    } catch (e) {
+        text = e.message;
+    }
+    check(text !== null, d[0] + ": restored");
+    check(text.indexOf("dyna.Restore: ") === 0 && text.indexOf(d[2]) > 0, d[0] + ": " + text);
+    check(text.indexOf("Nothing was restored") > 0, d[0] + ": " + text);
+    check(dyna.GetValue("Iter_Now") === 80, d[0] + ": the clock moved to " + dyna.GetValue("Iter_Now"));
+    same(blockStateValues(), moved, d[0] + ": the model changed");
+}
+
+// The intact file, and the same bytes without their check.
+dyna.Restore(dir + "good.sav");
+check(dyna.GetValue("Iter_Now") === 60, "the intact file restores");
+same(blockStateValues(), saved, "restored from the intact file");
+dyna.Solve(20);
+sys(edit + dir + "good.sav " + dir + "unchecked.sav cut 24");
+dyna.Restore(dir + "unchecked.sav");
+same(blockStateValues(), saved, "restored from the file without its check");
+// Saved again, the file carries its check once more: the same bytes as the first save.
+dyna.Save(dir + "again.sav");
+sys("cmp -s " + dir + "good.sav " + dir + "again.sav && echo 'saved again: the same bytes'");
+print("damaged state files ok");

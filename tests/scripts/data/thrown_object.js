@@ -1,0 +1,2 @@
+// An uncaught plain object: printed as its string form.
+throw {};
