@@ -228,8 +228,7 @@ void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, c
         stn->Value(c, s) = strain[c];
     }
     double principal[3] = {};
-    double dirs[9] = {};
-    Cal_Principal_Stress(stress, principal, dirs);
+    Cal_Principal_Values(stress, principal);  // the values alone: no eigenvectors to form
     auto* pri = Record(b.PrincipalStress, row);
     for (int c = 0; c < 3; ++c) pri->Value(c, s) = principal[c];
     const double* t = stress;
@@ -913,6 +912,10 @@ UnivPropVar* Host_UnivProp_Buffer() {
 
 void Begin_Host_Result_Update() {
     if (UniRst::CVarSet* set = HostSet()) set->BeginUpdate();
+}
+
+void Load_Host_Result_Rows() {
+    if (UniRst::CVarSet* set = HostSet()) set->EnsureResident();
 }
 
 void Commit_Plot_Step(const char* label) {

@@ -46,6 +46,9 @@ UnivPropVar* Host_UnivProp_Buffer();
 // To be called before the kernel writes into the host set's buffers: the host's snapshot of the
 // last step shows them, and is dropped until the next commit (the step stays in the file pair).
 void Begin_Host_Result_Update();
+// Brings every record of the host set's buffers into memory (rows of a step published in blocks
+// are read back from the pair) without dropping the snapshot of the last step.
+void Load_Host_Result_Rows();
 // Commits a plot step named label: the used flags and display displacements are filled, then
 // stage 0, Iter_Now and Time_Now; sets ResultsPublished.
 void Commit_Plot_Step(const char* label);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -397,6 +398,29 @@ void CUniResultSvr::EndWriteFile() {
         CloseFiles();
     }
     if (!lost.empty()) ShowMessage(lost, false);
+}
+
+std::string CUniResultSvr::MovePair(const std::string& uvrPath) {
+    std::lock_guard lock(m_csFile);
+    if (!m_pUvrFile || !m_pUviFile || m_bPairReadOnly || uvrPath.size() <= 4 || uvrPath == m_sUvrName)
+        return std::string();
+    const std::string uviPath = uvrPath.substr(0, uvrPath.size() - 4) + ".uvi";
+    // The open files keep their locks and their places: only their names change.
+    int reason = 0;
+    if (std::fflush(m_pUvrFile) != 0 || std::fflush(m_pUviFile) != 0) {
+        reason = errno;
+    } else if (::rename(m_sUvrName.c_str(), uvrPath.c_str()) != 0) {
+        reason = errno;
+    } else if (::rename(m_sUviName.c_str(), uviPath.c_str()) != 0) {
+        reason = errno;
+        ::rename(uvrPath.c_str(), m_sUvrName.c_str());
+    }
+    if (reason != 0)
+        return "The result files " + m_sUvrName + " and " + m_sUviName + " could not be moved to " + uvrPath +
+               " and " + uviPath + ": " + tovrix::FileErrorText(reason) + "; the results stay in them.\r\n";
+    m_sUvrName = uvrPath;
+    m_sUviName = uviPath;
+    return std::string();
 }
 
 void CUniResultSvr::WriteStep() {
