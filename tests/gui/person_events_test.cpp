@@ -36,6 +36,8 @@
 #include "app/gui/selection_sheet.h"
 #include "kernel/core/state.h"
 #include "runtime/document/result_server.h"
+#include "runtime/model/model.h"
+#include "runtime/model/topology.h"
 #include "tests/gui/gui_program.h"
 
 namespace fs = std::filesystem;
@@ -304,7 +306,8 @@ TEST_F(PersonEvents, StepBoxListsTheStoredStepsAndTheTreeKeepsItsOpenBranch) {
 }
 
 // Five short solves with a long output interval list five steps; the untitled model saved by
-// Ctrl+S under a name takes them along, and reopened it lists them again.
+// Ctrl+S under a name takes them along, a solve after the save adds its step beside the document,
+// and the model reopened lists all six.
 TEST_F(PersonEvents, FiveShortSolvesListFiveStepsThatTheSavedModelKeeps) {
     Start();
     BuildBlock("dyna.Set(\"Output_Interval 100000\"); for (var k = 0; k < 5; ++k) dyna.Solve(10);");
@@ -332,6 +335,9 @@ TEST_F(PersonEvents, FiveShortSolvesListFiveStepsThatTheSavedModelKeeps) {
     EXPECT_TRUE(fs::exists(m_config / "stepped.uvr"));
     EXPECT_TRUE(fs::exists(m_config / "stepped.uvi"));
     EXPECT_FALSE(fs::exists(m_config / "temprslt.uvr")) << "the pair moved with the document";
+    // The next solve's step goes to the pair under its new name.
+    ASSERT_TRUE(TypeAndWait("dyna.Solve(10); print(\"sixth\");", "sixth\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 6; }, 20000)) << Doc()->StepCount();
 
     // A new model, then the saved one opened again: its five steps, the newest shown.
     QToolButton* fresh = ToolButtonOf(57600);
@@ -345,9 +351,9 @@ TEST_F(PersonEvents, FiveShortSolvesListFiveStepsThatTheSavedModelKeeps) {
     Xdo({"key", "ctrl+o"});
     ASSERT_TRUE(WaitFor([&] { return chosen && Doc() && Doc()->GetDocPath() == model.string(); }, 30000));
     Settle();
-    EXPECT_EQ(Doc()->StepCount(), 5);
-    EXPECT_EQ(Doc()->DispState().m_nShownStep, 4);
-    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 50,"), std::string::npos)
+    EXPECT_EQ(Doc()->StepCount(), 6);
+    EXPECT_EQ(Doc()->DispState().m_nShownStep, 5);
+    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 60,"), std::string::npos)
         << Doc()->m_oDisplay.m_strTitle;
 }
 
@@ -387,6 +393,37 @@ TEST_F(PersonEvents, AFailedPlotOrDelVarLeavesTheShownStepAsItWas) {
     ClickAt(tree->viewport()->mapToGlobal(QPoint(row.left() + 7, row.center().y())));
     EXPECT_TRUE(WaitFor([&] { return Doc()->m_oDisplay.m_strTitle.rfind("Uy, Step: 300,", 0) == 0; }, 10000))
         << Doc()->m_oDisplay.m_strTitle;
+    EXPECT_TRUE(NoDrawError()) << Shown();
+}
+
+// A cut set by a script is ended by Undo Section on the toolbar, answered Yes: the picture is the
+// uncut one again, and the command is disabled with no section shown.
+TEST_F(PersonEvents, UndoSectionEndsAScriptedCut) {
+    Start();
+    BuildBlock("dyna.Solve(100);");
+    const QImage whole = ViewPixels();
+    ASSERT_TRUE(TypeAndWait("view.Cut(2, 1, 1, 90, 0, 0); print(\"cut\");", "cut\r\n"));
+    const QImage cut = ViewPixels();
+    EXPECT_FALSE(cut == whole) << "the cut is drawn";
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Action(32786)->isEnabled(); }, 20000));
+    // The question is the case's to answer.
+    m_boxCloser->stop();
+    bool asked = false;
+    WhenShown([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+              [&](QWidget* box) {
+                  asked = true;
+                  EXPECT_EQ(static_cast<QMessageBox*>(box)->text(), QString::fromUtf8("确定要取消切片吗？"));
+                  QAbstractButton* yes = static_cast<QMessageBox*>(box)->button(QMessageBox::Yes);
+                  ASSERT_NE(yes, nullptr);
+                  ClickButton(box, yes->text(), true);
+              });
+    QToolButton* undo = ToolButtonOf(32786);
+    ASSERT_NE(undo, nullptr);
+    ClickAt(Centre(undo));
+    ASSERT_TRUE(WaitFor([&] { return asked && Doc()->m_dem.m_pAux->m_cSection == 0; }, 20000));
+    m_boxCloser->start(100);
+    EXPECT_TRUE(ViewPixels() == whole) << "the uncut picture";
+    EXPECT_TRUE(WaitFor([&] { return !Frame()->Action(32786)->isEnabled(); }, 20000));
     EXPECT_TRUE(NoDrawError()) << Shown();
 }
 
