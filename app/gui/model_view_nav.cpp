@@ -213,8 +213,10 @@ bool CModelView::HasSection() const {
 
 void CModelView::OnUndoSection() {
     if (!HasSection() || m_pSectionSheet) return;
-    if (QMessageBox::question(this, QString(), QString::fromUtf8("确定要取消切片吗？"),
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    const QString question = gui::Language() == 1 ? QString::fromUtf8("确定要取消切片吗？")
+                                                  : QString("Do you want to remove the section?");
+    if (QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CKorvanDoc& doc = m_pDisplay->Doc();
