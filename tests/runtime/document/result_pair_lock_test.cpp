@@ -126,4 +126,35 @@ TEST_F(ResultFilesInUse, NamedPairsGiveWayToo) {
     ExpectPairOfRun(dir.File("Shared-2.UVR"), 6, 1);
 }
 
+// The pair being written moves to a new name with its steps, locked there, and takes the steps
+// after the move; a name it cannot move to leaves it where it is, said why, and still written.
+TEST_F(ResultFilesInUse, APairBeingWrittenMovesToANewNameWithItsSteps) {
+    namespace fs = std::filesystem;
+    Writer run;
+    run.Commit(7, 0);
+    run.Commit(7, 1);
+    fs::create_directories(dir.path / "saved");
+    const std::string moved = (dir.path / "saved" / "model.uvr").string();
+    EXPECT_EQ(run.server->MovePair(moved), "");
+    EXPECT_FALSE(fs::exists(dir.File("temprslt.uvr")));
+    EXPECT_FALSE(fs::exists(dir.File("temprslt.uvi")));
+    EXPECT_TRUE(fs::exists(dir.path / "saved" / "model.uvi"));
+    // Still locked under the new name: another pair asked there gives way.
+    Writer other;
+    other.server->GetWorkSet()->BeginWriteFile(moved.c_str());
+    EXPECT_TRUE(fs::exists(dir.path / "saved" / "model-2.uvr"));
+    other.server->GetWorkSet()->EndWriteFile();
+    other.host.boxes.clear();
+    run.Commit(7, 2);
+
+    const std::string missing = (dir.path / "no_folder" / "model.uvr").string();
+    const std::string why = run.server->MovePair(missing);
+    EXPECT_NE(why.find("could not be moved to " + missing), std::string::npos) << why;
+    EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+    run.Commit(7, 3);
+    run.server->GetWorkSet()->EndWriteFile();
+    ExpectPairOfRun(moved, 7, 4);
+    EXPECT_EQ(run.server->MovePair(moved), "") << "no pair open: nothing to move";
+}
+
 }  // namespace
