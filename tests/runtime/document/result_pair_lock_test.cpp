@@ -1,6 +1,8 @@
 // Result pairs written at once in one folder: each pair is locked while it is written, and a run
-// that finds its name locked writes under the next free name and says so.
+// that finds its name locked writes under the next free name and says so. A pair being written
+// moves to a new name with its lock and its steps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -155,6 +157,28 @@ TEST_F(ResultFilesInUse, APairBeingWrittenMovesToANewNameWithItsSteps) {
     run.server->GetWorkSet()->EndWriteFile();
     ExpectPairOfRun(moved, 7, 4);
     EXPECT_EQ(run.server->MovePair(moved), "") << "no pair open: nothing to move";
+}
+
+// Onto another file system the pair is copied whole, and the steps after the move go to the copy.
+TEST_F(ResultFilesInUse, APairMovedOntoAnotherFileSystemIsCopiedAndWrittenThere) {
+    namespace fs = std::filesystem;
+    struct stat here {
+    }, there{};
+    if (::stat(dir.path.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    std::string pattern = "/dev/shm/tovrix-moved-XXXXXX";
+    const fs::path other = mkdtemp(pattern.data());
+    Writer run;
+    run.Commit(8, 0);
+    const std::string moved = (other / "model.uvr").string();
+    EXPECT_EQ(run.server->MovePair(moved), "");
+    EXPECT_FALSE(fs::exists(dir.File("temprslt.uvr")));
+    EXPECT_FALSE(fs::exists(dir.File("temprslt.uvi")));
+    run.Commit(8, 1);
+    run.server->GetWorkSet()->EndWriteFile();
+    ExpectPairOfRun(moved, 8, 2);
+    fs::remove_all(other);
 }
 
 }  // namespace
