@@ -18,8 +18,8 @@ extern "C" int Set_ResultData_To_Host();
 // The step at the end of a solve. The model's first step is published at once (the short form);
 // after it, stage 0, Iter_Now and Time_Now are noted when the short form would publish, and the
 // step is formed and committed only when Publish_Pending_Result_Step runs (before a command
-// reads or changes the model, at the end of a script command). The next solve replaces a step
-// that nobody read (Drop_Pending_Result_Step).
+// reads or changes the model, at the end of a script command, and as the next solve begins).
+// A clear-all forgets a noted step with the results (Drop_Pending_Result_Step).
 void Defer_Result_Step_To_Host();
 void Drop_Pending_Result_Step();
 bool Result_Step_Pending();
