@@ -394,6 +394,9 @@ void CMainFrame::BuildMenus(bool withDocument) {
     handled(32785, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnViewSection();
     })->setCheckable(true);
+    handled(32786, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnUndoSection();
+    });
     handled(57607, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrint();
     });
@@ -643,8 +646,9 @@ void CMainFrame::UpdateCommandStates() {
     const bool elements = m_pDoc && m_pDoc->HasElements();
     for (int id : {32783, 32784, 32785})
         if (QAction* a = Action(id)) a->setEnabled(elements);
-    if (QAction* a = Action(32785))
-        a->setChecked(elements && m_pDoc->m_dem.m_pAux && m_pDoc->m_dem.m_pAux->m_cSection != 0);
+    const bool section = elements && m_pDoc->m_dem.m_pAux && m_pDoc->m_dem.m_pAux->m_cSection != 0;
+    if (QAction* a = Action(32785)) a->setChecked(section);
+    if (QAction* a = Action(32786)) a->setEnabled(section);
     // The mesh and particle imports need a model without elements.
     for (int id : {32774, 32776, 32777, 32817})
         if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running && !m_pDoc->HasElements());

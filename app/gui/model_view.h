@@ -114,6 +114,9 @@ public:
     void OnStepNext();
     // The section command: the section page beside the view; on OK the model's section.
     void OnViewSection();
+    // Undo Section: asks, then ends the section shown. HasSection: a section is shown.
+    void OnUndoSection();
+    bool HasSection() const;
     // The plane orientation as yaw, pitch and roll in degrees.
     void SectionAngles(double angles[3]) const;
     double m_qSection[4] = {1, 0, 0, 0};  // plane orientation w, x, y, z

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
@@ -204,6 +205,28 @@ void CModelView::OnViewSection() {
             [this](int result) { FinishSection(result == QDialog::Accepted); });
     page->Load();
     sheet->show();
+}
+
+bool CModelView::HasSection() const {
+    return m_pDisplay && m_pDisplay->Doc().m_dem.m_pAux && m_pDisplay->Doc().m_dem.m_pAux->m_cSection != 0;
+}
+
+void CModelView::OnUndoSection() {
+    if (!HasSection() || m_pSectionSheet) return;
+    const QString question = gui::Language() == 1 ? QString::fromUtf8("确定要取消切片吗？")
+                                                  : QString("Do you want to remove the section?");
+    if (QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CKorvanDoc& doc = m_pDisplay->Doc();
+    {
+        DemV::CModelWriteLock lock(doc.m_dem);
+        if (doc.m_dem.m_pAux) doc.m_dem.m_pAux->m_cSection = 0;
+    }
+    doc.RegenShownPrims();
+    QApplication::restoreOverrideCursor();
+    update();
 }
 
 void CModelView::FinishSection(bool accepted) {

@@ -33,6 +33,7 @@
 #include "runtime/document/document_file.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/qarn_process.h"
+#include "runtime/document/result_server.h"
 #include "runtime/document/temp_folders.h"
 #include "runtime/model/model.h"
 #include "scripthost/script_error.h"
@@ -385,6 +386,12 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     gui::WriteUiRecords(records, m_pDoc->m_aKeptUiRecords, m_oUiModules, m_pDoc.get());
     if (!::SaveDocumentFile(*m_pDoc, file, records.str())) return false;
     if (lock) m_pDocLock = std::move(lock);
+    // An untitled model's results follow it to its name: the pair lies beside the document, where
+    // its next open reads it.
+    if (m_pDoc->GetDocPath().empty() && m_pDoc->m_pResultSvr) {
+        const std::string note = m_pDoc->m_pResultSvr->MovePair(file.substr(0, file.size() - 4) + ".uvr");
+        if (!note.empty()) m_fnMessage(QString::fromStdString(note));
+    }
     m_pDoc->SetPathName(file);
     m_pDoc->SetTitle(QString());
     m_pDoc->SetModifiedFlag(false);

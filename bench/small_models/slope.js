@@ -14,9 +14,12 @@ kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
 kelmor.FixV("y", 0, "y", -0.001, 0.001);
 kelmor.FixV("y", 0, "y", 5.999, 6.001);
 kelmor.SetLocalDamp(0.8);
+// slopeQuiet: no result step is published.
+if (typeof slopeQuiet !== "undefined" && slopeQuiet) dyna.Set("Auto_Put_Data_To_Host 0");
 // slopeCycles cycles (2,000 unless set before), slopeCall cycles per dyna.Solve call (all at once
 // unless set).
 var cycles = typeof slopeCycles === "undefined" ? 2000 : slopeCycles;
 var call = typeof slopeCall === "undefined" ? cycles : slopeCall;
 for (var done = 0; done < cycles; done += call) dyna.Solve(call);
-print("slope: " + dyna.GetValue("Total_Block_Num") + " hexahedra, " + dyna.GetValue("Total_Spring_Num") + " springs");
+print("slope: " + dyna.GetValue("Total_Block_Num") + " hexahedra, " + dyna.GetValue("Total_Spring_Num") + " springs, " +
+      result.GetStepNum() + " result steps");

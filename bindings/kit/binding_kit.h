@@ -184,8 +184,8 @@ public:
     // returns undefined at once). A result step noted at the end of the last solve is formed
     // first, before the method reads or changes the model.
     bool Enter() const;
-    // The same for the solve commands, which replace that step, and for readers of kernel values
-    // that the step does not hold: the step stays noted.
+    // The same for the solve commands, which form that step as they begin, and for readers of
+    // kernel values that the step does not hold: the step stays noted.
     bool EnterKeepingStep() const;
     // The count (without `this`) is one of `allowed`; else raises the usage text.
     bool Count(std::initializer_list<int> allowed, std::string_view usage) const;

@@ -7,6 +7,7 @@
 
 #include "bindings/runtime/vistal.h"
 #include "platform/output_file.h"
+#include "runtime/document/disp_ctrl.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
 #include "runtime/document/result_server.h"
@@ -244,11 +245,19 @@ BKIT_HANDLER(ResultGetStepNum) {
 
 namespace {
 
-// Runs on the GUI thread: shows the step, then frees its argument.
+// Runs on the GUI thread: shows the step's values, then frees its argument. A document opened
+// with its stored steps shows the model until then: the shown variable's contours replace it.
 void ShowStepOnGui(void* arg) {
     std::unique_ptr<std::uint32_t> step(static_cast<std::uint32_t*>(arg));
     CKorvanDoc* doc = Doc();
-    if (doc && doc->m_pResultSvr) doc->m_pResultSvr->SetCurDrawingStep(*step);
+    if (!doc || !doc->m_pResultSvr) return;
+    CDispDocState& state = doc->DispState();
+    if (state.m_iShowMode != 1) {
+        if (CDispCtrl* tree = doc->m_oCommon.m_pDispCtrl) tree->SetShowResult(doc, state.m_iShownVar);
+        state.m_iShowMode = 1;
+        state.m_nShownStep = -1;  // drawn anew, also the step shown as the model
+    }
+    doc->m_pResultSvr->SetCurDrawingStep(*step);
 }
 
 // The same for a frame of the imported result stream.

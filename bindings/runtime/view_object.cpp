@@ -96,30 +96,55 @@ void SetBkColorStep(IScriptView& view, Colour& c, std::string&) {
         view.RedrawNow();
 }
 
+// A view volume the renderer can draw: its bounds are finite in single precision, as the
+// projection takes them, and keep the volume a width and a height there.
+bool DrawableVolume(double left, double right, double bottom, double top) {
+    constexpr double kLimit = 1e37;
+    for (double v : {left, right, bottom, top})
+        if (!(std::fabs(v) <= kLimit)) return false;
+    return static_cast<float>(left) < static_cast<float>(right) &&
+           static_cast<float>(bottom) < static_cast<float>(top);
+}
+
 struct Shift {
     double x, y;
 };
-void PanStep(IScriptView& view, Shift& s, std::string&) {
-    if (view.InContext([&](CModelRenderer& r) {
-            double left, right, bottom, top;
-            r.GetVolume(left, right, bottom, top);
-            r.SetVolume(left - s.x, right - s.x, bottom - s.y, top - s.y);
-        }))
-        view.RedrawNow();
+void PanStep(IScriptView& view, Shift& s, std::string& error) {
+    bool moved = false;
+    const bool drawn = view.InContext([&](CModelRenderer& r) {
+        double left, right, bottom, top;
+        r.GetVolume(left, right, bottom, top);
+        if (!DrawableVolume(left - s.x, right - s.x, bottom - s.y, top - s.y)) {
+            error = bkit::Tr("The shift moves the view too far to be drawn; the view is unchanged.",
+                             "平移量过大，视图无法绘制；视图未改变。");
+            return;
+        }
+        r.SetVolume(left - s.x, right - s.x, bottom - s.y, top - s.y);
+        moved = true;
+    });
+    if (drawn && moved) view.RedrawNow();
 }
 
 struct Scale {
     double scale;
 };
-void ZoomStep(IScriptView& view, Scale& z, std::string&) {
-    if (view.InContext([&](CModelRenderer& r) {
-            double left, right, bottom, top;
-            r.GetVolume(left, right, bottom, top);
-            const double cx = (left + right) / 2, cy = (top + bottom) / 2;
-            const double hw = (right - left) / (2 * z.scale), hh = (top - bottom) / (2 * z.scale);
-            r.SetVolume(cx - hw, cx + hw, cy - hh, cy + hh);
-        }))
-        view.RedrawNow();
+void ZoomStep(IScriptView& view, Scale& z, std::string& error) {
+    bool scaled = false;
+    const bool drawn = view.InContext([&](CModelRenderer& r) {
+        double left, right, bottom, top;
+        r.GetVolume(left, right, bottom, top);
+        const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+        const double hw = (right - left) / (2 * z.scale), hh = (top - bottom) / (2 * z.scale);
+        if (!DrawableVolume(cx - hw, cx + hw, cy - hh, cy + hh)) {
+            error = bkit::Tr(
+                "The scale makes the view too small or too large to be drawn; the view is unchanged.",
+                "缩放比例使视图过小或过大而无法绘制；视图未改变。");
+            return;
+        }
+        r.SetVolume(cx - hw, cx + hw, cy - hh, cy + hh);
+        scaled = true;
+    });
+    if (drawn && scaled) view.RedrawNow();
 }
 
 struct RotateRequest {
@@ -190,8 +215,25 @@ void ActivateStep(IScriptView& view, NoArg&, std::string&) {
 void ScreenshotStep(IScriptView& view, NoArg&, std::string&) {
     view.TakeScreenshot();
 }
+// Without arguments: a section shown ends, as the model window's Undo Section does; with none
+// the plane is asked for (the section page; nothing without a window).
 void SectionCommandStep(IScriptView& view, NoArg&, std::string&) {
-    view.SectionCommand();
+    CKorvanDoc* doc = Doc();
+    bool ended = false;
+    if (doc) {
+        DemV::CModelDrawLock lock(doc->m_dem);
+        DemV::ZOziAux* aux = doc->m_dem.m_pAux.get();
+        if (aux && aux->m_cSection != 0) {
+            aux->m_cSection = 0;
+            ended = true;
+        }
+    }
+    if (!ended) {
+        view.SectionCommand();
+        return;
+    }
+    doc->RegenShownPrims();
+    view.RedrawNow();
 }
 
 struct ImageRequest {
@@ -305,6 +347,11 @@ JsValueRef SaveImage(JsValueRef* argv, unsigned short argc, bool jpeg) {
     if (call.Size() == 0) return Dispatch<NoArg, ScreenshotStep>({}, true);
     ImageRequest image{{}, jpeg ? "jpg" : "tif", jpeg ? 70 : 0};
     if (!call.Read(bkit::Str(0, "Invalid filename argument", image.path))) return nullptr;
+    // A path that ends in a folder names no file: the extension would make a hidden one in it.
+    if (image.path.empty() || image.path.back() == '/')
+        return bkit::Fail(tovrix::FormatC(bkit::Tr("The path \"%s\" names no file; nothing was written.",
+                                                   "路径\"%s\"没有文件名；未写入任何内容。"),
+                                          image.path.c_str()));
     if (call.Size() == 2) {
         double quality = 0;
         if (!call.Read(bkit::NumT(1, "Invalid nQuality argument", quality))) return nullptr;
@@ -342,6 +389,20 @@ JsValueRef Rotate(JsValueRef* argv, unsigned short argc, bool degrees) {
     double v[4];
     if (!Numbers(call, {degrees ? "ang" : "rad", "axialX", "axialY", "axialZ"}, v)) return nullptr;
     const double angle = degrees ? v[0] * 0.017453292519943295 : v[0];
+    // The turn is made in single precision: the angle and the axis must be finite there, and the
+    // axis of some length.
+    bool usable = true;
+    for (double a : {angle, v[1], v[2], v[3]}) usable = usable && std::fabs(a) <= 1e37;
+    if (usable) {
+        const d3math::vector3 axis(static_cast<float>(v[1]), static_cast<float>(v[2]),
+                                   static_cast<float>(v[3]));
+        const float length = axis.Length();
+        usable = length > 0 && std::isfinite(length);
+    }
+    if (!usable)
+        return bkit::Fail(
+            bkit::Tr("The rotation angle must be a finite number and the axis a vector that is not zero.",
+                     "旋转角度必须为有限数，转轴必须为非零向量。"));
     return Dispatch<RotateRequest, RotateStep>({angle, v[1], v[2], v[3]}, false);
 }
 
@@ -387,7 +448,10 @@ BKIT_HANDLER(Pan) {
     }
     double v[2];
     if (!Numbers(call, {"x", "y"}, v)) return nullptr;
-    return Dispatch<Shift, PanStep>({v[0], v[1]}, false);
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]))
+        return bkit::Fail(bkit::Tr("The shifts x and y must be finite numbers.", "平移量x和y必须为有限数。"));
+    // Waited for: a shift that would leave no view to draw is refused there.
+    return Dispatch<Shift, PanStep>({v[0], v[1]}, true);
 }
 
 BKIT_HANDLER(Zoom) {
@@ -406,7 +470,8 @@ BKIT_HANDLER(Zoom) {
     // A scale of 0 or below (or not finite) would give a view volume of no size.
     if (!(scale > 0) || !std::isfinite(scale))
         return bkit::Fail(bkit::Tr("The scale must be a positive number.", "缩放比例必须为正数。"));
-    return Dispatch<Scale, ZoomStep>({scale}, false);
+    // Waited for: a scale that would leave no view to draw is refused there.
+    return Dispatch<Scale, ZoomStep>({scale}, true);
 }
 
 BKIT_HANDLER(Rotate) {

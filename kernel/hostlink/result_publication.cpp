@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kernel/bars/bar_records.h"
 #include "kernel/bars/links.h"
@@ -205,10 +206,11 @@ int ParticlesOfRow(int64_t t) {
                : 0;
 }
 
-// Writes the kinematic and stress values of slot s in the block variables' records of a row.
+// Writes the kinematic and stress values of slot s in the block variables' records of a row; the
+// principal stresses given, or formed here when null.
 template <class Source>
 void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, const double stress[6],
-                   const double strain[6]) {
+                   const double strain[6], const double* principalGiven = nullptr) {
     auto* dis = Record(b.Displace, row);
     auto* vel = Record(b.Velocity, row);
     auto* acc = Record(b.Acceleration, row);
@@ -228,8 +230,10 @@ void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, c
         stn->Value(c, s) = strain[c];
     }
     double principal[3] = {};
-    double dirs[9] = {};
-    Cal_Principal_Stress(stress, principal, dirs);
+    if (principalGiven)
+        std::copy(principalGiven, principalGiven + 3, principal);
+    else
+        Cal_Principal_Values(stress, principal);  // the values alone: no eigenvectors to form
     auto* pri = Record(b.PrincipalStress, row);
     for (int c = 0; c < 3; ++c) pri->Value(c, s) = principal[c];
     const double* t = stress;
@@ -239,6 +243,51 @@ void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, c
     avr->Value(1, s) =
         std::sqrt(3.0) * std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
                                    0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
+}
+
+// The principal stresses of the nodes of the solid rows being published, formed once a node
+// for all the elements around it: three values per nodal average slot. Kept between publications.
+struct NodePrincipal {
+    std::vector<double> values;
+    std::vector<uint8_t> listed;  // per slot: the node is in nodes
+    std::vector<const BlockNode*> nodes;
+};
+NodePrincipal Node_Principal;
+
+// Forms the principal stresses of the nodes of rows [lo, hi), on the team; the nodal averages
+// are settled.
+void Form_Node_Principal(int64_t lo, int64_t hi) {
+    NodePrincipal& c = Node_Principal;
+    c.nodes.clear();
+    for (int64_t r = lo; r < hi; ++r) {
+        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
+        const int nodes = std::min(e->TotalVertex, 8);
+        for (int s = 0; s < nodes; ++s) {
+            const BlockNode* n = e->Nodes[s];
+            const std::size_t slot = n->AverageSlot;
+            if (slot >= c.listed.size()) {
+                c.listed.resize(slot + 1, 0);
+                c.values.resize(3 * (slot + 1));
+            }
+            if (c.listed[slot]) continue;
+            c.listed[slot] = 1;
+            c.nodes.push_back(n);
+        }
+    }
+    const int64_t count = static_cast<int64_t>(c.nodes.size());
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
+    for (int64_t k = 0; k < count; ++k) {
+        const BlockNode* n = c.nodes[static_cast<std::size_t>(k)];
+        double* v = &c.values[3 * static_cast<std::size_t>(n->AverageSlot)];
+        v[0] = v[1] = v[2] = 0.0;
+        Cal_Principal_Values(Node_Averages(n).Stress, v);
+    }
+    for (const BlockNode* n : c.nodes) c.listed[n->AverageSlot] = 0;
+}
+
+const double* Node_Principal_Of(const BlockNode* n) {
+    return &Node_Principal.values[3 * static_cast<std::size_t>(n->AverageSlot)];
 }
 
 // Walks the links in upload order: fn(link, host row).
@@ -336,6 +385,7 @@ int Fill_Block_Results() {
     Settle_Nodal_Averages();  // read on the team below
     int64_t lo = 0, hi = 0;
     Clip_To_Rows(0, rows, lo, hi);
+    Form_Node_Principal(lo, hi);
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
     for (int64_t r = lo; r < hi; ++r) {
@@ -345,7 +395,8 @@ int Fill_Block_Results() {
         for (int s = 0; s < nodes; ++s) {
             const BlockNode* n = e->Nodes[s];
             const NodeAverages& averages = Node_Averages(n);
-            WriteNodeLike(b, static_cast<uint64_t>(r), s, n->Motion(), averages.Stress, averages.Strain);
+            WriteNodeLike(b, static_cast<uint64_t>(r), s, n->Motion(), averages.Stress, averages.Strain,
+                          Node_Principal_Of(n));
             const double* p = averages.PlasticStrain;
             const double v = p[0] + p[1] + p[2];
             pls->Value(0, s) = v;
@@ -913,6 +964,10 @@ UnivPropVar* Host_UnivProp_Buffer() {
 
 void Begin_Host_Result_Update() {
     if (UniRst::CVarSet* set = HostSet()) set->BeginUpdate();
+}
+
+void Load_Host_Result_Rows() {
+    if (UniRst::CVarSet* set = HostSet()) set->EnsureResident();
 }
 
 void Commit_Plot_Step(const char* label) {

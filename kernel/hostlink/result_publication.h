@@ -18,8 +18,8 @@ extern "C" int Set_ResultData_To_Host();
 // The step at the end of a solve. The model's first step is published at once (the short form);
 // after it, stage 0, Iter_Now and Time_Now are noted when the short form would publish, and the
 // step is formed and committed only when Publish_Pending_Result_Step runs (before a command
-// reads or changes the model, at the end of a script command). The next solve replaces a step
-// that nobody read (Drop_Pending_Result_Step).
+// reads or changes the model, at the end of a script command, and as the next solve begins).
+// A clear-all forgets a noted step with the results (Drop_Pending_Result_Step).
 void Defer_Result_Step_To_Host();
 void Drop_Pending_Result_Step();
 bool Result_Step_Pending();
@@ -46,6 +46,9 @@ UnivPropVar* Host_UnivProp_Buffer();
 // To be called before the kernel writes into the host set's buffers: the host's snapshot of the
 // last step shows them, and is dropped until the next commit (the step stays in the file pair).
 void Begin_Host_Result_Update();
+// Brings every record of the host set's buffers into memory (rows of a step published in blocks
+// are read back from the pair) without dropping the snapshot of the last step.
+void Load_Host_Result_Rows();
 // Commits a plot step named label: the used flags and display displacements are filled, then
 // stage 0, Iter_Now and Time_Now; sets ResultsPublished.
 void Commit_Plot_Step(const char* label);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "kernel/bars/bar_records.h"
@@ -345,7 +346,6 @@ int Fill_Run(UnivPropVar* buffer, uint64_t rows, const std::string& type, const 
 }  // namespace
 
 int Plot_Info_To_Host(std::string type, std::string name, int component) {
-    UnivPropVar* buffer = Host_UnivProp_Buffer();
     bool known = false;
     for (const char* t : kPlotTypes) known = known || type == t;
     if (!known) {
@@ -364,12 +364,19 @@ int Plot_Info_To_Host(std::string type, std::string name, int component) {
             Kernel_Tr("The heat conduction switch Config_Heat is off!", "热传导开关Config_Heat未打开!"));
         return -1;
     }
-    SolidSlots slots{buffer, buffer ? Host_Result_Buffers.UnivPropRows : 0};
-    if (buffer) Begin_Host_Result_Update();
+    UnivPropVar* buffer = Host_UnivProp_Buffer();
+    if (!buffer) return 0;  // not bound: nothing to fill
+    // The values are formed in a copy of the variable's records: a request that fails half way
+    // leaves the shown step and the host's buffers as they were.
+    const uint64_t rows = Host_Result_Buffers.UnivPropRows;
+    const std::size_t bytes = static_cast<std::size_t>(std::max<uint64_t>(rows, 1)) * sizeof(UnivPropVar);
+    Load_Host_Result_Rows();
+    std::unique_ptr<unsigned char[]> draft(new unsigned char[bytes]);
+    std::memcpy(draft.get(), buffer, bytes);
+    auto* work = reinterpret_cast<UnivPropVar*>(draft.get());
+    SolidSlots slots{work, rows};
     int result = 0;
-    if (!buffer) {
-        result = 0;  // not bound: nothing to fill
-    } else if (type == "Elem" || type == "Node" || type == "ElemFace" || type == "Interface") {
+    if (type == "Elem" || type == "Node" || type == "ElemFace" || type == "Interface") {
         result = Fill_Solid(slots, type, name.c_str(), component);
     } else if (type == "TranFace") {
         result = Fill_Transfer_Faces(slots, name.c_str(), component);
@@ -382,9 +389,11 @@ int Plot_Info_To_Host(std::string type, std::string name, int component) {
     } else if (type == "HeatCond") {
         result = Fill_Node_Reader(slots, &GetThermalNodeValue, name.c_str());
     } else {
-        result = Fill_Run(buffer, slots.rows, type, name.c_str(), component);
+        result = Fill_Run(work, rows, type, name.c_str(), component);
     }
     if (result != 0) return -1;
-    if (buffer) Commit_Plot_Step(name.c_str());
+    Begin_Host_Result_Update();
+    std::memcpy(static_cast<void*>(buffer), draft.get(), bytes);
+    Commit_Plot_Step(name.c_str());
     return 0;
 }

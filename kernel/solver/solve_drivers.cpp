@@ -307,7 +307,7 @@ SolveClock::time_point Prologue(const std::string& startLine) {
     Message_Buffer += Asterisks47;
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
-    Drop_Pending_Result_Step();  // this solve's results replace the step of the last one
+    Publish_Pending_Result_Step();  // the last solve's step, before this one moves the model
     return SolveClock::now();
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -399,6 +400,74 @@ void CUniResultSvr::EndWriteFile() {
         CloseFiles();
     }
     if (!lost.empty()) ShowMessage(lost, false);
+}
+
+namespace {
+
+// A copy of the open file from at path, opened and locked as a file of a pair is and left at its
+// end; null when it cannot be made whole (errno says why, and no file is left at path).
+std::FILE* CopyLocked(std::FILE* from, const std::string& path) {
+    bool busy = false;
+    std::FILE* to = OpenLocked(path, busy);
+    if (!to) {
+        if (busy) errno = EWOULDBLOCK;
+        return nullptr;
+    }
+    bool ok = ::ftruncate(::fileno(to), 0) == 0 && fseeko(from, 0, SEEK_SET) == 0;
+    char buffer[1 << 16];
+    for (std::size_t n = 0; ok && (n = std::fread(buffer, 1, sizeof buffer, from)) > 0;)
+        ok = std::fwrite(buffer, 1, n, to) == n;
+    ok = ok && !std::ferror(from) && std::fflush(to) == 0;
+    const int reason = errno;
+    fseeko(from, 0, SEEK_END);
+    if (ok) return to;
+    std::fclose(to);
+    ::unlink(path.c_str());
+    errno = reason ? reason : EIO;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string CUniResultSvr::MovePair(const std::string& uvrPath) {
+    std::lock_guard lock(m_csFile);
+    if (!m_pUvrFile || !m_pUviFile || m_bPairReadOnly || uvrPath.size() <= 4 || uvrPath == m_sUvrName)
+        return std::string();
+    const std::string uviPath = uvrPath.substr(0, uvrPath.size() - 4) + ".uvi";
+    // The open files keep their locks and their places: only their names change. Onto another
+    // file system the files are copied and the copies written from then on.
+    int reason = 0;
+    if (std::fflush(m_pUvrFile) != 0 || std::fflush(m_pUviFile) != 0) {
+        reason = errno;
+    } else if (::rename(m_sUvrName.c_str(), uvrPath.c_str()) != 0) {
+        reason = errno;
+        if (reason == EXDEV) {
+            std::FILE* uvr = CopyLocked(m_pUvrFile, uvrPath);
+            std::FILE* uvi = uvr ? CopyLocked(m_pUviFile, uviPath) : nullptr;
+            reason = uvi ? 0 : errno;
+            if (!uvi && uvr) {
+                std::fclose(uvr);
+                ::unlink(uvrPath.c_str());
+            }
+            if (uvi) {
+                std::fclose(m_pUvrFile);
+                std::fclose(m_pUviFile);
+                ::unlink(m_sUvrName.c_str());
+                ::unlink(m_sUviName.c_str());
+                m_pUvrFile = uvr;
+                m_pUviFile = uvi;
+            }
+        }
+    } else if (::rename(m_sUviName.c_str(), uviPath.c_str()) != 0) {
+        reason = errno;
+        ::rename(uvrPath.c_str(), m_sUvrName.c_str());
+    }
+    if (reason != 0)
+        return "The result files " + m_sUvrName + " and " + m_sUviName + " could not be moved to " + uvrPath +
+               " and " + uviPath + ": " + tovrix::FileErrorText(reason) + "; the results stay in them.\r\n";
+    m_sUvrName = uvrPath;
+    m_sUviName = uviPath;
+    return std::string();
 }
 
 void CUniResultSvr::WriteStep() {

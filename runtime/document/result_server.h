@@ -122,6 +122,10 @@ public:
     }
     // Why the last import or read-back refused the file pair.
     const std::string& GetFileError() const { return m_sFileError; }
+    // The pair being written takes the name of the data file uvrPath (its index beside it, named
+    // ".uvi"), so that it lies beside a document saved under a new name. An imported pair, or
+    // none, stays. Returns the text that tells why the pair could not move, else an empty text.
+    std::string MovePair(const std::string& uvrPath);
 
     // Messages of the store: message box and output window (stderr without a host).
     void ShowMessage(const std::string& text, bool alsoOutput);

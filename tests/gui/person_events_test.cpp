@@ -36,6 +36,8 @@
 #include "app/gui/selection_sheet.h"
 #include "kernel/core/state.h"
 #include "runtime/document/result_server.h"
+#include "runtime/model/model.h"
+#include "runtime/model/topology.h"
 #include "tests/gui/gui_program.h"
 
 namespace fs = std::filesystem;
@@ -301,6 +303,129 @@ TEST_F(PersonEvents, StepBoxListsTheStoredStepsAndTheTreeKeepsItsOpenBranch) {
         ClickAt(Centre(k % 2 == 0 && next ? static_cast<QWidget*>(next) : back));
         EXPECT_TRUE(displaceOpen()) << "after step change " << k + 1;
     }
+}
+
+// Five short solves with a long output interval list five steps; the untitled model saved by
+// Ctrl+S under a name takes them along, a solve after the save adds its step beside the document,
+// and the model reopened lists all six.
+TEST_F(PersonEvents, FiveShortSolvesListFiveStepsThatTheSavedModelKeeps) {
+    Start();
+    BuildBlock("dyna.Set(\"Output_Interval 100000\"); for (var k = 0; k < 5; ++k) dyna.Solve(10);");
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 5; }, 20000)) << Doc()->StepCount();
+    Frame()->UpdateCommandStates();
+    EXPECT_EQ(Frame()->StepBox()->count(), 7);  // Begin, 0 to 4, End
+    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 50,"), std::string::npos)
+        << Doc()->m_oDisplay.m_strTitle;
+
+    const fs::path model = m_config / "stepped.qvx";
+    auto typeInto = [&](const fs::path& path, bool& done) {
+        WhenShown([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                  [&, path](QWidget* dialog) {
+                      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                      Xdo({"type", "--delay", "2", QString::fromStdString(path.string())});
+                      Xdo({"key", "Return"});
+                      done = true;
+                  });
+    };
+    bool named = false;
+    typeInto(model, named);
+    ClickAt(Centre(View()));
+    Xdo({"key", "ctrl+s"});
+    ASSERT_TRUE(WaitFor([&] { return named && Doc()->GetDocPath() == model.string(); }, 30000));
+    EXPECT_TRUE(fs::exists(m_config / "stepped.uvr"));
+    EXPECT_TRUE(fs::exists(m_config / "stepped.uvi"));
+    EXPECT_FALSE(fs::exists(m_config / "temprslt.uvr")) << "the pair moved with the document";
+    // The next solve's step goes to the pair under its new name.
+    ASSERT_TRUE(TypeAndWait("dyna.Solve(10); print(\"sixth\");", "sixth\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 6; }, 20000)) << Doc()->StepCount();
+
+    // A new model, then the saved one opened again: its five steps, the newest shown.
+    QToolButton* fresh = ToolButtonOf(57600);
+    ASSERT_NE(fresh, nullptr);
+    ClickAt(Centre(fresh));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && !Doc()->HasElements() && Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    bool chosen = false;
+    typeInto(model, chosen);
+    ClickAt(Centre(View()));
+    Xdo({"key", "ctrl+o"});
+    ASSERT_TRUE(WaitFor([&] { return chosen && Doc() && Doc()->GetDocPath() == model.string(); }, 30000));
+    Settle();
+    EXPECT_EQ(Doc()->StepCount(), 6);
+    EXPECT_EQ(Doc()->DispState().m_nShownStep, 5);
+    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 60,"), std::string::npos)
+        << Doc()->m_oDisplay.m_strTitle;
+}
+
+// A plot of a value that does not exist and a DelVar of a variable the store does not hold are
+// refused with their messages and leave the display as it was: the view's picture is unchanged,
+// and a component picked in the Result tree afterwards is drawn for the shown step.
+TEST_F(PersonEvents, AFailedPlotOrDelVarLeavesTheShownStepAsItWas) {
+    Start();
+    BuildBlock("dyna.Solve(300);");
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 3; }));
+    const QImage before = ViewPixels();
+    const std::string title = Doc()->m_oDisplay.m_strTitle;
+    m_bBoxesExpected = true;
+    ASSERT_TRUE(TypeAndWait("dyna.Plot(\"Elem\", \"nosuch\"); print(\"plot refused\");", "plot refused\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return m_vBoxTexts.size() >= 1; }, 10000));
+    ASSERT_TRUE(TypeAndWait("DelVar(99); print(\"delvar refused\");", "delvar refused\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return m_vBoxTexts.size() >= 2; }, 10000));
+    EXPECT_NE(m_vBoxTexts[0].find("There is no element value named nosuch"), std::string::npos)
+        << m_vBoxTexts[0];
+    EXPECT_NE(m_vBoxTexts[1].find("CVarset bound exceeded."), std::string::npos) << m_vBoxTexts[1];
+    EXPECT_EQ(Doc()->m_oDisplay.m_strTitle, title);
+    EXPECT_TRUE(ViewPixels() == before) << "the picture changed";
+
+    // Uy picked in the tree: drawn for the shown step.
+    CDispView* tree = Frame()->ModelFrame()->Tree();
+    auto find = [&](const QString& text) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == text) return *it;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return find("Displace") != nullptr; }));
+    QRect row = tree->visualItemRect(find("Displace"));
+    ClickAt(tree->viewport()->mapToGlobal(QPoint(row.left() - tree->indentation() / 2, row.center().y())));
+    ASSERT_TRUE(WaitFor([&] { return find("Uy") != nullptr && find("Displace")->isExpanded(); }, 10000));
+    // A click on the item's radio mark, at the left of its row.
+    row = tree->visualItemRect(find("Uy"));
+    ClickAt(tree->viewport()->mapToGlobal(QPoint(row.left() + 7, row.center().y())));
+    EXPECT_TRUE(WaitFor([&] { return Doc()->m_oDisplay.m_strTitle.rfind("Uy, Step: 300,", 0) == 0; }, 10000))
+        << Doc()->m_oDisplay.m_strTitle;
+    EXPECT_TRUE(NoDrawError()) << Shown();
+}
+
+// A cut set by a script is ended by Undo Section on the toolbar, answered Yes: the picture is the
+// uncut one again, and the command is disabled with no section shown.
+TEST_F(PersonEvents, UndoSectionEndsAScriptedCut) {
+    Start();
+    BuildBlock("dyna.Solve(100);");
+    const QImage whole = ViewPixels();
+    ASSERT_TRUE(TypeAndWait("view.Cut(2, 1, 1, 90, 0, 0); print(\"cut\");", "cut\r\n"));
+    const QImage cut = ViewPixels();
+    EXPECT_FALSE(cut == whole) << "the cut is drawn";
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Action(32786)->isEnabled(); }, 20000));
+    // The question is the case's to answer.
+    m_boxCloser->stop();
+    bool asked = false;
+    WhenShown([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+              [&](QWidget* box) {
+                  asked = true;
+                  EXPECT_EQ(static_cast<QMessageBox*>(box)->text(),
+                            QString("Do you want to remove the section?"));
+                  QAbstractButton* yes = static_cast<QMessageBox*>(box)->button(QMessageBox::Yes);
+                  ASSERT_NE(yes, nullptr);
+                  ClickButton(box, yes->text(), true);
+              });
+    QToolButton* undo = ToolButtonOf(32786);
+    ASSERT_NE(undo, nullptr);
+    ClickAt(Centre(undo));
+    ASSERT_TRUE(WaitFor([&] { return asked && Doc()->m_dem.m_pAux->m_cSection == 0; }, 20000));
+    m_boxCloser->start(100);
+    EXPECT_TRUE(ViewPixels() == whole) << "the uncut picture";
+    EXPECT_TRUE(WaitFor([&] { return !Frame()->Action(32786)->isEnabled(); }, 20000));
+    EXPECT_TRUE(NoDrawError()) << Shown();
 }
 
 TEST_F(PersonEvents, WheelUpZoomsInAboutTheCursorAndNavigationDrawsWithoutErrors) {

@@ -131,7 +131,8 @@ TEST_F(ResultStepShown, AnItemPickedAtStepZeroShowsStepZero) {
     EXPECT_NE(moved, flat);
 }
 
-// A command that steps by dyna.Solve(1) shows its last cycle when it ends, and so does the next.
+// A command that steps by dyna.Solve(1) keeps a step a call and shows its last cycle when it
+// ends, and so does the next.
 TEST_F(ResultStepShown, TheLastStepOfACommandSteppingByOneCycleIsShownWhenItEnds) {
     Start();
     ASSERT_TRUE(
@@ -140,13 +141,13 @@ TEST_F(ResultStepShown, TheLastStepOfACommandSteppingByOneCycleIsShownWhenItEnds
                    "dyna.Set(\"Gravity 0 0 -9.81\"); kelmor.ApplyGravity(); "
                    "for (var i = 0; i < 5; ++i) dyna.Solve(1); print(\"stepped\");",
                    "stepped\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 2 && Doc()->DispState().m_nShownStep == 1; }))
-        << Doc()->StepCount();  // cycles 1 and 5
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 5 && Doc()->DispState().m_nShownStep == 4; }))
+        << Doc()->StepCount();  // cycles 1 to 5
     Settle();
     EXPECT_NE(Now().title.find("Step: 5"), std::string::npos) << Now().title;
     ASSERT_TRUE(RunAndWait("dyna.Solve(2); dyna.Solve(1); print(\"again\");", "again\r\n"));
-    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 3 && Doc()->DispState().m_nShownStep == 2; }))
-        << Doc()->StepCount();
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 7 && Doc()->DispState().m_nShownStep == 6; }))
+        << Doc()->StepCount();  // cycles 7 and 8
     Settle();
     EXPECT_NE(Now().title.find("Step: 8"), std::string::npos) << Now().title;
     Screenshot("result_step_after_calls_of_one_cycle");

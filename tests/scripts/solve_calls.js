@@ -1,6 +1,6 @@
-// A solve's result step is formed when a command reads or changes the model after it: a model
-// stepped by dyna.Solve(1) stores the first step and the one read, and ends with the bits of
-// one dyna.Solve(n), in both orders, on the thread count of the run and on one thread.
+// Every solve ends with a result step, formed when a command or the next solve reads or changes
+// the model after it: a model stepped by dyna.Solve(1) stores a step a call, and ends with the
+// bits of one dyna.Solve(n), in both orders, on the thread count of the run and on one thread.
 run("lib/assert.js");
 
 // A column of 2 x 2 x 4 hexahedra settling under gravity on a fixed base.
@@ -44,14 +44,14 @@ var threads = dyna.GetValue("Para_Threads_Num");
     same(byOne, atOnce, n + " threads, calls of 1 first");
     same(byOneAfter, atOnceFirst, n + " threads, one call first");
     same(byOne, byOneAfter, n + " threads, calls of 1 in both orders");
-    check(byOne.steps === 2 && byOneAfter.steps === 2, "calls of 1 store two steps, got " + byOne.steps + " and " +
-          byOneAfter.steps);
+    check(byOne.steps === 40 && byOneAfter.steps === 40, "calls of 1 store a step each, got " + byOne.steps +
+          " and " + byOneAfter.steps);
     check(atOnce.steps === 1 && atOnceFirst.steps === 1, "one call stores one step, got " + atOnce.steps);
 });
 dyna.Set("Para_Threads_Num " + threads);
 
-// A reader between the calls forms each call's step, and so does a command that changes the
-// model; dyna.GetValue reads the kernel and leaves the step to the next solve.
+// The same with a reader, a command that changes the model, or nothing between the calls; each
+// step holds the cycle and the state its solve ended with.
 column();
 for (var k = 1; k <= 5; ++k) {
     dyna.Solve(1);
@@ -62,6 +62,10 @@ dyna.GetValue("Iter_Now");
 dyna.Solve(1);
 kelmor.SetLocalDamp(0.7);
 dyna.Solve(1);
-check(result.GetStepNum() === 7, "the step before the change formed, the one before GetValue not: " +
-      result.GetStepNum());
+check(result.GetStepNum() === 8, "a step per call whatever lies between: " + result.GetStepNum());
+
+// Five short solves with a long output interval give five steps.
+column();
+for (var k = 0; k < 5; ++k) dyna.Solve(10);
+check(result.GetStepNum() === 5, "five solves, five steps, got " + result.GetStepNum());
 print("solve calls ok");

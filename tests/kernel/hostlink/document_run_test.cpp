@@ -110,10 +110,10 @@ TEST_F(DocumentRun, EveryPublishedStepReadsBackFromTheResultFilesBesideTheDocume
 }
 
 // The first step of a model is published at the end of its solve; after it the end of a solve
-// notes its step, the next solve replaces a noted step that nobody formed, and the step is
+// notes its step, the next solve forms a noted step before it moves the model, and the step is
 // formed under the noted cycle and time when asked. A step at an output interval is published
 // at once.
-TEST_F(DocumentRun, ASolveEndStepIsFormedWhenAskedAndReplacedUnreadByTheNextSolve) {
+TEST_F(DocumentRun, ASolveEndStepIsFormedWhenAskedOrByTheNextSolve) {
     Hexes(3, 2);
     for (BlockNode* n : Node_Vector) n->Velocity()[1] = -1.0;
     If_Virtural_Mass = 0;
@@ -125,20 +125,23 @@ TEST_F(DocumentRun, ASolveEndStepIsFormedWhenAskedAndReplacedUnreadByTheNextSolv
     EXPECT_EQ(server.GetStepCount(), 1);
     EXPECT_FALSE(Result_Step_Pending());
     ASSERT_EQ(step(2), 0);
-    ASSERT_EQ(step(2), 0);
     EXPECT_EQ(server.GetStepCount(), 1);
+    EXPECT_TRUE(Result_Step_Pending());
+    ASSERT_EQ(step(2), 0);
+    EXPECT_EQ(server.GetStepCount(), 2);  // the step of the solve before, at its cycle
+    EXPECT_EQ(WorkSet()->GetStep(), 5u);
     EXPECT_TRUE(Result_Step_Pending());
     const double time = Time_Now;
 
     EXPECT_EQ(Publish_Pending_Result_Step(), 0);
-    EXPECT_EQ(server.GetStepCount(), 2);
+    EXPECT_EQ(server.GetStepCount(), 3);
     EXPECT_EQ(WorkSet()->GetStep(), 7u);
     EXPECT_EQ(WorkSet()->GetTime(), time);
     EXPECT_EQ(Publish_Pending_Result_Step(), 0);
-    EXPECT_EQ(server.GetStepCount(), 2);
+    EXPECT_EQ(server.GetStepCount(), 3);
 
     ASSERT_EQ(step(93), 0);  // ends on the interval
-    EXPECT_EQ(server.GetStepCount(), 3);
+    EXPECT_EQ(server.GetStepCount(), 4);
     EXPECT_FALSE(Result_Step_Pending());
 
     ASSERT_EQ(step(1), 0);

@@ -1,6 +1,8 @@
 // Result pairs written at once in one folder: each pair is locked while it is written, and a run
-// that finds its name locked writes under the next free name and says so.
+// that finds its name locked writes under the next free name and says so. A pair being written
+// moves to a new name with its lock and its steps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -124,6 +126,59 @@ TEST_F(ResultFilesInUse, NamedPairsGiveWayToo) {
     other.server->GetWorkSet()->EndWriteFile();
     ExpectPairOfRun(dir.File("Shared.UVR"), 5, 1);
     ExpectPairOfRun(dir.File("Shared-2.UVR"), 6, 1);
+}
+
+// The pair being written moves to a new name with its steps, locked there, and takes the steps
+// after the move; a name it cannot move to leaves it where it is, said why, and still written.
+TEST_F(ResultFilesInUse, APairBeingWrittenMovesToANewNameWithItsSteps) {
+    namespace fs = std::filesystem;
+    Writer run;
+    run.Commit(7, 0);
+    run.Commit(7, 1);
+    fs::create_directories(dir.path / "saved");
+    const std::string moved = (dir.path / "saved" / "model.uvr").string();
+    EXPECT_EQ(run.server->MovePair(moved), "");
+    EXPECT_FALSE(fs::exists(dir.File("temprslt.uvr")));
+    EXPECT_FALSE(fs::exists(dir.File("temprslt.uvi")));
+    EXPECT_TRUE(fs::exists(dir.path / "saved" / "model.uvi"));
+    // Still locked under the new name: another pair asked there gives way.
+    Writer other;
+    other.server->GetWorkSet()->BeginWriteFile(moved.c_str());
+    EXPECT_TRUE(fs::exists(dir.path / "saved" / "model-2.uvr"));
+    other.server->GetWorkSet()->EndWriteFile();
+    other.host.boxes.clear();
+    run.Commit(7, 2);
+
+    const std::string missing = (dir.path / "no_folder" / "model.uvr").string();
+    const std::string why = run.server->MovePair(missing);
+    EXPECT_NE(why.find("could not be moved to " + missing), std::string::npos) << why;
+    EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+    run.Commit(7, 3);
+    run.server->GetWorkSet()->EndWriteFile();
+    ExpectPairOfRun(moved, 7, 4);
+    EXPECT_EQ(run.server->MovePair(moved), "") << "no pair open: nothing to move";
+}
+
+// Onto another file system the pair is copied whole, and the steps after the move go to the copy.
+TEST_F(ResultFilesInUse, APairMovedOntoAnotherFileSystemIsCopiedAndWrittenThere) {
+    namespace fs = std::filesystem;
+    struct stat here {
+    }, there{};
+    if (::stat(dir.path.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    std::string pattern = "/dev/shm/tovrix-moved-XXXXXX";
+    const fs::path other = mkdtemp(pattern.data());
+    Writer run;
+    run.Commit(8, 0);
+    const std::string moved = (other / "model.uvr").string();
+    EXPECT_EQ(run.server->MovePair(moved), "");
+    EXPECT_FALSE(fs::exists(dir.File("temprslt.uvr")));
+    EXPECT_FALSE(fs::exists(dir.File("temprslt.uvi")));
+    run.Commit(8, 1);
+    run.server->GetWorkSet()->EndWriteFile();
+    ExpectPairOfRun(moved, 8, 2);
+    fs::remove_all(other);
 }
 
 }  // namespace
