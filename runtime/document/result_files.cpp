@@ -408,9 +408,13 @@ namespace {
 // end; null when it cannot be made whole (errno says why, and no file is left at path).
 std::FILE* CopyLocked(std::FILE* from, const std::string& path) {
     bool busy = false;
-    std::FILE* to = OpenLocked(path, busy);
+    std::string why;
+    std::FILE* to = OpenLocked(path, busy, why);
     if (!to) {
-        if (busy) errno = EWOULDBLOCK;
+        if (busy)
+            errno = EWOULDBLOCK;
+        else if (errno == 0)
+            errno = EIO;
         return nullptr;
     }
     bool ok = ::ftruncate(::fileno(to), 0) == 0 && fseeko(from, 0, SEEK_SET) == 0;
