@@ -4,7 +4,7 @@
 // vertices lie on the block. The force the platen reads is the force through the block, the
 // mean szz of the bottom layer times the 1 m2 section; the servo holds F = 1e6 N, so the strain
 // comes to F / (E A) = 1e-3 (sigma = E epsilon). Made in two orders (platen before or after the
-// interface cut). The detection tolerance exceeds the platen's travel: in small displacement a
+// interface cut, on 1 and 3 threads). The detection tolerance exceeds the platen's travel: in small displacement a
 // vertex is measured against the block's initial faces.
 run("lib/assert.js");
 
@@ -30,8 +30,9 @@ function platen() {
         }
 }
 
-function press(scheme, platenFirst) {
+function press(scheme, platenFirst, threads) {
     dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
     dyna.Set("Block_Rdface_Contact_Scheme " + scheme);
     kelmor.GenBrick3D(1, 1, 1, 2, 2, 2, 1);
     if (platenFirst) platen();
@@ -57,9 +58,11 @@ function press(scheme, platenFirst) {
 }
 
 [1, 2, 3].forEach(function (scheme) {
-    [true, false].forEach(function (platenFirst) {
-        var what = "scheme " + scheme + (platenFirst ? ", platen before the cut" : ", platen after the cut");
-        press(scheme, platenFirst);
+    [[true, 1], [false, 3]].forEach(function (run) {
+        var platenFirst = run[0];
+        var what = "scheme " + scheme + (platenFirst ? ", platen before the cut" : ", platen after the cut") + ", " +
+                   run[1] + " threads";
+        press(scheme, platenFirst, run[1]);
         // The bottom layer: the four elements whose centres lie below z = 0.5.
         var szz = 0;
         for (var e = 1; e <= 8; ++e)
