@@ -49,7 +49,7 @@ public:
     }
 
     void Restore() {
-        Message_Buffer.clear();
+        if (Message_Buffer.size() > message_) Message_Buffer.resize(message_);
         if (Balls.size() > count_) {
             Balls.erase(Balls.begin() + static_cast<std::ptrdiff_t>(count_), Balls.end());
             try {
@@ -91,7 +91,7 @@ private:
     static void Cut(std::vector<T>& list, std::size_t n) {
         if (list.size() > n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
     }
-    std::size_t count_;
+    std::size_t count_, message_ = Message_Buffer.size();
     double tolerance_, diameter_;
     std::vector<Lengths> lengths_;
 };
