@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/kit/physical_values.h"
 #include "kernel/bars/bars.h"
 #include "platform/numbers.h"
@@ -90,7 +91,9 @@ JsValueRef Fix(JsValueRef* argv, unsigned short argc, bool byCoord, bool rotate,
     if (!call.Enter() || !call.Count({byCoord ? 8 : 6}, usage)) return nullptr;
     std::string flagText;
     double values[3];
-    if (!call.Read({bkit::Txt(0, kFlags, flagText), bkit::List(1, kValue3, values, 3)})) return nullptr;
+    if (!call.Read({bkit::Txt(0, kFlags, flagText), bkit::List(1, kValue3, values, 3)}) ||
+        !bkit::FiniteList(call, 1, "fArrayValue[3]", values, 3))
+        return nullptr;
     uint8_t flags[3];
     Split_Flags(flagText, flags);
     if (byCoord) {
@@ -153,7 +156,9 @@ BKIT_HANDLER(ApplyForceByCoord) {
         !call.Count({7}, "Usage: bar.ApplyForceByCoord(<fArrayValue[3], x0, x1, y0, y1, z0, z1>);\n"))
         return nullptr;
     double f[3], x[2], y[2], z[2];
-    if (!call.Read(bkit::List(0, kValue3, f, 3)) || !Read_Box(call, 1, x, y, z)) return nullptr;
+    if (!call.Read(bkit::List(0, kValue3, f, 3)) || !bkit::FiniteList(call, 0, "fArrayValue[3]", f, 3) ||
+        !Read_Box(call, 1, x, y, z))
+        return nullptr;
     return Result(Anchor_apply_force(f, x, y, z));
 }
 
@@ -164,7 +169,9 @@ BKIT_HANDLER(ApplyForceByID) {
         return nullptr;
     double f[3];
     int32_t ids[2], nodes[2];
-    if (!call.Read(bkit::List(0, kValue3, f, 3)) || !Read_Ranges(call, 1, ids, nodes)) return nullptr;
+    if (!call.Read(bkit::List(0, kValue3, f, 3)) || !bkit::FiniteList(call, 0, "fArrayValue[3]", f, 3) ||
+        !Read_Ranges(call, 1, ids, nodes))
+        return nullptr;
     return Result(Anchor_apply_force(f, ids, nodes));
 }
 
@@ -172,7 +179,8 @@ BKIT_HANDLER(ApplyGravity) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({3}, "Usage: bar.ApplyGravity(<fgx, fgy, fgz>);\n")) return nullptr;
     double g[3];
-    if (!call.Read({bkit::Num(0, "fgx", g[0]), bkit::Num(1, "fgy", g[1]), bkit::Num(2, "fgz", g[2])}))
+    if (!call.Read({bkit::Num(0, "fgx", g[0]), bkit::Num(1, "fgy", g[1]), bkit::Num(2, "fgz", g[2])}) ||
+        !bkit::Finite("fgx", g) || !bkit::Finite("fgy", g + 1) || !bkit::Finite("fgz", g + 2))
         return nullptr;
     return Result(Anchor_Gravity(g));
 }
@@ -184,7 +192,9 @@ BKIT_HANDLER(ApplyMomentByID) {
         return nullptr;
     double m[3];
     int32_t ids[2], nodes[2];
-    if (!call.Read(bkit::List(0, kValue3, m, 3)) || !Read_Ranges(call, 1, ids, nodes)) return nullptr;
+    if (!call.Read(bkit::List(0, kValue3, m, 3)) || !bkit::FiniteList(call, 0, "fArrayValue[3]", m, 3) ||
+        !Read_Ranges(call, 1, ids, nodes))
+        return nullptr;
     return Result(Anchor_apply_moment(m, ids, nodes));
 }
 
@@ -197,7 +207,8 @@ BKIT_HANDLER(ApplyPreTenForce) {
     int32_t ids[2], nodes[2];
     if (!call.Read({bkit::NumT(0, "invalid fValue argument.\r\n", f), bkit::Id(3, "iNodeL", nodes[0]),
                     bkit::Id(4, "iNodeU", nodes[1]), bkit::Id(1, "iIDL", ids[0]),
-                    bkit::Id(2, "iIDU", ids[1])}))
+                    bkit::Id(2, "iIDU", ids[1])}) ||
+        !bkit::Finite("fValue", &f))
         return nullptr;
     return Result(Anchor_pre_tension(f, ids, nodes));
 }

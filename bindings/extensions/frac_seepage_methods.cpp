@@ -574,6 +574,10 @@ JsValueRef Nearest(JsValueRef* argv, unsigned short argc, bool node) {
         return nullptr;
     double x, y, z;
     if (!call.Read({bkit::Num(0, "fx", x), bkit::Num(1, "fy", y), bkit::Num(2, "fz", z)})) return nullptr;
+    // A point that is no finite number is nearest to nothing.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return bkit::Fail(bkit::Tr("Error! The point fx, fy, fz should be finite numbers.\r\n",
+                                   "错误! 点坐标fx、fy、fz应为有限数。\r\n"));
     const int id = node ? FracSeepageGetNodeID(x, y, z) : FracSeepageGetElemID(x, y, z);
     if (id <= 0)
         return bkit::Fail(node ? "No available fractrue seepage node ID\r\n"

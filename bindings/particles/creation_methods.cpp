@@ -2,6 +2,7 @@
 // particles, lines and circles.
 #include <string>
 
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_creation.h"
 
@@ -10,6 +11,18 @@ using namespace bkit;
 namespace sabulo {
 
 namespace {
+
+// Centres, radii, sizes and regions that are no finite number would put particles at NaN, or of
+// infinite size, into the store: the call is refused before anything is made.
+bool Finite_Box(const double x[2], const double y[2], const double z[2]) {
+    return Finite("x0", x) && Finite("x1", x + 1) && Finite("y0", y) && Finite("y1", y + 1) &&
+           Finite("z0", z) && Finite("z1", z + 1);
+}
+
+bool Finite_Lists(const Call& call, int first, const double x[2], const double y[2], const double z[2]) {
+    return FiniteList(call, first, "x[2]", x, 2) && FiniteList(call, first + 1, "y[2]", y, 2) &&
+           FiniteList(call, first + 2, "z[2]", z, 2);
+}
 
 // GroupNo and type, the first two arguments of every generator after the packing count.
 Arg Group_Arg(int i, int32_t& out) {
@@ -29,7 +42,7 @@ JsValueRef Box_Lattice(JsValueRef* argv, unsigned short argc, const char* usage,
     int32_t group, type;
     double rad, x[2], y[2], z[2];
     if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, radText, rad)}) ||
-        !Read_Box(call, 3, x, y, z))
+        !Read_Box(call, 3, x, y, z) || !Finite("rad", &rad) || !Finite_Box(x, y, z))
         return nullptr;
     create(group, type, rad, x, y, z);
     return nullptr;
@@ -40,10 +53,12 @@ JsValueRef Cylinder_Lattice(JsValueRef* argv, unsigned short argc, const char* u
     if (!call.Enter() || !call.Count({7}, usage)) return nullptr;
     int32_t group, type;
     double rad, e1[3], e2[3], r1, r2;
-    if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, "invalid rad argument.\r\n", rad),
-                    List(3, "invalid point1[3] argument.\n", e1, 3),
-                    List(4, "invalid point2[3] argument.\n", e2, 3),
-                    NumT(5, "invalid fRad1 argument.\r\n", r1), NumT(6, "invalid fRad2 argument.\r\n", r2)}))
+    if (!call.Read(
+            {Group_Arg(0, group), Type_Arg(1, type), NumT(2, "invalid rad argument.\r\n", rad),
+             List(3, "invalid point1[3] argument.\n", e1, 3), List(4, "invalid point2[3] argument.\n", e2, 3),
+             NumT(5, "invalid fRad1 argument.\r\n", r1), NumT(6, "invalid fRad2 argument.\r\n", r2)}) ||
+        !Finite("rad", &rad) || !FiniteList(call, 3, "point1[3]", e1, 3) ||
+        !FiniteList(call, 4, "point2[3]", e2, 3) || !Finite("fRad1", &r1) || !Finite("fRad2", &r2))
         return nullptr;
     create(group, type, rad, e1, e2, r1, r2);
     return nullptr;
@@ -62,7 +77,9 @@ BKIT_HANDLER(CreateByCoord) {
     if (!call.Read({Int(0, "TotalNo", total), Group_Arg(1, group), Type_Arg(2, type),
                     Num(3, "radmin", radmin), Num(4, "radmax", radmax), Num(5, "embed", embed),
                     List(6, "invalid x[2] argument.\n", x, 2), List(7, "invalid y[2] argument.\n", y, 2),
-                    List(8, "invalid z[2] argument.\n", z, 2)}))
+                    List(8, "invalid z[2] argument.\n", z, 2)}) ||
+        !Finite("radmin", &radmin) || !Finite("radmax", &radmax) || !Finite("embed", &embed) ||
+        !Finite_Lists(call, 6, x, y, z))
         return nullptr;
     Ball_Creat(total, group, type, radmin, radmax, embed, x, y, z);
     return nullptr;
@@ -77,11 +94,14 @@ BKIT_HANDLER(CreateByCylinder) {
         return nullptr;
     int32_t total, group, type;
     double radmin, radmax, embed, e1[3], e2[3], r1, r2;
-    if (!call.Read({Int(0, "TotalNo", total), Group_Arg(1, group), Type_Arg(2, type),
-                    Num(3, "radmin", radmin), Num(4, "radmax", radmax), Num(5, "embed", embed),
-                    List(6, "invalid point1[3] argument.\n", e1, 3),
-                    List(7, "invalid point2[3] argument.\n", e2, 3),
-                    NumT(8, "invalid fRad1 argument.\r\n", r1), NumT(9, "invalid fRad2 argument.\r\n", r2)}))
+    if (!call.Read(
+            {Int(0, "TotalNo", total), Group_Arg(1, group), Type_Arg(2, type), Num(3, "radmin", radmin),
+             Num(4, "radmax", radmax), Num(5, "embed", embed),
+             List(6, "invalid point1[3] argument.\n", e1, 3), List(7, "invalid point2[3] argument.\n", e2, 3),
+             NumT(8, "invalid fRad1 argument.\r\n", r1), NumT(9, "invalid fRad2 argument.\r\n", r2)}) ||
+        !Finite("radmin", &radmin) || !Finite("radmax", &radmax) || !Finite("embed", &embed) ||
+        !FiniteList(call, 6, "point1[3]", e1, 3) || !FiniteList(call, 7, "point2[3]", e2, 3) ||
+        !Finite("fRad1", &r1) || !Finite("fRad2", &r2))
         return nullptr;
     Ball_Creat_Cylinder(total, group, type, radmin, radmax, embed, e1, e2, r1, r2);
     return nullptr;
@@ -101,7 +121,9 @@ BKIT_HANDLER(AdvCreateByCoord) {
                     Str(3, "Invalid random_name argument.\r\n", law),
                     NumT(4, "invalid pra1 argument.\r\n", p1), NumT(5, "invalid pra2 argument.\r\n", p2),
                     NumT(6, "invalid embed argument.\r\n", embed), List(7, "invalid x[2] argument.\n", x, 2),
-                    List(8, "invalid y[2] argument.\n", y, 2), List(9, "invalid z[2] argument.\n", z, 2)}))
+                    List(8, "invalid y[2] argument.\n", y, 2), List(9, "invalid z[2] argument.\n", z, 2)}) ||
+        !Finite("pra1", &p1) || !Finite("pra2", &p2) || !Finite("embed", &embed) ||
+        !Finite_Lists(call, 7, x, y, z))
         return nullptr;
     Ball_Creat_Super(total, group, type, law.c_str(), p1, p2, embed, x, y, z);
     return nullptr;
@@ -143,7 +165,8 @@ BKIT_HANDLER(SingleCreate) {
     if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, "invalid rad argument.\r\n", rad),
                     NumT(3, "invalid center0 argument\r\n", c[0]),
                     NumT(4, "invalid center1 argument\r\n", c[1]),
-                    NumT(5, "invalid center2 argument\r\n", c[2])}))
+                    NumT(5, "invalid center2 argument\r\n", c[2])}) ||
+        !Finite("rad", &rad) || !Finite("cx", &c[0]) || !Finite("cy", &c[1]) || !Finite("cz", &c[2]))
         return nullptr;
     Ball_SingleCreat(group, type, rad, c);
     return nullptr;
@@ -158,7 +181,9 @@ BKIT_HANDLER(LineCreate) {
     double p1[3], p2[3];
     if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), Int(2, "TotalP", total), Num(3, "x1", p1[0]),
                     Num(4, "y1", p1[1]), Num(5, "z1", p1[2]), Num(6, "x2", p2[0]), Num(7, "y2", p2[1]),
-                    Num(8, "z2", p2[2])}))
+                    Num(8, "z2", p2[2])}) ||
+        !Finite("x1", &p1[0]) || !Finite("y1", &p1[1]) || !Finite("z1", &p1[2]) || !Finite("x2", &p2[0]) ||
+        !Finite("y2", &p2[1]) || !Finite("z2", &p2[2]))
         return nullptr;
     Ball_LineCreat(group, type, total, p1, p2);
     return nullptr;
@@ -175,7 +200,9 @@ BKIT_HANDLER(CircleCreate) {
     if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, "invalid rad argument.\r\n", rad),
                     Int(3, "TotalNo", total), List(4, "invalid origin[3] argument.\n", origin, 3),
                     List(5, "invalid normal[3] argument.\n", normal, 3),
-                    NumT(6, "invalid CircleRad argument.\r\n", circleRad)}))
+                    NumT(6, "invalid CircleRad argument.\r\n", circleRad)}) ||
+        !Finite("rad", &rad) || !FiniteList(call, 4, "origin[3]", origin, 3) ||
+        !FiniteList(call, 5, "Normal[3]", normal, 3) || !Finite("CircleRad", &circleRad))
         return nullptr;
     Ball_CircleCreat(group, type, rad, total, origin, normal, circleRad);
     return nullptr;

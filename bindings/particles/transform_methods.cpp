@@ -1,5 +1,6 @@
 // Rotation, translation and radius scaling of particles by group range or box, and the grading
 // curve of the fragments of a group range.
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_grading.h"
 #include "kernel/particles/particle_transforms.h"
@@ -10,18 +11,23 @@ namespace sabulo {
 
 namespace {
 
+// An angle, axis, offset or ratio that is no finite number would move the particles to NaN: the
+// call is refused with nothing moved. (The selection boxes may be unbounded.)
 bool Read_Rotation(const Call& call, double& angle, double origin[3], double normal[3]) {
     return call.Read({NumT(0, "invalid RotaAngle argument\r\n", angle),
                       List(1, "invalid origin[3] argument.\n", origin, 3),
-                      List(2, "invalid Normal[3] argument.\n", normal, 3)});
+                      List(2, "invalid Normal[3] argument.\n", normal, 3)}) &&
+           Finite("RotaAngle", &angle) && FiniteList(call, 1, "origin[3]", origin, 3) &&
+           FiniteList(call, 2, "Normal[3]", normal, 3);
 }
 
 bool Read_Shift(const Call& call, double shift[3]) {
-    return call.Read({Num(0, "ICx", shift[0]), Num(1, "ICy", shift[1]), Num(2, "ICz", shift[2])});
+    return call.Read({Num(0, "ICx", shift[0]), Num(1, "ICy", shift[1]), Num(2, "ICz", shift[2])}) &&
+           Finite("ICx", shift) && Finite("ICy", shift + 1) && Finite("ICz", shift + 2);
 }
 
-Arg Zoom_Ratio(double& out) {
-    return NumT(0, "invalid ZoomRatio argument\r\n", out);
+bool Read_Zoom_Ratio(const Call& call, double& out) {
+    return call.Read(NumT(0, "invalid ZoomRatio argument\r\n", out)) && Finite("ZoomRatio", &out);
 }
 
 }  // namespace
@@ -82,7 +88,7 @@ BKIT_HANDLER(ZoomByCoord) {
         !call.Count({7}, "Usage: sabulo.ZoomByCoord(<ZoomRatio, x0, x1, y0, y1, z0, z1>);\r\n"))
         return nullptr;
     double ratio, x[2], y[2], z[2];
-    if (!call.Read(Zoom_Ratio(ratio)) || !Read_Box(call, 1, x, y, z)) return nullptr;
+    if (!Read_Zoom_Ratio(call, ratio) || !Read_Box(call, 1, x, y, z)) return nullptr;
     Ball_Zoom_Modify_Coord(ratio, x, y, z);
     return nullptr;
 }
@@ -93,7 +99,8 @@ BKIT_HANDLER(ZoomByGroup) {
         return nullptr;
     double ratio;
     int32_t lo, hi;
-    if (!call.Read({Zoom_Ratio(ratio), Int(1, "groupL", lo), Int(2, "groupU", hi)})) return nullptr;
+    if (!Read_Zoom_Ratio(call, ratio) || !call.Read({Int(1, "groupL", lo), Int(2, "groupU", hi)}))
+        return nullptr;
     Ball_Zoom_Modify_Coord(ratio, lo, hi);
     return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "kernel/bars/bars.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -188,6 +189,9 @@ void Bar_Particle_Contact() {
         Met_Per_Thread.resize(static_cast<std::size_t>(threads));
     Ball* balls = Balls.data();
     const bool listedInMany = Contact_Search_Method != 1;  // by midpoint a segment has one cell
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel num_threads(threads) if (threads > 1)
     {
         const int t = omp_get_thread_num();
@@ -201,40 +205,47 @@ void Bar_Particle_Contact() {
         };
 #pragma omp for schedule(static)
         for (long i = 0; i < count; ++i) {
-            Ball& p = balls[i];
-            if (!Ball_Is_Live(p)) continue;
-            int32_t lo[3], hi[3];
-            if (!Particle_Bar_Cells(p.Centroid, p.Rad, lo, hi)) continue;
-            met.clear();
-            for (int32_t x = lo[0]; x <= hi[0]; ++x)
-                for (int32_t y = lo[1]; y <= hi[1]; ++y)
-                    for (int32_t z = lo[2]; z <= hi[2]; ++z)
-                        for (const BarCellEntry& entry : g.Cells[Bar_Cell_Number(x, y, z)]) {
-                            if (entry.Bar < 0 || entry.Bar >= static_cast<int32_t>(BarList.size())) continue;
-                            BarElement& bar = BarList[static_cast<std::size_t>(entry.Bar)];
-                            if (entry.Seg < 0 || entry.Seg + 1 >= static_cast<int32_t>(bar.Nodes.size()))
-                                continue;
-                            BarNode& nA = bar.Nodes[static_cast<std::size_t>(entry.Seg)];
-                            BarNode& nB = bar.Nodes[static_cast<std::size_t>(entry.Seg) + 1];
-                            double F[3], shareA;
-                            if (!Bar_Node_Segment_Force(p.Centroid, p.Rad, p.Kn, nA.Coord, nB.Coord, F,
-                                                        &shareA))
-                                continue;
-                            // A segment listed in several cells (search by box) pushes the
-                            // particle once: the segments met so far are its few contacts.
-                            if (listedInMany) {
-                                if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
-                                        return m.Bar == entry.Bar && m.Seg == entry.Seg;
-                                    }) != met.end())
+            if (failure.Failed()) continue;
+            try {
+                Ball& p = balls[i];
+                if (!Ball_Is_Live(p)) continue;
+                int32_t lo[3], hi[3];
+                if (!Particle_Bar_Cells(p.Centroid, p.Rad, lo, hi)) continue;
+                met.clear();
+                for (int32_t x = lo[0]; x <= hi[0]; ++x)
+                    for (int32_t y = lo[1]; y <= hi[1]; ++y)
+                        for (int32_t z = lo[2]; z <= hi[2]; ++z)
+                            for (const BarCellEntry& entry : g.Cells[Bar_Cell_Number(x, y, z)]) {
+                                if (entry.Bar < 0 || entry.Bar >= static_cast<int32_t>(BarList.size()))
                                     continue;
-                                met.push_back(entry);
+                                BarElement& bar = BarList[static_cast<std::size_t>(entry.Bar)];
+                                if (entry.Seg < 0 || entry.Seg + 1 >= static_cast<int32_t>(bar.Nodes.size()))
+                                    continue;
+                                BarNode& nA = bar.Nodes[static_cast<std::size_t>(entry.Seg)];
+                                BarNode& nB = bar.Nodes[static_cast<std::size_t>(entry.Seg) + 1];
+                                double F[3], shareA;
+                                if (!Bar_Node_Segment_Force(p.Centroid, p.Rad, p.Kn, nA.Coord, nB.Coord, F,
+                                                            &shareA))
+                                    continue;
+                                // A segment listed in several cells (search by box) pushes the
+                                // particle once: the segments met so far are its few contacts.
+                                if (listedInMany) {
+                                    if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
+                                            return m.Bar == entry.Bar && m.Seg == entry.Seg;
+                                        }) != met.end())
+                                        continue;
+                                    met.push_back(entry);
+                                }
+                                for (int c = 0; c < 3; ++c) p.InternalForce[c] -= F[c];
+                                add(nA, shareA, F);
+                                add(nB, 1.0 - shareA, F);
                             }
-                            for (int c = 0; c < 3; ++c) p.InternalForce[c] -= F[c];
-                            add(nA, shareA, F);
-                            add(nB, 1.0 - shareA, F);
-                        }
+            } catch (...) {
+                failure.Capture();
+            }
         }
     }
+    failure.Rethrow();
     Contact_Adds.Apply();
 }
 

@@ -17,6 +17,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -407,6 +408,9 @@ void LinkModel::UpdateForce() {
     uint8_t* given = sums.Given.data();
     double* force = sums.Force.data();
     uint64_t key = 0;
+    // Memory running out while the map is built ends the pass after the region (every thread
+    // sees the failure after the single's barrier); std::bad_alloc goes on to the caller.
+    kelmor::ParallelFailure failure;
 #pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Light_Items))
     {
 #pragma omp for schedule(dynamic, 4096) reduction(+ : key)
@@ -424,9 +428,15 @@ void LinkModel::UpdateForce() {
         const uint64_t mapKey = Map_Key(key, count);
         if (!sums.Built || sums.Key != mapKey) {
 #pragma omp single
-            sums.Build(links, count);
+            {
+                try {
+                    sums.Build(links, count);
+                } catch (...) {
+                    failure.Capture();
+                }
+            }
         }
-        const long nodes = static_cast<long>(sums.Nodes.size());
+        const long nodes = failure.Failed() ? 0 : static_cast<long>(sums.Nodes.size());
         const int64_t* start = sums.Start.data();
         const int64_t* entry = sums.Entry.data();
 #pragma omp for schedule(dynamic, 512) nowait
@@ -448,6 +458,7 @@ void LinkModel::UpdateForce() {
             for (int j = 0; j < 3; ++j) n->InternalForce()[j] = sum[j];
         }
     }
+    failure.Rethrow();
     sums.Key = Map_Key(key, count);
     sums.Built = true;
 }

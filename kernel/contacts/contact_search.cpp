@@ -344,106 +344,115 @@ void RenewEdgeSpringContacts() {
     }
     const bool renewal = Renew_Interval != 0 && Iter_Now % Renew_Interval == 0;
     const long count = static_cast<long>(work.size());
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     {
         std::vector<BlockElement*> cands;
 #pragma omp for schedule(static)
         for (long w = 0; w < count; ++w) {
-            EdgeSpring& es = Edge_Spring_Vector[work[static_cast<std::size_t>(w)]];
-            const ContactSpring* A = es.SpringA;
-            const ContactSpring* B = es.SpringB;
-            const BlockElement* E = A->Elem;
-            const double* ownN = E->Faces[A->Face].Frame()[2];
-            double PA[3], PB[3];
-            const double* c = E->Faces[A->Face].Centroid();
-            for (int j = 0; j < 3; ++j) {
-                PA[j] = (1.0 - Shrunken_Ratio) * A->Node->Coord()[j] + Shrunken_Ratio * c[j];
-                PB[j] = (1.0 - Shrunken_Ratio) * B->Node->Coord()[j] + Shrunken_Ratio * c[j];
-            }
-            cands.clear();
-            if (!renewal) {
-                cands = A->Candidates;
-                for (BlockElement* b : B->Candidates) {
-                    bool seen = false;
-                    for (BlockElement* x : cands)
-                        if (x && b && x->Id == b->Id) seen = true;
-                    if (!seen) cands.push_back(b);
-                }
-            } else {
-                double lo[3], hi[3];
+            if (failure.Failed()) continue;
+            try {
+                EdgeSpring& es = Edge_Spring_Vector[work[static_cast<std::size_t>(w)]];
+                const ContactSpring* A = es.SpringA;
+                const ContactSpring* B = es.SpringB;
+                const BlockElement* E = A->Elem;
+                const double* ownN = E->Faces[A->Face].Frame()[2];
+                double PA[3], PB[3];
+                const double* c = E->Faces[A->Face].Centroid();
                 for (int j = 0; j < 3; ++j) {
-                    lo[j] = std::min(PA[j], PB[j]);
-                    hi[j] = std::max(PA[j], PB[j]);
+                    PA[j] = (1.0 - Shrunken_Ratio) * A->Node->Coord()[j] + Shrunken_Ratio * c[j];
+                    PB[j] = (1.0 - Shrunken_Ratio) * B->Node->Coord()[j] + Shrunken_Ratio * c[j];
                 }
-                GetPotentialElemNearBox(lo, hi, cands);
-            }
-            for (BlockElement* G : cands) {
-                if (!G || G == E || G->Model == Model_None) continue;
-                int32_t F = -1;
-                double best = 100.0;
-                for (int32_t f = 0; f < G->TotalFace; ++f) {
-                    const double d = Dot3(G->Faces[f].Frame()[2], ownN);
-                    if (d < best) {
-                        best = d;
-                        F = f;
+                cands.clear();
+                if (!renewal) {
+                    cands = A->Candidates;
+                    for (BlockElement* b : B->Candidates) {
+                        bool seen = false;
+                        for (BlockElement* x : cands)
+                            if (x && b && x->Id == b->Id) seen = true;
+                        if (!seen) cands.push_back(b);
+                    }
+                } else {
+                    double lo[3], hi[3];
+                    for (int j = 0; j < 3; ++j) {
+                        lo[j] = std::min(PA[j], PB[j]);
+                        hi[j] = std::max(PA[j], PB[j]);
+                    }
+                    GetPotentialElemNearBox(lo, hi, cands);
+                }
+                for (BlockElement* G : cands) {
+                    if (!G || G == E || G->Model == Model_None) continue;
+                    int32_t F = -1;
+                    double best = 100.0;
+                    for (int32_t f = 0; f < G->TotalFace; ++f) {
+                        const double d = Dot3(G->Faces[f].Frame()[2], ownN);
+                        if (d < best) {
+                            best = d;
+                            F = f;
+                        }
+                    }
+                    if (F < 0) continue;
+                    const ElemFace& tf = G->Faces[F];
+                    int added = 0;
+                    for (int32_t j = 0; j < tf.NodeCount && added < 2; ++j) {
+                        const int32_t la = tf.Nodes[j], lb = tf.Nodes[(j + 1) % tf.NodeCount];
+                        const double* T1 = G->Nodes[la]->Coord();
+                        const double* T2 = G->Nodes[lb]->Coord();
+                        double u[3], v[3];
+                        for (int q = 0; q < 3; ++q) {
+                            u[q] = PA[q] - PB[q];
+                            v[q] = T1[q] - T2[q];
+                        }
+                        Normalize3(u);
+                        Normalize3(v);
+                        if (!(std::fabs(Dot3(u, v)) < 0.999)) continue;
+                        double n[3];
+                        Cross3(u, v, n);
+                        Normalize3(n);
+                        if (Dot3(n, ownN) > 0.0)
+                            for (double& x : n) x = -x;
+                        double gap[3] = {PA[0] - T1[0], PA[1] - T1[1], PA[2] - T1[2]};
+                        if (std::fabs(Dot3(n, gap)) > Contact_Detect_Tol) continue;
+                        double frame[9], t2[3];
+                        Cross3(n, u, t2);
+                        Normalize3(t2);
+                        for (int q = 0; q < 3; ++q) {
+                            frame[q] = u[q];
+                            frame[3 + q] = t2[q];
+                            frame[6 + q] = n[q];
+                        }
+                        double a1[3], a2[3], b1[3], b2[3], x[3], pa[2], pb[2];
+                        Mat3_Mul_Vec(frame, PA, a1);
+                        Mat3_Mul_Vec(frame, PB, a2);
+                        Mat3_Mul_Vec(frame, T1, b1);
+                        Mat3_Mul_Vec(frame, T2, b2);
+                        if (!Segment_Intersect_2D(a1, a2, b1, b2, x, pa, pb)) continue;
+                        bool dup = false;
+                        for (const EdgeContact& ec : es.EdgeContacts)
+                            if (ec.TargetElem == G && ((ec.TargetNodeA == la && ec.TargetNodeB == lb) ||
+                                                       (ec.TargetNodeA == lb && ec.TargetNodeB == la)))
+                                dup = true;
+                        if (dup) continue;
+                        EdgeContact ec;
+                        ec.WeightA = pa[0];
+                        ec.WeightB = pa[1];
+                        ec.TargetWeightA = pb[0];
+                        ec.TargetWeightB = pb[1];
+                        ec.TargetNodeA = la;
+                        ec.TargetNodeB = lb;
+                        ec.TargetElem = G;
+                        ec.TargetFace = F;
+                        for (int q = 0; q < 9; ++q) ec.Frame[q] = frame[q];
+                        es.EdgeContacts.push_back(ec);
+                        ++added;
                     }
                 }
-                if (F < 0) continue;
-                const ElemFace& tf = G->Faces[F];
-                int added = 0;
-                for (int32_t j = 0; j < tf.NodeCount && added < 2; ++j) {
-                    const int32_t la = tf.Nodes[j], lb = tf.Nodes[(j + 1) % tf.NodeCount];
-                    const double* T1 = G->Nodes[la]->Coord();
-                    const double* T2 = G->Nodes[lb]->Coord();
-                    double u[3], v[3];
-                    for (int q = 0; q < 3; ++q) {
-                        u[q] = PA[q] - PB[q];
-                        v[q] = T1[q] - T2[q];
-                    }
-                    Normalize3(u);
-                    Normalize3(v);
-                    if (!(std::fabs(Dot3(u, v)) < 0.999)) continue;
-                    double n[3];
-                    Cross3(u, v, n);
-                    Normalize3(n);
-                    if (Dot3(n, ownN) > 0.0)
-                        for (double& x : n) x = -x;
-                    double gap[3] = {PA[0] - T1[0], PA[1] - T1[1], PA[2] - T1[2]};
-                    if (std::fabs(Dot3(n, gap)) > Contact_Detect_Tol) continue;
-                    double frame[9], t2[3];
-                    Cross3(n, u, t2);
-                    Normalize3(t2);
-                    for (int q = 0; q < 3; ++q) {
-                        frame[q] = u[q];
-                        frame[3 + q] = t2[q];
-                        frame[6 + q] = n[q];
-                    }
-                    double a1[3], a2[3], b1[3], b2[3], x[3], pa[2], pb[2];
-                    Mat3_Mul_Vec(frame, PA, a1);
-                    Mat3_Mul_Vec(frame, PB, a2);
-                    Mat3_Mul_Vec(frame, T1, b1);
-                    Mat3_Mul_Vec(frame, T2, b2);
-                    if (!Segment_Intersect_2D(a1, a2, b1, b2, x, pa, pb)) continue;
-                    bool dup = false;
-                    for (const EdgeContact& ec : es.EdgeContacts)
-                        if (ec.TargetElem == G && ((ec.TargetNodeA == la && ec.TargetNodeB == lb) ||
-                                                   (ec.TargetNodeA == lb && ec.TargetNodeB == la)))
-                            dup = true;
-                    if (dup) continue;
-                    EdgeContact ec;
-                    ec.WeightA = pa[0];
-                    ec.WeightB = pa[1];
-                    ec.TargetWeightA = pb[0];
-                    ec.TargetWeightB = pb[1];
-                    ec.TargetNodeA = la;
-                    ec.TargetNodeB = lb;
-                    ec.TargetElem = G;
-                    ec.TargetFace = F;
-                    for (int q = 0; q < 9; ++q) ec.Frame[q] = frame[q];
-                    es.EdgeContacts.push_back(ec);
-                    ++added;
-                }
+            } catch (...) {
+                failure.Capture();
             }
         }
     }
+    failure.Rethrow();
 }

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "kernel/core/team_parts.h"
@@ -70,14 +71,28 @@ public:
     // stays).
     void Begin(int threads) {
         if (logs_.size() < static_cast<std::size_t>(threads)) logs_.resize(static_cast<std::size_t>(threads));
-        for (Log& log : logs_) log.Items.clear();
+        for (Log& log : logs_) {
+            log.Items.clear();
+            log.Failed = false;
+        }
         threads_ = threads;
     }
-    // Thread t logs an item (inside the region).
-    void Push(int t, const Item& item) { logs_[static_cast<std::size_t>(t)].Items.push_back(item); }
-    // After the region: visit(item) for every item in thread order.
+    // Thread t logs an item (inside the region). Memory running out there is noted, not thrown:
+    // no exception may leave the region.
+    void Push(int t, const Item& item) {
+        Log& log = logs_[static_cast<std::size_t>(t)];
+        try {
+            log.Items.push_back(item);
+        } catch (const std::bad_alloc&) {
+            log.Failed = true;
+        }
+    }
+    // After the region: visit(item) for every item in thread order; std::bad_alloc, with nothing
+    // visited, when an item could not be logged.
     template <class Visit>
     void For_Each(Visit&& visit) const {
+        for (int t = 0; t < threads_; ++t)
+            if (logs_[static_cast<std::size_t>(t)].Failed) throw std::bad_alloc();
         for (int t = 0; t < threads_; ++t)
             for (const Item& item : logs_[static_cast<std::size_t>(t)].Items) visit(item);
     }
@@ -85,6 +100,7 @@ public:
 private:
     struct alignas(64) Log {
         std::vector<Item> Items;
+        bool Failed = false;
     };
     std::vector<Log> logs_;
     int threads_ = 0;

@@ -18,6 +18,7 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -232,19 +233,39 @@ int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s) {
     const long elems = static_cast<long>(Elem_Vector.size());
     if (elems > 0) {
         std::vector<std::vector<BlockGasLink>> lists(static_cast<std::size_t>(elems));
+        // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+        // the caller (no exception may leave the region).
+        kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
-        for (long e = 0; e < elems; ++e)
-            Block_Links_Of(s, static_cast<int32_t>(e), lists[static_cast<std::size_t>(e)]);
+        for (long e = 0; e < elems; ++e) {
+            if (failure.Failed()) continue;
+            try {
+                Block_Links_Of(s, static_cast<int32_t>(e), lists[static_cast<std::size_t>(e)]);
+            } catch (...) {
+                failure.Capture();
+            }
+        }
+        failure.Rethrow();
         for (const auto& l : lists) s.BlockLinks.insert(s.BlockLinks.end(), l.begin(), l.end());
     }
     const long balls = static_cast<long>(Balls.size());
     if (balls > 0) {
         s.ParticleLinks.resize(static_cast<std::size_t>(balls));
+        // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+        // the caller (no exception may leave the region).
+        kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(balls), kelmor::Team_Medium_Items))
-        for (long i = 0; i < balls; ++i)
-            Particle_Links_Of(s, static_cast<int32_t>(i), s.ParticleLinks[static_cast<std::size_t>(i)]);
+        for (long i = 0; i < balls; ++i) {
+            if (failure.Failed()) continue;
+            try {
+                Particle_Links_Of(s, static_cast<int32_t>(i), s.ParticleLinks[static_cast<std::size_t>(i)]);
+            } catch (...) {
+                failure.Capture();
+            }
+        }
+        failure.Rethrow();
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -448,23 +449,32 @@ int Fill_PoreSeepage_Results() {
     const int64_t rows = SolidRows(b.Rows);
     int64_t lo = 0, hi = 0;
     Clip_To_Rows(0, rows, lo, hi);
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
     for (int64_t r = lo; r < hi; ++r) {
-        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
-        auto* rec = Record(b.PoreSeepage, r);
-        for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
-            const BlockNode* n = e->Nodes[s];
-            const NodePoreData* p = n->PoreData;
-            rec->Value(0, s) = n->PoreP();
-            rec->Value(1, s) = Get_Node_Result_Value("satruation", n);
-            rec->Value(2, s) = p ? p->FXVel : 0.0;
-            rec->Value(3, s) = p ? p->FYVel : 0.0;
-            rec->Value(4, s) = p ? p->FZVel : 0.0;
-            rec->Value(5, s) = Get_Node_Result_Value("magf_vel", n);
-            rec->Value(6, s) = p ? p->Porosity : 0.0;
+        if (failure.Failed()) continue;
+        try {
+            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
+            auto* rec = Record(b.PoreSeepage, r);
+            for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
+                const BlockNode* n = e->Nodes[s];
+                const NodePoreData* p = n->PoreData;
+                rec->Value(0, s) = n->PoreP();
+                rec->Value(1, s) = Get_Node_Result_Value("satruation", n);
+                rec->Value(2, s) = p ? p->FXVel : 0.0;
+                rec->Value(3, s) = p ? p->FYVel : 0.0;
+                rec->Value(4, s) = p ? p->FZVel : 0.0;
+                rec->Value(5, s) = Get_Node_Result_Value("magf_vel", n);
+                rec->Value(6, s) = p ? p->Porosity : 0.0;
+            }
+        } catch (...) {
+            failure.Capture();
         }
     }
+    failure.Rethrow();
     return 0;
 }
 
@@ -480,21 +490,30 @@ int Fill_Heat_Results() {
     const int64_t rows = SolidRows(b.Rows);
     int64_t lo = 0, hi = 0;
     Clip_To_Rows(0, rows, lo, hi);
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
     for (int64_t r = lo; r < hi; ++r) {
-        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
-        auto* rec = Record(b.Heat, r);
-        for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
-            const BlockNode* n = e->Nodes[s];
-            const NodeHeatData* h = n->HeatData;
-            rec->Value(0, s) = h ? h->Temp : 0.0;
-            rec->Value(1, s) = h ? h->HXVel : 0.0;
-            rec->Value(2, s) = h ? h->HYVel : 0.0;
-            rec->Value(3, s) = h ? h->HZVel : 0.0;
-            rec->Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
+        if (failure.Failed()) continue;
+        try {
+            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
+            auto* rec = Record(b.Heat, r);
+            for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
+                const BlockNode* n = e->Nodes[s];
+                const NodeHeatData* h = n->HeatData;
+                rec->Value(0, s) = h ? h->Temp : 0.0;
+                rec->Value(1, s) = h ? h->HXVel : 0.0;
+                rec->Value(2, s) = h ? h->HYVel : 0.0;
+                rec->Value(3, s) = h ? h->HZVel : 0.0;
+                rec->Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
+            }
+        } catch (...) {
+            failure.Capture();
         }
     }
+    failure.Rethrow();
     return 0;
 }
 

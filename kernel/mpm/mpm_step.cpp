@@ -7,6 +7,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
@@ -436,19 +437,28 @@ int MPM_Update_Stress(MPMSolver& s) {
     if (mode == 3) s.CellStates.resize(active);
     std::atomic<bool> missingLaw{false};
     const long count = static_cast<long>(active);
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long a = 0; a < count; ++a) {
-        double* force = s.ForceSlots.data() + static_cast<std::size_t>(a) * 24;
-        const std::size_t cell = static_cast<std::size_t>(a);
-        const bool done = mode == 1   ? Stress_Mode1(s, cell, force)
-                          : mode == 2 ? Stress_Mode2(s, cell, force)
-                                      : Stress_Mode3(s, cell, force);
-        if (!done) {
-            std::fill(force, force + 24, 0.0);
-            missingLaw.store(true, std::memory_order_relaxed);
+        if (failure.Failed()) continue;
+        try {
+            double* force = s.ForceSlots.data() + static_cast<std::size_t>(a) * 24;
+            const std::size_t cell = static_cast<std::size_t>(a);
+            const bool done = mode == 1   ? Stress_Mode1(s, cell, force)
+                              : mode == 2 ? Stress_Mode2(s, cell, force)
+                                          : Stress_Mode3(s, cell, force);
+            if (!done) {
+                std::fill(force, force + 24, 0.0);
+                missingLaw.store(true, std::memory_order_relaxed);
+            }
+        } catch (...) {
+            failure.Capture();
         }
     }
+    failure.Rethrow();
     if (missingLaw.load()) {
         Kernel_MessageBox(Kernel_Tr(UserLaw_Not_Loaded_Text));
         Stop_Cal = 1;

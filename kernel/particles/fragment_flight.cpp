@@ -11,6 +11,7 @@
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_parts.h"
@@ -150,6 +151,9 @@ void DEM_PFLY_Record_Target_Hits() {
     const int most = kelmor::Team_Size(static_cast<long>(count), kelmor::Team_Medium_Items);
     if (Found.size() < static_cast<std::size_t>(most)) Found.resize(static_cast<std::size_t>(most));
     int team = 1;
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel num_threads(most)
     {
         const int threads = omp_get_num_threads(), t = omp_get_thread_num();
@@ -159,29 +163,35 @@ void DEM_PFLY_Record_Target_Hits() {
         std::vector<TargetFind>& found = Found[static_cast<std::size_t>(t)];
         found.clear();
         for (long i = begin; i < end; ++i) {
-            const Ball& b = Balls[static_cast<std::size_t>(i)];
-            if (!Ball_Is_Live(b)) continue;
-            for (int32_t k = 0; k < targets; ++k) {
-                const PeneTargetPlate& target = PeneTargetPlates[static_cast<std::size_t>(k)];
-                if (target.Recorded[static_cast<std::size_t>(i)] != 0 ||
-                    !Flight_In_Target(target, b.Centroid))
-                    continue;
-                PeneTargetHit h;
-                h.miID = static_cast<int32_t>(i);
-                h.miGroup = b.Group;
-                for (int a = 0; a < 3; ++a) {
-                    h.mfCoord0[a] = b.Cold().Centroid0[a];
-                    h.mfCoordNew[a] = b.Centroid[a];
+            if (failure.Failed()) continue;
+            try {
+                const Ball& b = Balls[static_cast<std::size_t>(i)];
+                if (!Ball_Is_Live(b)) continue;
+                for (int32_t k = 0; k < targets; ++k) {
+                    const PeneTargetPlate& target = PeneTargetPlates[static_cast<std::size_t>(k)];
+                    if (target.Recorded[static_cast<std::size_t>(i)] != 0 ||
+                        !Flight_In_Target(target, b.Centroid))
+                        continue;
+                    PeneTargetHit h;
+                    h.miID = static_cast<int32_t>(i);
+                    h.miGroup = b.Group;
+                    for (int a = 0; a < 3; ++a) {
+                        h.mfCoord0[a] = b.Cold().Centroid0[a];
+                        h.mfCoordNew[a] = b.Centroid[a];
+                    }
+                    h.mfMagVel = std::sqrt(b.Velocity[0] * b.Velocity[0] + b.Velocity[1] * b.Velocity[1] +
+                                           b.Velocity[2] * b.Velocity[2]);
+                    // A fragment at rest has no direction: its angle is 0.
+                    h.mfInAngle = h.mfMagVel > 0.0 ? std::asin(b.Velocity[1] / h.mfMagVel) * 180.0 / Pi : 0.0;
+                    h.mfMass = b.Mass;
+                    found.push_back({k, h});
                 }
-                h.mfMagVel = std::sqrt(b.Velocity[0] * b.Velocity[0] + b.Velocity[1] * b.Velocity[1] +
-                                       b.Velocity[2] * b.Velocity[2]);
-                // A fragment at rest has no direction: its angle is 0.
-                h.mfInAngle = h.mfMagVel > 0.0 ? std::asin(b.Velocity[1] / h.mfMagVel) * 180.0 / Pi : 0.0;
-                h.mfMass = b.Mass;
-                found.push_back({k, h});
+            } catch (...) {
+                failure.Capture();
             }
         }
     }
+    failure.Rethrow();
     for (int t = 0; t < team; ++t)
         for (const TargetFind& f : Found[static_cast<std::size_t>(t)]) {
             PeneTargetPlate& target = PeneTargetPlates[static_cast<std::size_t>(f.Target)];

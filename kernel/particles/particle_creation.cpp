@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "kernel/contacts/cell_grid.h"
@@ -19,6 +21,7 @@
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
+#include "kernel/particles/pp_forces.h"
 #include "kernel/setup/random_values.h"
 #include "platform/numbers.h"
 
@@ -29,6 +32,87 @@ constexpr int32_t Rejection_Limit = 20000;
 bool Refuse(const std::string& text) {
     Kernel_MessageBox(text);
     return false;
+}
+
+// The state a creation changes, held so that a creation that runs out of memory leaves the
+// particles as they were: the new particles go, every contact list of the others is cut back to
+// its length before (the searches append), and the settings, grid and host copy follow.
+class Held_Particles {
+public:
+    // May throw std::bad_alloc, with nothing changed.
+    Held_Particles()
+        : count_(Balls.size()), tolerance_(Contact_Detect_Tol), diameter_(Max_Particle_Diameter) {
+        lengths_.reserve(Balls.size());
+        for (const Ball& b : Balls)
+            lengths_.push_back({b.PPContacts.size(), b.PFContacts.size(), b.PBContacts.size(),
+                                b.PBNContacts.size(), b.PBEContacts.size()});
+    }
+
+    void Restore() {
+        if (Message_Buffer.size() > message_) Message_Buffer.resize(message_);
+        if (Balls.size() > count_) {
+            Balls.erase(Balls.begin() + static_cast<std::ptrdiff_t>(count_), Balls.end());
+            try {
+                Balls.shrink_to_fit();  // the room the new particles took goes back
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        for (std::size_t i = 0; i < Balls.size() && i < lengths_.size(); ++i) {
+            Ball& b = Balls[i];
+            const Lengths& n = lengths_[i];
+            Cut(b.PPContacts, n.PP);
+            Cut(b.PFContacts, n.PF);
+            Cut(b.PBContacts, n.PB);
+            Cut(b.PBNContacts, n.PBN);
+            Cut(b.PBEContacts, n.PBE);
+        }
+        Contact_Detect_Tol = tolerance_;
+        Max_Particle_Diameter = diameter_;
+        Forget_PP_Pairs();
+        // The grid and the host's copy are made again from what is left; without memory for them
+        // they stay empty until the next renewal.
+        try {
+            DEM_Clear_Cell_Grid();
+            DEM_Cell_Mapping();
+        } catch (const std::bad_alloc&) {
+            DEM_Clear_Cell_Grid();
+        }
+        try {
+            kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+private:
+    struct Lengths {
+        std::size_t PP, PF, PB, PBN, PBE;
+    };
+    template <class T>
+    static void Cut(std::vector<T>& list, std::size_t n) {
+        if (list.size() > n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
+    }
+    std::size_t count_, message_ = Message_Buffer.size();
+    double tolerance_, diameter_;
+    std::vector<Lengths> lengths_;
+};
+
+// Runs a creator all or nothing: when memory runs out the particles are put back as they were,
+// the message says so and std::bad_alloc goes on (raised as the command's "out of memory").
+template <class Create>
+int All_Or_Nothing(Create create) {
+    Held_Particles held;
+    try {
+        return create();
+    } catch (const std::bad_alloc&) {
+        held.Restore();
+        try {
+            Kernel_MessageBox(
+                Kernel_Tr("Error! There is not enough memory for the particles; none was created.",
+                          "错误! 内存不足, 无法创建颗粒; 未创建任何颗粒。"));
+        } catch (const std::bad_alloc&) {
+        }
+        throw;
+    }
 }
 
 bool Check_Type(int32_t type) {
@@ -175,24 +259,29 @@ bool Lattice_Points(bool cross, int32_t group, int32_t type, double rad, const d
 // detection tolerance by the radius.
 int Box_Lattice(bool cross, int32_t group, int32_t type, double rad, const double x[2], const double y[2],
                 const double z[2]) {
-    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
-    if (cross) Ball_Limit_Tolerance_By_Radius(rad);
-    if (!Box_Grid(x, y, z, rad, type)) return -1;
-    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
-    if (!Lattice_Points(cross, group, type, rad, lo, hi, Keep_All)) return -1;
-    Ball_Creation_Epilogue(false);
-    return 0;
+    return All_Or_Nothing([&] {
+        if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+        if (cross) Ball_Limit_Tolerance_By_Radius(rad);
+        if (!Box_Grid(x, y, z, rad, type)) return -1;
+        const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+        if (!Lattice_Points(cross, group, type, rad, lo, hi, Keep_All)) return -1;
+        Ball_Creation_Epilogue(false);
+        return 0;
+    });
 }
 
 int Cylinder_Lattice(bool cross, int32_t group, int32_t type, double rad, const double end1[3],
                      const double end2[3], double fRad1, double fRad2) {
-    if (!Check_Type(type) || !Check_Radius(rad) || !Check_Axis(end1, end2)) return -1;
-    if (cross) Ball_Limit_Tolerance_By_Radius(rad);
-    double lo[3], hi[3];
-    if (!Cylinder_Grid(end1, end2, fRad2, rad, type, lo, hi)) return -1;
-    if (!Lattice_Points(cross, group, type, rad, lo, hi, In_Cylinder(end1, end2, fRad1, fRad2))) return -1;
-    Ball_Creation_Epilogue(false);
-    return 0;
+    return All_Or_Nothing([&] {
+        if (!Check_Type(type) || !Check_Radius(rad) || !Check_Axis(end1, end2)) return -1;
+        if (cross) Ball_Limit_Tolerance_By_Radius(rad);
+        double lo[3], hi[3];
+        if (!Cylinder_Grid(end1, end2, fRad2, rad, type, lo, hi)) return -1;
+        if (!Lattice_Points(cross, group, type, rad, lo, hi, In_Cylinder(end1, end2, fRad1, fRad2)))
+            return -1;
+        Ball_Creation_Epilogue(false);
+        return 0;
+    });
 }
 
 double Unit_Draw() {
@@ -320,85 +409,92 @@ void Ball_Creation_Epilogue(bool pairText) {
 extern "C" {
 
 int Ball_SingleCreat(int32_t group, int32_t type, double rad, const double centre[3]) {
-    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
-    double lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
-        lo[a] = centre[a] - rad;
-        hi[a] = centre[a] + rad;
-    }
-    if (!Generation_Grid(lo, hi, rad, type)) return -1;
-    Append(centre, rad, type, group);
-    Ball_Creation_Epilogue(false);
-    return 0;
+    return All_Or_Nothing([&] {
+        if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+        double lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = centre[a] - rad;
+            hi[a] = centre[a] + rad;
+        }
+        if (!Generation_Grid(lo, hi, rad, type)) return -1;
+        Append(centre, rad, type, group);
+        Ball_Creation_Epilogue(false);
+        return 0;
+    });
 }
 
 int Ball_LineCreat(int32_t group, int32_t type, int32_t totalP, const double p1[3], const double p2[3]) {
-    if (!Check_Type(type)) return -1;
-    const int32_t n = std::max(totalP, 2);
-    if (!Check_Lattice_Size(n)) return -1;
-    double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-    const double length = std::sqrt(Dot3(d, d));
-    if (!(length > 0.0)) {
-        Kernel_MessageBox(Kernel_Tr("Error! The two end points of the particle line coincide.",
-                                    "错误! 颗粒线的两个端点重合。"));
-        return -1;
-    }
-    for (double& v : d) v /= length;
-    const double rad = length / (n - 1) / 2.0;
-    double lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
-        lo[a] = std::min(p1[a], p2[a]) - rad;
-        hi[a] = std::max(p1[a], p2[a]) + rad;
-    }
-    if (!Generation_Grid(lo, hi, rad, type)) return -1;
-    for (int32_t k = 0; k < n; ++k) {
-        const double p[3] = {p1[0] + 2.0 * rad * k * d[0], p1[1] + 2.0 * rad * k * d[1],
-                             p1[2] + 2.0 * rad * k * d[2]};
-        Append(p, rad, type, group);
-    }
-    Ball_Creation_Epilogue(false);
-    return 0;
+    return All_Or_Nothing([&] {
+        if (!Check_Type(type)) return -1;
+        const int32_t n = std::max(totalP, 2);
+        if (!Check_Lattice_Size(n)) return -1;
+        double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+        const double length = std::sqrt(Dot3(d, d));
+        if (!(length > 0.0)) {
+            Kernel_MessageBox(Kernel_Tr("Error! The two end points of the particle line coincide.",
+                                        "错误! 颗粒线的两个端点重合。"));
+            return -1;
+        }
+        for (double& v : d) v /= length;
+        const double rad = length / (n - 1) / 2.0;
+        if (!Check_Radius(rad)) return -1;  // ends too far apart for a finite length
+        double lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(p1[a], p2[a]) - rad;
+            hi[a] = std::max(p1[a], p2[a]) + rad;
+        }
+        if (!Generation_Grid(lo, hi, rad, type)) return -1;
+        for (int32_t k = 0; k < n; ++k) {
+            const double p[3] = {p1[0] + 2.0 * rad * k * d[0], p1[1] + 2.0 * rad * k * d[1],
+                                 p1[2] + 2.0 * rad * k * d[2]};
+            Append(p, rad, type, group);
+        }
+        Ball_Creation_Epilogue(false);
+        return 0;
+    });
 }
 
 int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, const double origin[3],
                      const double normal[3], double circleRad) {
-    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
-    if (totalNo < 1) {
-        Kernel_MessageBox(Kernel_Tr("Error! The number of particles on the circle should be at least 1.",
-                                    "错误! 圆上的颗粒数应不小于1。"));
-        return -1;
-    }
-    if (!Check_Lattice_Size(totalNo)) return -1;
-    Ball_Limit_Tolerance_By_Radius(rad);
-    double lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
-        lo[a] = origin[a] - circleRad;
-        hi[a] = origin[a] + circleRad;
-    }
-    if (!Generation_Grid(lo, hi, rad, type)) return -1;
-    double n[3] = {normal[0], normal[1], normal[2]};
-    const double nl = std::sqrt(Dot3(n, n));
-    double axis[3] = {0, 0, 0}, angle = 0.0;
-    if (nl > 0.0) {
-        for (double& v : n) v /= nl;
-        angle = std::acos(std::clamp(n[2], -1.0, 1.0));
-        const double z[3] = {0, 0, 1};
-        Cross3(z, n, axis);
-    }
-    const double al = std::sqrt(Dot3(axis, axis));
-    for (int32_t k = 0; k < totalNo; ++k) {
-        const double t = 2.0 * Pi * k / totalNo;
-        double p[3] = {circleRad * std::cos(t), circleRad * std::sin(t), 0.0};
-        if (angle != 0.0 && al > 0.0) {
-            double q[3];
-            Rotate_Point_About_Axis(angle, axis[0] / al, axis[1] / al, axis[2] / al, p, q);
-            for (int a = 0; a < 3; ++a) p[a] = q[a];
+    return All_Or_Nothing([&] {
+        if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+        if (totalNo < 1) {
+            Kernel_MessageBox(Kernel_Tr("Error! The number of particles on the circle should be at least 1.",
+                                        "错误! 圆上的颗粒数应不小于1。"));
+            return -1;
         }
-        const double c[3] = {origin[0] + p[0], origin[1] + p[1], origin[2] + p[2]};
-        Append(c, rad, type, group);
-    }
-    Ball_Creation_Epilogue(false);
-    return 0;
+        if (!Check_Lattice_Size(totalNo)) return -1;
+        Ball_Limit_Tolerance_By_Radius(rad);
+        double lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = origin[a] - circleRad;
+            hi[a] = origin[a] + circleRad;
+        }
+        if (!Generation_Grid(lo, hi, rad, type)) return -1;
+        double n[3] = {normal[0], normal[1], normal[2]};
+        const double nl = std::sqrt(Dot3(n, n));
+        double axis[3] = {0, 0, 0}, angle = 0.0;
+        if (nl > 0.0) {
+            for (double& v : n) v /= nl;
+            angle = std::acos(std::clamp(n[2], -1.0, 1.0));
+            const double z[3] = {0, 0, 1};
+            Cross3(z, n, axis);
+        }
+        const double al = std::sqrt(Dot3(axis, axis));
+        for (int32_t k = 0; k < totalNo; ++k) {
+            const double t = 2.0 * Pi * k / totalNo;
+            double p[3] = {circleRad * std::cos(t), circleRad * std::sin(t), 0.0};
+            if (angle != 0.0 && al > 0.0) {
+                double q[3];
+                Rotate_Point_About_Axis(angle, axis[0] / al, axis[1] / al, axis[2] / al, p, q);
+                for (int a = 0; a < 3; ++a) p[a] = q[a];
+            }
+            const double c[3] = {origin[0] + p[0], origin[1] + p[1], origin[2] + p[2]};
+            Append(c, rad, type, group);
+        }
+        Ball_Creation_Epilogue(false);
+        return 0;
+    });
 }
 
 int Ball_RegularCreat(int32_t group, int32_t type, double rad, const double x[2], const double y[2],
@@ -423,81 +519,89 @@ int Ball_CrossCreat_Cylinder(int32_t group, int32_t type, double rad, const doub
 
 int Ball_Creat(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax, double embed,
                const double x[2], const double y[2], const double z[2]) {
-    if (!Check_Random_Args(type, radmin, radmax)) return -1;
-    Ball_Limit_Tolerance_By_Radius(radmin);
-    if (!Box_Grid(x, y, z, embed < 0.0 ? radmax - embed : radmax, type)) return -1;
-    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
-    const std::size_t before = Balls.size();
-    Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi, Keep_All);
-    Report_Short_Fill(before, totalNo);
-    Ball_Creation_Epilogue(true);
-    return 0;
+    return All_Or_Nothing([&] {
+        if (!Check_Random_Args(type, radmin, radmax)) return -1;
+        Ball_Limit_Tolerance_By_Radius(radmin);
+        if (!Box_Grid(x, y, z, embed < 0.0 ? radmax - embed : radmax, type)) return -1;
+        const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+        const std::size_t before = Balls.size();
+        Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi, Keep_All);
+        Report_Short_Fill(before, totalNo);
+        Ball_Creation_Epilogue(true);
+        return 0;
+    });
 }
 
 int Ball_Creat_Cylinder(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax,
                         double embed, const double end1[3], const double end2[3], double fRad1,
                         double fRad2) {
-    if (!Check_Random_Args(type, radmin, radmax) || !Check_Axis(end1, end2)) return -1;
-    Ball_Limit_Tolerance_By_Radius(radmin);
-    double lo[3], hi[3];
-    if (!Cylinder_Grid(end1, end2, fRad2, embed < 0.0 ? radmax - embed : radmax, type, lo, hi)) return -1;
-    const std::size_t before = Balls.size();
-    Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi,
-                In_Cylinder(end1, end2, std::min(fRad1, fRad2), fRad2));
-    Report_Short_Fill(before, totalNo);
-    Ball_Creation_Epilogue(true);
-    return 0;
+    return All_Or_Nothing([&] {
+        if (!Check_Random_Args(type, radmin, radmax) || !Check_Axis(end1, end2)) return -1;
+        Ball_Limit_Tolerance_By_Radius(radmin);
+        double lo[3], hi[3];
+        if (!Cylinder_Grid(end1, end2, fRad2, embed < 0.0 ? radmax - embed : radmax, type, lo, hi)) return -1;
+        const std::size_t before = Balls.size();
+        Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi,
+                    In_Cylinder(end1, end2, std::min(fRad1, fRad2), fRad2));
+        Report_Short_Fill(before, totalNo);
+        Ball_Creation_Epilogue(true);
+        return 0;
+    });
 }
 
 int Ball_Creat_Super(int32_t totalNo, int32_t group, int32_t type, const char* randomName, double pra1,
                      double pra2, double embed, const double x[2], const double y[2], const double z[2]) {
-    if (!Check_Type(type)) return -1;
-    // An unknown law gets the generator's own message and places nothing.
-    if (!Random_Law_Known(randomName)) {
-        random_value_generator(randomName ? randomName : "", pra1, pra2);
-        return -1;
-    }
-    Ball_Limit_Tolerance_By_Radius(pra1);
-    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
-    Stop_Cal = 0;
-    Kernel_Srand_From_Clock();
-    const std::size_t before = Balls.size();
-    const std::size_t target = Balls.size() + static_cast<std::size_t>(std::max(totalNo, 0));
-    // The grid is rebuilt only when a radius needs wider cells; the placements are the same.
-    double gridRad = -1.0;
-    while (Balls.size() < target && !Stop_Cal) {
-        const double r = std::max(random_value_generator(randomName, pra1, pra2), 1e-8);
-        const double need = embed < 0.0 ? r - embed : r;
-        if (gridRad < 0.0 || 2.0 * need > Max_Particle_Diameter) {
-            if (!Box_Grid(x, y, z, need, type)) break;
-            gridRad = need;
+    return All_Or_Nothing([&] {
+        if (!Check_Type(type)) return -1;
+        // An unknown law gets the generator's own message and places nothing.
+        if (!Random_Law_Known(randomName)) {
+            random_value_generator(randomName ? randomName : "", pra1, pra2);
+            return -1;
         }
-        bool placed = false;
-        for (int32_t tries = 0; tries < Rejection_Limit && !placed; ++tries) {
-            double c[3];
-            for (int a = 0; a < 3; ++a) c[a] = Unit_Draw() * (hi[a] - lo[a]) + lo[a];
-            if (type == 1) c[2] = 0.0;
-            if (Overlaps(c, r, embed)) continue;
-            Append(c, r, type, group);
-            Register(static_cast<int32_t>(Balls.size() - 1));
-            Progress_Line();
-            placed = true;
+        Ball_Limit_Tolerance_By_Radius(pra1);
+        const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+        Stop_Cal = 0;
+        Kernel_Srand_From_Clock();
+        const std::size_t before = Balls.size();
+        const std::size_t target = Balls.size() + static_cast<std::size_t>(std::max(totalNo, 0));
+        // The grid is rebuilt only when a radius needs wider cells; the placements are the same.
+        double gridRad = -1.0;
+        while (Balls.size() < target && !Stop_Cal) {
+            const double r = std::max(random_value_generator(randomName, pra1, pra2), 1e-8);
+            const double need = embed < 0.0 ? r - embed : r;
+            if (gridRad < 0.0 || 2.0 * need > Max_Particle_Diameter) {
+                if (!Box_Grid(x, y, z, need, type)) break;
+                gridRad = need;
+            }
+            bool placed = false;
+            for (int32_t tries = 0; tries < Rejection_Limit && !placed; ++tries) {
+                double c[3];
+                for (int a = 0; a < 3; ++a) c[a] = Unit_Draw() * (hi[a] - lo[a]) + lo[a];
+                if (type == 1) c[2] = 0.0;
+                if (Overlaps(c, r, embed)) continue;
+                Append(c, r, type, group);
+                Register(static_cast<int32_t>(Balls.size() - 1));
+                Progress_Line();
+                placed = true;
+            }
+            if (!placed) break;
+            JUDGE_IF_STOP_KERNEL();
         }
-        if (!placed) break;
-        JUDGE_IF_STOP_KERNEL();
-    }
-    Report_Short_Fill(before, totalNo);
-    Ball_Creation_Epilogue(true);
-    return 0;
+        Report_Short_Fill(before, totalNo);
+        Ball_Creation_Epilogue(true);
+        return 0;
+    });
 }
 
 int Ball_Creat_Random_In_Box(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax,
                              double embed, const double x[2], const double y[2], const double z[2]) {
-    if (!Check_Random_Args(type, radmin, radmax)) return -1;
-    if (!Box_Grid(x, y, z, embed < 0.0 ? radmax - embed : radmax, type)) return -1;
-    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
-    Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi, Keep_All);
-    return 0;
+    return All_Or_Nothing([&] {
+        if (!Check_Random_Args(type, radmin, radmax)) return -1;
+        if (!Box_Grid(x, y, z, embed < 0.0 ? radmax - embed : radmax, type)) return -1;
+        const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+        Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi, Keep_All);
+        return 0;
+    });
 }
 
 }  // extern "C"

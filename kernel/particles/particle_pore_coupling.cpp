@@ -20,6 +20,7 @@
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -111,32 +112,41 @@ void Mode_One() {
     const long count = static_cast<long>(Balls.size());
     std::vector<Share> shares(static_cast<std::size_t>(count));
     const bool first = If_First_Cal == 1;
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
-        Ball& b = Balls[static_cast<std::size_t>(i)];
-        const BlockElement* e = Containing_Element(b.Centroid);
-        if (!e) continue;
-        Share& s = shares[static_cast<std::size_t>(i)];
-        s.Elem = e;
-        Node_Weights(e, b.Centroid, s.Weight);
-        double rho = 0.0, u[3] = {0, 0, 0};
-        for (int32_t k = 0; k < e->TotalVertex; ++k) {
-            const NodePoreData* p = e->Nodes[k]->PoreData;
-            if (!p) continue;
-            rho += s.Weight[k] * p->FDensity;
-            if (p->Sat >= 1.0) {
-                u[0] += s.Weight[k] * p->FXVel;
-                u[1] += s.Weight[k] * p->FYVel;
-                u[2] += s.Weight[k] * p->FZVel;
+        if (failure.Failed()) continue;
+        try {
+            Ball& b = Balls[static_cast<std::size_t>(i)];
+            const BlockElement* e = Containing_Element(b.Centroid);
+            if (!e) continue;
+            Share& s = shares[static_cast<std::size_t>(i)];
+            s.Elem = e;
+            Node_Weights(e, b.Centroid, s.Weight);
+            double rho = 0.0, u[3] = {0, 0, 0};
+            for (int32_t k = 0; k < e->TotalVertex; ++k) {
+                const NodePoreData* p = e->Nodes[k]->PoreData;
+                if (!p) continue;
+                rho += s.Weight[k] * p->FDensity;
+                if (p->Sat >= 1.0) {
+                    u[0] += s.Weight[k] * p->FXVel;
+                    u[1] += s.Weight[k] * p->FYVel;
+                    u[2] += s.Weight[k] * p->FZVel;
+                }
             }
+            const double speed = std::sqrt(Dot3(u, u));
+            if (first || !(speed > 0.0)) continue;
+            const double area = b.Type == 1 ? 2.0 * b.Rad : Pi * b.Rad * b.Rad;
+            const double F = rho * 0.5 * speed * speed * area * Par_PoreSp_Couple_Par[4];
+            for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F * u[a] / speed;
+        } catch (...) {
+            failure.Capture();
         }
-        const double speed = std::sqrt(Dot3(u, u));
-        if (first || !(speed > 0.0)) continue;
-        const double area = b.Type == 1 ? 2.0 * b.Rad : Pi * b.Rad * b.Rad;
-        const double F = rho * 0.5 * speed * speed * area * Par_PoreSp_Couple_Par[4];
-        for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F * u[a] / speed;
     }
+    failure.Rethrow();
     // The shares into the nodes, in particle order.
     std::vector<double> S(Node_Vector.size(), 0.0), W(Node_Vector.size(), 0.0);
     for (long i = 0; i < count; ++i) {

@@ -14,6 +14,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -294,12 +295,23 @@ void Renew_List(std::vector<T>& list, Keep&& keep) {
     list.resize(out);
 }
 
+// body(particle) on every particle; an exception of a worker (memory running out in a search)
+// ends the loop and goes on to the caller after the region, the records made so far kept.
 template <class Body>
 void For_Particles(Body&& body) {
     const long count = static_cast<long>(Balls.size());
     Ball* balls = Balls.data();
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) if (Parallel(Balls.size()))
-    for (long i = 0; i < count; ++i) body(balls[i]);
+    for (long i = 0; i < count; ++i) {
+        if (failure.Failed()) continue;
+        try {
+            body(balls[i]);
+        } catch (...) {
+            failure.Capture();
+        }
+    }
+    failure.Rethrow();
 }
 
 // Force laws ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/core/host_output.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -428,8 +429,19 @@ void Ball_PCMM_Drop_Invalid_Elements() {
 void Ball_PCMM_Create_Elements() {
     ++Topology_Stamp;
     const int32_t count = Count();
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) if (Parallel())
-    for (int32_t p = 0; p < count; ++p) Create_Elements_Of(p);
+    for (int32_t p = 0; p < count; ++p) {
+        if (failure.Failed()) continue;
+        try {
+            Create_Elements_Of(p);
+        } catch (...) {
+            failure.Capture();
+        }
+    }
+    failure.Rethrow();
 }
 
 namespace {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
@@ -21,12 +24,15 @@
 
 namespace {
 
-// Runs body(i) over [0, n) in OpenMP_SubBlock_No + 1 consecutive sub-ranges, each a static loop.
+// Runs body(i) over [0, n) in OpenMP_SubBlock_No + 1 consecutive sub-ranges, each a static loop;
+// after a failure of a worker no further sub-range starts (a team started on an exhausted heap
+// ends the process).
 template <class Body>
-void For_Sub_Ranges(int32_t n, Body body) {
+void For_Sub_Ranges(int32_t n, Body body, const kelmor::ParallelFailure* failure = nullptr) {
     const int32_t k = OpenMP_SubBlock_No >= 1 ? OpenMP_SubBlock_No : 1;
     const int32_t q = n / k;
     for (int32_t part = 0; part <= k; ++part) {
+        if (failure && failure->Failed()) return;
         const int32_t begin = part * q;
         const int32_t end = part < k ? begin + q : n;
 #pragma omp parallel for schedule(static) \
@@ -90,6 +96,37 @@ void Add_Contacts_Of(int32_t i, bool initial) {
                 }
 }
 
+// The list lengths before a search, kept between searches so that it does not reallocate.
+std::vector<std::size_t> Lengths_Before;
+
+// Add_Contacts_Of every particle. Memory running out on a worker ends the search with every list
+// as it was before it (the new records are appended), so that no pair is known from one side
+// only; std::bad_alloc then goes on to the caller.
+void Add_Contacts_Of_All(bool initial) {
+    const int32_t n = static_cast<int32_t>(Balls.size());
+    if (Lengths_Before.size() < Balls.size()) Lengths_Before.resize(Balls.size());
+    for (int32_t i = 0; i < n; ++i) Lengths_Before[static_cast<std::size_t>(i)] = Balls[i].PPContacts.size();
+    kelmor::ParallelFailure failure;
+    For_Sub_Ranges(
+        n,
+        [&](int32_t i) {
+            if (failure.Failed()) return;
+            try {
+                Add_Contacts_Of(i, initial);
+            } catch (...) {
+                failure.Capture();
+            }
+        },
+        &failure);
+    if (!failure.Failed()) return;
+    for (int32_t i = 0; i < n; ++i) {
+        std::vector<PPContact>& list = Balls[i].PPContacts;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(Lengths_Before[static_cast<std::size_t>(i)]),
+                   list.end());
+    }
+    failure.Rethrow();
+}
+
 // An initial contact that holds its bond: a cohesion or a tension (its own, or the mean of its
 // particles' while its own is unset), and no failure yet.
 bool Intact_Bond(const Ball& bi, const Ball& bj, const PPContact& c) {
@@ -145,13 +182,13 @@ void DEM_Remove_Separated_PP_Contact() {
 void DEM_Add_New_PP_Contact() {
     Settle_Particle_Stress();
     Forget_PP_Pairs();
-    For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, false); });
+    Add_Contacts_Of_All(false);
 }
 
 void DEM_Find_Initial_PP_Contact() {
     Settle_Particle_Stress();
     Forget_PP_Pairs();
-    For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, true); });
+    Add_Contacts_Of_All(true);
 }
 
 void DEM_Find_Initial_PP_Contact_Reported() {

@@ -11,6 +11,7 @@
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/module_settings.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -414,62 +415,73 @@ void RigidFace_Find_Edge_Contact(RigidFaceSet& set) {
     const double tol = Contact_Detect_Tol;
     const int32_t widen = Contact_Search_Method == 1 ? 1 : 0;
     const long count = static_cast<long>(Edge_Spring_Vector.size());
+    // Memory running out on a worker ends the search after the region, the contacts found so far
+    // kept; std::bad_alloc goes on to the caller.
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
-        EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
-        if (!e.SpringA || !e.SpringB) continue;
-        if (!Element_Live(e.SpringA->Elem) || !Element_Live(e.SpringB->Elem)) {
-            e.RdEdgeContacts.clear();
-            continue;
-        }
-        double A[3], B[3], boxLo[3], boxHi[3];
-        Edge_Points(e, A, B);
-        const double* X1 = e.SpringA->Node->Coord();
-        const double* X2 = e.SpringB->Node->Coord();
-        int32_t lo[3], hi[3];
-        bool inside = true;
-        for (int a = 0; a < 3 && inside; ++a) {
-            boxLo[a] = std::min(X1[a], X2[a]) - 2.0 * tol;
-            boxHi[a] = std::max(X1[a], X2[a]) + 2.0 * tol;
-            inside =
-                Cell_Range(RigidFace_Cell_Coord(set, a, boxLo[a]) - widen,
-                           RigidFace_Cell_Coord(set, a, boxHi[a]) + widen, set.CellCount[a], &lo[a], &hi[a]);
-        }
-        if (!inside) continue;
-        double mid[3];
-        for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (A[k] + B[k]) - e.SpringA->Elem->Centroid[k];
-        Unit3(mid);
-        for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
-            for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
-                for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
-                    for (int32_t fi : RigidFace_Cell(set, ix, iy, iz)) {
-                        const RigidFace& f = set.Faces[static_cast<std::size_t>(fi)];
-                        if (f.Model <= 0 || (e.SpringA->RdFace == fi && e.SpringB->RdFace == fi)) continue;
-                        const int32_t nv = static_cast<int32_t>(f.Vertices.size());
-                        for (int32_t N = 0; N < nv; ++N) {
-                            const int32_t Q = (N + 1) % nv;
-                            bool known = false;
-                            for (const RdEdgeContact& r : e.RdEdgeContacts)
-                                known = known || (r.RdFace == fi && r.RdNodeA == N);
-                            if (known) continue;
-                            const double* vn = f.Vertices[static_cast<std::size_t>(N)].data();
-                            const double* vq = f.Vertices[static_cast<std::size_t>(Q)].data();
-                            bool overlap = true;
-                            for (int a = 0; a < 3; ++a)
-                                overlap = overlap && std::max(vn[a], vq[a]) >= boxLo[a] &&
-                                          std::min(vn[a], vq[a]) <= boxHi[a];
-                            if (!overlap) continue;
-                            RdEdgeContact c;
-                            double distance = 0.0;
-                            if (!Edge_Crossing(A, B, vn, vq, mid, c, &distance) || distance > tol) continue;
-                            c.RdFace = fi;
-                            c.RdNodeA = N;
-                            c.RdNodeB = Q;
-                            e.RdEdgeContacts.push_back(c);
+        if (failure.Failed()) continue;
+        try {
+            EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
+            if (!e.SpringA || !e.SpringB) continue;
+            if (!Element_Live(e.SpringA->Elem) || !Element_Live(e.SpringB->Elem)) {
+                e.RdEdgeContacts.clear();
+                continue;
+            }
+            double A[3], B[3], boxLo[3], boxHi[3];
+            Edge_Points(e, A, B);
+            const double* X1 = e.SpringA->Node->Coord();
+            const double* X2 = e.SpringB->Node->Coord();
+            int32_t lo[3], hi[3];
+            bool inside = true;
+            for (int a = 0; a < 3 && inside; ++a) {
+                boxLo[a] = std::min(X1[a], X2[a]) - 2.0 * tol;
+                boxHi[a] = std::max(X1[a], X2[a]) + 2.0 * tol;
+                inside = Cell_Range(RigidFace_Cell_Coord(set, a, boxLo[a]) - widen,
+                                    RigidFace_Cell_Coord(set, a, boxHi[a]) + widen, set.CellCount[a], &lo[a],
+                                    &hi[a]);
+            }
+            if (!inside) continue;
+            double mid[3];
+            for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (A[k] + B[k]) - e.SpringA->Elem->Centroid[k];
+            Unit3(mid);
+            for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
+                for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
+                    for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
+                        for (int32_t fi : RigidFace_Cell(set, ix, iy, iz)) {
+                            const RigidFace& f = set.Faces[static_cast<std::size_t>(fi)];
+                            if (f.Model <= 0 || (e.SpringA->RdFace == fi && e.SpringB->RdFace == fi))
+                                continue;
+                            const int32_t nv = static_cast<int32_t>(f.Vertices.size());
+                            for (int32_t N = 0; N < nv; ++N) {
+                                const int32_t Q = (N + 1) % nv;
+                                bool known = false;
+                                for (const RdEdgeContact& r : e.RdEdgeContacts)
+                                    known = known || (r.RdFace == fi && r.RdNodeA == N);
+                                if (known) continue;
+                                const double* vn = f.Vertices[static_cast<std::size_t>(N)].data();
+                                const double* vq = f.Vertices[static_cast<std::size_t>(Q)].data();
+                                bool overlap = true;
+                                for (int a = 0; a < 3; ++a)
+                                    overlap = overlap && std::max(vn[a], vq[a]) >= boxLo[a] &&
+                                              std::min(vn[a], vq[a]) <= boxHi[a];
+                                if (!overlap) continue;
+                                RdEdgeContact c;
+                                double distance = 0.0;
+                                if (!Edge_Crossing(A, B, vn, vq, mid, c, &distance) || distance > tol)
+                                    continue;
+                                c.RdFace = fi;
+                                c.RdNodeA = N;
+                                c.RdNodeB = Q;
+                                e.RdEdgeContacts.push_back(c);
+                            }
                         }
-                    }
+        } catch (...) {
+            failure.Capture();
+        }
     }
+    failure.Rethrow();
 }
 
 void RigidFace_Update_Edge_Contact(RigidFaceSet& set) {

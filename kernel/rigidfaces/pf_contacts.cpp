@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -331,8 +332,19 @@ int RigidFace_Find_PF_Contact(RigidFaceSet& set) {
     if (set.Faces.empty() || set.SearchCells.empty()) return 0;
     const long count = static_cast<long>(Balls.size());
     Ball* balls = Balls.data();
+    // Memory running out on a worker ends the search after the region, the records made so far
+    // kept; std::bad_alloc goes on to the caller.
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) if (Parallel(Balls.size()))
-    for (long i = 0; i < count; ++i) Search_Particle(set, balls[i]);
+    for (long i = 0; i < count; ++i) {
+        if (failure.Failed()) continue;
+        try {
+            Search_Particle(set, balls[i]);
+        } catch (...) {
+            failure.Capture();
+        }
+    }
+    failure.Rethrow();
     return 0;
 }
 

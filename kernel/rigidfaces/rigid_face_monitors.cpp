@@ -1,5 +1,6 @@
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
@@ -136,7 +138,23 @@ const double* Sums(const RigidFaceSet& set, int32_t low, int32_t high, int32_t l
                       s->RdFacetNext, P);
         Add_Contact(s->RdForce, P, axis, partial);
     });
-    for (int k = 0; k < 7; ++k) sums[k] = block[k];
+    // Rigid-face vertices pressing on block faces (schemes 2 and 3, whose step writes them): the
+    // record holds the force on the vertex, so the block takes its opposite, at the vertex.
+    const long faces = Block_Rdface_Contact_Scheme != 1 ? static_cast<long>(set.Faces.size()) : 0;
+    double vertex[7] = {};
+    kelmor::Ordered_Static_Sums<7>(faces, faces > 1024, vertex, [&](long i, double* partial) {
+        if (!Face_Counts(set, static_cast<int32_t>(i), low, high)) return;
+        const RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
+        const std::size_t n = std::min(f.VertexContacts.size(), f.Vertices.size());
+        for (std::size_t v = 0; v < n; ++v) {
+            const VertexContact& c = f.VertexContacts[v];
+            if (c.InContact != 1 || c.ElementIndex < 0 || c.ElementFaceIndex < 0) continue;
+            const double F[3] = {-c.Force[0], -c.Force[1], -c.Force[2]};
+            const double P[3] = {f.Vertices[v][0], f.Vertices[v][1], f.Vertices[v][2]};
+            Add_Contact(F, P, axis, partial);
+        }
+    });
+    for (int k = 0; k < 7; ++k) sums[k] = faces > 0 ? block[k] + vertex[k] : block[k];
     const long particles = static_cast<long>(Balls.size());
     double part[7] = {};
     kelmor::Ordered_Static_Sums<7>(

@@ -8,6 +8,7 @@
 
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/team_size.h"
 #include "kernel/output/region_monitors.h"
@@ -159,23 +160,32 @@ extern "C" int FracSeepageSetLvRongPara(double radius, double z1, double z2, dou
         sections.push_back(std::move(s));
     }
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(sections.size());
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t k = 0; k < count; ++k) {
-        LvRongSection& s = sections[static_cast<std::size_t>(k)];
-        const double* c = m.Nodes[static_cast<std::size_t>(s.NodeID)].Coord;
-        const double p1[3] = {c[0], c[1], z1}, p2[3] = {c[0], c[1], z2};
-        for (const std::vector<int32_t>& crack : m.IndiCracks)
-            for (int32_t e : crack) {
-                const FracSeepageElem& el = m.Elems[static_cast<std::size_t>(e)];
-                if (el.Group >= low && el.Group <= high) continue;
-                int32_t node;
-                if (Frac_Segment_Crosses_Elem(m, el, p1, p2, false, &node)) {
-                    s.ElemList.push_back(e);
-                    break;
+        if (failure.Failed()) continue;
+        try {
+            LvRongSection& s = sections[static_cast<std::size_t>(k)];
+            const double* c = m.Nodes[static_cast<std::size_t>(s.NodeID)].Coord;
+            const double p1[3] = {c[0], c[1], z1}, p2[3] = {c[0], c[1], z2};
+            for (const std::vector<int32_t>& crack : m.IndiCracks)
+                for (int32_t e : crack) {
+                    const FracSeepageElem& el = m.Elems[static_cast<std::size_t>(e)];
+                    if (el.Group >= low && el.Group <= high) continue;
+                    int32_t node;
+                    if (Frac_Segment_Crosses_Elem(m, el, p1, p2, false, &node)) {
+                        s.ElemList.push_back(e);
+                        break;
+                    }
                 }
-            }
+        } catch (...) {
+            failure.Capture();
+        }
     }
+    failure.Rethrow();
     m.LvRongSections = std::move(sections);
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "kernel/core/host_output.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
@@ -109,48 +110,57 @@ int FracSeepageModel::BuildPipes() {
     }
     std::vector<std::vector<FracSeepagePipe>> found(Elems.size());
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
+    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
+    // the caller (no exception may leave the region).
+    kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t ii = 0; ii < count; ++ii) {
-        const std::size_t i = static_cast<std::size_t>(ii);
-        const FracSeepageElem& a = Elems[i];
-        if (!a.IfUsed) continue;
-        int r[2][3];
-        if (byCentroid) {
-            Range(a.Centroid, a.Centroid, 1, r);
-        } else {
-            double reach = 0.0;
-            for (int32_t id : a.NodeID)
-                reach = std::max(reach, Distance3(a.Centroid, Nodes[static_cast<std::size_t>(id)].Coord));
-            const double pad = reach + 2.0 * Contact_Detect_Tol;
-            const double lo[3] = {a.Centroid[0] - pad, a.Centroid[1] - pad, a.Centroid[2] - pad};
-            const double hi[3] = {a.Centroid[0] + pad, a.Centroid[1] + pad, a.Centroid[2] + pad};
-            Range(lo, hi, 1, r);
-        }
-        std::vector<int32_t> met;
-        for (int k = r[0][2]; k <= r[1][2]; ++k)
-            for (int j = r[0][1]; j <= r[1][1]; ++j)
-                for (int c = r[0][0]; c <= r[1][0]; ++c)
-                    for (int32_t e : g.cells[g.Index(c, j, k)])
-                        if (static_cast<std::size_t>(e) > i) met.push_back(e);
-        std::sort(met.begin(), met.end());
-        met.erase(std::unique(met.begin(), met.end()), met.end());
-        for (int32_t e : met) {
-            const FracSeepageElem& b = Elems[static_cast<std::size_t>(e)];
-            if (b.IndiCrackID == a.IndiCrackID || Shares_Node(a, b)) continue;
-            if (!Crosses(*this, a, b) && !Crosses(*this, b, a)) continue;
-            FracSeepagePipe p;
-            p.ElemID1 = static_cast<int32_t>(i);
-            p.ElemID2 = e;
-            if (a.NodeID.size() == 2) {
-                p.Width = 1.0;
-                p.Length = (a.Volume + b.Volume) * 0.25;
+        if (failure.Failed()) continue;
+        try {
+            const std::size_t i = static_cast<std::size_t>(ii);
+            const FracSeepageElem& a = Elems[i];
+            if (!a.IfUsed) continue;
+            int r[2][3];
+            if (byCentroid) {
+                Range(a.Centroid, a.Centroid, 1, r);
             } else {
-                p.Width = p.Length = std::sqrt((a.Volume + b.Volume) * 0.5) * 0.5;
+                double reach = 0.0;
+                for (int32_t id : a.NodeID)
+                    reach = std::max(reach, Distance3(a.Centroid, Nodes[static_cast<std::size_t>(id)].Coord));
+                const double pad = reach + 2.0 * Contact_Detect_Tol;
+                const double lo[3] = {a.Centroid[0] - pad, a.Centroid[1] - pad, a.Centroid[2] - pad};
+                const double hi[3] = {a.Centroid[0] + pad, a.Centroid[1] + pad, a.Centroid[2] + pad};
+                Range(lo, hi, 1, r);
             }
-            found[i].push_back(p);
+            std::vector<int32_t> met;
+            for (int k = r[0][2]; k <= r[1][2]; ++k)
+                for (int j = r[0][1]; j <= r[1][1]; ++j)
+                    for (int c = r[0][0]; c <= r[1][0]; ++c)
+                        for (int32_t e : g.cells[g.Index(c, j, k)])
+                            if (static_cast<std::size_t>(e) > i) met.push_back(e);
+            std::sort(met.begin(), met.end());
+            met.erase(std::unique(met.begin(), met.end()), met.end());
+            for (int32_t e : met) {
+                const FracSeepageElem& b = Elems[static_cast<std::size_t>(e)];
+                if (b.IndiCrackID == a.IndiCrackID || Shares_Node(a, b)) continue;
+                if (!Crosses(*this, a, b) && !Crosses(*this, b, a)) continue;
+                FracSeepagePipe p;
+                p.ElemID1 = static_cast<int32_t>(i);
+                p.ElemID2 = e;
+                if (a.NodeID.size() == 2) {
+                    p.Width = 1.0;
+                    p.Length = (a.Volume + b.Volume) * 0.25;
+                } else {
+                    p.Width = p.Length = std::sqrt((a.Volume + b.Volume) * 0.5) * 0.5;
+                }
+                found[i].push_back(p);
+            }
+        } catch (...) {
+            failure.Capture();
         }
     }
+    failure.Rethrow();
     for (std::vector<FracSeepagePipe>& list : found)
         for (FracSeepagePipe& p : list) {
             const int32_t index = static_cast<int32_t>(Pipes.size());

@@ -3,12 +3,14 @@
 // (-1 after the operation's own message box is a number, not an exception).
 #include "meshing/script/mesh_sweep_methods.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/handler_kit.h"
+#include "platform/numbers.h"
 #include "runtime/model/model_host.h"
 
 using GeoMesh::MeshStore;
@@ -21,6 +23,8 @@ namespace {
 const char kAllZero[] = " Error. \"DeltX\", \"DeltY\" and \"DeltZ\" are all zero.\r\n";
 const char kSameAxisPoints[] = " Error. Two points own same coord.\r\n";
 const char kZoomRatio[] = " Error. Zoom ratio should be larger than zero.\r\n";
+// Degrees by which a copy may miss a whole turn and still lie on the elements copied.
+constexpr double kTurnTolerance = 1e-6;
 
 // Coordinates, offsets, angles and ratios that place nodes: a NaN or an infinity among them would
 // put coordinates that are no numbers into the store and the model, so the call is refused.
@@ -29,8 +33,9 @@ bool Finite(std::initializer_list<const double*> arrays, std::initializer_list<i
     for (const double* a : arrays) {
         for (int k = 0; k < *size; ++k)
             if (!std::isfinite(a[k])) {
-                Fail(DemV::Tr(" Error. Every coordinate, offset, angle and ratio should be a finite number.\r\n",
-                              " 错误。坐标、位移、角度和比例都应为有限数。\r\n"));
+                Fail(DemV::Tr(
+                    " Error. Every coordinate, offset, angle and ratio should be a finite number.\r\n",
+                    " 错误。坐标、位移、角度和比例都应为有限数。\r\n"));
                 return false;
             }
         ++size;
@@ -156,11 +161,24 @@ MKIT_HANDLER(RotaCopy) {
     if (!call.Num(6, "DeltaAngle", angle) || !call.Int(7, "CpyNo", copies)) return nullptr;
     if (copies < 1) return Fail(" Error. When rotate copying mesh, \"CpyNo\" should be larger than 0.\r\n");
     if (!Finite({p, &angle}, {6, 1})) return nullptr;
-    // A whole number of turns lays every copy on the elements it came from.
-    if (std::remainder(angle, 360.0) == 0)
-        return Fail(DemV::Tr(" Error. When rotate copying mesh, \"DeltaAngle\" should not be a whole number of "
-                             "turns: the copies would lie on the elements copied.\r\n",
-                             " 错误。旋转复制网格时，\"DeltaAngle\"不应为整圈数：复制的单元会与原单元重合。\r\n"));
+    // Copy k lies on the elements copied when k x DeltaAngle is a whole number of turns (to the
+    // rounding of the angles): a whole turn of DeltaAngle itself lays every copy there.
+    for (int k = 1; k <= copies; ++k) {
+        const double turn = static_cast<double>(k) * angle;
+        if (!(std::fabs(std::remainder(turn, 360.0)) <=
+              kTurnTolerance * std::max(1.0, std::fabs(turn) / 360.0)))
+            continue;
+        if (k == 1)
+            return Fail(DemV::Tr(
+                " Error. When rotate copying mesh, \"DeltaAngle\" should not be a whole number of "
+                "turns: the copies would lie on the elements copied.\r\n",
+                " 错误。旋转复制网格时，\"DeltaAngle\"不应为整圈数：复制的单元会与原单元重合。\r\n"));
+        return Fail(tovrix::FormatC(
+            DemV::Tr(" Error. When rotate copying mesh, copy %d would lie on the elements copied: %d x "
+                     "\"DeltaAngle\" is a whole number of turns.\r\n",
+                     " 错误。旋转复制网格时，第%d个复制会与原单元重合：%d x \"DeltaAngle\"为整圈数。\r\n"),
+            k, k));
+    }
     return IntResult(MeshStore().RotaCopyMesh(p, p + 3, angle, copies));
 }
 
@@ -258,7 +276,8 @@ MKIT_HANDLER(Mirror) {
         const double q[9] = {v[0], v[1], 0, v[2], v[3], 0, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2, d};
         std::copy(q, q + 9, p);
     } else {
-        if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2", "fx3", "fy3", "fz3"}, p) || !Finite({p}, {9}))
+        if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2", "fx3", "fy3", "fz3"}, p) ||
+            !Finite({p}, {9}))
             return nullptr;
         if (!SpanPlane(p, p + 3, p + 6))
             return Fail(

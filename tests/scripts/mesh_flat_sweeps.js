@@ -53,6 +53,11 @@ function prism(d, what) {
 var finite = " Error. Every coordinate, offset, angle and ratio should be a finite number.\r\n";
 var turns = " Error. When rotate copying mesh, \"DeltaAngle\" should not be a whole number of turns: the copies " +
             "would lie on the elements copied.\r\n";
+// Copy k of a rotation lies on the elements copied when k x DeltaAngle is a whole number of turns.
+function copyOnOriginal(k) {
+    return " Error. When rotate copying mesh, copy " + k + " would lie on the elements copied: " + k +
+           " x \"DeltaAngle\" is a whole number of turns.\r\n";
+}
 var refusals = [
     [function () { return mesh.Extrude(0, Infinity, 1, 2); }, finite],
     [function () { return mesh.RotaExtrude(NaN, 0, 0, 0, 0, 1, 90, 2); }, finite],
@@ -65,6 +70,11 @@ var refusals = [
     [function () { return mesh.RotaCopy(0, 0, 0, 0, 0, 1, NaN, 1); }, finite],
     [function () { return mesh.RotaCopy(0, 0, 0, 0, 0, 1, 0, 2); }, turns],
     [function () { return mesh.RotaCopy(0, 0, 0, 0, 0, 1, -720, 1); }, turns],
+    [function () { return mesh.RotaCopy(0, 0, 0, 0, 0, 1, 720.0000001, 1); }, turns],
+    [function () { return mesh.RotaCopy(0, 0, 0, 0, 0, 1, 90, 4); }, copyOnOriginal(4)],
+    [function () { return mesh.RotaCopy(0, 0, 0, 0, 0, 1, -90, 5); }, copyOnOriginal(4)],
+    [function () { return mesh.RotaCopy(0, 0, 0, 0, 0, 1, 45, 9); }, copyOnOriginal(8)],
+    [function () { return mesh.RotaCopy(0, 0, 0, 0, 0, 1, 0.1, 3600); }, copyOnOriginal(3600)],
     [function () { return mesh.Zoom(0, 0, 0, Infinity); }, finite],
     [function () { return mesh.ZoomAndTorsion(0, 0, 0, 0, 0, 1, 1, 2, 0, NaN); }, finite],
     [function () { return mesh.Mirror(0, 0, 0, 1, 0, 0, 0, 1e308 * 10, 1); }, finite],
@@ -77,6 +87,12 @@ refusals.forEach(function (r, k) {
     sel.box(elem, -1, 3, -1, 2, -1, 1);
     prism([0, 0, 2], "after refusal " + k);
 });
+// Three quarter turns of the sheet about z lie apart from it: four sheets.
+sheet();
+check(mesh.RotaCopy(0, 0, 0, 0, 0, 1, 90, 3) === 0, "three copies by quarter turns");
+var ring = kernelVolumes();
+check(ring.count === 8, "four sheets");
+near(ring.total, 8, 1e-12, "four sheets of area 2");
 // Flat columns: the vector in the sheet's plane, a bar swept along itself, the sheet turned about
 // its normal. A -1 after the message; nothing made, before and after a sweep that passes.
 [function () { return mesh.Extrude(1, 2, 0, 2); },

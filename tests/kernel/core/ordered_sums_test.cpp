@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,47 @@ TEST(OrderedSums, NodeAddsApplyTheLogsInThreadOrderWhateverTheOrderTheyCameIn) {
     adds.Apply();
     EXPECT_EQ(n.InternalForce()[0], -2.0);
     BlockNode_Delete(&n);
+}
+
+// An item whose copy runs out of memory while the switch is on, as a log's growth can.
+bool Copies_Fail = false;
+struct Costly {
+    int Value = 0;
+    explicit Costly(int v) : Value(v) {}
+    Costly(const Costly& o) : Value(o.Value) {
+        if (Copies_Fail && o.Value < 0) throw std::bad_alloc();
+    }
+    Costly& operator=(const Costly&) = default;
+};
+
+TEST(OrderedSums, ALogThatRunsOutOfMemoryInATeamFailsAfterTheRegionWithNothingVisited) {
+    kelmor::Thread_Logs<Costly> logs;
+    logs.Begin(2);
+    Copies_Fail = true;
+    // Thread 1's second item fails; the region ends normally (an exception there would end the
+    // process).
+#pragma omp parallel num_threads(2)
+    {
+        const int t = omp_get_thread_num();
+        if (omp_get_num_threads() == 2) {
+            logs.Push(t, Costly(10 * t + 1));
+            logs.Push(t, Costly(t == 1 ? -1 : 2));
+        } else {
+            logs.Push(0, Costly(1));
+            logs.Push(1, Costly(-1));
+        }
+    }
+    Copies_Fail = false;
+    int visited = 0;
+    EXPECT_THROW(logs.For_Each([&](const Costly&) { ++visited; }), std::bad_alloc);
+    EXPECT_EQ(visited, 0);
+    // The next pass starts clean.
+    logs.Begin(2);
+    logs.Push(1, Costly(-1));
+    logs.Push(0, Costly(5));
+    std::vector<int> order;
+    logs.For_Each([&](const Costly& c) { order.push_back(c.Value); });
+    EXPECT_EQ(order, (std::vector<int>{5, -1}));
 }
 
 TEST(OrderedSums, StaticSumsAddEachThreadsPartialInThreadOrder) {
