@@ -46,3 +46,9 @@ int SetSpringBoundStateKernel(int state, int low, int high);
 int CalSpringBoundKernel();
 
 }  // extern "C"
+
+// Sets every node's BoundStiff to the stiffness the active records put on it: per face, the
+// largest unit stiffness times the node's area share (a bound of the record's 3 x 3 stiffness in
+// either direction mode), summed over the faces. The virtual mass and the critical time step
+// read it; each run preparation and each time-step computation renew it.
+void Renew_Spring_Bound_Node_Stiffness();

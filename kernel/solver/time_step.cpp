@@ -1,10 +1,14 @@
 #include "kernel/solver/time_step.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/critical_step.h"
+#include "kernel/conditions/spring_bounds.h"
+#include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -59,12 +63,79 @@ double Coupled_Critical_Step(const BlockElement* e) {
     return Elem_Critical_Height(e) / std::sqrt(Coupled_Modulus(e) / e->Density);
 }
 
+// Stiffness of the contact springs on their nodes, each spring bounded by a diagonal: with the
+// spring's largest stiffness k (normal or shear) and its target face weights w, its stiffness is
+// at most k (1 + sum w) on its own node and k w_j (1 + sum w) on target node j. The springs of
+// the elastic term: active, against a live deformable target with a normal stiffness above 0.
+std::unordered_map<const BlockNode*, double> Spring_Node_Stiffness() {
+    std::unordered_map<const BlockNode*, double> sums;
+    for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
+        if (s->Active != 1 || !s->Node || !s->TargetElem) continue;
+        const BlockElement* t = s->TargetElem;
+        if (t->Model == 0 || t->IfRigid || !(s->Kn > 0.0)) continue;
+        const double k = s->Ks > s->Kn ? s->Ks : s->Kn;
+        if (!std::isfinite(k)) continue;
+        const ElemFace* face = s->InContact == 1 && s->TargetFace >= 0 && s->TargetFace < t->TotalFace
+                                   ? &t->Faces[s->TargetFace]
+                                   : nullptr;
+        double weights = 1.0;  // a spring not in contact yet: its future target's share
+        if (face) {
+            weights = 0.0;
+            for (int32_t j = 0; j < face->NodeCount && j < 4; ++j) weights += std::fabs(s->Weights[j]);
+        }
+        const double spread = 1.0 + weights;
+        sums[s->Node] += k * spread;
+        if (face)
+            for (int32_t j = 0; j < face->NodeCount && j < 4; ++j)
+                if (const BlockNode* n = t->Nodes[face->Nodes[j]])
+                    sums[n] += k * std::fabs(s->Weights[j]) * spread;
+    }
+    return sums;
+}
+
+// The nodal bound of the block mechanics: the central-difference step is stable while
+// dt <= 2 / sqrt(lambda_max(M^-1 K)), and by Gershgorin lambda_max <= max over the free
+// directions of the moving nodes of R / m, R the row sum of the absolute stiffness entries
+// acting on the node: its elements' (Elem_Stiffness_Row_Sums), its contact springs' and its
+// spring boundaries'. It holds for every element shape and both element modes, where one
+// element's h / c_p does not; NaN when no node gives a bound.
+double Nodal_Bound_Step() {
+    Renew_Spring_Bound_Node_Stiffness();
+    const std::unordered_map<const BlockNode*, double> springs = Spring_Node_Stiffness();
+    std::vector<const BlockNode*> nodes;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next)
+        if (n->NeighborElemCount() > 0 && !n->IfRigid() && n->Mass() > 0.0) nodes.push_back(n);
+    const long count = static_cast<long>(nodes.size());
+    double worst = 0.0;
+#pragma omp parallel for reduction(max : worst) schedule(static) if (count > 4096)
+    for (long i = 0; i < count; ++i) {
+        const BlockNode* n = nodes[static_cast<std::size_t>(i)];
+        double rows[3] = {0.0, 0.0, 0.0};
+        for (const NodeElemRef& ref : n->NeighborElems) {
+            const BlockElement* e = ref.Elem;
+            if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !(e->Density > 0.0)) continue;
+            double r[3];
+            if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
+            for (int a = 0; a < 3; ++a) rows[a] += r[a];
+        }
+        double extra = n->BoundStiff();
+        if (const auto it = springs.find(n); it != springs.end()) extra += it->second;
+        for (int a = 0; a < 3; ++a) {
+            if (n->IfFixVel()[a] == 1) continue;
+            const double ratio = (rows[a] + extra) / n->Mass();
+            if (ratio > worst) worst = ratio;
+        }
+    }
+    return worst > 0.0 ? 2.0 / std::sqrt(worst) : NAN;
+}
+
 // Under creep with virtual masses the nodes move by the virtual step and Time_Step is the creep
 // clock alone; without them the nodes move by Time_Step, which the elastic bound then holds.
 double BlockElementTerm(double step) {
     if (!Mechanic_Cal || (Creep_Cal && If_Virtural_Mass == 1) || Total_Block_Num <= 0) return step;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
         if (e->IfUsed == 1) Lower(step, Coupled_Critical_Step(e));
+    Lower(step, Nodal_Bound_Step());
     step *= 0.9;
     if (const auto springTerm = kelmor::Kernel_Modules().GetHook<kelmor::Hook::TimeStep_Spring_Term>())
         Lower(step, springTerm(step));
