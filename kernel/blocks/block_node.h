@@ -150,7 +150,7 @@ struct alignas(64) NodeMotion {
     double AppliedForce[3] = {};
     double GravityForce[3] = {};
     double FixedVel[3] = {};
-    double BoundStiff = 0.0;  // spring boundaries' stiffness on the node, renewed by each run preparation
+    double VMassExtra = 0.0;  // added to VMass under virtual masses, renewed by each run preparation
 };
 
 class NodePool;
@@ -199,8 +199,8 @@ struct BlockNode {
     const uint8_t (&IfApplyForce() const)[3] { return Motion().IfApplyForce; }
     double& Mass() { return Motion().Mass; }
     const double& Mass() const { return Motion().Mass; }
-    double& BoundStiff() { return Motion().BoundStiff; }
-    const double& BoundStiff() const { return Motion().BoundStiff; }
+    double& VMassExtra() { return Motion().VMassExtra; }
+    const double& VMassExtra() const { return Motion().VMassExtra; }
     double& VMass() { return Motion().VMass; }
     const double& VMass() const { return Motion().VMass; }
     double& LocalDamp() { return Motion().LocalDamp; }

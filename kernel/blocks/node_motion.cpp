@@ -101,7 +101,7 @@ void Cal_Node_Movement() {
         if (n->NeighborElemCount() == 0 || n->IfRigid()) return;
         double m = virtualMass ? n->VMass() : n->Mass();
         if (virtualMass && !(m > 0.0)) m = Node_Stiffness_From_Elements(n);
-        if (virtualMass) m += n->BoundStiff();  // the spring boundaries' stiffness, as the springs' in VMass
+        if (virtualMass) m += n->VMassExtra();
         const double alpha = n->LocalDamp();
         for (int j = 0; j < 3; ++j) {
             double v;

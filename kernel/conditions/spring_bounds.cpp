@@ -155,8 +155,7 @@ extern "C" int CalSpringBoundKernel() {
     return 0;
 }
 
-void Renew_Spring_Bound_Node_Stiffness() {
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->BoundStiff() = 0.0;
+void Add_Spring_Bound_Node_Stiffness(std::unordered_map<const BlockNode*, double>& sums) {
     for (const SpringBound& r : SpringBoundTable) {
         if (r.Active != 1) continue;
         const double k =
@@ -166,8 +165,8 @@ void Renew_Spring_Bound_Node_Stiffness() {
             const ElemFace* face = Record_Face(r, i, &e);
             if (!face) continue;
             for (int32_t n = 0; n < face->NodeCount; ++n)
-                if (BlockNode* node = e->Nodes[face->Nodes[n]])
-                    node->BoundStiff() += k * std::fabs(face->NodeArea()[n]);
+                if (const BlockNode* node = e->Nodes[face->Nodes[n]])
+                    sums[node] += k * std::fabs(face->NodeArea()[n]);
         }
     }
 }

@@ -17,7 +17,6 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/blocks/pre_check.h"
-#include "kernel/conditions/spring_bounds.h"
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
@@ -399,7 +398,7 @@ int Dyna_BeforeCal_Kernel() {
     }
     if (If_ContTol_Auto_C) Limit_Contact_Tol_By_Spring_Gap();
     if (!Elem_Node_Spring_Vectors_Current()) RenewElemNodeSpringVectors();
-    Renew_Spring_Bound_Node_Stiffness();
+    Renew_Virtual_Mass_Extra();
     if (Auto_Cal_TimeStep) Cal_TimeStep(TimeStep_AutoCorrectRatio);
     Stop_Cal = 0;
     Out_Range_Stop = 0;

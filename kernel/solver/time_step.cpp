@@ -63,11 +63,12 @@ double Coupled_Critical_Step(const BlockElement* e) {
     return Elem_Critical_Height(e) / std::sqrt(Coupled_Modulus(e) / e->Density);
 }
 
-// Stiffness of the contact springs on their nodes, each spring bounded by a diagonal: with the
-// spring's largest stiffness k (normal or shear) and its target face weights w, its stiffness is
-// at most k (1 + sum w) on its own node and k w_j (1 + sum w) on target node j. The springs of
-// the elastic term: active, against a live deformable target with a normal stiffness above 0.
-std::unordered_map<const BlockNode*, double> Spring_Node_Stiffness() {
+// Stiffness of the contact springs and spring boundaries on their nodes. A contact spring is
+// bounded by a diagonal: with its largest stiffness k (normal or shear) and its target face
+// weights w, its stiffness is at most k (1 + sum w) on its own node and k w_j (1 + sum w) on target
+// node j. The springs of the elastic term: active, against a live deformable target with a normal
+// stiffness above 0.
+std::unordered_map<const BlockNode*, double> Node_Spring_Stiffness() {
     std::unordered_map<const BlockNode*, double> sums;
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1 || !s->Node || !s->TargetElem) continue;
@@ -90,41 +91,57 @@ std::unordered_map<const BlockNode*, double> Spring_Node_Stiffness() {
                 if (const BlockNode* n = t->Nodes[face->Nodes[j]])
                     sums[n] += k * std::fabs(s->Weights[j]) * spread;
     }
+    Add_Spring_Bound_Node_Stiffness(sums);
     return sums;
 }
 
+// The nodes that node motion moves: with elements, not rigid.
+std::vector<BlockNode*> Moving_Nodes() {
+    std::vector<BlockNode*> nodes;
+    for (BlockNode* n = Node_List.first; n; n = n->Next)
+        if (n->NeighborElemCount() > 0 && !n->IfRigid()) nodes.push_back(n);
+    return nodes;
+}
+
+// The largest row sum over the node's free directions of the absolute stiffness entries acting on
+// it: its live modelled elements' (Elem_Stiffness_Row_Sums) and the springs' share `extra`. 0 for
+// a node without a free direction.
+double Node_Row_Sum(const BlockNode* n, double extra) {
+    double rows[3] = {0.0, 0.0, 0.0};
+    for (const NodeElemRef& ref : n->NeighborElems) {
+        const BlockElement* e = ref.Elem;
+        if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !(e->Density > 0.0)) continue;
+        double r[3];
+        if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
+        for (int a = 0; a < 3; ++a) rows[a] += r[a];
+    }
+    double largest = 0.0;
+    for (int a = 0; a < 3; ++a)
+        if (n->IfFixVel()[a] != 1 && rows[a] + extra > largest) largest = rows[a] + extra;
+    return largest;  // a sum that is not a number never raises it
+}
+
+double Extra_Of(const std::unordered_map<const BlockNode*, double>& sums, const BlockNode* n) {
+    const auto it = sums.find(n);
+    return it == sums.end() ? 0.0 : it->second;
+}
+
 // The nodal bound of the block mechanics: the central-difference step is stable while
-// dt <= 2 / sqrt(lambda_max(M^-1 K)), and by Gershgorin lambda_max <= max over the free
-// directions of the moving nodes of R / m, R the row sum of the absolute stiffness entries
-// acting on the node: its elements' (Elem_Stiffness_Row_Sums), its contact springs' and its
-// spring boundaries'. It holds for every element shape and both element modes, where one
-// element's h / c_p does not; NaN when no node gives a bound.
+// dt <= 2 / sqrt(lambda_max(M^-1 K)), and by Gershgorin lambda_max <= max over the moving nodes
+// of R / m, R the node's row sum. It holds for every element shape, both element modes and
+// springs meeting at a node, where one element's h / c_p or one spring's sqrt(m / k) does not; NaN
+// when no node gives a bound.
 double Nodal_Bound_Step() {
-    Renew_Spring_Bound_Node_Stiffness();
-    const std::unordered_map<const BlockNode*, double> springs = Spring_Node_Stiffness();
-    std::vector<const BlockNode*> nodes;
-    for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount() > 0 && !n->IfRigid() && n->Mass() > 0.0) nodes.push_back(n);
+    const std::unordered_map<const BlockNode*, double> springs = Node_Spring_Stiffness();
+    const std::vector<BlockNode*> nodes = Moving_Nodes();
     const long count = static_cast<long>(nodes.size());
     double worst = 0.0;
 #pragma omp parallel for reduction(max : worst) schedule(static) if (count > 4096)
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = nodes[static_cast<std::size_t>(i)];
-        double rows[3] = {0.0, 0.0, 0.0};
-        for (const NodeElemRef& ref : n->NeighborElems) {
-            const BlockElement* e = ref.Elem;
-            if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !(e->Density > 0.0)) continue;
-            double r[3];
-            if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
-            for (int a = 0; a < 3; ++a) rows[a] += r[a];
-        }
-        double extra = n->BoundStiff();
-        if (const auto it = springs.find(n); it != springs.end()) extra += it->second;
-        for (int a = 0; a < 3; ++a) {
-            if (n->IfFixVel()[a] == 1) continue;
-            const double ratio = (rows[a] + extra) / n->Mass();
-            if (ratio > worst) worst = ratio;
-        }
+        if (!(n->Mass() > 0.0)) continue;  // not accelerated
+        const double ratio = Node_Row_Sum(n, Extra_Of(springs, n)) / n->Mass();
+        if (ratio > worst) worst = ratio;
     }
     return worst > 0.0 ? 2.0 / std::sqrt(worst) : NAN;
 }
@@ -200,6 +217,17 @@ double CreepTerm(double step) {
     return step;
 }
 
+// The stiffness share of a node whose sum was never built (as node motion takes it).
+double Node_Element_Share(const BlockNode* n) {
+    double sum = 0.0;
+    for (const NodeElemRef& ref : n->NeighborElems) {
+        const BlockElement* e = ref.Elem;
+        if (!e || e->IfUsed != 1 || e->Model == 0) continue;
+        sum += Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e)) * e->NodeWeight[ref.LocalIndex];
+    }
+    return sum;
+}
+
 void ScaleElement(BlockElement* e, double target, int type) {
     const double rho = e->Density;
     // Density scaling also carries the pore fluid's stiffness; modulus scaling, which cannot
@@ -223,6 +251,28 @@ void ScaleElement(BlockElement* e, double target, int type) {
 }
 
 }  // namespace
+
+void Renew_Virtual_Mass_Extra() {
+    const std::vector<BlockNode*> nodes = Moving_Nodes();
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
+    if (If_Virtural_Mass != 1) return;
+    const std::unordered_map<const BlockNode*, double> springs = Node_Spring_Stiffness();
+    std::unordered_map<const BlockNode*, double> bounds;
+    Add_Spring_Bound_Node_Stiffness(bounds);
+    const double dt = Virtural_Step;
+    const long count = static_cast<long>(nodes.size());
+#pragma omp parallel for schedule(static) if (count > 4096)
+    for (long i = 0; i < count; ++i) {
+        BlockNode* n = nodes[static_cast<std::size_t>(i)];
+        const double own = n->VMass() > 0.0 ? n->VMass() : Node_Element_Share(n);
+        const double bound = Extra_Of(bounds, n);
+        // Local damping raises the force against the motion by up to (1 + alpha).
+        const double alpha = std::fabs(n->LocalDamp());
+        const double floor = (1.0 + alpha) * dt * dt / 4.0 * Node_Row_Sum(n, Extra_Of(springs, n));
+        const double extra = std::fmax(bound, floor - own);
+        n->VMassExtra() = extra > 0.0 && std::isfinite(extra) ? extra : 0.0;
+    }
+}
 
 int Cal_TimeStep(double coefficient) {
     if (!(coefficient > 0.0)) {
