@@ -7,6 +7,7 @@
 // limit, and not far below it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -69,13 +70,13 @@ double Stability_Limit() {
 }
 
 // The kernel's step over 0.9 x the coefficient, against the limit in both element modes: below
-// it (stable) and above half of it.
+// it (stable) and above half of it; the transit time given (not infinite) lies above the limit.
 void Expect_Step_Below_Limit(double transit) {
     for (int32_t mode : {1, 2}) {
         SCOPED_TRACE(mode);
         Solid_Cal_Mode = mode;
         const double limit = Stability_Limit();
-        EXPECT_LT(limit, transit);  // h / c_p is not stable
+        if (std::isfinite(transit)) EXPECT_LT(limit, transit);  // h / c_p is not stable
         for (double c : {1.0, 0.3}) {
             ASSERT_EQ(Cal_TimeStep(c), 0);
             const double step = Time_Step / (0.9 * c);
@@ -138,4 +139,52 @@ TEST_F(CriticalTimeStep, TwoCubesOfUnequalStiffnessStayBelowTheirLimit) {
     upper->Bulk /= 100.0;
     upper->Shear /= 100.0;
     Expect_Step_Below_Limit(1.0 / PWaveSpeed());  // the stiffer cube's transit time
+}
+
+TEST_F(CriticalTimeStep, EveryShapeStaysBelowItsStabilityLimit) {
+    const struct {
+        const char* name;
+        int32_t type;
+        std::vector<std::array<double, 3>> nodes;
+    } cases[] = {
+        {"flat brick 2 x 1 x 0.25",
+         ElemType_Hex,
+         {{0, 0, 0},
+          {2, 0, 0},
+          {2, 1, 0},
+          {0, 1, 0},
+          {0, 0, 0.25},
+          {2, 0, 0.25},
+          {2, 1, 0.25},
+          {0, 1, 0.25}}},
+        {"skewed hexahedron",
+         ElemType_Hex,
+         {{0, 0, 0},
+          {1, 0, 0},
+          {1.3, 1, 0},
+          {0.3, 1, 0},
+          {0.2, 0.1, 1},
+          {1.2, 0.1, 1},
+          {1.5, 1.1, 1},
+          {0.5, 1.1, 1}}},
+        {"wedge of unit legs, height 3",
+         ElemType_Wedge,
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 3}, {1, 0, 3}, {0, 1, 3}}},
+        {"corner tetrahedron", ElemType_Tet, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"unit square", ElemType_Quad, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+        {"right triangle", ElemType_Triangle, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Free_All_Elements_And_Nodes();
+        Kelmor_ResetToLoadState();
+        ResetSettingsToLoad();
+        testmesh::MeshBuilder m;
+        std::vector<int32_t> ids;
+        for (const auto& p : c.nodes) ids.push_back(m.Node(p[0], p[1], p[2])->Id);
+        m.Element(c.type, ids);
+        m.Finish();
+        testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
+        Expect_Step_Below_Limit(INFINITY);
+    }
 }
