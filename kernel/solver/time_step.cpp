@@ -1,6 +1,7 @@
 #include "kernel/solver/time_step.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -252,10 +253,92 @@ void ScaleElement(BlockElement* e, double target, int type) {
 
 }  // namespace
 
+namespace {
+
+// FNV-1a (by words) over what the virtual masses' extra depends on: the records themselves
+// (their addresses), their coordinates, masses, moduli, fixities, damping and springs, and the
+// settings. The same inputs give the same extra, so a run that finds them unchanged keeps it.
+struct Input_Hash {
+    uint64_t value = 1469598103934665603ull;
+    // Eight bytes at a time (the last word zero-padded).
+    void Add(const void* data, std::size_t bytes) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p + i, bytes - i < 8 ? bytes - i : 8);
+            value = (value ^ word) * 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
+uint64_t Virtual_Mass_Inputs() {
+    Input_Hash h;
+    // The extras themselves: records made anew (or zeroed) since the last renewal differ there.
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) h.Add(n->VMassExtra());
+    h.Add(Virtural_Step);
+    h.Add(Solid_Cal_Mode);
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        h.Add(n);
+        h.Add(n->Coord(), sizeof(double) * 3);
+        h.Add(n->IfFixVel(), 3);
+        h.Add(n->VMass());
+        h.Add(n->LocalDamp());
+        h.Add(n->NeighborElemCount());
+        h.Add(n->IfRigid());
+    }
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        h.Add(e);
+        h.Add(e->IfUsed);
+        h.Add(e->Model);
+        h.Add(e->IfRigid);
+        h.Add(e->Density);
+        h.Add(e->Bulk);
+        h.Add(e->Shear);
+        h.Add(e->ForceFactor);
+        h.Add(e->SubCellSets);
+        h.Add(e->TotalSubCell);
+        if (e->Nodes) h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
+    }
+    for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
+        h.Add(s);
+        h.Add(s->Active);
+        h.Add(s->InContact);
+        h.Add(s->Node);
+        h.Add(s->TargetElem);
+        h.Add(s->TargetFace);
+        h.Add(s->Kn);
+        h.Add(s->Ks);
+        h.Add(s->Weights, sizeof s->Weights);
+    }
+    std::unordered_map<const BlockNode*, double> bounds;
+    Add_Spring_Bound_Node_Stiffness(bounds);
+    for (const BlockNode* n = Node_List.first; n; n = n->Next)
+        if (const auto it = bounds.find(n); it != bounds.end()) h.Add(it->second);
+    return h.value;
+}
+
+// The inputs and extras after the last renewal, and whether one was made since virtual masses
+// were on: the same hash means the extras are the ones the inputs give.
+uint64_t Extra_Inputs = 0;
+bool Extra_Current = false;
+
+}  // namespace
+
 void Renew_Virtual_Mass_Extra() {
-    const std::vector<BlockNode*> nodes = Moving_Nodes();
+    if (If_Virtural_Mass != 1) {
+        if (Extra_Current)
+            for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
+        Extra_Current = false;
+        return;
+    }
+    const uint64_t inputs = Virtual_Mass_Inputs();
+    if (Extra_Current && inputs == Extra_Inputs) return;
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
-    if (If_Virtural_Mass != 1) return;
+    const std::vector<BlockNode*> nodes = Moving_Nodes();
     const std::unordered_map<const BlockNode*, double> springs = Node_Spring_Stiffness();
     std::unordered_map<const BlockNode*, double> bounds;
     Add_Spring_Bound_Node_Stiffness(bounds);
@@ -272,6 +355,8 @@ void Renew_Virtual_Mass_Extra() {
         const double extra = std::fmax(bound, floor - own);
         n->VMassExtra() = extra > 0.0 && std::isfinite(extra) ? extra : 0.0;
     }
+    Extra_Inputs = Virtual_Mass_Inputs();  // with the extras just made
+    Extra_Current = true;
 }
 
 int Cal_TimeStep(double coefficient) {
