@@ -10,6 +10,7 @@
 #include "bindings/kit/binding_kit.h"
 #include "bindings/kit/physical_values.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/solver/factor_of_safety.h"
@@ -46,6 +47,16 @@ JsValueRef Fail_State_File(const char* command) {
     std::string text = std::string(command) + ": " + State_File_Error();
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return Fail(text);
+}
+
+// A driver that returned after the kernel stopped a diverging run (its text is shown): raises
+// the command's error with the cycle; nullptr (undefined) for a run that did not diverge.
+JsValueRef Diverged(const char* command) {
+    const int32_t cycle = Kernel_Divergence_Cycle();
+    if (cycle == 0) return nullptr;
+    return Fail(tovrix::FormatC(Tr("Error! %s: the calculation diverged at cycle %d and was stopped.\r\n",
+                                   "错误！%s：计算在第%d步发散，已停止。\r\n"),
+                                command, cycle));
 }
 
 }  // namespace
@@ -89,17 +100,15 @@ BKIT_HANDLER(Solve) {
         return nullptr;
     if (call.Size() == 0) {
         if (solve() == -1) return FailWithReason("Failed to run dyna.Solve();\n");
-        return nullptr;
+        return Diverged("dyna.Solve()");
     }
     int32_t steps = 0;
     if (!call.Read(IntT(0, "invalid nSteps argument.", MustBeIntegerText("nSteps"), steps))) return nullptr;
-    if (steps < 1)
-        return Fail("Error! dyna.Solve(nSteps) needs at least 1 step; now nSteps is " +
-                    std::to_string(steps) + ". Nothing was calculated.\r\n");
+    // A count below 1 runs one cycle, as the kernel's step does.
     const StepFn kernelStep = KernelStep();
     if (!kernelStep) return Fail("Failed to run dyna.Solve(nSteps);\n");
     if (kernelStep(steps) == -1) return FailWithReason("Failed to run dyna.Solve(nSteps);\n");
-    return nullptr;
+    return Diverged("dyna.Solve(nSteps)");
 }
 
 BKIT_HANDLER(DynaCycle) {
@@ -110,7 +119,7 @@ BKIT_HANDLER(DynaCycle) {
     if (!call.Read(Num(0, "fTime", endTime)) || !CheckPhysical({{Physical::Finite, "fTime", endTime}}))
         return nullptr;
     if (dyna_cycle(endTime) == -1) return FailWithReason("Failed to run dyna.DynaCycle(fTime);\n");
-    return nullptr;
+    return Diverged("dyna.DynaCycle(fTime)");
 }
 
 BKIT_HANDLER(SuperCal) {
@@ -131,7 +140,7 @@ BKIT_HANDLER(SuperCal) {
         return Fail("Invalid IfLargerThan argument, should be one of 0, 1\r\n");
     if (::SuperCal(minIter, maxIter, ratio, histNo, ifLarger == 1, keyValue) == -1)
         return FailWithReason("Failed to run dyna.SuperCal();\n");
-    return nullptr;
+    return Diverged("dyna.SuperCal()");
 }
 
 BKIT_HANDLER(TimeStepCorrect) {

@@ -13,6 +13,7 @@
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
@@ -438,9 +439,7 @@ void Bar_Move_Nodes() {
     D += sums[1];
     Bar_Unbal_Ratio = D >= 1e-6 ? N / D : N;
     if (Bar_Unbal_Ratio > 1e20 || Bar_Unbal_Ratio < 0.0 || std::isnan(Bar_Unbal_Ratio)) {
-        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-        Stop_Cal = 1;
-        Cal_Converge_State = -1;
+        Kernel_Report_Divergence();
     }
 }
 

@@ -150,6 +150,7 @@ struct alignas(64) NodeMotion {
     double AppliedForce[3] = {};
     double GravityForce[3] = {};
     double FixedVel[3] = {};
+    double VMassExtra = 0.0;  // added to VMass under virtual masses, renewed by each run preparation
 };
 
 class NodePool;
@@ -198,6 +199,8 @@ struct BlockNode {
     const uint8_t (&IfApplyForce() const)[3] { return Motion().IfApplyForce; }
     double& Mass() { return Motion().Mass; }
     const double& Mass() const { return Motion().Mass; }
+    double& VMassExtra() { return Motion().VMassExtra; }
+    const double& VMassExtra() const { return Motion().VMassExtra; }
     double& VMass() { return Motion().VMass; }
     const double& VMass() const { return Motion().VMass; }
     double& LocalDamp() { return Motion().LocalDamp; }

@@ -2,6 +2,8 @@
 // step, the creep laws and the scaling read, and its stiffness share in the nodes' virtual masses.
 #pragma once
 
+#include <cstdint>
+
 struct BlockElement;
 
 // The element height of the time step: the smallest distance from a node of the element
@@ -15,3 +17,11 @@ double Elem_Critical_Step(const BlockElement* elem);
 
 // The stiffness share (4/3 Shear + Bulk) / h^2 of the element's current moduli.
 double Elem_Stiffness_Per_Volume(const BlockElement* elem, double height);
+
+// Row sums of the absolute entries of the element's elastic stiffness K (the operator of the
+// force pass in Solid_Cal_Mode: each sub-cell's or the whole element's constant strain, times
+// ForceFactor) for the rows of local node `local`: rows[a] = sum over j, b of |K(local a, j b)|,
+// leaving out the columns of fixed velocities (no unknown there).
+// By Gershgorin these bound the element's share of the largest eigenvalue of the nodes' system.
+// False (rows untouched) for an element without valid moduli.
+bool Elem_Stiffness_Row_Sums(const BlockElement* elem, int32_t local, double rows[3]);

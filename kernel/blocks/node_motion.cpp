@@ -10,6 +10,7 @@
 #include "kernel/blocks/burgers_creep.h"
 #include "kernel/blocks/critical_step.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -100,6 +101,7 @@ void Cal_Node_Movement() {
         if (n->NeighborElemCount() == 0 || n->IfRigid()) return;
         double m = virtualMass ? n->VMass() : n->Mass();
         if (virtualMass && !(m > 0.0)) m = Node_Stiffness_From_Elements(n);
+        if (virtualMass) m += n->VMassExtra();
         const double alpha = n->LocalDamp();
         for (int j = 0; j < 3; ++j) {
             double v;
@@ -139,9 +141,7 @@ void Cal_Node_Movement() {
     Solid_Unbal_Ratio = numerator == 0.0 ? 0.0 : numerator / denominator;
 
     if (Solid_Unbal_Ratio > 1e30 || Solid_Unbal_Ratio < 0.0 || std::isnan(Solid_Unbal_Ratio)) {
-        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-        Stop_Cal = 1;
-        Cal_Converge_State = -1;
+        Kernel_Report_Divergence();
     }
 
     // The creep step is halved or doubled within its bounds: at most the elastic critical step,

@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "kernel/blocks/block_element.h"
@@ -152,6 +153,22 @@ extern "C" int CalSpringBoundKernel() {
     for (const SpringBound& r : SpringBoundTable)
         if (r.Active == 1) Apply_Record(r);
     return 0;
+}
+
+void Add_Spring_Bound_Node_Stiffness(std::unordered_map<const BlockNode*, double>& sums) {
+    for (const SpringBound& r : SpringBoundTable) {
+        if (r.Active != 1) continue;
+        const double k =
+            std::max({std::fabs(r.UnitStiff[0]), std::fabs(r.UnitStiff[1]), std::fabs(r.UnitStiff[2])});
+        for (std::size_t i = 0; i < r.ElemIndex.size(); ++i) {
+            BlockElement* e = nullptr;
+            const ElemFace* face = Record_Face(r, i, &e);
+            if (!face) continue;
+            for (int32_t n = 0; n < face->NodeCount; ++n)
+                if (const BlockNode* node = e->Nodes[face->Nodes[n]])
+                    sums[node] += k * std::fabs(face->NodeArea()[n]);
+        }
+    }
 }
 
 KELMOR_MODULE(spring_bounds) {

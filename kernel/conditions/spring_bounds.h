@@ -12,7 +12,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <vector>
+
+struct BlockNode;
 
 struct SpringBound {
     int32_t Type = 1;                // 1 global axes, 2 the face's local axes
@@ -46,3 +49,8 @@ int SetSpringBoundStateKernel(int state, int low, int high);
 int CalSpringBoundKernel();
 
 }  // extern "C"
+
+// Adds to sums the stiffness the active records put on each node: per face, the largest unit
+// stiffness times the node's area share (a bound of the record's 3 x 3 stiffness in either
+// direction mode), summed over the faces.
+void Add_Spring_Bound_Node_Stiffness(std::unordered_map<const BlockNode*, double>& sums);

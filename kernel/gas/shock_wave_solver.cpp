@@ -8,6 +8,7 @@
 #include <new>
 
 #include "kernel/blocks/dump_fields.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/module_settings.h"
@@ -580,9 +581,7 @@ int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
                 static_cast<unsigned long long>(empty), static_cast<unsigned long long>(first + 1), x[0],
                 x[1], x[2]));
         }
-        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-        Stop_Cal = 1;
-        Cal_Converge_State = -1;
+        Kernel_Report_Divergence();
         return -1;
     }
     return 0;

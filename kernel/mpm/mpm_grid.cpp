@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -28,9 +29,7 @@ constexpr double kHexSign[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1
                                    {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
 
 void Diverged() {
-    Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-    Stop_Cal = 1;
-    Cal_Converge_State = -1;
+    Kernel_Report_Divergence();
 }
 
 bool Outside_Said = false;

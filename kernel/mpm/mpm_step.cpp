@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
@@ -332,9 +333,7 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
 }
 
 void Diverged() {
-    Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-    Stop_Cal = 1;
-    Cal_Converge_State = -1;
+    Kernel_Report_Divergence();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/module_settings.h"
@@ -132,9 +133,7 @@ void DEM_PFLY_Collect_Active() {
     const double ratio = sums[1] < 1e-6 ? (count > 0 ? sums[0] / count : 0.0) : sums[0] / sums[1];
     Particle_Unbal_Ratio = ratio;
     if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio)) {
-        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-        Stop_Cal = 1;
-        Cal_Converge_State = -1;
+        Kernel_Report_Divergence();
     }
 }
 

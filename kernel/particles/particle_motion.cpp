@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
@@ -21,21 +22,23 @@ bool Divergence_Said = false;
 // Stops the solve as diverged; the first time in a solve it says so, naming the particles'
 // stable step when the step in use is above it.
 void Diverged(bool virtualMass, double dt) {
-    Stop_Cal = 1;
-    Cal_Converge_State = -1;
-    if (Divergence_Said) return;
+    if (Divergence_Said) {
+        Stop_Cal = 1;
+        Cal_Converge_State = -1;
+        return;
+    }
     Divergence_Said = true;
-    std::string text = Kernel_Text(Msg_Divergence);
+    std::string text;
     const double stable = Particle_Stable_Step(HUGE_VAL, virtualMass);
     if (std::isfinite(stable) && dt > stable)
-        text += tovrix::FormatC(
+        text = tovrix::FormatC(
             Kernel_Tr("The particle step of %e s is above the stable one, %e s (0.9 sqrt(m / Kn) of the "
                       "lightest and stiffest particle, divided by 2.5 with rolling): set %s to it or below, "
                       "or let dyna.Set(\"Auto_Cal_TimeStep 1\") choose it.\r\n",
                       "颗粒时步 %e 秒大于稳定时步 %e 秒（最轻最硬颗粒的 0.9 sqrt(m / Kn)，考虑滚动时再除以 "
                       "2.5）：请将 %s 设为不大于该值，或用 dyna.Set(\"Auto_Cal_TimeStep 1\") 自动计算。\r\n"),
             dt, stable, virtualMass ? "Virtural_Step" : "Time_Step");
-    Kernel_MessageBox(text);
+    Kernel_Report_Divergence(text);
 }
 
 // Local damping opposes the motion before the update; a component at rest is not damped.

@@ -11,6 +11,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
@@ -54,9 +55,7 @@ void Finish_Pass(FracSeepageModel& m, double P, double D, bool floorP) {
         m.SeepageError = P < 1e-6 ? 0.0 : D / P;
     FracSeepage_Unbal_Ratio = m.SeepageError;
     if (m.SeepageError > 1e20 || m.SeepageError < 0.0 || std::isnan(m.SeepageError)) {
-        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-        Stop_Cal = 1;
-        Cal_Converge_State = -1;
+        Kernel_Report_Divergence();
     }
 }
 

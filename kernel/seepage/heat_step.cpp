@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -211,9 +212,7 @@ void Cal_Node_Temperature() {
     sum += sums[0];
     Heat_Unbal_Ratio = sum / static_cast<double>(nodes);
     if (Heat_Unbal_Ratio > 1e20 || Heat_Unbal_Ratio < 0.0 || std::isnan(Heat_Unbal_Ratio)) {
-        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-        Stop_Cal = 1;
-        Cal_Converge_State = -1;
+        Kernel_Report_Divergence();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_forces.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -462,9 +463,7 @@ void Clear_All() {
 
 void PoreSP_Check_Divergence() {
     if (Pore_Unbal_Ratio > 1e20 || Pore_Unbal_Ratio < 0.0 || std::isnan(Pore_Unbal_Ratio)) {
-        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
-        Stop_Cal = 1;
-        Cal_Converge_State = -1;
+        Kernel_Report_Divergence();
     }
 }
 

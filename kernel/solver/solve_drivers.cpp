@@ -18,6 +18,7 @@
 #include "kernel/blocks/node_motion.h"
 #include "kernel/blocks/pre_check.h"
 #include "kernel/contacts/interfaces.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -397,10 +398,12 @@ int Dyna_BeforeCal_Kernel() {
     }
     if (If_ContTol_Auto_C) Limit_Contact_Tol_By_Spring_Gap();
     if (!Elem_Node_Spring_Vectors_Current()) RenewElemNodeSpringVectors();
+    Renew_Virtual_Mass_Extra();
     if (Auto_Cal_TimeStep) Cal_TimeStep(TimeStep_AutoCorrectRatio);
     Stop_Cal = 0;
     Out_Range_Stop = 0;
     Cal_Converge_State = 1;
+    Kernel_Forget_Divergence();
     // The folder is made again when it was removed since the last solve, as every writer does.
     const std::string dir = Result_Dir_For_Writing();
     UnbalRatio_Path = dir + "/UnbalRatio.dat";

@@ -1,10 +1,15 @@
 #include "kernel/solver/time_step.h"
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/critical_step.h"
+#include "kernel/conditions/spring_bounds.h"
+#include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -59,12 +64,96 @@ double Coupled_Critical_Step(const BlockElement* e) {
     return Elem_Critical_Height(e) / std::sqrt(Coupled_Modulus(e) / e->Density);
 }
 
+// Stiffness of the contact springs and spring boundaries on their nodes. A contact spring is
+// bounded by a diagonal: with its largest stiffness k (normal or shear) and its target face
+// weights w, its stiffness is at most k (1 + sum w) on its own node and k w_j (1 + sum w) on target
+// node j. The springs of the elastic term: active, against a live deformable target with a normal
+// stiffness above 0.
+std::unordered_map<const BlockNode*, double> Node_Spring_Stiffness() {
+    std::unordered_map<const BlockNode*, double> sums;
+    for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
+        if (s->Active != 1 || !s->Node || !s->TargetElem) continue;
+        const BlockElement* t = s->TargetElem;
+        if (t->Model == 0 || t->IfRigid || !(s->Kn > 0.0)) continue;
+        const double k = s->Ks > s->Kn ? s->Ks : s->Kn;
+        if (!std::isfinite(k)) continue;
+        const ElemFace* face = s->InContact == 1 && s->TargetFace >= 0 && s->TargetFace < t->TotalFace
+                                   ? &t->Faces[s->TargetFace]
+                                   : nullptr;
+        double weights = 1.0;  // a spring not in contact yet: its future target's share
+        if (face) {
+            weights = 0.0;
+            for (int32_t j = 0; j < face->NodeCount && j < 4; ++j) weights += std::fabs(s->Weights[j]);
+        }
+        const double spread = 1.0 + weights;
+        sums[s->Node] += k * spread;
+        if (face)
+            for (int32_t j = 0; j < face->NodeCount && j < 4; ++j)
+                if (const BlockNode* n = t->Nodes[face->Nodes[j]])
+                    sums[n] += k * std::fabs(s->Weights[j]) * spread;
+    }
+    Add_Spring_Bound_Node_Stiffness(sums);
+    return sums;
+}
+
+// The nodes that node motion moves: with elements, not rigid.
+std::vector<BlockNode*> Moving_Nodes() {
+    std::vector<BlockNode*> nodes;
+    for (BlockNode* n = Node_List.first; n; n = n->Next)
+        if (n->NeighborElemCount() > 0 && !n->IfRigid()) nodes.push_back(n);
+    return nodes;
+}
+
+// The largest row sum over the node's free directions of the absolute stiffness entries acting on
+// it: its live modelled elements' (Elem_Stiffness_Row_Sums) and the springs' share `extra`. 0 for
+// a node without a free direction.
+double Node_Row_Sum(const BlockNode* n, double extra) {
+    double rows[3] = {0.0, 0.0, 0.0};
+    for (const NodeElemRef& ref : n->NeighborElems) {
+        const BlockElement* e = ref.Elem;
+        if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !(e->Density > 0.0)) continue;
+        double r[3];
+        if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
+        for (int a = 0; a < 3; ++a) rows[a] += r[a];
+    }
+    double largest = 0.0;
+    for (int a = 0; a < 3; ++a)
+        if (n->IfFixVel()[a] != 1 && rows[a] + extra > largest) largest = rows[a] + extra;
+    return largest;  // a sum that is not a number never raises it
+}
+
+double Extra_Of(const std::unordered_map<const BlockNode*, double>& sums, const BlockNode* n) {
+    const auto it = sums.find(n);
+    return it == sums.end() ? 0.0 : it->second;
+}
+
+// The nodal bound of the block mechanics: the central-difference step is stable while
+// dt <= 2 / sqrt(lambda_max(M^-1 K)), and by Gershgorin lambda_max <= max over the moving nodes
+// of R / m, R the node's row sum. It holds for every element shape, both element modes and
+// springs meeting at a node, where one element's h / c_p or one spring's sqrt(m / k) does not; NaN
+// when no node gives a bound.
+double Nodal_Bound_Step() {
+    const std::unordered_map<const BlockNode*, double> springs = Node_Spring_Stiffness();
+    const std::vector<BlockNode*> nodes = Moving_Nodes();
+    const long count = static_cast<long>(nodes.size());
+    double worst = 0.0;
+#pragma omp parallel for reduction(max : worst) schedule(static) if (count > 4096)
+    for (long i = 0; i < count; ++i) {
+        const BlockNode* n = nodes[static_cast<std::size_t>(i)];
+        if (!(n->Mass() > 0.0)) continue;  // not accelerated
+        const double ratio = Node_Row_Sum(n, Extra_Of(springs, n)) / n->Mass();
+        if (ratio > worst) worst = ratio;
+    }
+    return worst > 0.0 ? 2.0 / std::sqrt(worst) : NAN;
+}
+
 // Under creep with virtual masses the nodes move by the virtual step and Time_Step is the creep
 // clock alone; without them the nodes move by Time_Step, which the elastic bound then holds.
 double BlockElementTerm(double step) {
     if (!Mechanic_Cal || (Creep_Cal && If_Virtural_Mass == 1) || Total_Block_Num <= 0) return step;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
         if (e->IfUsed == 1) Lower(step, Coupled_Critical_Step(e));
+    Lower(step, Nodal_Bound_Step());
     step *= 0.9;
     if (const auto springTerm = kelmor::Kernel_Modules().GetHook<kelmor::Hook::TimeStep_Spring_Term>())
         Lower(step, springTerm(step));
@@ -129,6 +218,17 @@ double CreepTerm(double step) {
     return step;
 }
 
+// The stiffness share of a node whose sum was never built (as node motion takes it).
+double Node_Element_Share(const BlockNode* n) {
+    double sum = 0.0;
+    for (const NodeElemRef& ref : n->NeighborElems) {
+        const BlockElement* e = ref.Elem;
+        if (!e || e->IfUsed != 1 || e->Model == 0) continue;
+        sum += Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e)) * e->NodeWeight[ref.LocalIndex];
+    }
+    return sum;
+}
+
 void ScaleElement(BlockElement* e, double target, int type) {
     const double rho = e->Density;
     // Density scaling also carries the pore fluid's stiffness; modulus scaling, which cannot
@@ -152,6 +252,112 @@ void ScaleElement(BlockElement* e, double target, int type) {
 }
 
 }  // namespace
+
+namespace {
+
+// FNV-1a (by words) over what the virtual masses' extra depends on: the records themselves
+// (their addresses), their coordinates, masses, moduli, fixities, damping and springs, and the
+// settings. The same inputs give the same extra, so a run that finds them unchanged keeps it.
+struct Input_Hash {
+    uint64_t value = 1469598103934665603ull;
+    // Eight bytes at a time (the last word zero-padded).
+    void Add(const void* data, std::size_t bytes) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p + i, bytes - i < 8 ? bytes - i : 8);
+            value = (value ^ word) * 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
+uint64_t Virtual_Mass_Inputs() {
+    Input_Hash h;
+    // The extras themselves: records made anew (or zeroed) since the last renewal differ there.
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) h.Add(n->VMassExtra());
+    h.Add(Virtural_Step);
+    h.Add(Solid_Cal_Mode);
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        h.Add(n);
+        h.Add(n->Coord(), sizeof(double) * 3);
+        h.Add(n->IfFixVel(), 3);
+        h.Add(n->VMass());
+        h.Add(n->LocalDamp());
+        h.Add(n->NeighborElemCount());
+        h.Add(n->IfRigid());
+    }
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        h.Add(e);
+        h.Add(e->IfUsed);
+        h.Add(e->Model);
+        h.Add(e->IfRigid);
+        h.Add(e->Density);
+        h.Add(e->Bulk);
+        h.Add(e->Shear);
+        h.Add(e->ForceFactor);
+        h.Add(e->SubCellSets);
+        h.Add(e->TotalSubCell);
+        if (e->Nodes) h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
+    }
+    for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
+        h.Add(s);
+        h.Add(s->Active);
+        h.Add(s->InContact);
+        h.Add(s->Node);
+        h.Add(s->TargetElem);
+        h.Add(s->TargetFace);
+        h.Add(s->Kn);
+        h.Add(s->Ks);
+        h.Add(s->Weights, sizeof s->Weights);
+    }
+    std::unordered_map<const BlockNode*, double> bounds;
+    Add_Spring_Bound_Node_Stiffness(bounds);
+    for (const BlockNode* n = Node_List.first; n; n = n->Next)
+        if (const auto it = bounds.find(n); it != bounds.end()) h.Add(it->second);
+    return h.value;
+}
+
+// The inputs and extras after the last renewal, and whether one was made since virtual masses
+// were on: the same hash means the extras are the ones the inputs give.
+uint64_t Extra_Inputs = 0;
+bool Extra_Current = false;
+
+}  // namespace
+
+void Renew_Virtual_Mass_Extra() {
+    if (If_Virtural_Mass != 1) {
+        if (Extra_Current)
+            for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
+        Extra_Current = false;
+        return;
+    }
+    const uint64_t inputs = Virtual_Mass_Inputs();
+    if (Extra_Current && inputs == Extra_Inputs) return;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
+    const std::vector<BlockNode*> nodes = Moving_Nodes();
+    const std::unordered_map<const BlockNode*, double> springs = Node_Spring_Stiffness();
+    std::unordered_map<const BlockNode*, double> bounds;
+    Add_Spring_Bound_Node_Stiffness(bounds);
+    const double dt = Virtural_Step;
+    const long count = static_cast<long>(nodes.size());
+#pragma omp parallel for schedule(static) if (count > 4096)
+    for (long i = 0; i < count; ++i) {
+        BlockNode* n = nodes[static_cast<std::size_t>(i)];
+        const double own = n->VMass() > 0.0 ? n->VMass() : Node_Element_Share(n);
+        const double bound = Extra_Of(bounds, n);
+        // Local damping raises the force against the motion by up to (1 + alpha).
+        const double alpha = std::fabs(n->LocalDamp());
+        const double floor = (1.0 + alpha) * dt * dt / 4.0 * Node_Row_Sum(n, Extra_Of(springs, n));
+        const double extra = std::fmax(bound, floor - own);
+        n->VMassExtra() = extra > 0.0 && std::isfinite(extra) ? extra : 0.0;
+    }
+    Extra_Inputs = Virtual_Mass_Inputs();  // with the extras just made
+    Extra_Current = true;
+}
 
 int Cal_TimeStep(double coefficient) {
     if (!(coefficient > 0.0)) {

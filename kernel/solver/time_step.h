@@ -23,6 +23,13 @@ int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type);
 
 }  // extern "C"
 
+// The virtual mass a node moves with beyond its VMass (the stiffness sum its elements and contact
+// springs add), renewed by each run preparation: its spring boundaries' stiffness, and more where
+// the node's row sum R of the stiffness acting on it (as the nodal bound of the critical step
+// takes it) asks for it: VMass + VMassExtra >= (1 + local damping) Virtural_Step^2 R / 4, so
+// that the virtual step is stable by the same bound. 0 on every node without virtual masses.
+void Renew_Virtual_Mass_Extra();
+
 // Terms of other modules inside the block-element term and the scaling are hooks of those
 // modules. TimeStep_Spring_Term, the contact springs' term: the step lowered to sqrt(m / k) over the
 // active springs whose target element has a model and is not rigid, k their normal stiffness

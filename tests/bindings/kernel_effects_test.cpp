@@ -160,11 +160,11 @@ TEST_F(KernelEffects, SingleStepsReturnTheKernelResults) {
     ASSERT_TRUE(engine.Run("kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);"));
     EXPECT_EQ(Value("dyna.BeforeCal()"), "0");
     EXPECT_EQ(Value("dyna.Solver(), dyna.Solver(), dyna.GetValue('Iter_Now')"), "2");
-    // Below one step is refused and runs no cycle.
-    EXPECT_EQ(
-        engine.ErrorOf("dyna.Solve(0)"),
-        "Error! dyna.Solve(nSteps) needs at least 1 step; now nSteps is 0. Nothing was calculated.\r\n");
-    EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "2");
+    // A count below one runs one cycle, as the kernel's step does.
+    EXPECT_EQ(engine.ErrorOf("dyna.Solve(0)"), "<none>");
+    EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "3");
+    EXPECT_EQ(engine.ErrorOf("dyna.Solve(-3)"), "<none>");
+    EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "4");
 }
 
 }  // namespace

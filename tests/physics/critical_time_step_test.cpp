@@ -1,10 +1,20 @@
-// Critical time step of single elements against the P-wave transit time over the element's
-// smallest height, with the height and the wave speed taken from geometry and elasticity.
+// Critical time step of small element models against the stability limit of the explicit
+// central-difference scheme, dt = 2 / omega_max, omega_max^2 the largest eigenvalue of M^-1 K with
+// the lumped node masses M and the elastic stiffness K of the force pass, assembled here by
+// probing the element kernel with unit displacements and solved by Jacobi rotations. The one
+// element's transit time h / c_p lies above that limit for a hexahedron and a tetrahedron (their
+// dilatation modes are faster), so it cannot be the step; the kernel's step must lie below the
+// limit, and not far below it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_kernels.h"
+#include "kernel/core/eigen.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -18,6 +28,63 @@ constexpr double Young = 3e10, Poisson = 0.2, Density = 2600.0;
 // Textbook P-wave speed: sqrt(E (1 - nu) / ((1 + nu) (1 - 2 nu) rho)).
 double PWaveSpeed() {
     return std::sqrt(Young * (1 - Poisson) / ((1 + Poisson) * (1 - 2 * Poisson) * Density));
+}
+
+// 2 / omega_max of the free nodes (every node here is free).
+double Stability_Limit() {
+    const int n = 3 * static_cast<int>(Node_Vector.size());
+    std::vector<double> K(static_cast<size_t>(n) * n, 0.0);
+    auto index = [](const BlockNode* node) {
+        for (size_t i = 0; i < Node_Vector.size(); ++i)
+            if (Node_Vector[i] == node) return static_cast<int>(i);
+        return -1;
+    };
+    for (size_t id = 1; id <= Elem_Vector.size(); ++id) {
+        BlockElement* e = Elem_Vector[id - 1];
+        for (int32_t j = 0; j < e->TotalVertex; ++j)
+            for (int b = 0; b < 3; ++b) {
+                double disp[3 * Max_Elem_Vertex] = {};
+                disp[3 * j + b] = 1.0;
+                for (BlockNode* node : Node_Vector)
+                    for (double& f : node->InternalForce()) f = 0.0;
+                Stoneva_CalEachElemForceByFVM(static_cast<int>(id), disp);
+                const int column = 3 * index(e->Nodes[j]) + b;
+                for (int32_t i = 0; i < e->TotalVertex; ++i)
+                    for (int a = 0; a < 3; ++a)
+                        K[static_cast<size_t>(3 * index(e->Nodes[i]) + a) * n + column] +=
+                            e->Nodes[i]->InternalForce()[a];
+            }
+    }
+    for (BlockNode* node : Node_Vector)
+        for (double& f : node->InternalForce()) f = 0.0;
+    std::vector<double> A(K.size()), V(K.size());
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            A[static_cast<size_t>(r) * n + c] =
+                0.5 * (K[static_cast<size_t>(r) * n + c] + K[static_cast<size_t>(c) * n + r]) /
+                std::sqrt(Node_Vector[r / 3]->Mass() * Node_Vector[c / 3]->Mass());
+    EXPECT_EQ(Sym_Eigen_Jacobi(A.data(), n, V.data(), 1e-12 * std::fabs(A[0]), 100000), 1);
+    double largest = 0.0;
+    for (int r = 0; r < n; ++r) largest = std::fmax(largest, A[static_cast<size_t>(r) * n + r]);
+    return 2.0 / std::sqrt(largest);
+}
+
+// The kernel's step over 0.9 x the coefficient, against the limit in both element modes: below
+// it (stable) and above half of it; the transit time given (not infinite) lies above the limit.
+void Expect_Step_Below_Limit(double transit) {
+    for (int32_t mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Solid_Cal_Mode = mode;
+        const double limit = Stability_Limit();
+        if (std::isfinite(transit)) EXPECT_LT(limit, transit);  // h / c_p is not stable
+        for (double c : {1.0, 0.3}) {
+            ASSERT_EQ(Cal_TimeStep(c), 0);
+            const double step = Time_Step / (0.9 * c);
+            EXPECT_LE(step, limit);
+            EXPECT_GE(step, 0.5 * limit);
+        }
+    }
+    Solid_Cal_Mode = 1;
 }
 
 class CriticalTimeStep : public ::testing::Test {
@@ -35,7 +102,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CriticalTimeStep, UnitCubeIsTheTransitTimeOverOneEdge) {
+TEST_F(CriticalTimeStep, UnitCubeStepLiesBelowItsStabilityLimit) {
     testmesh::MeshBuilder m;
     const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -43,15 +110,10 @@ TEST_F(CriticalTimeStep, UnitCubeIsTheTransitTimeOverOneEdge) {
     m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
     m.Finish();
     testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
-    for (double c : {1.0, 0.3}) {
-        SCOPED_TRACE(c);
-        ASSERT_EQ(Cal_TimeStep(c), 0);
-        const double expected = 0.9 * 1.0 / PWaveSpeed() * c;  // h = edge length 1
-        EXPECT_NEAR(Time_Step, expected, 1e-12 * expected);
-    }
+    Expect_Step_Below_Limit(1.0 / PWaveSpeed());  // h = edge length 1
 }
 
-TEST_F(CriticalTimeStep, RegularTetrahedronOfUnitEdgeUsesItsHeight) {
+TEST_F(CriticalTimeStep, RegularTetrahedronStepLiesBelowItsStabilityLimit) {
     testmesh::MeshBuilder m;
     m.Node(0, 0, 0);
     m.Node(1, 0, 0);
@@ -60,13 +122,11 @@ TEST_F(CriticalTimeStep, RegularTetrahedronOfUnitEdgeUsesItsHeight) {
     m.Element(ElemType_Tet, {1, 2, 3, 4});
     m.Finish();
     testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
-    ASSERT_EQ(Cal_TimeStep(0.8), 0);
     const double height = std::sqrt(2.0 / 3.0);  // vertex to opposite face of a regular tetrahedron
-    const double expected = 0.9 * height / PWaveSpeed() * 0.8;
-    EXPECT_NEAR(Time_Step, expected, 1e-12 * expected);
+    Expect_Step_Below_Limit(height / PWaveSpeed());
 }
 
-TEST_F(CriticalTimeStep, TwoCubesTheSofterOneDoesNotGovern) {
+TEST_F(CriticalTimeStep, TwoCubesOfUnequalStiffnessStayBelowTheirLimit) {
     testmesh::MeshBuilder m;
     for (int k = 0; k < 3; ++k)
         for (int j = 0; j < 2; ++j)
@@ -78,6 +138,53 @@ TEST_F(CriticalTimeStep, TwoCubesTheSofterOneDoesNotGovern) {
     testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
     upper->Bulk /= 100.0;
     upper->Shear /= 100.0;
-    ASSERT_EQ(Cal_TimeStep(1.0), 0);
-    EXPECT_NEAR(Time_Step, 0.9 / PWaveSpeed(), 1e-12 / PWaveSpeed());
+    Expect_Step_Below_Limit(1.0 / PWaveSpeed());  // the stiffer cube's transit time
+}
+
+TEST_F(CriticalTimeStep, EveryShapeStaysBelowItsStabilityLimit) {
+    const struct {
+        const char* name;
+        int32_t type;
+        std::vector<std::array<double, 3>> nodes;
+    } cases[] = {
+        {"flat brick 2 x 1 x 0.25",
+         ElemType_Hex,
+         {{0, 0, 0},
+          {2, 0, 0},
+          {2, 1, 0},
+          {0, 1, 0},
+          {0, 0, 0.25},
+          {2, 0, 0.25},
+          {2, 1, 0.25},
+          {0, 1, 0.25}}},
+        {"skewed hexahedron",
+         ElemType_Hex,
+         {{0, 0, 0},
+          {1, 0, 0},
+          {1.3, 1, 0},
+          {0.3, 1, 0},
+          {0.2, 0.1, 1},
+          {1.2, 0.1, 1},
+          {1.5, 1.1, 1},
+          {0.5, 1.1, 1}}},
+        {"wedge of unit legs, height 3",
+         ElemType_Wedge,
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 3}, {1, 0, 3}, {0, 1, 3}}},
+        {"corner tetrahedron", ElemType_Tet, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"unit square", ElemType_Quad, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+        {"right triangle", ElemType_Triangle, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Free_All_Elements_And_Nodes();
+        Kelmor_ResetToLoadState();
+        ResetSettingsToLoad();
+        testmesh::MeshBuilder m;
+        std::vector<int32_t> ids;
+        for (const auto& p : c.nodes) ids.push_back(m.Node(p[0], p[1], p[2])->Id);
+        m.Element(c.type, ids);
+        m.Finish();
+        testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
+        Expect_Step_Below_Limit(INFINITY);
+    }
 }

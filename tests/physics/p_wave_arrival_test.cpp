@@ -23,12 +23,6 @@ TEST(PWaveArrival, StepVelocityReachesTheStationAtLOverC) {
     const double length = station * h;
     auto mesh = physmesh::Box(cells, 1, 1, h);
     testmesh::MeshBuilder::Elastic(young, nu, rho);
-    // The kernel's critical step (0.9 h / c for these cubes) is the safety margin: a Courant
-    // number of 0.9 keeps the explicit front within about a cell.
-    ASSERT_EQ(Cal_TimeStep(1.0), 0);
-    const double dt = Time_Step;
-    ASSERT_NEAR(dt, 0.9 * h / c, 1e-9 * dt);
-
     std::vector<BlockNode*> stationNodes;
     for (BlockNode* n : Node_Vector) {
         n->IfFixVel()[1] = n->IfFixVel()[2] = 1;  // rolled laterally: uniaxial strain
@@ -40,26 +34,39 @@ TEST(PWaveArrival, StepVelocityReachesTheStationAtLOverC) {
         if (std::fabs(n->Coord0[0] - length) < 1e-9) stationNodes.push_back(n);
     }
     ASSERT_EQ(stationNodes.size(), 4u);
+    // The kernel's critical step of the rolled bar: at most the chain's limit h / c (its
+    // dilatation along x alone), times 0.9.
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    const double dt = Time_Step;
+    ASSERT_LE(dt, 0.9 * h / c * (1 + 1e-12));
+    ASSERT_GE(dt, 0.5 * h / c);
     auto stationVelocity = [&] {
         double v = 0.0;
         for (BlockNode* n : stationNodes) v += n->Velocity()[0] / 4.0;
         return v;
     };
 
-    // Arrival: the first cycle whose station velocity exceeds 5 % of the driven velocity, timed
-    // at the end of that cycle (a cycle's velocity is the one over its step). The explicit chain
-    // spreads the front's rise over about one cell; at Courant 0.9 and 30 cells its 5 % foot
-    // leads L / c by less than half a step (a lower Courant number or a longer path widens the
-    // rise and the lead), so the arrival must lie within one time step of L / c.
-    double arrival = -1.0;
-    const int maxCycles = static_cast<int>(2.0 * length / c / dt);
-    for (int k = 0; k < maxCycles && arrival < 0.0; ++k) {
-        physmesh::Cycle();
-        if (stationVelocity() > 0.05 * v0) arrival = Time_Now;
-    }
-    ASSERT_GT(arrival, 0.0) << "no arrival within twice the transit time";
+    // Arrival: behind the front the station moves at the driven velocity, u = v0 (t - t_a). The
+    // explicit chain spreads the front's rise over a few cells and rings behind it, more so at a
+    // lower Courant number, but the long waves that carry the mean motion travel at c: t_a = t -
+    // u / v0, taken from the mean displacement over the half transit time after 1.25 L / c
+    // (before the wave reflected at the far end returns at 3 L / c), lies within 1 % of L / c.
+    auto stationDisplacement = [&] {
+        double u = 0.0;
+        for (BlockNode* n : stationNodes) u += n->Displace()[0] / 4.0;
+        return u;
+    };
     const double expected = length / c;
-    EXPECT_NEAR(arrival, expected, dt) << "dt " << dt;
+    double arrivalSum = 0.0;
+    int samples = 0;
+    while (Time_Now < 1.75 * expected) {
+        physmesh::Cycle();
+        if (Time_Now < 1.25 * expected) continue;
+        arrivalSum += Time_Now - stationDisplacement() / v0;
+        ++samples;
+    }
+    ASSERT_GT(samples, 0);
+    EXPECT_NEAR(arrivalSum / samples, expected, 0.01 * expected) << "dt " << dt;
 
     // Impedance: behind the front, next to the driven end, the stress is -rho c v0 within 1 %
     // (the explicit front's overshoot has moved on with it).

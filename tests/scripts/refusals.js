@@ -162,15 +162,14 @@ function barState() {
     check(barState() === before, "bar value " + (c[0] + 1) + ": nothing changed");
 });
 
-// Solve(n) below one step; the ratio-driven solve stopped by Exit_Iter.
+// Solve(n) below one step runs one cycle; the ratio-driven solve stopped by Exit_Iter.
 blocks();
 kelmor.FixV("xyz", 0, "z", -0.01, 0.01);
 dyna.Set("Gravity 0 0 -9.8");
 kelmor.ApplyGravity();
-[0, -5].forEach(function (n) {
-    expectThrows(function () { dyna.Solve(n); },
-                 "Error! dyna.Solve(nSteps) needs at least 1 step; now nSteps is " + n + ". Nothing was calculated.\r\n");
-    check(dyna.GetValue("Iter_Now") === 0, "Solve(" + n + ") ran no cycle");
+[0, -5].forEach(function (n, i) {
+    dyna.Solve(n);
+    check(dyna.GetValue("Iter_Now") === i + 1, "Solve(" + n + ") ran one cycle");
 });
 dyna.Set("UnBalance_Ratio 1e-12");
 dyna.Set("Exit_Iter 30");

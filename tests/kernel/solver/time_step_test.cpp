@@ -47,6 +47,12 @@ protected:
         return e;
     }
     static double CubeElasticStep() { return 1.0 / std::sqrt((4.0 / 3.0 * 4e8 + 1e9 / 1.5) / 2500.0); }
+    // The block term of the model as it stands, before its factor 0.9: the lesser of the elements'
+    // transit times and the nodal bound (below the transit time for a hexahedron).
+    static double BlockStep() {
+        EXPECT_EQ(Cal_TimeStep(1.0), 0);
+        return Time_Step / 0.9;
+    }
 
     // An active spring on the cube's first node against the cube itself, with normal
     // stiffness kn and shear stiffness ks; Total_Spring_Num counts it.
@@ -105,15 +111,17 @@ TEST_F(TimeStep, HeightIsTheSmallestNodeToOppositeFaceDistance) {
 
 TEST_F(TimeStep, BlockTermWithSafetyFactorsAndCoefficient) {
     Cube();
+    const double block = BlockStep();
+    EXPECT_LT(block, CubeElasticStep());
     EXPECT_EQ(Cal_TimeStep(0.5), 0);
-    EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep() * 0.5, 1e-15);
+    EXPECT_NEAR(Time_Step, 0.9 * block * 0.5, 1e-15);
 
     // Any spring count adds a second factor 0.9, even when the spring term is larger.
     kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>(
         [](double) { return 1.0; });
     Total_Spring_Num = 1;
     EXPECT_EQ(Cal_TimeStep(1.0), 0);
-    EXPECT_NEAR(Time_Step, 0.81 * CubeElasticStep(), 1e-15);
+    EXPECT_NEAR(Time_Step, 0.81 * block, 1e-15);
 
     // A smaller spring term governs.
     kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>(
@@ -268,8 +276,8 @@ TEST_F(TimeStep, SpringTermOverActiveSpringsAgainstLiveDeformableTargets) {
     const double m = e->Nodes[0]->Mass();
     ASSERT_GT(m, 0.0);
     const double k = 1e14;  // sqrt(m / k) lies far below the element term
+    const double block = 0.9 * BlockStep(), transit = 0.9 * CubeElasticStep();
     ContactSpring* s = Spring(e, k, 0.5 * k);
-    const double block = 0.9 * CubeElasticStep();
     const struct {
         const char* name;
         void (*change)(ContactSpring* s);
@@ -277,8 +285,10 @@ TEST_F(TimeStep, SpringTermOverActiveSpringsAgainstLiveDeformableTargets) {
     } cases[] = {
         {"active spring: sqrt(m / k)", [](ContactSpring*) {}, std::sqrt(m / k)},
         {"inactive", [](ContactSpring* s) { s->Active = 0; }, block},
-        {"target without a model", [](ContactSpring* s) { s->TargetElem->Model = 0; }, block},
-        {"rigid target", [](ContactSpring* s) { s->TargetElem->IfRigid = 1; }, block},
+        // The nodal bound leaves out elements without a model and rigid ones (their nodes do not
+        // move by them); the transit time, which does not test them, remains.
+        {"target without a model", [](ContactSpring* s) { s->TargetElem->Model = 0; }, transit},
+        {"rigid target", [](ContactSpring* s) { s->TargetElem->IfRigid = 1; }, transit},
         {"no target", [](ContactSpring* s) { s->TargetElem = nullptr; }, block},
         {"unset stiffness", [](ContactSpring* s) { s->Kn = -1.0; }, block},
         {"stiffness 0", [](ContactSpring* s) { s->Kn = 0.0; }, block},
@@ -295,6 +305,7 @@ TEST_F(TimeStep, SpringTermOverActiveSpringsAgainstLiveDeformableTargets) {
 
 TEST_F(TimeStep, CreepTermIsATenthOfTheShortestRelaxationTime) {
     Cube();
+    const double block = BlockStep();
     Creep_Cal = 1;
     // Entry 0 keeps the default record (0 / 0): it lowers nothing.
     ASSERT_EQ(Set_Creep_Prop(2, 4e9, 1e9, 3e8, 1e8), 0);  // Maxwell 4 s, Kelvin 3 s
@@ -308,7 +319,7 @@ TEST_F(TimeStep, CreepTermIsATenthOfTheShortestRelaxationTime) {
     ASSERT_EQ(If_Virtural_Mass, 1);
     If_Virtural_Mass = 0;
     ASSERT_EQ(Cal_TimeStep(1.0), 0);
-    EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep(), 1e-15);
+    EXPECT_NEAR(Time_Step, 0.9 * block, 1e-15);
     ASSERT_EQ(Set_Creep_Prop(3, 1e-5 * CubeElasticStep(), 1.0, 1.0, 1.0), 0);  // creep governs again
     ASSERT_EQ(Cal_TimeStep(1.0), 0);
     EXPECT_NEAR(Time_Step, 1e-6 * CubeElasticStep(), 1e-12 * CubeElasticStep());
@@ -316,7 +327,7 @@ TEST_F(TimeStep, CreepTermIsATenthOfTheShortestRelaxationTime) {
 
     Creep_Cal = 0;  // the elastic term again
     ASSERT_EQ(Cal_TimeStep(1.0), 0);
-    EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep(), 1e-15);
+    EXPECT_NEAR(Time_Step, 0.9 * block, 1e-15);
 }
 
 TEST_F(TimeStep, ScalingRaisesTheNodeMassOrLowersTheStiffnessOfTooStiffSprings) {
