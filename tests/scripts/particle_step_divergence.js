@@ -50,8 +50,18 @@ function run300(order, threads, r, lattice, rolling, factor, dt) {
     var m = sabulo.GetParticleValue(1, "Mass"), kn = sabulo.GetParticleValue(1, "Kn");
     var stable = 0.9 * Math.sqrt(m / kn) / (rolling ? 2.5 : 1);
     if (factor) dyna.Set("Time_Step " + factor * stable);
-    dyna.Solve(300);
-    return {cycles: dyna.GetValue("Iter_Now"), fastest: fastest(), stable: stable};
+    // A diverged run raises the error that names its cycle; a run that ends raises nothing.
+    var raised = "";
+    try {
+        dyna.Solve(300);
+    } catch (e) {
+        raised = String(e.message || e);
+    }
+    var cycles = dyna.GetValue("Iter_Now");
+    if (raised)
+        check(raised.indexOf("diverged at cycle " + cycles) >= 0 || raised.indexOf("第" + cycles + "步发散") >= 0,
+              "the error names the cycle " + cycles + ": " + raised);
+    return {cycles: cycles, fastest: fastest(), stable: stable, raised: raised};
 }
 
 var bound = Math.sqrt(2 * g * H);
@@ -60,15 +70,15 @@ var bound = Math.sqrt(2 * g * H);
         var what = "order " + order + ", " + threads + " threads: ";
         var calm = run300(order, threads, 0.005, sabulo.CrossCreateByCoord, 0, 1);
         near(calm.stable, 2.598076e-5, 1e-11, what + "stable step of the packing");
-        check(calm.cycles === 300, what + "the packing on its stable step ran " + calm.cycles + " cycles");
+        check(calm.cycles === 300 && !calm.raised, what + "the packing on its stable step ran " + calm.cycles + " cycles");
         check(calm.fastest < bound, what + "on its stable step the fastest sphere moves at " + calm.fastest);
         var wild = run300(order, threads, 0.005, sabulo.CrossCreateByCoord, 0, 1.5);
-        check(wild.cycles < 300, what + "the packing on 1.5 x its stable step ran " + wild.cycles + " cycles");
+        check(wild.cycles < 300 && wild.raised, what + "the packing on 1.5 x its stable step ran " + wild.cycles + " cycles");
         check(wild.fastest > 10 * bound, what + "the diverged packing's fastest sphere moves at " + wild.fastest);
         var small = run300(order, threads, 0.0025, sabulo.RegularCreateByCoord, 1, 0);
         near(small.stable, 5.196152e-6, 1e-12, what + "stable step of the 5 mm spheres");
         check(dyna.GetValue("Time_Step") === 1e-4, what + "the default step");
-        check(small.cycles < 300, what + "the 5 mm spheres on 1e-4 s ran " + small.cycles + " cycles");
+        check(small.cycles < 300 && small.raised, what + "the 5 mm spheres on 1e-4 s ran " + small.cycles + " cycles");
         check(small.fastest > 10 * bound, what + "the diverged 5 mm spheres' fastest moves at " + small.fastest);
     });
 });
