@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "kernel/core/free_cores.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -118,6 +119,21 @@ int Initial_Info_At_Beginning() {
             cores, threads);
     else
         Message_Buffer = tovrix::FormatC(Kernel_Text(Msg_Cpu_Cores), cores);
+    Flush_Message_To_Host();
+    // How the teams are sized while a run goes on.
+    if (kelmor::Free_Cores_Followed())
+        Message_Buffer = tovrix::FormatC(
+            Kernel_Tr(
+                "While a run goes on, its loops take no more threads than the cores that other programs "
+                "leave free (at most %d); TOVRIX_FIXED_THREADS=1 keeps them on all %d.\r\n\r\n",
+                "计算时并行循环的线程数不超过其他程序空出的CPU核心数（最多%d个）；设置 "
+                "TOVRIX_FIXED_THREADS=1 则始终使用全部%d个线程。\r\n\r\n"),
+            threads, threads);
+    else
+        Message_Buffer = tovrix::FormatC(
+            Kernel_Tr("TOVRIX_FIXED_THREADS is set: the loops take all %d threads whatever the load.\r\n\r\n",
+                      "已设置 TOVRIX_FIXED_THREADS：无论负载如何，并行循环始终使用全部%d个线程。\r\n\r\n"),
+            threads);
     Flush_Message_To_Host();
     return 0;
 }

@@ -298,7 +298,7 @@ template <class Body>
 void For_Particles(Body&& body) {
     const long count = static_cast<long>(Balls.size());
     Ball* balls = Balls.data();
-#pragma omp parallel for schedule(static) if (Parallel(Balls.size()))
+#pragma omp parallel for schedule(static) if (Parallel(Balls.size())) num_threads(kelmor::Team_Most())
     for (long i = 0; i < count; ++i) body(balls[i]);
 }
 
@@ -382,7 +382,7 @@ void Contact_Pass(std::vector<Record> Ball::*list, Body&& body) {
     Ball* balls = Balls.data();
     const bool parallel = Parallel(Balls.size());
     PB_Adds.Begin(parallel ? omp_get_max_threads() : 1);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) if (parallel) num_threads(kelmor::Team_Most())
     for (long li = 0; li < count; ++li) {
         const int32_t i = static_cast<int32_t>(li);
         Ball& b = balls[i];

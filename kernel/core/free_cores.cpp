@@ -1,0 +1,126 @@
+#include "kernel/core/free_cores.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <omp.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "kernel/core/team_size.h"
+
+namespace kelmor {
+
+namespace {
+
+// Milliseconds of the coarse monotonic clock: a read costs a few nanoseconds.
+long long Now_Ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A small file's text into buf (NUL-terminated); false when it cannot be read.
+bool Read_Small(const char* path, char* buf, std::size_t size) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = read(fd, buf, size - 1);
+    close(fd);
+    if (n <= 0) return false;
+    buf[n] = '\0';
+    return true;
+}
+
+// Threads of this process in the running state (on a core or waiting for one).
+int Own_Running() {
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return 1;
+    int running = 0;
+    char path[300], buf[512];
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
+        if (!Read_Small(path, buf, sizeof buf)) continue;
+        // The state follows the command's closing parenthesis.
+        const char* close = std::strrchr(buf, ')');
+        if (close && close[1] == ' ' && close[2] == 'R') ++running;
+    }
+    closedir(dir);
+    return running > 0 ? running : 1;  // the reading thread runs
+}
+
+struct Follower {
+    int Ceiling = Team_Unlimited;
+    long long Next_Ms = 0;
+    long long Last_Ms = 0;
+    double Others[Free_Cores_Samples] = {};
+    int Count = 0;
+    int Slot = 0;
+};
+
+Follower State;
+
+}  // namespace
+
+bool Free_Cores_Followed() {
+    static const bool followed = [] {
+        const char* v = std::getenv("TOVRIX_FIXED_THREADS");
+        return !v || v[0] == '\0' || std::strcmp(v, "0") == 0;
+    }();
+    return followed;
+}
+
+int Other_Running(const char* loadavg, int ownRunning) {
+    double a, b, c;
+    int running = 0, total = 0;
+    if (std::sscanf(loadavg, "%lf %lf %lf %d/%d", &a, &b, &c, &running, &total) != 5) return -1;
+    return running > ownRunning ? running - ownRunning : 0;
+}
+
+int Free_Team(int cores, double others) {
+    const int left = cores - static_cast<int>(std::lround(others));
+    return left > 1 ? left : 1;
+}
+
+void Reset_Free_Cores() {
+    State = Follower{};
+    Team_Free_Threads = Team_Unlimited;
+}
+
+void Follow_Free_Cores() {
+    if (!Free_Cores_Followed() || omp_get_max_threads() <= 1) {
+        Team_Free_Threads = Team_Unlimited;
+        return;
+    }
+    const long long now = Now_Ms();
+    if (now < State.Next_Ms) {
+        Team_Free_Threads = State.Ceiling;
+        return;
+    }
+    // A run after a pause starts the average again.
+    if (now - State.Last_Ms > 4 * Free_Cores_Interval_Ms * Free_Cores_Samples) State.Count = State.Slot = 0;
+    State.Next_Ms = now + Free_Cores_Interval_Ms;
+    State.Last_Ms = now;
+    char buf[128];
+    const int others = Read_Small("/proc/loadavg", buf, sizeof buf) ? Other_Running(buf, Own_Running()) : -1;
+    if (others < 0) {
+        Team_Free_Threads = State.Ceiling = Team_Unlimited;
+        return;
+    }
+    State.Others[State.Slot] = others;
+    State.Slot = (State.Slot + 1) % Free_Cores_Samples;
+    if (State.Count < Free_Cores_Samples) ++State.Count;
+    double sum = 0.0;
+    for (int i = 0; i < State.Count; ++i) sum += State.Others[i];
+    Team_Free_Threads = State.Ceiling = Free_Team(omp_get_num_procs(), sum / State.Count);
+}
+
+Free_Cores_Cycle::~Free_Cores_Cycle() {
+    Team_Free_Threads = Team_Unlimited;
+}
+
+}  // namespace kelmor

@@ -1,0 +1,45 @@
+// The cores the machine leaves free for the kernel's teams. During a run the engine thread reads
+// the run queue (the running count of /proc/loadavg) every Free_Cores_Interval_Ms, takes away
+// the process's own running threads, and sets Team_Free_Threads to the cores that the other
+// runnable threads leave over the last few reads, at least 1: Team_Size and the team loops go no
+// higher. The thread count itself (Para_Threads_Num, OMP_NUM_THREADS) stays the ceiling and the
+// partition of every sum whose bits depend on it.
+//
+// TOVRIX_FIXED_THREADS set to anything but "" or "0" turns the following off: the teams take
+// the whole thread count whatever the load.
+#pragma once
+
+namespace kelmor {
+
+inline constexpr int Free_Cores_Interval_Ms = 50;
+inline constexpr int Free_Cores_Samples = 4;  // the reads averaged
+
+// Whether the teams follow the free cores (TOVRIX_FIXED_THREADS unset, "" or "0"), read once.
+bool Free_Cores_Followed();
+
+// Once a cycle on the engine thread, outside team regions: a fresh read when the last is older
+// than the interval (the first of a run after a pause starts the average again); sets
+// Team_Free_Threads to the ceiling of the last reads.
+void Follow_Free_Cores();
+
+// The ceiling for the span of a cycle: follows the free cores at its start and lifts the cap at
+// its end, so that what runs between cycles and between runs sees the whole thread count.
+struct Free_Cores_Cycle {
+    Free_Cores_Cycle() { Follow_Free_Cores(); }
+    ~Free_Cores_Cycle();
+    Free_Cores_Cycle(const Free_Cores_Cycle&) = delete;
+    Free_Cores_Cycle& operator=(const Free_Cores_Cycle&) = delete;
+};
+
+// Back to the state at load: no read yet, the teams unlimited.
+void Reset_Free_Cores();
+
+// The running threads of other processes from the text of /proc/loadavg and the process's own
+// running count; -1 when the text has no running count.
+int Other_Running(const char* loadavg, int ownRunning);
+
+// The team ceiling for `cores` cores beside `others` running threads of other processes: the
+// cores left, at least 1.
+int Free_Team(int cores, double others);
+
+}  // namespace kelmor
