@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 #include "kernel/core/team_size.h"
 
@@ -35,19 +37,33 @@ bool Read_Small(const char* path, char* buf, std::size_t size) {
     return true;
 }
 
-// Threads of this process in the running state (on a core or waiting for one).
+// The name of a task from the text of its stat file, "(name)" after the id; empty without one.
+std::string_view Task_Name(const char* stat) {
+    const char* open = std::strchr(stat, '(');
+    const char* close = std::strrchr(stat, ')');
+    if (!open || !close || close < open) return {};
+    return std::string_view(open + 1, static_cast<std::size_t>(close - open - 1));
+}
+
+// Threads of this process in the running state (on a core or waiting for one) that bear the
+// reading thread's name: the engine thread and its team, whose threads take the name of the
+// thread that starts them. Threads of other names (a renderer's, a toolkit's) compete for the
+// cores as other programs do.
 int Own_Running() {
+    char buf[512];
+    if (!Read_Small("/proc/thread-self/stat", buf, sizeof buf)) return 1;
+    const std::string name(Task_Name(buf));
     DIR* dir = opendir("/proc/self/task");
     if (!dir) return 1;
     int running = 0;
-    char path[300], buf[512];
+    char path[300];
     while (const dirent* e = readdir(dir)) {
         if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
         std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
         if (!Read_Small(path, buf, sizeof buf)) continue;
-        // The state follows the command's closing parenthesis.
+        // The state follows the name's closing parenthesis.
         const char* close = std::strrchr(buf, ')');
-        if (close && close[1] == ' ' && close[2] == 'R') ++running;
+        if (close && close[1] == ' ' && close[2] == 'R' && Task_Name(buf) == name) ++running;
     }
     closedir(dir);
     return running > 0 ? running : 1;  // the reading thread runs
