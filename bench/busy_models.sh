@@ -3,15 +3,20 @@
 # (TOVRIX_FIXED_THREADS=1), on the machine as it is and beside a busy loop of this script's own
 # on every core.
 #
-# The brick of 2,028 hexahedra, the Mohr-Coulomb tunnel of 1,920 hexahedra, 2,950 spheres in a
-# silo and the borehole blast of 2,400 elements and 51,840 springs (bench/busy_models/) run
-# alternately on one thread and on the default count, three times each (BUSY_MODELS_REPEATS), the
-# shortest time kept, and once held on every thread (BUSY_MODELS_HELD=0 leaves that out). Each
-# model's ratio (default / one thread) is printed with the load; the default run's result files
-# under the busy loops are compared with those of the quiet run, byte for byte.
+# The brick of 2,028 hexahedra, the Mohr-Coulomb tunnel of 1,920 hexahedra, 2,888 spheres in a
+# silo and the borehole blast of 2,400 elements and 51,840 springs (bench/busy_models/; the
+# models named in BUSY_MODELS only, when set) run alternately on one thread and on the default
+# count, three times each (BUSY_MODELS_REPEATS), the shortest time kept, and once held on every
+# thread (BUSY_MODELS_HELD=0 leaves that out). Each model's ratio (default / one thread) is
+# printed with the load; the default run's result files under the busy loops are compared with
+# those of the quiet run, byte for byte.
 #
 # With a second build directory (a build of the code before a change), the result files of each
-# model on 1, 2 and all threads are compared with those of that build, byte for byte.
+# model on 1, 2 and all threads, quiet and busy, are compared with those of that build run on the
+# quiet machine, byte for byte.
+#
+# Where the build has bench/bench_command_solve and xvfb-run is there, the tunnel typed into the
+# GUI's command box is timed against the console, quiet and busy (the kernel's solve times).
 #
 #   sh bench/busy_models.sh [build directory, default build] [reference build directory]
 set -eu
@@ -28,7 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-models="brick tunnel silo borehole_blast"
+models=${BUSY_MODELS:-brick tunnel silo borehole_blast}
 
 # Seconds of one run: run <console> <script> <threads, or "default"> <folder> [held]; the folder
 # keeps its results.
@@ -83,10 +88,15 @@ measure() {
                 echo "    default results busy: DIFFER from quiet"
             fi
         fi
+        if [ "$name" = tunnel ] && [ -x "$build/bench/bench_command_solve" ] && command -v xvfb-run >/dev/null; then
+            xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_command_solve" "$script" \
+                "$build/bin/tovrix-console" 2>/dev/null | sed 's/^/    /' || echo "    the GUI run failed"
+        fi
         if [ -n "$ref" ]; then
             for t in 1 2 "$all"; do
                 run "$build/bin/tovrix-console" "$script" "$t" "$work/$name-$t" >/dev/null
-                run "$ref/bin/tovrix-console" "$script" "$t" "$work/$name-ref-$t" >/dev/null
+                # The reference build runs on the quiet machine only; the busy runs are held to it.
+                [ "$label" = quiet ] && run "$ref/bin/tovrix-console" "$script" "$t" "$work/$name-ref-$t" >/dev/null
                 if same_results "$work/$name-$t" "$work/$name-ref-$t"; then
                     echo "    results on $t threads ($label): the same as the reference build"
                 else

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,7 @@ int Own_Running() {
 }
 
 struct Follower {
+    std::atomic<int> Spans{0};  // runs and cycles open
     int Ceiling = Team_Unlimited;
     long long Next_Ms = 0;
     long long Last_Ms = 0;
@@ -79,6 +81,7 @@ struct Follower {
 };
 
 Follower State;
+std::mutex State_Lock;  // a command from another thread skips the read
 
 }  // namespace
 
@@ -103,7 +106,10 @@ int Free_Team(int cores, double others) {
 }
 
 void Reset_Free_Cores() {
-    State = Follower{};
+    const std::lock_guard<std::mutex> lock(State_Lock);
+    State.Ceiling = Team_Unlimited;
+    State.Next_Ms = State.Last_Ms = 0;
+    State.Count = State.Slot = 0;
     Team_Free_Threads = Team_Unlimited;
 }
 
@@ -112,6 +118,8 @@ void Follow_Free_Cores() {
         Team_Free_Threads = Team_Unlimited;
         return;
     }
+    const std::unique_lock<std::mutex> lock(State_Lock, std::try_to_lock);
+    if (!lock.owns_lock()) return;
     const long long now = Now_Ms();
     if (now < State.Next_Ms) {
         Team_Free_Threads = State.Ceiling;
@@ -135,8 +143,13 @@ void Follow_Free_Cores() {
     Team_Free_Threads = State.Ceiling = Free_Team(omp_get_num_procs(), sum / State.Count);
 }
 
-Free_Cores_Cycle::~Free_Cores_Cycle() {
-    Team_Free_Threads = Team_Unlimited;
+Free_Cores_Span::Free_Cores_Span() {
+    ++State.Spans;
+    Follow_Free_Cores();
+}
+
+Free_Cores_Span::~Free_Cores_Span() {
+    if (--State.Spans == 0) Team_Free_Threads = Team_Unlimited;
 }
 
 }  // namespace kelmor

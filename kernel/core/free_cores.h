@@ -18,18 +18,19 @@ inline constexpr int Free_Cores_Samples = 4;  // the reads averaged
 // Whether the teams follow the free cores (TOVRIX_FIXED_THREADS unset, "" or "0"), read once.
 bool Free_Cores_Followed();
 
-// Once a cycle on the engine thread, outside team regions: a fresh read when the last is older
-// than the interval (the first of a run after a pause starts the average again); sets
-// Team_Free_Threads to the ceiling of the last reads.
+// At each kernel command and once a cycle, outside team regions: a fresh read when the last is
+// older than the interval (the first after a pause starts the average again); sets
+// Team_Free_Threads to the ceiling of the last reads. A call while another thread reads does
+// nothing.
 void Follow_Free_Cores();
 
-// The ceiling for the span of a cycle: follows the free cores at its start and lifts the cap at
-// its end, so that what runs between cycles and between runs sees the whole thread count.
-struct Free_Cores_Cycle {
-    Free_Cores_Cycle() { Follow_Free_Cores(); }
-    ~Free_Cores_Cycle();
-    Free_Cores_Cycle(const Free_Cores_Cycle&) = delete;
-    Free_Cores_Cycle& operator=(const Free_Cores_Cycle&) = delete;
+// The ceiling for the span of a run or a cycle: follows the free cores at its start and lifts the
+// cap when the outermost span ends (the next command takes it again). Engine thread only.
+struct Free_Cores_Span {
+    Free_Cores_Span();
+    ~Free_Cores_Span();
+    Free_Cores_Span(const Free_Cores_Span&) = delete;
+    Free_Cores_Span& operator=(const Free_Cores_Span&) = delete;
 };
 
 // Back to the state at load: no read yet, the teams unlimited.

@@ -98,7 +98,7 @@ void ModuleRegistry::RunClearAll() const {
 }
 
 void ModuleRegistry::RunCycle(bool blockMechanics, bool superCal, bool userKernel) const {
-    const Free_Cores_Cycle freeCores;
+    const Free_Cores_Span freeCores;
     auto run = [this](CycleSlot slot) {
         const CycleEntry& e = cycle_[Index(slot)];
         if (e.step && (!e.when || e.when())) e.step();

@@ -23,6 +23,8 @@
 
 #include <omp.h>
 
+#include <atomic>
+
 namespace kelmor {
 
 inline constexpr long Team_Light_Items = 4096;
@@ -34,14 +36,14 @@ inline long Team_Threshold_Divisor = 1;
 
 inline constexpr int Team_Unlimited = 1 << 30;
 
-// Threads the machine leaves free for a team: set by kelmor::Follow_Free_Cores during a run,
-// else unlimited. Engine thread only.
-inline int Team_Free_Threads = Team_Unlimited;
+// Threads the machine leaves free for a team: set by kelmor::Follow_Free_Cores at a kernel
+// command and during a run, unlimited after a run and at load.
+inline std::atomic<int> Team_Free_Threads{Team_Unlimited};
 
 // The most threads a team takes now: the thread count, at most the free cores.
 inline int Team_Most() {
-    const int most = omp_get_max_threads();
-    return most < Team_Free_Threads ? most : Team_Free_Threads;
+    const int most = omp_get_max_threads(), free = Team_Free_Threads.load(std::memory_order_relaxed);
+    return most < free ? most : free;
 }
 
 // Threads for a loop of `count` items at `perThread` items per thread at least: 1 below two

@@ -116,16 +116,30 @@ TEST(FreeCores, AReadOfTheMachineGivesATeamWithinItsCores) {
         Free_Threads_For_Test set(4, kelmor::Team_Unlimited);
         kelmor::Reset_Free_Cores();
         kelmor::Follow_Free_Cores();
-        EXPECT_GE(kelmor::Team_Free_Threads, 1);
-        EXPECT_LE(kelmor::Team_Free_Threads, omp_get_num_procs());
+        EXPECT_GE(kelmor::Team_Free_Threads.load(), 1);
+        EXPECT_LE(kelmor::Team_Free_Threads.load(), omp_get_num_procs());
         kelmor::Reset_Free_Cores();
-        EXPECT_EQ(kelmor::Team_Free_Threads, kelmor::Team_Unlimited);
+        EXPECT_EQ(kelmor::Team_Free_Threads.load(), kelmor::Team_Unlimited);
     }
     {
         Free_Threads_For_Test set(1, 3);
         kelmor::Follow_Free_Cores();
-        EXPECT_EQ(kelmor::Team_Free_Threads, kelmor::Team_Unlimited);
+        EXPECT_EQ(kelmor::Team_Free_Threads.load(), kelmor::Team_Unlimited);
     }
+}
+
+// A cycle inside a run keeps the run's cap when it ends; the end of the run lifts it.
+TEST(FreeCores, TheCapHoldsUntilTheOutermostSpanEnds) {
+    if (!kelmor::Free_Cores_Followed()) GTEST_SKIP() << "TOVRIX_FIXED_THREADS is set";
+    Free_Threads_For_Test set(4, kelmor::Team_Unlimited);
+    kelmor::Reset_Free_Cores();
+    {
+        const kelmor::Free_Cores_Span run;
+        EXPECT_LE(kelmor::Team_Free_Threads.load(), omp_get_num_procs());
+        { const kelmor::Free_Cores_Span cycle; }
+        EXPECT_LE(kelmor::Team_Free_Threads.load(), omp_get_num_procs());
+    }
+    EXPECT_EQ(kelmor::Team_Free_Threads.load(), kelmor::Team_Unlimited);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(HostOutput, BannerOnceForFourBindingsAndOnlyTheFirstIndividualKept) {
         "available memory: (\\d+) MB\r\n\n"
         "CPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to the CPU core "
         "number\\.\r\n\r\n\r\n\n?"
-        "While a run goes on, its loops take no more threads than the cores that other programs leave free "
+        "The kernel's loops take no more threads than the cores that other programs leave free "
         "\\(at most (\\d+)\\); TOVRIX_FIXED_THREADS=1 keeps them on all \\d+\\.\r\n\r\n\n?$");
     ASSERT_TRUE(std::regex_match(out, m, banner)) << out;
     const long total = std::stol(m[1]), available = std::stol(m[2]);
@@ -134,12 +134,12 @@ TEST_F(HostOutput, ThreadCountFromOmpNumThreads) {
     const std::regex fromVariable(
         "\nCPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to (\\d+) "
         "\\(from OMP_NUM_THREADS\\)\\.\r\n\r\n\r\n\n?"
-        "While a run goes on, its loops take no more threads than the cores that other programs leave free "
+        "The kernel's loops take no more threads than the cores that other programs leave free "
         "\\(at most (\\d+)\\); TOVRIX_FIXED_THREADS=1 keeps them on all \\d+\\.\r\n\r\n\n?$");
     const std::regex fromCores(
         "\nCPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to the CPU core "
         "number\\.\r\n\r\n\r\n\n?"
-        "While a run goes on, its loops take no more threads than the cores that other programs leave free "
+        "The kernel's loops take no more threads than the cores that other programs leave free "
         "\\(at most (\\d+)\\); TOVRIX_FIXED_THREADS=1 keeps them on all \\d+\\.\r\n\r\n\n?$");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
