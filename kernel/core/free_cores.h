@@ -1,13 +1,13 @@
-// The cores the machine leaves free for the kernel's teams. During a run the engine thread reads
-// the run queue (the running count of /proc/loadavg) every Free_Cores_Interval_Ms, takes away
-// the process's own running threads of its name (itself and its team), and sets
-// Team_Free_Threads to the cores that the other runnable threads leave over the last few reads,
-// at least 1: Team_Size and the team loops go no higher. The thread count itself
-// (Para_Threads_Num, OMP_NUM_THREADS) stays the ceiling and the partition of every sum whose
-// bits depend on it.
+// The cores the machine leaves free for the kernel's teams. At each kernel command and during a
+// run, at most every Free_Cores_Interval_Ms, the calling thread reads the run queue (the running
+// count of /proc/loadavg), takes away the process's own running threads of its name (itself and
+// its team), and sets Team_Free_Threads to the cores that the other runnable threads leave over
+// the last few reads, at least 1: Team_Size and the team loops go no higher. The thread count
+// itself (Para_Threads_Num, OMP_NUM_THREADS) stays the ceiling and the partition of every sum
+// whose bits depend on it.
 //
-// TOVRIX_FIXED_THREADS set to anything but "" or "0" turns the following off: the teams take
-// the whole thread count whatever the load.
+// TOVRIX_FIXED_THREADS set to anything but "" or "0" turns this off: the teams take the whole
+// thread count whatever the load.
 #pragma once
 
 namespace kelmor {
