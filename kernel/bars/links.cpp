@@ -339,7 +339,7 @@ void Link_Record_Read(const unsigned char in[Link_Record_Bytes], LinkElement& l)
 void LinkModel::UpdateGeometry() {
     const long count = static_cast<long>(Links.size());
     LinkElement* links = Links.data();
-#pragma omp parallel for schedule(static) if (count >= kLinkTeamMin)
+#pragma omp parallel for schedule(static) if (count >= kLinkTeamMin) num_threads(kelmor::Team_Most())
     for (long i = 0; i < count; ++i) {
         LinkElement& l = links[i];
         if (l.Model <= 0) continue;

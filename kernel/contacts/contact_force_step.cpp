@@ -587,22 +587,21 @@ void CalContactForceKernel() {
     if (spatial && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
     const int32_t* order =
         spatial && Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
-    int team = 1;
+    // The walk is cut into the static parts of the whole thread count, whatever number of threads
+    // walks it (the team, fewer on a busy machine, or the calling thread alone).
+    const int parts = static_cast<int>(threads);
     const uint64_t walk = Force_Parts.Begin_Walk(threads);
     if (threads > 1) Prepare_Team_Slots(count);
     // Below the team threshold the calling thread walks the team's parts itself, chunk by chunk,
     // into the same slots: the sums are those of the team.
     const bool alone = threads > 1 && !kelmor::Team_Pays(count, kelmor::Team_Medium_Items);
-    if (alone)
-        for (std::size_t u = 1; u < threads; ++u) Walk_Keys[u].Value = 0;  // thread 0 takes every term
-#pragma omp parallel if (!alone)
+    for (std::size_t u = 0; u < threads; ++u) Walk_Keys[u].Value = 0;
+#pragma omp parallel if (!alone) num_threads(kelmor::Team_Most())
     {
-        const int teamSize = alone ? static_cast<int>(threads) : omp_get_num_threads();
         const int t = omp_get_thread_num();
         uint64_t* key = &Walk_Keys[static_cast<std::size_t>(t)].Value;
-        *key = 0;
-        if (teamSize > 1) {
-            Slot_Sums sums{Team_Slots, Team_Slots.Team == teamSize};
+        if (parts > 1) {
+            Slot_Sums sums{Team_Slots, Team_Slots.Team == parts};
             // A team that may walk the spatial order takes the key terms that tell when to renew it.
             const auto range = [&](long from, long to, long partEnd) {
                 if (spatial)
@@ -611,15 +610,15 @@ void CalContactForceKernel() {
                     Spring_Walk_Range<false>(nullptr, from, to, partEnd, sums, key);
             };
             if (alone)
-                Force_Parts.Walk_Alone(count, teamSize, Force_Chunk, range);
+                Force_Parts.Walk_Alone(count, parts, Force_Chunk, range);
             else
-                Force_Parts.Share(count, walk, Force_Chunk, range);
+                Force_Parts.Share(count, parts, walk, Force_Chunk, range);
         } else {
             Direct_Sums sums;
             Spring_Walk_Range<false>(nullptr, 0, count, count, sums, key);
         }
-        if (t == 0) team = teamSize;
     }
+    const int team = parts;
     if (team > 1) Gather_Team_Slots(spatial ? order : nullptr, count, team, Force_Chunk);
     if (team > 1) ++Walk_Order.Cycles_Since_Build;
     if (spatial && team > 1) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kernel/core/free_cores.h"
+
 namespace kelmor {
 namespace {
 
@@ -96,6 +98,7 @@ void ModuleRegistry::RunClearAll() const {
 }
 
 void ModuleRegistry::RunCycle(bool blockMechanics, bool superCal, bool userKernel) const {
+    const Free_Cores_Span freeCores;
     auto run = [this](CycleSlot slot) {
         const CycleEntry& e = cycle_[Index(slot)];
         if (e.step && (!e.when || e.when())) e.step();

@@ -32,34 +32,34 @@ struct alignas(64) Padded_Sums {
 
 // sums[k] += the sum over i of what body(i, partial) adds to partial[k], for i in [0, count): the
 // partials of the static parts of a team of omp_get_max_threads() threads when `parallel` (else
-// one part), added in part order. The parts run on the team when the loop pays for it
-// (Team_Pays(count, perThread)), else on the calling thread one after another: the same bits.
+// one part), added in part order. The parts run on a team when the loop pays for it
+// (Team_Pays(count, perThread)), a thread taking one part or a run of them when the free cores
+// allow fewer threads, else on the calling thread one after another: the same bits.
 template <int N, class Body>
 void Ordered_Static_Sums(long count, bool parallel, double (&sums)[N], Body&& body,
                          long perThread = Team_Light_Items) {
     static std::vector<Padded_Sums<N>> partials;
-    const int most = parallel ? omp_get_max_threads() : 1;
-    if (partials.size() < static_cast<std::size_t>(most)) partials.resize(static_cast<std::size_t>(most));
-    const auto part = [&](int threads, int t) {
+    const int parts = parallel ? omp_get_max_threads() : 1;
+    if (partials.size() < static_cast<std::size_t>(parts)) partials.resize(static_cast<std::size_t>(parts));
+    const auto part = [&](int p) {
         long begin, end;
-        Static_Part(count, threads, t, &begin, &end);
+        Static_Part(count, parts, p, &begin, &end);
         double partial[N] = {};
         for (long i = begin; i < end; ++i) body(i, partial);
-        for (int k = 0; k < N; ++k) partials[static_cast<std::size_t>(t)].Value[k] = partial[k];
+        for (int k = 0; k < N; ++k) partials[static_cast<std::size_t>(p)].Value[k] = partial[k];
     };
-    int team = most;
-    if (most > 1 && Team_Pays(count, perThread)) {
-#pragma omp parallel
+    if (parts > 1 && Team_Pays(count, perThread)) {
+#pragma omp parallel num_threads(Team_Most())
         {
-            const int threads = omp_get_num_threads(), t = omp_get_thread_num();
-            part(threads, t);
-            if (t == 0) team = threads;
+            long first, last;
+            Static_Part(parts, omp_get_num_threads(), omp_get_thread_num(), &first, &last);
+            for (long p = first; p < last; ++p) part(static_cast<int>(p));
         }
     } else {
-        for (int t = 0; t < most; ++t) part(most, t);
+        for (int p = 0; p < parts; ++p) part(p);
     }
-    for (int t = 0; t < team; ++t)
-        for (int k = 0; k < N; ++k) sums[k] += partials[static_cast<std::size_t>(t)].Value[k];
+    for (int p = 0; p < parts; ++p)
+        for (int k = 0; k < N; ++k) sums[k] += partials[static_cast<std::size_t>(p)].Value[k];
 }
 
 // Per-thread logs of a team's static loop: each thread appends in loop order; after the region

@@ -44,7 +44,7 @@ public:
         part.Ready.store(walk, std::memory_order_release);
     }
 
-    // Thread t's turn in a team of `threads`: its own part, then the others' that are open, a
+    // Thread t's turn in a team of `threads` parts: part t, then the others' that are open, a
     // chunk at a time; range(begin, end) for each chunk claimed, or range(begin, end, partEnd)
     // where the range takes the end of the chunk's part too (the items up to it are the part's,
     // for loads ahead across the chunk's end).
@@ -75,6 +75,26 @@ public:
         Static_Part(count, threads, t, &begin, &end);
         Open(t, begin, end - begin, walk);
         Work(threads, t, walk, chunk, range);
+    }
+
+    // As Share, for a loop cut into `parts` static parts whatever the team's size (at most
+    // `parts`): each thread opens a run of the parts and works them first, then the others'.
+    // The chunks are those of a team of `parts`.
+    template <class Range>
+    void Share(long count, int parts, uint64_t walk, long chunk, Range&& range) {
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+        if (parts == 1) {
+            Call(range, 0L, count, count);
+            return;
+        }
+        long first, last;
+        Static_Part(parts, threads, t, &first, &last);
+        for (long p = first; p < last; ++p) {
+            long begin, end;
+            Static_Part(count, parts, static_cast<int>(p), &begin, &end);
+            Open(static_cast<int>(p), begin, end - begin, walk);
+        }
+        Work(parts, static_cast<int>(first), walk, chunk, range);
     }
 
     // The loop over items [0, count) as a team of `threads` would cut it, walked by the calling

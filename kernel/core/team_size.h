@@ -16,10 +16,14 @@
 // slots; ordered logs over a static schedule; integer or min/max reductions) takes
 // num_threads(Team_Size(...)). A loop whose result depends on the static partition (the partials
 // of kelmor::Ordered_Static_Sums) keeps the partition of the whole team and, below the
-// threshold, runs it on the calling thread part by part.
+// threshold, runs it on the calling thread part by part. On a busy machine a team takes no more
+// threads than the cores left free (Team_Free_Threads, kernel/core/free_cores.h); the partitions
+// stay those of the whole thread count.
 #pragma once
 
 #include <omp.h>
+
+#include <atomic>
 
 namespace kelmor {
 
@@ -30,10 +34,22 @@ inline constexpr long Team_Heavy_Items = 128;
 // Every threshold is divided by this: 1 in a run; a test raises it to put a small model on a team.
 inline long Team_Threshold_Divisor = 1;
 
+inline constexpr int Team_Unlimited = 1 << 30;
+
+// Threads the machine leaves free for a team: set by kelmor::Follow_Free_Cores at a kernel
+// command and during a run, unlimited after a run and at load.
+inline std::atomic<int> Team_Free_Threads{Team_Unlimited};
+
+// The most threads a team takes now: the thread count, at most the free cores.
+inline int Team_Most() {
+    const int most = omp_get_max_threads(), free = Team_Free_Threads.load(std::memory_order_relaxed);
+    return most < free ? most : free;
+}
+
 // Threads for a loop of `count` items at `perThread` items per thread at least: 1 below two
-// threads' worth, else count / perThread up to omp_get_max_threads(). Outside team regions.
+// threads' worth, else count / perThread up to Team_Most(). Outside team regions.
 inline int Team_Size(long count, long perThread) {
-    const int most = omp_get_max_threads();
+    const int most = Team_Most();
     if (Team_Threshold_Divisor > 1) perThread = perThread / Team_Threshold_Divisor + 1;
     if (most <= 1 || count < 2 * perThread) return 1;
     const long want = count / perThread;

@@ -278,7 +278,7 @@ int ShockWave_Couple_Solids(ShockWaveSolver& s) {
     if (links > 0) {
         const bool parallel = kelmor::Team_Pays(static_cast<long>(links), kelmor::Team_Light_Items);
         Gas_Node_Adds.Begin(parallel ? omp_get_max_threads() : 1);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) if (parallel) num_threads(kelmor::Team_Most())
         for (long i = 0; i < links; ++i) {
             const BlockGasLink& l = s.BlockLinks[static_cast<std::size_t>(i)];
             const ElemFace* f = nullptr;

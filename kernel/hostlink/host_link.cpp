@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "kernel/core/free_cores.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -88,6 +89,8 @@ KELMOR_MODULE(hostlink) {
 }
 
 void Start_Parallel_Team() {
+    // Every command's teams take no more threads than the cores free (a read every 50 ms at most).
+    kelmor::Follow_Free_Cores();
     // The OpenMP runtime keeps a team per starting thread and ends the process when it cannot
     // start one of its threads, as when a command has just run out of memory: the team of the
     // calling thread starts at its first command, while memory is still there.
@@ -118,6 +121,20 @@ int Initial_Info_At_Beginning() {
             cores, threads);
     else
         Message_Buffer = tovrix::FormatC(Kernel_Text(Msg_Cpu_Cores), cores);
+    Flush_Message_To_Host();
+    // How the teams are sized.
+    if (kelmor::Free_Cores_Followed())
+        Message_Buffer = tovrix::FormatC(
+            Kernel_Tr("The kernel's loops take no more threads than the cores that other programs leave free "
+                      "(at most %d); TOVRIX_FIXED_THREADS=1 keeps them on all %d.\r\n\r\n",
+                      "内核并行循环的线程数不超过其他程序空出的CPU核心数（最多%d个）；设置 "
+                      "TOVRIX_FIXED_THREADS=1 则始终使用全部%d个线程。\r\n\r\n"),
+            threads, threads);
+    else
+        Message_Buffer = tovrix::FormatC(
+            Kernel_Tr("TOVRIX_FIXED_THREADS is set: the loops take all %d threads whatever the load.\r\n\r\n",
+                      "已设置 TOVRIX_FIXED_THREADS：无论负载如何，并行循环始终使用全部%d个线程。\r\n\r\n"),
+            threads);
     Flush_Message_To_Host();
     return 0;
 }

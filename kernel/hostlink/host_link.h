@@ -33,7 +33,8 @@ int InitKelmor(void* reserved, void* selections, DemV::ZOzi* model, IKernelCommo
 // count and the Para_Threads_Num setting; a valid OMP_NUM_THREADS (a count from 1 to 4096 as its
 // first entry) gives the thread count instead, and the banner says so. Returns 0.
 int Initial_Info_At_Beginning();
-// Starts the OpenMP team of the calling thread once (the first command of the engine thread).
+// Starts the OpenMP team of the calling thread once (the first command of the engine thread);
+// at every command, the teams follow the cores free (kelmor::Follow_Free_Cores).
 void Start_Parallel_Team();
 
 // Clear-all's host-link step: forgets the published results and restores the host settings.

@@ -238,7 +238,7 @@ int DEM_Cal_PB_Contact_Evolve() {
     const long nodes = static_cast<long>(Node_Vector.size());
     const bool parallel = kelmor::Team_Pays(static_cast<long>(nodes), kelmor::Team_Medium_Items);
     // 2. Node kinematics from the particles.
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) if (parallel) num_threads(kelmor::Team_Most())
     for (long i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
         const Ball& b = Balls[static_cast<std::size_t>(i)];
@@ -258,7 +258,7 @@ int DEM_Cal_PB_Contact_Evolve() {
     Cal_Block_Force();
     // 4. The contacts' shares of the load.
     const long particles = static_cast<long>(Balls.size());
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) if (parallel) num_threads(kelmor::Team_Most())
     for (long i = 0; i < particles; ++i)
         for (PPContact& c : Balls[static_cast<std::size_t>(i)].PPContacts) {
             if (c.IfIniContact != 1 || Solid_Cal_Mode != 1) {
@@ -279,7 +279,7 @@ int DEM_Cal_PB_Contact_Evolve() {
     Renew_Nodal_Strain_Stress();
     DEM_Cal_Particle_Stress();
     // 7. Node forces to the particles, stress blending.
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) if (parallel) num_threads(kelmor::Team_Most())
     for (long i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
         Ball& b = Balls[static_cast<std::size_t>(i)];

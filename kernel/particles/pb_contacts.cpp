@@ -302,7 +302,7 @@ void For_Particles(Body&& body) {
     const long count = static_cast<long>(Balls.size());
     Ball* balls = Balls.data();
     kelmor::ParallelFailure failure;
-#pragma omp parallel for schedule(static) if (Parallel(Balls.size()))
+#pragma omp parallel for schedule(static) if (Parallel(Balls.size())) num_threads(kelmor::Team_Most())
     for (long i = 0; i < count; ++i) {
         if (failure.Failed()) continue;
         try {
@@ -393,7 +393,7 @@ void Contact_Pass(std::vector<Record> Ball::*list, Body&& body) {
     Ball* balls = Balls.data();
     const bool parallel = Parallel(Balls.size());
     PB_Adds.Begin(parallel ? omp_get_max_threads() : 1);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) if (parallel) num_threads(kelmor::Team_Most())
     for (long li = 0; li < count; ++li) {
         const int32_t i = static_cast<int32_t>(li);
         Ball& b = balls[i];

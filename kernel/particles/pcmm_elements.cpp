@@ -349,7 +349,7 @@ void DEM_PCMM_Cal_Force() {
     Build_Feeds();
     if (SwitchOff.size() != static_cast<std::size_t>(n)) SwitchOff.assign(static_cast<std::size_t>(n), 0);
     double* slots = Slots.data();
-#pragma omp parallel for schedule(static) if (Parallel())
+#pragma omp parallel for schedule(static) if (Parallel()) num_threads(kelmor::Team_Most())
     for (int32_t j = 0; j < n; ++j) {
         Ball_PCMM_Cal_Element_Force(j, slots + Offsets[static_cast<std::size_t>(j)] * 9,
                                     SwitchOff[static_cast<std::size_t>(j)]);
@@ -358,7 +358,7 @@ void DEM_PCMM_Cal_Force() {
             for (int k = 0; k < 6; ++k) c.Stress[k] = c.ContHistory[k] = 0.0;
     }
     // Each node adds the slots that feed it in a fixed order: the same sums on any thread count.
-#pragma omp parallel for schedule(static) if (Parallel())
+#pragma omp parallel for schedule(static) if (Parallel()) num_threads(kelmor::Team_Most())
     for (int32_t j = 0; j < n; ++j) {
         Ball& b = Balls[static_cast<std::size_t>(j)];
         for (int32_t f = FeedStart[static_cast<std::size_t>(j)];
@@ -382,7 +382,7 @@ void Ball_PCMM_Remove_Separated_Contact() {
     Forget_PP_Pairs();
     ++Topology_Stamp;
     const int32_t n = Count();
-#pragma omp parallel for schedule(static) if (Parallel())
+#pragma omp parallel for schedule(static) if (Parallel()) num_threads(kelmor::Team_Most())
     for (int32_t p = 0; p < n; ++p) {
         Ball& b = Balls[static_cast<std::size_t>(p)];
         std::vector<PPContact>& list = b.PPContacts;
@@ -408,14 +408,14 @@ void Ball_PCMM_Add_New_Contact() {
     if (Balls.empty()) return;
     const SearchGrid g = Build_Grid();
     const int32_t n = Count();
-#pragma omp parallel for schedule(static) if (Parallel())
+#pragma omp parallel for schedule(static) if (Parallel()) num_threads(kelmor::Team_Most())
     for (int32_t i = 0; i < n; ++i) Search_Neighbours(g, i, false);
 }
 
 void Ball_PCMM_Drop_Invalid_Elements() {
     ++Topology_Stamp;
     const int32_t n = Count();
-#pragma omp parallel for schedule(static) if (Parallel())
+#pragma omp parallel for schedule(static) if (Parallel()) num_threads(kelmor::Team_Most())
     for (int32_t p = 0; p < n; ++p) {
         Ball& b = Balls[static_cast<std::size_t>(p)];
         if (!Keeps_Elements(b)) continue;
@@ -432,7 +432,7 @@ void Ball_PCMM_Create_Elements() {
     // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
     // the caller (no exception may leave the region).
     kelmor::ParallelFailure failure;
-#pragma omp parallel for schedule(static) if (Parallel())
+#pragma omp parallel for schedule(static) if (Parallel()) num_threads(kelmor::Team_Most())
     for (int32_t p = 0; p < count; ++p) {
         if (failure.Failed()) continue;
         try {

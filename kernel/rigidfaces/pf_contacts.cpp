@@ -335,7 +335,7 @@ int RigidFace_Find_PF_Contact(RigidFaceSet& set) {
     // Memory running out on a worker ends the search after the region, the records made so far
     // kept; std::bad_alloc goes on to the caller.
     kelmor::ParallelFailure failure;
-#pragma omp parallel for schedule(static) if (Parallel(Balls.size()))
+#pragma omp parallel for schedule(static) if (Parallel(Balls.size())) num_threads(kelmor::Team_Most())
     for (long i = 0; i < count; ++i) {
         if (failure.Failed()) continue;
         try {
@@ -351,7 +351,7 @@ int RigidFace_Find_PF_Contact(RigidFaceSet& set) {
 int RigidFace_Update_PF_Contact(RigidFaceSet& set) {
     const long count = static_cast<long>(Balls.size());
     Ball* balls = Balls.data();
-#pragma omp parallel for schedule(static) if (Parallel(Balls.size()))
+#pragma omp parallel for schedule(static) if (Parallel(Balls.size())) num_threads(kelmor::Team_Most())
     for (long i = 0; i < count; ++i) {
         Ball& b = balls[i];
         // The index advances after a removal too: the record moved into the freed place waits
@@ -382,7 +382,7 @@ void DEM_Cal_PF_Contact() {
     const int32_t count = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
     const double t = Step_Length();
-#pragma omp parallel for schedule(static) if (Parallel(Balls.size()))
+#pragma omp parallel for schedule(static) if (Parallel(Balls.size())) num_threads(kelmor::Team_Most())
     for (int32_t i = 0; i < count; ++i) Forces_Of(set, balls, i, t);
 }
 

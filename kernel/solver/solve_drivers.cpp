@@ -19,6 +19,7 @@
 #include "kernel/blocks/pre_check.h"
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/divergence.h"
+#include "kernel/core/free_cores.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -425,6 +426,7 @@ int Dyna_BeforeCal() {
 }
 
 int solve() {
+    const kelmor::Free_Cores_Span freeCores;  // the setup and the output of the run too
     const std::string startLine = tovrix::FormatC("begin to solve, solve ratio is %10.6e", UnBalance_Ratio);
     if (Nothing_To_Run(startLine)) return 0;
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
@@ -438,6 +440,7 @@ int solve() {
 }
 
 int step(int cycles) {
+    const kelmor::Free_Cores_Span freeCores;  // the setup and the output of the run too
     const std::string startLine = tovrix::FormatC("begin to step, total step is %d", cycles);
     if (Nothing_To_Run(startLine)) return 0;
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
@@ -452,6 +455,7 @@ int step(int cycles) {
 }
 
 int dyna_cycle(double endTime) {
+    const kelmor::Free_Cores_Span freeCores;  // the setup and the output of the run too
     if (Nothing_To_Run(tovrix::FormatC("begin dynamic calculation!! last_time is %10.6e", endTime))) return 0;
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
     if (!(Time_Step > 0.0) && !(endTime < Time_Now)) {
@@ -480,6 +484,7 @@ int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8
             "SuperCal中的监测点序号小于1或大于最大监测点序号，请检查!"));
         return -1;
     }
+    const kelmor::Free_Cores_Span freeCores;
     if (Nothing_To_Run("Begin to SuperCal")) return 0;
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
     const SolveClock::time_point start = Prologue("Begin to SuperCal");

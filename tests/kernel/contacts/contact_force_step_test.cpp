@@ -499,6 +499,57 @@ TEST_F(JointedBrickForces, AHeldUpThreadsShareIsTakenByTheOthersAndEverySpringGe
     Replace_Interface_Law_Slot_For_Test(loadedLaw);
 }
 
+// On a busy machine the team is smaller than the thread count (the free cores): its threads walk
+// the parts of the whole count between them, every spring gets one force, from no thread beyond
+// the team, and the results are those of one thread.
+TEST_F(JointedBrickForces, ATeamCappedByTheFreeCoresWalksEveryPartAndGivesWhatOneThreadGives) {
+    int32_t largestId = 0;
+    for (ContactSpring* s : Spring_Vector) {
+        s->Model = 1024;
+        largestId = std::max(largestId, s->Id);
+    }
+    Held_Up_Law::Calls.reset(new std::atomic<int>[static_cast<std::size_t>(largestId) + 1]);
+    const auto clear = [&] {
+        for (int32_t i = 0; i <= largestId; ++i) Held_Up_Law::Calls[static_cast<std::size_t>(i)] = 0;
+        for (std::atomic<int>& c : Held_Up_Law::Thread_Calls) c = 0;
+        Held_Up_Law::Held = true;  // nobody held up
+    };
+    const UserInterfaceLawFn loadedLaw = Replace_Interface_Law_Slot_For_Test(&Held_Up_Law::Law);
+    struct Lowered {
+        Lowered() { kelmor::Team_Threshold_Divisor = 16; }
+        ~Lowered() {
+            kelmor::Team_Threshold_Divisor = 1;
+            kelmor::Team_Free_Threads = kelmor::Team_Unlimited;
+        }
+    } lowered;
+    omp_set_num_threads(1);
+    clear();
+    CalContactForceKernel();
+    const std::vector<SpringState> one = Save();
+    const std::vector<double> oneNodes = Node_Forces();
+    for (int free : {2, 3}) {
+        SCOPED_TRACE(free);
+        kelmor::Team_Free_Threads = free;
+        for (int cycle = 0; cycle < 2; ++cycle) {  // the slot map is built in the first
+            SCOPED_TRACE(cycle);
+            Restore();
+            omp_set_num_threads(5);
+            clear();
+            CalContactForceKernel();
+            for (std::size_t i = 0; i < Spring_Vector.size(); ++i) {
+                const ContactSpring* s = Spring_Vector[i];
+                const bool inList = before[i].InContact == 1 && s->Elem != rigid;
+                EXPECT_EQ(Held_Up_Law::Calls[static_cast<std::size_t>(s->Id)].load(), inList ? 1 : 0)
+                    << "spring " << i;
+            }
+            for (int t = free; t < 5; ++t)
+                EXPECT_EQ(Held_Up_Law::Thread_Calls[t].load(), 0) << "thread " << t;
+            Expect_Results_Of_One_Thread(one, oneNodes);
+        }
+    }
+    Replace_Interface_Law_Slot_For_Test(loadedLaw);
+}
+
 // The same model built again has new springs and nodes but the same force list.
 TEST_F(JointedBrickForces, ATeamGivesWhatOneThreadGivesOnTheModelBuiltAgain) {
     omp_set_num_threads(1);

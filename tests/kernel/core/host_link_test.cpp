@@ -99,13 +99,16 @@ TEST_F(HostOutput, BannerOnceForFourBindingsAndOnlyTheFirstIndividualKept) {
         "^System memory: (\\d+) MB\xEF\xBC\x8C"
         "available memory: (\\d+) MB\r\n\n"
         "CPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to the CPU core "
-        "number\\.\r\n\r\n\r\n$");
+        "number\\.\r\n\r\n\r\n\n?"
+        "The kernel's loops take no more threads than the cores that other programs leave free "
+        "\\(at most (\\d+)\\); TOVRIX_FIXED_THREADS=1 keeps them on all \\d+\\.\r\n\r\n\n?$");
     ASSERT_TRUE(std::regex_match(out, m, banner)) << out;
     const long total = std::stol(m[1]), available = std::stol(m[2]);
     EXPECT_GT(total, 0);
     EXPECT_GT(available, 0);
     EXPECT_LE(available, total);
     EXPECT_EQ(std::stoi(m[3]), omp_get_num_procs());
+    EXPECT_EQ(std::stoi(m[4]), omp_get_num_procs());
     EXPECT_EQ(omp_get_max_threads(), omp_get_num_procs());
 }
 
@@ -130,10 +133,14 @@ TEST_F(HostOutput, ThreadCountFromOmpNumThreads) {
                  {"-2", 0}, {"4097", 0}, {"2x", 0},  {"abc", 0},     {",3", 0}, {"99999999999", 0}};
     const std::regex fromVariable(
         "\nCPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to (\\d+) "
-        "\\(from OMP_NUM_THREADS\\)\\.\r\n\r\n\r\n$");
+        "\\(from OMP_NUM_THREADS\\)\\.\r\n\r\n\r\n\n?"
+        "The kernel's loops take no more threads than the cores that other programs leave free "
+        "\\(at most (\\d+)\\); TOVRIX_FIXED_THREADS=1 keeps them on all \\d+\\.\r\n\r\n\n?$");
     const std::regex fromCores(
         "\nCPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to the CPU core "
-        "number\\.\r\n\r\n\r\n$");
+        "number\\.\r\n\r\n\r\n\n?"
+        "The kernel's loops take no more threads than the cores that other programs leave free "
+        "\\(at most (\\d+)\\); TOVRIX_FIXED_THREADS=1 keeps them on all \\d+\\.\r\n\r\n\n?$");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         Kelmor_ResetToLoadState();
@@ -150,6 +157,9 @@ TEST_F(HostOutput, ThreadCountFromOmpNumThreads) {
         EXPECT_EQ(std::stoi(m[1]), cores);
         if (c.threads > 0) {
             EXPECT_EQ(std::stoi(m[2]), c.threads);
+            EXPECT_EQ(std::stoi(m[3]), c.threads);
+        } else {
+            EXPECT_EQ(std::stoi(m[2]), cores);
         }
         EXPECT_EQ(omp_get_max_threads(), expected);
         EXPECT_EQ(Para_Threads_Num, expected);

@@ -1,0 +1,112 @@
+// A model's script typed into the GUI's command box, as a person types it, and its solve time
+// from the kernel's own "Solution done, time cost" line, against the same script run by
+// tovrix-console. Runs in a settings folder of its own, on a display (the GUI's views need GL):
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_command_solve <script.js> [console]
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/gui/main_frame.h"
+#include "app/gui/output_pane_view.h"
+#include "app/gui/tovrix_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The script as one command line: comments dropped, lines joined.
+std::string One_Line(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, all;
+    while (std::getline(in, line)) {
+        const auto comment = line.find("//");
+        if (comment != std::string::npos) line.erase(comment);
+        all += line + " ";
+    }
+    return all;
+}
+
+// The seconds of the last "Solution done, time cost" line of a text; -1 without one.
+double Solve_Seconds(const std::string& text) {
+    static const std::regex done("Solution done, time cost +([0-9.eE+-]+) sec");
+    double seconds = -1;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), done); it != std::sregex_iterator(); ++it)
+        seconds = std::stod((*it)[1].str());
+    return seconds;
+}
+
+double Console_Seconds(const std::string& console, const std::string& script, const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string command = "cd '" + folder.string() + "' && '" + console + "' '" + script + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::string out;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    pclose(pipe);
+    return Solve_Seconds(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_command_solve <script.js> [console]\n");
+        return 2;
+    }
+    const std::string script = fs::absolute(argv[1]).string();
+    const fs::path bin = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
+    const std::string console = argc > 2 ? argv[2] : (bin / "tovrix-console").string();
+    const fs::path folder =
+        fs::temp_directory_path() / ("tovrix_command_solve_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Qarnworks");
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    QApplication application(argc, argv);
+    const QString settingsPath = QString::fromStdString(folder.string());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsPath);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsPath);
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        settings.setValue("System/WorkDir", QString::fromStdString((folder / "gui").string()));
+        settings.sync();
+    }
+    fs::create_directories(folder / "gui");
+    double gui = -1;
+    {
+        CTovrixApp app;
+        app.m_strModuleFolder = bin.string();
+        app.m_fnAskSave = [](const QString&) { return 1; };
+        if (!app.InitInstance({}) || !QTest::qWaitForWindowExposed(app.MainFrame())) return 1;
+        CMainFrame* frame = app.MainFrame();
+        frame->Pane().WaitIdle(20000);
+        QLineEdit* edit = frame->PaneView()->CommandBox()->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromStdString(One_Line(script)));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QElapsedTimer clock;
+        clock.start();
+        while (Solve_Seconds(frame->PaneView()->ShownText()) < 0 || !frame->Pane().IsRunEnabled()) {
+            if (clock.elapsed() > 600000) break;
+            QTest::qWait(20);
+            frame->PaneView()->Drain();
+        }
+        gui = Solve_Seconds(frame->PaneView()->ShownText());
+    }
+    const double con = Console_Seconds(console, script, folder / "console");
+    fs::remove_all(folder);
+    std::printf("%s: GUI command box %.3f s, console %.3f s, ratio %.2f\n",
+                fs::path(script).filename().c_str(), gui, con, con > 0 ? gui / con : 0.0);
+    return gui > 0 && con > 0 ? 0 : 1;
+}

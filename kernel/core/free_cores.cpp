@@ -1,0 +1,155 @@
+#include "kernel/core/free_cores.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <omp.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "kernel/core/team_size.h"
+
+namespace kelmor {
+
+namespace {
+
+// Milliseconds of the coarse monotonic clock: a read costs a few nanoseconds.
+long long Now_Ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A small file's text into buf (NUL-terminated); false when it cannot be read.
+bool Read_Small(const char* path, char* buf, std::size_t size) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = read(fd, buf, size - 1);
+    close(fd);
+    if (n <= 0) return false;
+    buf[n] = '\0';
+    return true;
+}
+
+// The name of a task from the text of its stat file, "(name)" after the id; empty without one.
+std::string_view Task_Name(const char* stat) {
+    const char* open = std::strchr(stat, '(');
+    const char* close = std::strrchr(stat, ')');
+    if (!open || !close || close < open) return {};
+    return std::string_view(open + 1, static_cast<std::size_t>(close - open - 1));
+}
+
+// Threads of this process in the running state (on a core or waiting for one) that bear the
+// reading thread's name: the engine thread and its team, whose threads take the name of the
+// thread that starts them. Threads of other names (a renderer's, a toolkit's) compete for the
+// cores as other programs do.
+int Own_Running() {
+    char buf[512];
+    if (!Read_Small("/proc/thread-self/stat", buf, sizeof buf)) return 1;
+    const std::string name(Task_Name(buf));
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return 1;
+    int running = 0;
+    char path[300];
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
+        if (!Read_Small(path, buf, sizeof buf)) continue;
+        // The state follows the name's closing parenthesis.
+        const char* close = std::strrchr(buf, ')');
+        if (close && close[1] == ' ' && close[2] == 'R' && Task_Name(buf) == name) ++running;
+    }
+    closedir(dir);
+    return running > 0 ? running : 1;  // the reading thread runs
+}
+
+struct Follower {
+    std::atomic<int> Spans{0};  // runs and cycles open
+    int Ceiling = Team_Unlimited;
+    long long Next_Ms = 0;
+    long long Last_Ms = 0;
+    double Others[Free_Cores_Samples] = {};
+    int Count = 0;
+    int Slot = 0;
+};
+
+Follower State;
+std::mutex State_Lock;  // a command from another thread skips the read
+
+}  // namespace
+
+bool Free_Cores_Followed() {
+    static const bool followed = [] {
+        const char* v = std::getenv("TOVRIX_FIXED_THREADS");
+        return !v || v[0] == '\0' || std::strcmp(v, "0") == 0;
+    }();
+    return followed;
+}
+
+int Other_Running(const char* loadavg, int ownRunning) {
+    double a, b, c;
+    int running = 0, total = 0;
+    if (std::sscanf(loadavg, "%lf %lf %lf %d/%d", &a, &b, &c, &running, &total) != 5) return -1;
+    return running > ownRunning ? running - ownRunning : 0;
+}
+
+int Free_Team(int cores, double others) {
+    const int left = cores - static_cast<int>(std::lround(others));
+    return left > 1 ? left : 1;
+}
+
+void Reset_Free_Cores() {
+    const std::lock_guard<std::mutex> lock(State_Lock);
+    State.Ceiling = Team_Unlimited;
+    State.Next_Ms = State.Last_Ms = 0;
+    State.Count = State.Slot = 0;
+    Team_Free_Threads = Team_Unlimited;
+}
+
+void Follow_Free_Cores() {
+    if (!Free_Cores_Followed() || omp_get_max_threads() <= 1) {
+        Team_Free_Threads = Team_Unlimited;
+        return;
+    }
+    const std::unique_lock<std::mutex> lock(State_Lock, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    const long long now = Now_Ms();
+    if (now < State.Next_Ms) {
+        Team_Free_Threads = State.Ceiling;
+        return;
+    }
+    // A run after a pause starts the average again.
+    if (now - State.Last_Ms > 4 * Free_Cores_Interval_Ms * Free_Cores_Samples) State.Count = State.Slot = 0;
+    State.Next_Ms = now + Free_Cores_Interval_Ms;
+    State.Last_Ms = now;
+    char buf[128];
+    const int others = Read_Small("/proc/loadavg", buf, sizeof buf) ? Other_Running(buf, Own_Running()) : -1;
+    if (others < 0) {
+        Team_Free_Threads = State.Ceiling = Team_Unlimited;
+        return;
+    }
+    State.Others[State.Slot] = others;
+    State.Slot = (State.Slot + 1) % Free_Cores_Samples;
+    if (State.Count < Free_Cores_Samples) ++State.Count;
+    double sum = 0.0;
+    for (int i = 0; i < State.Count; ++i) sum += State.Others[i];
+    Team_Free_Threads = State.Ceiling = Free_Team(omp_get_num_procs(), sum / State.Count);
+}
+
+Free_Cores_Span::Free_Cores_Span() {
+    ++State.Spans;
+    Follow_Free_Cores();
+}
+
+Free_Cores_Span::~Free_Cores_Span() {
+    if (--State.Spans == 0) Team_Free_Threads = Team_Unlimited;
+}
+
+}  // namespace kelmor

@@ -1,0 +1,47 @@
+// The cores the machine leaves free for the kernel's teams. At each kernel command and during a
+// run, at most every Free_Cores_Interval_Ms, the calling thread reads the run queue (the running
+// count of /proc/loadavg), takes away the process's own running threads of its name (itself and
+// its team), and sets Team_Free_Threads to the cores that the other runnable threads leave over
+// the last few reads, at least 1: Team_Size and the team loops go no higher. The thread count
+// itself (Para_Threads_Num, OMP_NUM_THREADS) stays the ceiling and the partition of every sum
+// whose bits depend on it.
+//
+// TOVRIX_FIXED_THREADS set to anything but "" or "0" turns this off: the teams take the whole
+// thread count whatever the load.
+#pragma once
+
+namespace kelmor {
+
+inline constexpr int Free_Cores_Interval_Ms = 50;
+inline constexpr int Free_Cores_Samples = 4;  // the reads averaged
+
+// Whether the teams follow the free cores (TOVRIX_FIXED_THREADS unset, "" or "0"), read once.
+bool Free_Cores_Followed();
+
+// At each kernel command and once a cycle, outside team regions: a fresh read when the last is
+// older than the interval (the first after a pause starts the average again); sets
+// Team_Free_Threads to the ceiling of the last reads. A call while another thread reads does
+// nothing.
+void Follow_Free_Cores();
+
+// The ceiling for the span of a run or a cycle: follows the free cores at its start and lifts the
+// cap when the outermost span ends (the next command takes it again). Engine thread only.
+struct Free_Cores_Span {
+    Free_Cores_Span();
+    ~Free_Cores_Span();
+    Free_Cores_Span(const Free_Cores_Span&) = delete;
+    Free_Cores_Span& operator=(const Free_Cores_Span&) = delete;
+};
+
+// Back to the state at load: no read yet, the teams unlimited.
+void Reset_Free_Cores();
+
+// The running threads of other processes from the text of /proc/loadavg and the process's own
+// running count; -1 when the text has no running count.
+int Other_Running(const char* loadavg, int ownRunning);
+
+// The team ceiling for `cores` cores beside `others` running threads of other processes: the
+// cores left, at least 1.
+int Free_Team(int cores, double others);
+
+}  // namespace kelmor
