@@ -596,6 +596,7 @@ void CMainFrame::ListSteps(std::int64_t count) {
     const int cursor = edit->cursorPosition();
     const int selStart = edit->selectionStart();
     const int selLength = edit->selectionLength();
+    const bool typed = edit->isModified();
     m_pStepBox->clear();
     m_pStepBox->addItem(Str(10001));
     for (std::int64_t k = 0; k < count; ++k) m_pStepBox->addItem(QString::number(k));
@@ -603,6 +604,7 @@ void CMainFrame::ListSteps(std::int64_t count) {
     // With no step stored (a new document, the results cleared) no step is shown.
     m_pStepBox->setEditText(count > 0 ? text : QString());
     if (count <= 0) return;
+    edit->setModified(typed);
     if (selStart >= 0 && selLength > 0) {
         // The cursor stays at the end of the selection it was at.
         if (cursor == selStart)

@@ -118,7 +118,11 @@ void CTovrixDoc::DoSelPick(int selKind) {
 }
 
 void CTovrixDoc::UpdateStepCombo(std::int64_t step) {
-    if (m_pMainFrame) m_pMainFrame->UpdateStepCombo(step);
+    if (!m_pMainFrame) return;
+    // A step shown as it is published: the step list and its controls follow the count at once,
+    // not at the next idle update.
+    m_pMainFrame->UpdateCommandStates();
+    m_pMainFrame->UpdateStepCombo(step);
 }
 
 void CTovrixDoc::RebuildGroupTree() {

@@ -15,6 +15,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
@@ -137,7 +138,9 @@ double Nodal_Bound_Step() {
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const long count = static_cast<long>(nodes.size());
     double worst = 0.0;
-#pragma omp parallel for reduction(max : worst) schedule(static) if (count > 4096)
+#pragma omp parallel for reduction(max                       \
+                                   : worst) schedule(static) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = nodes[static_cast<std::size_t>(i)];
         if (!(n->Mass() > 0.0)) continue;  // not accelerated
@@ -344,7 +347,7 @@ void Renew_Virtual_Mass_Extra() {
     Add_Spring_Bound_Node_Stiffness(bounds);
     const double dt = Virtural_Step;
     const long count = static_cast<long>(nodes.size());
-#pragma omp parallel for schedule(static) if (count > 4096)
+#pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         BlockNode* n = nodes[static_cast<std::size_t>(i)];
         const double own = n->VMass() > 0.0 ? n->VMass() : Node_Element_Share(n);

@@ -230,7 +230,12 @@ TEST_F(GuiProgram, AGmshModelSolvedListsItsGroupsTypesAndResultSteps) {
     Frame()->SliderButton()->menu()->hide();
     // Keys go to an open popup first: the step box is typed into once the slider is gone.
     ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
-    ASSERT_TRUE(Frame()->StepBox()->isEnabled());
+    Settle();
+    ASSERT_TRUE(Frame()->StepBox()->isEnabled())
+        << "steps " << Doc()->StepCount() << ", source " << Doc()->DispState().m_iResultSource << ", frame "
+        << Frame()->isEnabled() << ", bar " << Frame()->StepBox()->parentWidget()->isEnabled() << ", action "
+        << Frame()->Action(32849)->isEnabled() << ", box itself "
+        << Frame()->StepBox()->testAttribute(Qt::WA_ForceDisabled);
     Frame()->StepBox()->lineEdit()->setFocus();
     Settle();
     // The step box: a number beyond the last step shows the last, a negative one step 0.
