@@ -35,6 +35,10 @@ function column(threads, monitored) {
         folder(tag + "_saved");
         column(threads, monitored);
         dyna.Solve();
+        // The cycle it converges at follows the arithmetic of the build: a few cycles more on
+        // the converged column bring it between two samples.
+        var converged = dyna.GetValue("Iter_Now");
+        if (converged % 100 <= 10 || converged % 100 >= 90) dyna.Solve((150 - (converged % 100)) % 100);
         var saved = dyna.GetValue("Iter_Now");
         check(saved % 100 > 10 && saved % 100 < 90, what + ": saved at cycle " + saved);
         dyna.Save(start + "/" + tag + ".sav");
