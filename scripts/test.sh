@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 
 # The layout is the one of .clang-format: a difference fails the run before anything is built.
-if ! find platform include kernel runtime scripthost bindings app tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
-    xargs -0 clang-format --dry-run --Werror; then
+if ! sh scripts/format.sh --check; then
   echo "The layout differs from .clang-format; 'sh scripts/format.sh' puts it right." >&2
   exit 1
 fi

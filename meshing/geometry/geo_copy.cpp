@@ -315,8 +315,9 @@ bool AxisTest(CGeoModel& m, double length) {
 bool FiniteTest(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) {
-            ShowErrorMessage(DemV::Tr("Error! The offsets, angles and axis points of a transform should be finite numbers!",
-                                      "错误! 变换的位移、角度和轴点坐标应为有限数!"));
+            ShowErrorMessage(DemV::Tr(
+                "Error! The offsets, angles and axis points of a transform should be finite numbers!",
+                "错误! 变换的位移、角度和轴点坐标应为有限数!"));
             return false;
         }
     return true;

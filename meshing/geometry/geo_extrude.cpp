@@ -56,7 +56,8 @@ bool StepAlongLine(const CGeoModel& m, int id, const double d[3]) {
     const double t[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double c[3] = {t[1] * d[2] - t[2] * d[1], t[2] * d[0] - t[0] * d[2], t[0] * d[1] - t[1] * d[0]};
     return !(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) >
-             1e-12 * std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+             1e-12 * std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) *
+                 std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
 }
 
 // True when the loops of surface `id` lie in one plane and the step lies in it: its volumes would
@@ -77,10 +78,11 @@ int ExtrudeSurfacesKernel(CGeoModel& m, IdList ids, double dx, double dy, double
     const double d[3] = {dx, dy, dz};
     for (int id : ids)
         if (StepInSurfacePlane(m, id, d)) {
-            ShowErrorMessage(FormatC(DemV::Tr("Error! The extruding step lies in the plane of surface %d: its volumes would "
-                                              "have no thickness!",
-                                              "错误! 拉伸步长位于面%d所在平面内：生成的体将没有厚度!"),
-                                     id));
+            ShowErrorMessage(FormatC(
+                DemV::Tr("Error! The extruding step lies in the plane of surface %d: its volumes would "
+                         "have no thickness!",
+                         "错误! 拉伸步长位于面%d所在平面内：生成的体将没有厚度!"),
+                id));
             return -1;
         }
     return SweepSurfaces(m, ids, group, withGroup, nsize, false,
@@ -104,10 +106,11 @@ int ExtrudeLinesOf(CGeoModel& m, int level, const IdList& ids, double dx, double
         return along == 0;
     });
     if (along) {
-        ShowErrorMessage(FormatC(DemV::Tr("Error! The extruding step lies along line %d: its side surfaces would have no "
-                                          "area!",
-                                          "错误! 拉伸步长沿直线%d方向：生成的侧面将没有面积!"),
-                                 along));
+        ShowErrorMessage(
+            FormatC(DemV::Tr("Error! The extruding step lies along line %d: its side surfaces would have no "
+                             "area!",
+                             "错误! 拉伸步长沿直线%d方向：生成的侧面将没有面积!"),
+                    along));
         return -1;
     }
     ForEachSweptLine(m, level, ids, [&](int line) {

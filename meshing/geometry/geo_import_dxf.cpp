@@ -3,8 +3,8 @@
 // order reported and the polylines last, so a file the reader fails on changes nothing. Before
 // the reader runs, the counts that make it allocate arrays are checked against the groups left in
 // the file, and a real value that is no finite number (which the reader would read as 0 or as the
-// largest double) refuses the file. Entities in block definitions come at block coordinates, INSERT is not expanded,
-// extrusion directions are not applied and bulges become chords.
+// largest double) refuses the file. Entities in block definitions come at block coordinates, INSERT is not
+// expanded, extrusion directions are not applied and bulges become chords.
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 

@@ -36,9 +36,10 @@ int CGeoModel::SetValue(const char* key, double value) {
             return -1;
         }
         if (!std::isfinite(value)) {
-            ShowErrorMessage(FormatC(DemV::Tr("Error! The value of \"%s\" should be a finite number! Now the value is %f",
-                                              "错误! \"%s\"的值应为有限数! 当前值为%f"),
-                                     key, value));
+            ShowErrorMessage(
+                FormatC(DemV::Tr("Error! The value of \"%s\" should be a finite number! Now the value is %f",
+                                 "错误! \"%s\"的值应为有限数! 当前值为%f"),
+                        key, value));
             return -1;
         }
         Tol = value;

@@ -60,7 +60,8 @@ bool SurfacePlaneNormal(const CGeoModel& m, int id, double normal[3]) {
             const int l = line < 0 ? -line : line;
             if (l < 1 || l > static_cast<int>(m.m_vLines.size())) continue;
             for (int p : m.m_vLines[l - 1].m_vPointID)
-                if (p >= 1 && p <= static_cast<int>(m.m_vPoints.size())) pts.push_back(m.m_vPoints[p - 1].m_dCoord);
+                if (p >= 1 && p <= static_cast<int>(m.m_vPoints.size()))
+                    pts.push_back(m.m_vPoints[p - 1].m_dCoord);
         }
     }
     if (pts.size() < 3) return false;
@@ -69,7 +70,8 @@ bool SurfacePlaneNormal(const CGeoModel& m, int id, double normal[3]) {
     };
     auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
     auto cross = [](const double* a, const double* b, double* out) {
-        out[0] = a[1] * b[2] - a[2] * b[1], out[1] = a[2] * b[0] - a[0] * b[2], out[2] = a[0] * b[1] - a[1] * b[0];
+        out[0] = a[1] * b[2] - a[2] * b[1], out[1] = a[2] * b[0] - a[0] * b[2],
+        out[2] = a[0] * b[1] - a[1] * b[0];
     };
     // The plane of the first point, the point farthest from it and the point farthest from their line.
     const double* p0 = pts[0];
@@ -98,20 +100,22 @@ bool SweepBudgetAllows(std::size_t items, int nsize) {
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     const double memory = pages > 0 && pageSize > 0 ? static_cast<double>(pages) * pageSize : 8.0e9;
     if (entities <= 2147483647.0 && entities * 128.0 <= memory * 0.6) return true;
-    ShowErrorMessage(FormatC(DemV::Tr("Error! %d steps of %d entities could make %.0f new entities, more than 32-bit IDs "
-                                      "or the memory of this computer allow.",
-                                      "错误! %d步、%d个实体可能生成%.0f个新实体，超出32位编号或本机内存所能容纳的数量。"),
-                             nsize, static_cast<int>(std::min<std::size_t>(items, 2147483647)), entities));
+    ShowErrorMessage(
+        FormatC(DemV::Tr("Error! %d steps of %d entities could make %.0f new entities, more than 32-bit IDs "
+                         "or the memory of this computer allow.",
+                         "错误! %d步、%d个实体可能生成%.0f个新实体，超出32位编号或本机内存所能容纳的数量。"),
+                nsize, static_cast<int>(std::min<std::size_t>(items, 2147483647)), entities));
     return false;
 }
 
 bool StepChecks(const CGeoModel& m, double dx, double dy, double dz) {
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (std::isfinite(length) && length > m.Tol) return true;
-    ShowErrorMessage(FormatC(DemV::Tr("Error! The extruding step (%g, %g, %g) should be finite and longer than Tol "
-                                      "(%g)!",
-                                      "错误! 拉伸步长(%g, %g, %g)应为有限值且大于Tol(%g)!"),
-                             dx, dy, dz, m.Tol));
+    ShowErrorMessage(
+        FormatC(DemV::Tr("Error! The extruding step (%g, %g, %g) should be finite and longer than Tol "
+                         "(%g)!",
+                         "错误! 拉伸步长(%g, %g, %g)应为有限值且大于Tol(%g)!"),
+                dx, dy, dz, m.Tol));
     return false;
 }
 

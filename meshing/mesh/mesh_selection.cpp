@@ -69,8 +69,9 @@ int CMeshing::SelectElements(MeshSelection& out, unsigned flags) {
         // A model that holds the store's last exchange differs by a store change.
         const bool rebuilt = m_pModel->m_uMeshGeneration != m_uSyncedGeneration;
         const bool unwritten = m_uGeneration != m_uSyncedGeneration || !rebuilt;
-        const tovrix::TextPair& text =
-            unwritten && rebuilt ? kSelectionBothChanged : unwritten ? kSelectionStoreUnwritten : kSelectionModelRebuilt;
+        const tovrix::TextPair& text = unwritten && rebuilt ? kSelectionBothChanged
+                                       : unwritten          ? kSelectionStoreUnwritten
+                                                            : kSelectionModelRebuilt;
         ShowErrorMessage(DemV::Tr(text.english, text.chinese));
         return kSelectRefused;
     }

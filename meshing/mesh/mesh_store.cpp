@@ -82,9 +82,10 @@ int CMeshing::SetValue(const char* key, double value, int) {
     const std::string k = key ? key : "";
     if (k == "Tol" || k == "Size") {
         if (!std::isfinite(value)) {
-            ShowErrorMessage(tovrix::FormatC(DemV::Tr("Error! The value of \"%s\" should be a finite number! Now the value is %f",
-                                                      "错误! \"%s\"的值应为有限数! 当前值为%f"),
-                                             k.c_str(), value));
+            ShowErrorMessage(tovrix::FormatC(
+                DemV::Tr("Error! The value of \"%s\" should be a finite number! Now the value is %f",
+                         "错误! \"%s\"的值应为有限数! 当前值为%f"),
+                k.c_str(), value));
             return -1;
         }
         if (value < 0) {

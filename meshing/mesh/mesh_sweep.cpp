@@ -181,9 +181,12 @@ int CMeshing::ExtrudeMesh(double deltX, double deltY, double deltZ, int TotalSeg
     for (int e : base.elems)
         if (FlatColumn(*this, e, d)) {
             ShowErrorMessage(tovrix::FormatC(
-                DemV::Tr("Error! The extruding vector lies in the plane of element %d (or along it, for a bar): the new "
-                         "elements would have no volume (no area, for a bar).",
-                         "错误! 拉伸向量位于单元%d所在平面内(杆单元则沿杆方向)：新单元的体积(杆单元则为面积)将为零。"),
+                DemV::Tr(
+                    "Error! The extruding vector lies in the plane of element %d (or along it, for a bar): "
+                    "the new "
+                    "elements would have no volume (no area, for a bar).",
+                    "错误! "
+                    "拉伸向量位于单元%d所在平面内(杆单元则沿杆方向)：新单元的体积(杆单元则为面积)将为零。"),
                 e + 1));
             return -1;
         }
@@ -258,11 +261,12 @@ int CMeshing::RotaExtrudeMesh(const double point1[3], const double point2[3], do
     }
     for (int e : base.elems)
         if (FlatRing(*this, e, point1, point2)) {
-            ShowErrorMessage(tovrix::FormatC(
-                DemV::Tr("Error! Element %d lies in a plane square to the rotating axis: the new elements would have "
-                         "no volume.",
-                         "错误! 单元%d位于与旋转轴垂直的平面内：新单元的体积将为零。"),
-                e + 1));
+            ShowErrorMessage(
+                tovrix::FormatC(DemV::Tr("Error! Element %d lies in a plane square to the rotating axis: the "
+                                         "new elements would have "
+                                         "no volume.",
+                                         "错误! 单元%d位于与旋转轴垂直的平面内：新单元的体积将为零。"),
+                                e + 1));
             return -1;
         }
     const int rings = fullTurn ? n - 1 : n;

@@ -221,12 +221,13 @@ int CMeshing::GetMesh() {
     }
     if (m_uGeneration != m_uSyncedGeneration && (!m_vNodes.empty() || !m_vElems.empty()))
         PrintMessage(tovrix::FormatC(
-            DemV::Tr("Warning! The mesh store held changes never written into the model (%d nodes, %d elements); "
-                     "mesh.GetMesh has replaced them by the model's mesh (%d nodes, %d elements).\n",
-                     "警告! 网格库中有从未写入模型的修改(%d个节点，%d个单元)；mesh.GetMesh已用模型的网格"
-                     "(%d个节点，%d个单元)替换了它们。\n"),
-            static_cast<int>(m_vNodes.size()), static_cast<int>(m_vElems.size()), static_cast<int>(nodes.size()),
-            static_cast<int>(elems.size())));
+            DemV::Tr(
+                "Warning! The mesh store held changes never written into the model (%d nodes, %d elements); "
+                "mesh.GetMesh has replaced them by the model's mesh (%d nodes, %d elements).\n",
+                "警告! 网格库中有从未写入模型的修改(%d个节点，%d个单元)；mesh.GetMesh已用模型的网格"
+                "(%d个节点，%d个单元)替换了它们。\n"),
+            static_cast<int>(m_vNodes.size()), static_cast<int>(m_vElems.size()),
+            static_cast<int>(nodes.size()), static_cast<int>(elems.size())));
     m_vNodes.swap(nodes);
     m_vElems.swap(elems);
     m_vGroupNames.swap(groups);

@@ -500,7 +500,8 @@ MKIT_HANDLER(GenMesh) {
     double size = 0;
     if (!call.Num(0, "fSize", size)) return nullptr;
     if (!(size > 0)) return Fail("fSize should be larger than 0\r\n");
-    if (!std::isfinite(size)) return Fail(DemV::Tr("fSize should be a finite number\r\n", "fSize应为有限数\r\n"));
+    if (!std::isfinite(size))
+        return Fail(DemV::Tr("fSize should be a finite number\r\n", "fSize应为有限数\r\n"));
     const int result = MeshStore().GenMesh(size);
     if (result < 0) return Fail("Failed to generate mesh.\r\n");
     JsValueRef value = IntResult(result);
