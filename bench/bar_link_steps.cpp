@@ -16,6 +16,7 @@
 #include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bars.h"
 #include "kernel/bars/links.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
@@ -36,7 +37,10 @@ void Prepare_Bolts(long segments) {
     Balls.clear();
     g_spheres = -1;
     benchmesh::Ensure_Box(ElemType_Hex, long(kBoxCells) * kBoxCells * kBoxCells, Model_Linear);
-    SetCellGridRangeAndSize();
+    // The cell lengths and the grid from the elements with their model, as a mesh import sets
+    // them; with the lengths still unset the grid is a single cell holding every element.
+    Cal_Min_Max_Block_Length();
+    CellGrid_Release();
     ResetElemCellKernel();
     Bar_Couple_Type = 1;
     If_Cal_Bar = 1;

@@ -5,20 +5,23 @@
 #
 # For hexahedra and tetrahedra, elastic and Mohr-Coulomb, small and large displacement, and each
 # count: resident bytes per element after the set-up (bench_block_memory: peak resident set less
-# the peak before the mesh), ns per element-cycle on one and on eight threads, instructions per
+# the peak before the mesh), ns per element-cycle on one thread and on eight, the eight with
+# OMP_WAIT_POLICY passive and active (idle threads sleep or spin), instructions per
 # element-cycle (callgrind, the difference of two runs of 2 and 6 cycles over 4 cycles) and bytes
 # read from main memory per element-cycle (cachegrind with this machine's last-level cache: the
 # difference of the last-level read and write misses of the same two runs, times the 64-byte line;
 # the last level is given from /sys, as valgrind's own detection can take another cache for it).
 # Valgrind runs at counts up to BLOCK_LAYOUT_VALGRIND_MAX (default 100000; the main-memory bytes
 # mean something only once the model outgrows the last-level cache). BLOCK_LAYOUT_TYPES, _MODELS
-# and _MODES narrow the cases (defaults "hex tet", "elastic mc", "small large").
+# and _MODES narrow the cases (defaults "hex tet", "elastic mc", "small large"), and
+# BLOCK_LAYOUT_POLICIES the wait policies of the eight-thread runs (default "passive active"; a
+# policy left out prints "-": spinning threads on a machine that others load can take minutes).
 #
 # The peer, LULESH 2.0 (an explicit Lagrangian hexahedral hydro code), is built in the temporary
 # folder from a clone (LULESH_SRC, a local clone, or a shallow clone of LULESH_GIT, default its
 # public repository; BLOCK_LAYOUT_PEER=0 skips it) and measured the same way at the cube nearest
-# each count: resident bytes per element, ns per element-cycle from its grind time on one and
-# eight threads, and instructions per element-cycle.
+# each count: resident bytes per element, ns per element-cycle from its grind time on one thread
+# and on eight (passive and active), and instructions per element-cycle.
 set -eu
 build=${1:-build}
 counts=${2:-"10000 100000 1000000"}
@@ -26,6 +29,7 @@ vgmax=${BLOCK_LAYOUT_VALGRIND_MAX:-100000}
 types=${BLOCK_LAYOUT_TYPES:-"hex tet"}
 models=${BLOCK_LAYOUT_MODELS:-"elastic mc"}
 modes=${BLOCK_LAYOUT_MODES:-"small large"}
+policies=${BLOCK_LAYOUT_POLICIES:-"passive active"}
 bin="$build/bench/bench_block_memory"
 tmp=$(mktemp -d)
 # The last-level cache of processor 0 as size,ways,line for cachegrind (its own guess otherwise).
@@ -45,10 +49,11 @@ bytes_per_element() {
     OMP_NUM_THREADS=1 "$bin" "$@" | sed -n 's/.*, \([0-9]*\) after the first cycle/\1/p'
 }
 
-ns_per_cycle() {  # threads, case...
-    t=$1
-    shift
-    OMP_NUM_THREADS=$t OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive} "$bin" "$@" | sed -n 's/.*: \([0-9.]*\) ns per element-cycle/\1/p'
+ns_per_cycle() {  # threads, wait policy, case...
+    t=$1 w=$2
+    shift 2
+    case " $policies " in *" $w "*) ;; *) [ "$t" = 1 ] || { echo -; return; } ;; esac
+    OMP_NUM_THREADS=$t OMP_WAIT_POLICY=$w "$bin" "$@" | sed -n 's/.*: \([0-9.]*\) ns per element-cycle/\1/p'
 }
 
 elements_of() {
@@ -73,7 +78,8 @@ valgrind_figures() {
         'BEGIN { printf "%8.0f %8.0f", (b - a) / (4 * n), 64 * (k - m) / (4 * n) }'
 }
 
-printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s %8s\n' type model mode count B/elem ns/1thr ns/8thr instr LLbytes
+printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s %8s %8s\n' type model mode count B/elem ns/1thr ns/8pas ns/8act instr \
+    LLbytes
 for count in $counts; do
     for type in $types; do
         for model in $models; do
@@ -81,10 +87,12 @@ for count in $counts; do
                 set -- "$type" "$count" "$model" "$mode"
                 cyc=$(cycles_for "$count")
                 b=$(bytes_per_element "$@")
-                one=$(ns_per_cycle 1 "$@" "$cyc")
-                eight=$(ns_per_cycle 8 "$@" "$cyc")
+                one=$(ns_per_cycle 1 passive "$@" "$cyc")
+                passive=$(ns_per_cycle 8 passive "$@" "$cyc")
+                active=$(ns_per_cycle 8 active "$@" "$cyc")
                 if [ "$count" -le "$vgmax" ]; then vg=$(valgrind_figures "$@"); else vg="       -        -"; fi
-                printf '%-5s %-8s %-6s %8s %8s %8s %8s %s\n' "$type" "$model" "$mode" "$count" "$b" "$one" "$eight" "$vg"
+                printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s %s\n' "$type" "$model" "$mode" "$count" "$b" "$one" "$passive" \
+                    "$active" "$vg"
             done
         done
     done
@@ -107,11 +115,12 @@ fi
     exit 0
 }
 lulesh="$peer/lulesh2.0"
-grind_ns() {  # threads side iterations: ns per element-cycle (its grind time is us per zone-cycle)
-    OMP_NUM_THREADS=$1 OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive} "$lulesh" -s "$2" -i "$3" |
+grind_ns() {  # threads policy side iterations: ns per element-cycle (its grind time is us per zone-cycle)
+    case " $policies " in *" $2 "*) ;; *) [ "$1" = 1 ] || { echo -; return; } ;; esac
+    OMP_NUM_THREADS=$1 OMP_WAIT_POLICY=$2 "$lulesh" -s "$3" -i "$4" |
         sed -n 's/.*Grind time (us\/z\/c) *= *\([0-9.e+-]*\).*/\1/p' | awk '{ printf "%.1f", $1 * 1000 }'
 }
-printf '\n%-5s %-8s %-6s %8s %8s %8s %8s %8s\n' peer side - elements B/elem ns/1thr ns/8thr instr
+printf '\n%-5s %-8s %-6s %8s %8s %8s %8s %8s %8s\n' peer side - elements B/elem ns/1thr ns/8pas ns/8act instr
 for count in $counts; do
     side=$(awk -v n="$count" 'BEGIN { printf "%d", n ^ (1 / 3) + 0.5 }')
     n=$((side * side * side))
@@ -120,8 +129,9 @@ for count in $counts; do
     base=$( (OMP_NUM_THREADS=1 /usr/bin/time -f '%M' "$lulesh" -s 1 -i 1 >/dev/null) 2>&1 | tail -n 1)
     peak=$( (OMP_NUM_THREADS=1 /usr/bin/time -f '%M' "$lulesh" -s "$side" -i 1 >/dev/null) 2>&1 | tail -n 1)
     b=$(awk -v p="$peak" -v q="$base" -v n="$n" 'BEGIN { printf "%.0f", (p - q) * 1024 / n }')
-    one=$(grind_ns 1 "$side" "$cyc")
-    eight=$(grind_ns 8 "$side" "$cyc")
+    one=$(grind_ns 1 passive "$side" "$cyc")
+    passive=$(grind_ns 8 passive "$side" "$cyc")
+    active=$(grind_ns 8 active "$side" "$cyc")
     ins="-"
     if [ "$n" -le "$vgmax" ]; then
         for c in 2 6; do
@@ -132,5 +142,5 @@ for count in $counts; do
             -v b="$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/pg.log.6")" -v n="$n" \
             'BEGIN { printf "%.0f", (b - a) / (4 * n) }')
     fi
-    printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s\n' lulesh "$side" - "$n" "$b" "$one" "$eight" "$ins"
+    printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s %8s\n' lulesh "$side" - "$n" "$b" "$one" "$passive" "$active" "$ins"
 done

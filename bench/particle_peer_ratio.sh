@@ -7,11 +7,15 @@
 # Both sides step a simple cubic lattice of n^3 spheres of radius 5 mm at spacing 2r (six contacts
 # each), Kn = Kt = 1e6 N/m, no damping, friction 30 degrees, time step 1e-6 s, small velocities,
 # for a fixed number of ordinary cycles; the rolling and twisting stiffness is Kn, rolling
-# friction 0.1. LAMMPS's spheres are made 0.01 % larger than the
-# spacing so that every lattice neighbour is an overlapping contact, as ours are. One thread
-# of ours against one LAMMPS process, and eight threads against eight MPI ranks. Prints ns per
-# particle-cycle of each and their ratio (ours / LAMMPS), the best of three alternating runs, for
-# both laws.
+# friction 0.1. Ours are bonded and keep their contacts. LAMMPS's spheres are made 0.01 % larger
+# than the spacing so that every lattice neighbour is an overlapping contact, as ours are; the
+# interior's pushes cancel, and the outer layer, pushed outwards, is held in place (its forces
+# zeroed), so that the lattice keeps the same contacts to the end instead of shedding its faces.
+# One thread of ours against one LAMMPS process, and eight threads against eight MPI ranks.
+# Prints ns per particle-cycle of each and their ratio (ours / LAMMPS), the best of three
+# alternating runs, for both laws, and the contacts per particle of each side before the first
+# cycle and after the last ("first/last"; both sides count every contact at each of its two
+# particles, 6 (n - 1) / n on an n^3 lattice).
 #
 #   sh bench/particle_peer_ratio.sh [build directory, default build] [cycles, default 200]
 set -eu
@@ -24,20 +28,26 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export OMP_WAIT_POLICY=passive
 
-# ns per particle-cycle from our bench's console line (counter s_per_particle_cycle).
+# ns per particle-cycle and the contacts per particle first and last from our bench's console
+# line (counters s_per_particle_cycle, contacts_first and contacts_last).
 ours() {
     name=$1 particles=$2 threads=$3
-    TOVRIX_BENCH_ITERATIONS=$cycles "$bench" --benchmark_filter="$name/$particles/$threads/0/" 2>/dev/null |
-        grep -o 's_per_particle_cycle=[0-9.e+-]*[numkµ]*s' | head -n 1 | sed 's/.*=//' | awk '{
+    line=$(TOVRIX_BENCH_ITERATIONS=$cycles "$bench" --benchmark_filter="$name/$particles/$threads/0/" 2>/dev/null |
+        grep 's_per_particle_cycle=' | head -n 1)
+    ns=$(printf '%s\n' "$line" | grep -o 's_per_particle_cycle=[0-9.e+-]*[numkµ]*s' | sed 's/.*=//' | awk '{
             v = $0; u = 1
             if (v ~ /ns$/) { u = 1e-9; sub(/ns$/, "", v) }
             else if (v ~ /us$/ || v ~ /µs$/) { u = 1e-6; sub(/[uµ]s$/, "", v) }
             else if (v ~ /ms$/) { u = 1e-3; sub(/ms$/, "", v) }
             else sub(/s$/, "", v)
-            printf "%.6g\n", v * u * 1e9 }'
+            printf "%.6g\n", v * u * 1e9 }')
+    first=$(printf '%s\n' "$line" | sed -n 's/.*contacts_first=\([0-9.]*\).*/\1/p')
+    last=$(printf '%s\n' "$line" | sed -n 's/.*contacts_last=\([0-9.]*\).*/\1/p')
+    printf '%s %.2f/%.2f\n' "${ns:-nan}" "${first:-0}" "${last:-0}"
 }
 
-# ns per particle-cycle of LAMMPS from its "Loop time" line.
+# ns per particle-cycle of LAMMPS from the "Loop time" line of its timed run, and the contacts
+# per particle from the runs of no steps before and after it.
 peer() {
     law=$1 side=$2 ranks=$3
     last=$((side - 1))
@@ -58,15 +68,26 @@ region box block -1 $side -1 $side -1 $side
 create_box 1 box
 region lat block -0.01 $last.01 -0.01 $last.01 -0.01 $last.01
 create_atoms 1 region lat
+region core block 0.5 $((last - 1)).5 0.5 $((last - 1)).5 0.5 $((last - 1)).5
+group core region core
+group shell subtract all core
 set type 1 diameter 0.010001 density 2500
 velocity all create 1e-9 4928459 loop geom
 $pair
 neighbor 0.001 bin
 neigh_modify delay 0 every 10 check yes
 fix 1 all nve/sphere
+fix 2 shell setforce 0.0 0.0 0.0
 timestep 1e-6
 thermo 0
+compute cpa all contact/atom
+compute cps all reduce ave c_cpa
+thermo_style custom step c_cps
+run 0
+thermo_style custom step
 run $cycles
+thermo_style custom step c_cps
+run 0 post no
 EOF
     if [ "$ranks" -gt 1 ]; then
         run="mpirun --allow-run-as-root --oversubscribe -np $ranks lmp"
@@ -74,34 +95,37 @@ EOF
         run="lmp"
     fi
     (cd "$work" && OMP_NUM_THREADS=1 $run -in in.lattice -log log.txt -screen none -nocite >/dev/null 2>&1) || {
-        echo "nan"
+        echo "nan 0.00/0.00"
         return
     }
-    awk '/^Loop time of/ { printf "%.6g\n", $4 / ($9 * $12) * 1e9 }' "$work/log.txt"
+    awk '/^Loop time of/ && $9 > 0 { ns = $4 / ($9 * $12) * 1e9 }
+        head { c[++k] = $2; head = 0 }
+        $1 == "Step" && $2 == "c_cps" { head = 1 }
+        END { printf "%.6g %.2f/%.2f\n", ns, c[1], c[k] }' "$work/log.txt"
 }
 
 # The best (least) of three alternating runs of ours (bench case $1) and of LAMMPS (law $2), with
-# their ratio, into $row.
+# their ratio and the contacts per particle of each side, into $row.
 best_of_three() {
     best_o="" best_p=""
     for round in 1 2 3; do
-        o=$(ours "$1" "$ours_n" "$threads")
-        p=$(peer "$2" "$side" "$threads")
-        best_o=$(printf '%s\n%s\n' "$best_o" "$o" | grep -v '^$' | sort -g | head -n 1)
+        set -- "$1" "$2" $(ours "$1" "$ours_n" "$threads") $(peer "$2" "$side" "$threads")
+        o=$3 contacts_o=$4 p=$5 contacts_p=$6
+        best_o=$(printf '%s\n%s\n' "$best_o" "$o" | grep -v '^$' | grep -v nan | sort -g | head -n 1)
         best_p=$(printf '%s\n%s\n' "$best_p" "$p" | grep -v '^$' | grep -v nan | sort -g | head -n 1)
     done
-    ratio=$(awk -v o="$best_o" -v p="${best_p:-0}" 'BEGIN { if (p > 0) printf "%.2f", o / p; else print "n/a" }')
-    row="$row $(printf '%12s %12s %7s' "$best_o" "${best_p:-n/a}" "$ratio")"
+    ratio=$(awk -v o="${best_o:-0}" -v p="${best_p:-0}" 'BEGIN { if (o > 0 && p > 0) printf "%.2f", o / p; else print "n/a" }')
+    row="$row $(printf '%10s %10s %6s %9s %9s' "${best_o:-n/a}" "${best_p:-n/a}" "$ratio" "$contacts_o" "$contacts_p")"
 }
 
-printf '%-10s %-8s %12s %12s %7s %12s %12s %7s\n' particles threads "plain ns" "hooke ns" ratio \
-    "rolling ns" "granular ns" ratio
+printf '%-9s %-7s %10s %10s %6s %9s %9s %10s %10s %6s %9s %9s\n' particles threads "plain ns" "hooke ns" ratio \
+    "ours c/p" "peer c/p" "rolling ns" "granul. ns" ratio "ours c/p" "peer c/p"
 for side in 22 50; do
     particles=$((side * side * side))
     # Our bench's cases: 10^4 (22^3) and 1.25 10^5 (50^3).
     case $side in 22) ours_n=10000 ;; 50) ours_n=125000 ;; esac
     for threads in 1 8; do
-        row=$(printf '%-10s %-8s' "$particles" "$threads")
+        row=$(printf '%-9s %-7s' "$particles" "$threads")
         best_of_three Particle_Step hooke
         best_of_three Particle_Step_Rolling granular
         printf '%s\n' "$row"

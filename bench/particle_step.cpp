@@ -62,6 +62,8 @@ void Particle_Step(benchmark::State& state, bool rolling) {
     const bool renewal = state.range(2) != 0;
     omp_set_num_threads(threads);
     Particle_Renew_Interval = 10;
+    const double particles = static_cast<double>(Balls.size());
+    const double contactsBefore = static_cast<double>(Contacts());
     long cycles = 0;
     for (auto _ : state) {
         // A renewal cycle: Iter_Now a multiple of the interval and enough travel to search.
@@ -70,12 +72,14 @@ void Particle_Step(benchmark::State& state, bool rolling) {
         DEM_Solver();
         ++cycles;
     }
-    const double particles = static_cast<double>(Balls.size());
     state.counters["s_per_particle_cycle"] =
         benchmark::Counter(particles * cycles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["s_per_contact_cycle"] = benchmark::Counter(
         static_cast<double>(Contacts()) * cycles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["threads"] = threads;
+    // Contact records per particle before the first cycle and after the last.
+    state.counters["contacts_first"] = contactsBefore / particles;
+    state.counters["contacts_last"] = static_cast<double>(Contacts()) / particles;
 }
 
 void Random_Packing(benchmark::State& state) {
