@@ -31,18 +31,6 @@ void Mean_Of_Forces(BlockElement* e, std::initializer_list<int> locals) {
         for (int j = 0; j < 3; ++j) e->Nodes[i]->InternalForce()[j] = mean[j];
 }
 
-// The stiffness sum of a node whose sum was never built (elements given moduli directly):
-// the shares (K + 4/3 G) / h^2 x node weight of its live modelled elements.
-double Node_Stiffness_From_Elements(const BlockNode* n) {
-    double sum = 0.0;
-    for (const NodeElemRef& ref : n->NeighborElems) {
-        const BlockElement* e = ref.Elem;
-        if (!e || e->IfUsed != 1 || e->Model == 0) continue;
-        sum += Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e)) * e->NodeWeight[ref.LocalIndex];
-    }
-    return sum;
-}
-
 // The records come from other cores' caches after the force passes, which the hardware does not
 // fetch ahead through the pointer vector: the motion record (NeighborElemCount to FixedVel, five
 // lines) is loaded this many nodes ahead.
@@ -54,6 +42,16 @@ inline void Prefetch_Motion_Fields(const BlockNode* n) {
 }
 
 }  // namespace
+
+double Node_Stiffness_From_Elements(const BlockNode* n) {
+    double sum = 0.0;
+    for (const NodeElemRef& ref : n->NeighborElems) {
+        const BlockElement* e = ref.Elem;
+        if (!e || e->IfUsed != 1 || e->Model == 0) continue;
+        sum += Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e)) * e->NodeWeight[ref.LocalIndex];
+    }
+    return sum;
+}
 
 void FreeField_Column_Equalize_Forces(BlockElement* e, bool fourNode) {
     switch (e->ElemType) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct BlockElement;
+struct BlockNode;
 
 // Moves every node by one step (after the free-field force equalisation) and writes
 // Solid_Unbal_Ratio; a diverging ratio shows the divergence message and sets Stop_Cal and
@@ -13,6 +14,10 @@ struct BlockElement;
 // loop runs on the workers above Node_Motion_Parallel_Min nodes.
 void Cal_Node_Movement();
 inline constexpr long Node_Motion_Parallel_Min = 2048;
+
+// The stiffness sum of a node whose sum was never built (elements given moduli directly): the
+// shares (K + 4/3 G) / h^2 x node weight of its live modelled elements.
+double Node_Stiffness_From_Elements(const BlockNode* n);
 
 // Replaces the InternalForce of the tied nodes of one free-field column element by their mean:
 // quadrilateral (0,3) (1,2); wedge (0,3) (1,4) (2,5); hexahedron (0,4) (1,5) (2,6) (3,7), or

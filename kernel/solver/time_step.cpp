@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/critical_step.h"
+#include "kernel/blocks/node_motion.h"
 #include "kernel/conditions/spring_bounds.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"
@@ -221,17 +222,6 @@ double CreepTerm(double step) {
     return step;
 }
 
-// The stiffness share of a node whose sum was never built (as node motion takes it).
-double Node_Element_Share(const BlockNode* n) {
-    double sum = 0.0;
-    for (const NodeElemRef& ref : n->NeighborElems) {
-        const BlockElement* e = ref.Elem;
-        if (!e || e->IfUsed != 1 || e->Model == 0) continue;
-        sum += Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e)) * e->NodeWeight[ref.LocalIndex];
-    }
-    return sum;
-}
-
 void ScaleElement(BlockElement* e, double target, int type) {
     const double rho = e->Density;
     // Density scaling also carries the pore fluid's stiffness; modulus scaling, which cannot
@@ -350,7 +340,7 @@ void Renew_Virtual_Mass_Extra() {
 #pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         BlockNode* n = nodes[static_cast<std::size_t>(i)];
-        const double own = n->VMass() > 0.0 ? n->VMass() : Node_Element_Share(n);
+        const double own = n->VMass() > 0.0 ? n->VMass() : Node_Stiffness_From_Elements(n);
         const double bound = Extra_Of(bounds, n);
         // Local damping raises the force against the motion by up to (1 + alpha).
         const double alpha = std::fabs(n->LocalDamp());
