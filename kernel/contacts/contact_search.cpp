@@ -135,12 +135,8 @@ void Search_All(bool afterCutting) {
         std::vector<Listed> listed;
 #pragma omp for schedule(static)
         for (long i = 0; i < count; ++i) {
-            if (failure.Failed()) continue;
-            try {
-                Search_One(Spring_Vector[static_cast<std::size_t>(i)], afterCutting, listed);
-            } catch (...) {
-                failure.Capture();
-            }
+            failure.Guard(
+                [&] { Search_One(Spring_Vector[static_cast<std::size_t>(i)], afterCutting, listed); });
         }
     }
     failure.Rethrow();

@@ -16,6 +16,16 @@ public:
         error_ = std::current_exception();
     }
     bool Failed() const noexcept { return failed_.load(std::memory_order_relaxed); }
+    // One iteration of a loop body: skipped once a thread has failed, its exception kept.
+    template <class Body>
+    void Guard(Body&& body) noexcept {
+        if (Failed()) return;
+        try {
+            body();
+        } catch (...) {
+            Capture();
+        }
+    }
     // After the region: throws the kept exception, if any.
     void Rethrow() const {
         if (failed_.load(std::memory_order_acquire) && error_) std::rethrow_exception(error_);

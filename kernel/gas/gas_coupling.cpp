@@ -239,12 +239,8 @@ int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s) {
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
         for (long e = 0; e < elems; ++e) {
-            if (failure.Failed()) continue;
-            try {
-                Block_Links_Of(s, static_cast<int32_t>(e), lists[static_cast<std::size_t>(e)]);
-            } catch (...) {
-                failure.Capture();
-            }
+            failure.Guard(
+                [&] { Block_Links_Of(s, static_cast<int32_t>(e), lists[static_cast<std::size_t>(e)]); });
         }
         failure.Rethrow();
         for (const auto& l : lists) s.BlockLinks.insert(s.BlockLinks.end(), l.begin(), l.end());
@@ -258,12 +254,9 @@ int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s) {
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(balls), kelmor::Team_Medium_Items))
         for (long i = 0; i < balls; ++i) {
-            if (failure.Failed()) continue;
-            try {
+            failure.Guard([&] {
                 Particle_Links_Of(s, static_cast<int32_t>(i), s.ParticleLinks[static_cast<std::size_t>(i)]);
-            } catch (...) {
-                failure.Capture();
-            }
+            });
         }
         failure.Rethrow();
     }

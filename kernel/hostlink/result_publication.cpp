@@ -455,8 +455,7 @@ int Fill_PoreSeepage_Results() {
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
     for (int64_t r = lo; r < hi; ++r) {
-        if (failure.Failed()) continue;
-        try {
+        failure.Guard([&] {
             const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
             auto* rec = Record(b.PoreSeepage, r);
             for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
@@ -470,9 +469,7 @@ int Fill_PoreSeepage_Results() {
                 rec->Value(5, s) = Get_Node_Result_Value("magf_vel", n);
                 rec->Value(6, s) = p ? p->Porosity : 0.0;
             }
-        } catch (...) {
-            failure.Capture();
-        }
+        });
     }
     failure.Rethrow();
     return 0;
@@ -496,8 +493,7 @@ int Fill_Heat_Results() {
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
     for (int64_t r = lo; r < hi; ++r) {
-        if (failure.Failed()) continue;
-        try {
+        failure.Guard([&] {
             const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
             auto* rec = Record(b.Heat, r);
             for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
@@ -509,9 +505,7 @@ int Fill_Heat_Results() {
                 rec->Value(3, s) = h ? h->HZVel : 0.0;
                 rec->Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
             }
-        } catch (...) {
-            failure.Capture();
-        }
+        });
     }
     failure.Rethrow();
     return 0;

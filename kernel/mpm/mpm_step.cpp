@@ -442,8 +442,7 @@ int MPM_Update_Stress(MPMSolver& s) {
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long a = 0; a < count; ++a) {
-        if (failure.Failed()) continue;
-        try {
+        failure.Guard([&] {
             double* force = s.ForceSlots.data() + static_cast<std::size_t>(a) * 24;
             const std::size_t cell = static_cast<std::size_t>(a);
             const bool done = mode == 1   ? Stress_Mode1(s, cell, force)
@@ -453,9 +452,7 @@ int MPM_Update_Stress(MPMSolver& s) {
                 std::fill(force, force + 24, 0.0);
                 missingLaw.store(true, std::memory_order_relaxed);
             }
-        } catch (...) {
-            failure.Capture();
-        }
+        });
     }
     failure.Rethrow();
     if (missingLaw.load()) {

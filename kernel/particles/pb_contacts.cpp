@@ -304,12 +304,7 @@ void For_Particles(Body&& body) {
     kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) if (Parallel(Balls.size())) num_threads(kelmor::Team_Most())
     for (long i = 0; i < count; ++i) {
-        if (failure.Failed()) continue;
-        try {
-            body(balls[i]);
-        } catch (...) {
-            failure.Capture();
-        }
+        failure.Guard([&] { body(balls[i]); });
     }
     failure.Rethrow();
 }

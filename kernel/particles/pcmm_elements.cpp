@@ -434,12 +434,7 @@ void Ball_PCMM_Create_Elements() {
     kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) if (Parallel()) num_threads(kelmor::Team_Most())
     for (int32_t p = 0; p < count; ++p) {
-        if (failure.Failed()) continue;
-        try {
-            Create_Elements_Of(p);
-        } catch (...) {
-            failure.Capture();
-        }
+        failure.Guard([&] { Create_Elements_Of(p); });
     }
     failure.Rethrow();
 }

@@ -337,12 +337,7 @@ int RigidFace_Find_PF_Contact(RigidFaceSet& set) {
     kelmor::ParallelFailure failure;
 #pragma omp parallel for schedule(static) if (Parallel(Balls.size())) num_threads(kelmor::Team_Most())
     for (long i = 0; i < count; ++i) {
-        if (failure.Failed()) continue;
-        try {
-            Search_Particle(set, balls[i]);
-        } catch (...) {
-            failure.Capture();
-        }
+        failure.Guard([&] { Search_Particle(set, balls[i]); });
     }
     failure.Rethrow();
     return 0;
