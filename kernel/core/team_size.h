@@ -1,7 +1,7 @@
 // How many threads a loop's work pays for. Starting a team and joining it costs a few
 // microseconds while the team's threads still spin, and a few hundred when they have gone to
 // sleep or wait for a core; a loop whose items are few runs on the calling thread instead, and a
-// longer one takes one thread per `perThread` items, up to the thread count.
+// longer one takes the whole team.
 //
 // Items per thread by the cost of an item, each about 50 us of work: well above a team's start
 // and join while its threads spin (5-15 us), so that a team pays; a small model stays on one
@@ -47,13 +47,16 @@ inline int Team_Most() {
 }
 
 // Threads for a loop of `count` items at `perThread` items per thread at least: 1 below two
-// threads' worth, else count / perThread up to Team_Most(). Outside team regions.
+// threads' worth, else Team_Most(). Outside team regions.
+//
+// Never a team between the two: libgomp retires the threads of its pool that a smaller team
+// leaves out and starts new ones for the next larger team, so loops of different sizes taking
+// teams of different sizes would start and end threads by the dozen every cycle.
 inline int Team_Size(long count, long perThread) {
     const int most = Team_Most();
     if (Team_Threshold_Divisor > 1) perThread = perThread / Team_Threshold_Divisor + 1;
     if (most <= 1 || count < 2 * perThread) return 1;
-    const long want = count / perThread;
-    return want < most ? static_cast<int>(want) : most;
+    return most;
 }
 
 // Whether a loop of `count` items at `perThread` items per thread goes to a team at all.

@@ -61,7 +61,7 @@ TEST(FreeCores, TeamSizesStayWithinTheFreeCoresAndTheThreadCount) {
         Free_Threads_For_Test set(8, 3);
         EXPECT_EQ(kelmor::Team_Most(), 3);
         EXPECT_EQ(kelmor::Team_Size(many, kelmor::Team_Medium_Items), 3);
-        EXPECT_EQ(kelmor::Team_Size(2 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 2);
+        EXPECT_EQ(kelmor::Team_Size(2 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 3);
         kelmor::Team_Free_Threads = 1;
         EXPECT_FALSE(kelmor::Team_Pays(many, kelmor::Team_Medium_Items));
     }

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -192,15 +196,36 @@ TEST(OrderedSums, BelowTheThresholdTheCallerRunsTheTeamsPartsForTheSameBits) {
     omp_set_num_threads(threads);
 }
 
-// A loop's team follows its items: none below two threads' worth, then one thread per share.
+// A loop's team follows its items: none below two threads' worth, then the whole team.
 TEST(OrderedSums, TheTeamSizeFollowsTheWork) {
     const int threads = omp_get_max_threads();
     omp_set_num_threads(8);
     EXPECT_EQ(kelmor::Team_Size(2 * kelmor::Team_Medium_Items - 1, kelmor::Team_Medium_Items), 1);
-    EXPECT_EQ(kelmor::Team_Size(3 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 3);
+    EXPECT_EQ(kelmor::Team_Size(2 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 8);
     EXPECT_EQ(kelmor::Team_Size(100 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 8);
     omp_set_num_threads(1);
     EXPECT_EQ(kelmor::Team_Size(100 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 1);
+    omp_set_num_threads(threads);
+}
+
+// Loops of different sizes, one after another as in a cycle, run on the same threads: a team
+// smaller than the last would retire the pool's other threads and the next larger one start new.
+TEST(OrderedSums, LoopsOfDifferentSizesKeepTheirThreads) {
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(8);
+    std::mutex lock;
+    std::set<pid_t> seen;
+    const long counts[] = {3 * kelmor::Team_Medium_Items, 100 * kelmor::Team_Medium_Items,
+                           2 * kelmor::Team_Medium_Items, 9 * kelmor::Team_Medium_Items};
+    for (int round = 0; round < 20; ++round)
+        for (const long count : counts) {
+#pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                seen.insert(static_cast<pid_t>(syscall(SYS_gettid)));
+            }
+        }
+    EXPECT_LE(seen.size(), 8u);
     omp_set_num_threads(threads);
 }
 
