@@ -13,6 +13,7 @@
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_parts.h"
 #include "kernel/core/team_size.h"
@@ -42,6 +43,9 @@ void Reset_Element_Node_Sums_To_Load() {
 }
 
 static_assert(Max_Elem_Vertex <= 8, "a byte of private vertices per element");
+
+// Distances in elements of the gather's loads ahead.
+constexpr long Ahead_Record = 12, Ahead_Pointers = 6, Ahead_Nodes = 3;
 
 void Build_Plan(BlockElement* const* elems, long count, int parts, uint64_t key) {
     Plan_Built = false;
@@ -133,6 +137,14 @@ void Gather_Element_Force_Slots(uint64_t elementKeySum, const ElementForceSlots&
         long begin, end;
         kelmor::Static_Part(count, parts, p, &begin, &end);
         for (long i = begin; i < end; ++i) {
+            // The record's node pointers, then the nodes, loaded a few elements ahead.
+            if (i + Ahead_Record < end) Prefetch(&elems[i + Ahead_Record]->Nodes);
+            if (i + Ahead_Pointers < end) Prefetch(elems[i + Ahead_Pointers]->Nodes);
+            if (i + Ahead_Nodes < end) {
+                const BlockElement* e = elems[i + Ahead_Nodes];
+                for (unsigned m = own[i + Ahead_Nodes]; m != 0; m &= m - 1)
+                    Prefetch(&e->Nodes[__builtin_ctz(m)]->Motion());
+            }
             unsigned mask = own[i];
             if (mask == 0 || (given[i] & Slot_Given) == 0) continue;
             BlockNode* const* nodes = elems[i]->Nodes;
