@@ -36,7 +36,8 @@ protected:
 
 uint64_t Key_Sum() {
     uint64_t key = 0;
-    for (std::size_t i = 0; i < Elem_Vector.size(); ++i) key += Nodal_Element_Key(static_cast<std::ptrdiff_t>(i), Elem_Vector[i]);
+    for (std::size_t i = 0; i < Elem_Vector.size(); ++i)
+        key += Nodal_Element_Key(static_cast<std::ptrdiff_t>(i), Elem_Vector[i]);
     return key;
 }
 
@@ -49,10 +50,12 @@ ElementForceSlots Fill_Slots() {
     for (std::size_t i = 0; i < Elem_Vector.size(); ++i) {
         slots.Given[i] = i % 7 == 3 ? 0 : Slot_Given;
         for (long k = 0; k < slots.Stride; ++k)
-            slots.Forces[static_cast<long>(i) * slots.Stride + k] = unit(random) * std::pow(10.0, 8 * unit(random));
+            slots.Forces[static_cast<long>(i) * slots.Stride + k] =
+                unit(random) * std::pow(10.0, 8 * unit(random));
     }
     for (std::size_t j = 0; j < Node_Vector.size(); ++j)
-        for (int c = 0; c < 3; ++c) Node_Vector[j]->InternalForce()[c] = 1e3 * static_cast<double>(j % 11) + c;
+        for (int c = 0; c < 3; ++c)
+            Node_Vector[j]->InternalForce()[c] = 1e3 * static_cast<double>(j % 11) + c;
     return slots;
 }
 
@@ -71,7 +74,8 @@ std::vector<double> Ordered_Sums(const ElementForceSlots& slots) {
         if (!(slots.Given[i] & Slot_Given) || e->IfUsed != 1) continue;
         for (int32_t a = 0; a < e->TotalVertex; ++a)
             for (int c = 0; c < 3; ++c)
-                e->Nodes[a]->InternalForce()[c] += slots.Forces[static_cast<long>(i) * slots.Stride + 3 * a + c];
+                e->Nodes[a]->InternalForce()[c] +=
+                    slots.Forces[static_cast<long>(i) * slots.Stride + 3 * a + c];
     }
     const std::vector<double> sums = Node_Forces();
     for (std::size_t j = 0; j < Node_Vector.size(); ++j)
