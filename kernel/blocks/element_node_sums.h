@@ -1,10 +1,13 @@
 // Node forces of the element passes on a team of threads, summed in a fixed order: each element
 // writes its node forces into its own slots, then every node adds the slots of its elements in
-// Elem_Vector order (kelmor::Node_Gather), whichever thread took which element.
+// Elem_Vector order, whichever thread took which element. The gather cuts Elem_Vector into static
+// parts: a node used by one part's elements alone takes their slots as that part is walked in
+// order, a node used by several parts gathers its slots through a map (kelmor::Node_Gather), so
+// the map holds only the nodes on the parts' borders.
 //
-// Ownership: the slots and the map of nodes to slots are this file's, kept between cycles (they
-// grow with the model) and freed at the load reset; the map is rebuilt when the elements' key
-// changes.
+// Ownership: the slots and the gather's plan (a byte per element and the border map) are this
+// file's, kept between cycles (they grow with the model) and freed at the load reset; the plan is
+// made again when the elements' key or the thread count changes.
 #pragma once
 
 #include <cstdint>

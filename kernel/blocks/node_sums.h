@@ -99,7 +99,7 @@ void Node_Gather::Gather(bool parallel, Given&& given, Value&& value) const {
 #pragma omp parallel for schedule(static) num_threads(parallel ? Team_Size(count, Team_Light_Items) : 1)
     for (long j = 0; j < count; ++j) {
         BlockNode* n = nodes[j];
-        double sum[3];
+        double sum[3] = {};
         bool any = false;
         for (int64_t k = start[j]; k < start[j + 1]; ++k) {
             const Entry& e = entries[k];

@@ -30,8 +30,19 @@ void ClearBit(std::vector<std::uint8_t>& masks, const CNodePos& side) {
 
 int ZOzi::FindIdenticalNodes(ZOziAux& aux) {
     const std::size_t nodeCount = m_aNodes.size();
+    // Each node's list sized exactly from a first count: no list grows through smaller blocks.
+    std::vector<std::uint32_t> uses(nodeCount, 0);
+    for (CVirtualElem* elem : m_aElems) {
+        if (!elem) continue;
+        const unsigned* nodes = elem->GetNode();
+        for (unsigned j = 0; j < elem->GetNodeCount(); ++j)
+            if (nodes[j] < nodeCount) ++uses[nodes[j]];
+    }
     aux.m_aNodeElems.clear();
+    aux.m_aNodeElems.shrink_to_fit();
     aux.m_aNodeElems.resize(nodeCount);
+    for (std::size_t n = 0; n < nodeCount; ++n) aux.m_aNodeElems[n].reserve(uses[n]);
+    uses = std::vector<std::uint32_t>{};
     for (std::size_t i = 0; i < m_aElems.size(); ++i) {
         CVirtualElem* elem = m_aElems[i];
         if (!elem) continue;
@@ -51,7 +62,10 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
                         &aux.m_aElemCut, &aux.m_aElemShow})
         masks->assign(elemCount, 0);
     aux.m_aFaces.clear();
-    std::vector<std::vector<std::size_t>> facesAtNode(nodeCount);
+    // The records listed under each smallest node, in the order listed: a chain through
+    // nextAtNode from firstAtNode to lastAtNode (None ends it), in flat arrays.
+    constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> firstAtNode(nodeCount, None), lastAtNode(nodeCount, None), nextAtNode;
 
     auto is3D = [this](std::uint32_t e) { return m_aElems[e]->GetDim() == 3; };
     auto group = [this](std::uint32_t e) { return m_aElems[e]->GetGroupNo(); };
@@ -86,17 +100,23 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
             rec.m_oFirst = side;
 
             // b. The first equal record listed under the smallest node.
-            std::vector<std::size_t>& list = facesAtNode[static_cast<std::size_t>(rec.m_aiNode[0])];
-            auto found = std::find_if(list.begin(), list.end(),
-                                      [&](std::size_t s) { return SameFace(rec, aux.m_aFaces[s]); });
-            if (found == list.end()) {
-                // f. A new single face.
+            const std::size_t at = static_cast<std::size_t>(rec.m_aiNode[0]);
+            std::size_t found = firstAtNode[at];
+            while (found != None && !SameFace(rec, aux.m_aFaces[found])) found = nextAtNode[found];
+            if (found == None) {
+                // f. A new single face, listed last.
                 rec.m_cKind = 1;
-                list.push_back(aux.m_aFaces.size());
+                const std::size_t index = aux.m_aFaces.size();
                 aux.m_aFaces.push_back(rec);
+                nextAtNode.resize(index + 1, None);
+                if (lastAtNode[at] == None)
+                    firstAtNode[at] = index;
+                else
+                    nextAtNode[lastAtNode[at]] = index;
+                lastAtNode[at] = index;
                 continue;
             }
-            CFaceInfo& s = aux.m_aFaces[*found];
+            CFaceInfo& s = aux.m_aFaces[found];
             const CNodePos other = s.m_oFirst;
             const bool sameGroup = group(ei) == group(other.m_uElem);
             if (rec.m_cCount < s.m_cCount) {
@@ -110,9 +130,20 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
                 s.m_cKind = 2;
                 s.m_oSecond = side;
                 if (sameGroup && is3D(other.m_uElem)) SetBit(aux.m_aHiddenFace, other);
+                // It keeps the stored face's place in the list.
                 rec.m_cKind = 1;
-                *found = aux.m_aFaces.size();
+                const std::size_t index = aux.m_aFaces.size();
                 aux.m_aFaces.push_back(rec);
+                nextAtNode.resize(index + 1, None);
+                nextAtNode[index] = nextAtNode[found];
+                if (firstAtNode[at] == found) firstAtNode[at] = index;
+                if (lastAtNode[at] == found) lastAtNode[at] = index;
+                // The record before the stored one now points to the new one.
+                for (std::size_t k = firstAtNode[at]; k != None && k != index; k = nextAtNode[k])
+                    if (nextAtNode[k] == found) {
+                        nextAtNode[k] = index;
+                        break;
+                    }
             } else {
                 // e. Equal faces pair.
                 s.m_cKind = 2;
@@ -124,6 +155,8 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
             }
         }
     }
+    // The records stay with the model: no room beyond them.
+    aux.m_aFaces.shrink_to_fit();
     return 0;
 }
 

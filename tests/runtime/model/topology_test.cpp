@@ -219,6 +219,31 @@ TEST(TopologyWorkArea, TriangleAgainstQuadrilateralFace) {
     }
 }
 
+// A quadrilateral that takes the place of a stored triangle in the middle of the records listed
+// under their smallest node is found there by the next equal quadrilateral, which pairs with it.
+TEST(TopologyWorkArea, QuadrilateralTakesTheTrianglesPlaceInItsList) {
+    ZOzi model;
+    model.m_aNodes.SetSize(12);
+    AddElem<CElemTet4>(model, {0, 7, 8, 9});            // faces at node 0 listed first
+    AddElem<CElemTet4>(model, {0, 1, 3, 6});            // face 0 is (0, 1, 3)
+    AddElem<CElemWedge6>(model, {0, 1, 2, 3, 4, 5});    // face 2 is (0, 1, 4, 3)
+    AddElem<CElemWedge6>(model, {0, 1, 10, 3, 4, 11});  // the same quadrilateral
+    AddGroups(model, 1);
+    ZOziAux aux;
+    model.FindIdenticalFacesByGrp(aux);
+    const auto pairs = Pairs(aux);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0]->m_oFirst, CNodePos(1, 0));
+    EXPECT_EQ(pairs[0]->m_oSecond, CNodePos(2, 2));
+    EXPECT_EQ(pairs[1]->m_oFirst, CNodePos(2, 2));
+    EXPECT_EQ(pairs[1]->m_oSecond, CNodePos(3, 2));
+    EXPECT_EQ(pairs[1]->m_cCount, 4);
+    EXPECT_EQ(aux.m_aHiddenFace[2], 1u << 2);
+    EXPECT_EQ(aux.m_aHiddenFace[3], 1u << 2);
+    // Records: 4 + 4 of the tetrahedra, the wedges' 5 + 5 less the paired quadrilateral.
+    EXPECT_EQ(aux.m_aFaces.size(), 4u + 4u + 5u + 4u);
+}
+
 TEST(TopologyWorkArea, TwoDimensionalElementsPairButAreNeverHidden) {
     ZOzi model;
     model.m_aNodes.SetSize(4);
