@@ -110,7 +110,7 @@ printf '| # | figure | ours | peer | ours / peer | aim |\n|---|---|---|---|---|-
 o3="" v3=""
 if wanted 1 || wanted 2 || wanted 3 || wanted 4; then
     if lulesh_build "$tmp/lulesh" >"$tmp/lulesh.why"; then o3="$tmp/lulesh/lulesh2.0"; else
-        printf 'peer: %s\n' "$(tail -n 1 "$tmp/lulesh.why")" >&2
+        cat "$tmp/lulesh.why" >&2
     fi
     if [ -n "$o3" ] && has_v3 && lulesh_build "$tmp/lulesh-v3" -march=x86-64-v3 >/dev/null; then
         v3="$tmp/lulesh-v3/lulesh2.0"
