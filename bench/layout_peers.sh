@@ -35,7 +35,7 @@
 # ours / the peer's.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
+build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "layout_peers: no build directory ${1:-build}" >&2; exit 2; }
 rows=${LAYOUT_PEERS_ROWS:-"1 2 3 4 5 6 7 8"}
 repeats=${LAYOUT_PEERS_REPEATS:-3}
 hex_count=${LAYOUT_HEX_COUNT:-100000}
@@ -193,7 +193,7 @@ if wanted 5; then
     if [ "$console_count" = 0 ]; then
         row 5 "console" "skipped (LAYOUT_CONSOLE_COUNT=0)" "-" "-" "$aim"
     elif awk -v a="$available" -v n="$need" 'BEGIN { exit !(a < n) }'; then
-        row 5 "$figure" "skipped: MemAvailable $(gb "$available") < $(gb "$need") ($console_need B per hexahedron)" \
+        row 5 "$figure" "skipped: MemAvailable $(gb "$available") < $(gb "$need") (at $console_need B per hexahedron, LAYOUT_CONSOLE_NEED)" \
             "-" "-" "$aim"
     elif awk -v a="$disk" -v n="$console_count" 'BEGIN { exit !(a < 2500 * n) }'; then
         row 5 "$figure" "skipped: $(gb "$disk") free in ${TMPDIR:-/tmp} < $(gb $((console_count * 2500))) for the result pair" \
