@@ -6,9 +6,9 @@
 #
 #   1. small-displacement hex cycle, 1 thread: ns per element-cycle of the elastic box of about
 #      LAYOUT_HEX_COUNT (default 100000: 99,452) hexahedra against LULESH's grind time at the
-#      nearest cube (-s 46), the least of LAYOUT_PEERS_REPEATS (default 3) alternating runs of
-#      cycles_for's count on each side; LULESH built -O3 and, where the processor has x86-64-v3,
-#      also -O3 -march=x86-64-v3 (the ratio is to -O3);
+#      nearest cube (-s 46), the least of LAYOUT_PEERS_REPEATS (default 3) alternating runs on
+#      each side of the cycles block_layout.sh times; LULESH built -O3 and, where the processor
+#      has x86-64-v3, also -O3 -march=x86-64-v3 (the ratio is to -O3);
 #   2. the same with large displacements, and the instructions per element-cycle (callgrind)
 #      against LULESH's with both builds;
 #   3. main-memory bytes per element-cycle (cachegrind with the real last-level cache), small and
@@ -32,7 +32,12 @@
 # "1 2 3 4 5 6 7 8") picks rows. LULESH comes from LULESH_SRC, by default ../shared/peers/lulesh
 # beside the checkout when it is there, else as block_layout.sh gets it; LAMMPS is Debian's lmp.
 # Peer figures that cannot be had print "n/a". The aims are those of the layout work; a ratio is
-# ours / the peer's.
+# ours / the peer's. A whole run takes about 20 minutes (rows 1 to 4 about 8, the console 4, the
+# particles 5); a small one of a few minutes, whose main-memory figures are 0 as its models fit in
+# the last-level cache:
+#
+#   LAYOUT_HEX_COUNT=8000 LAYOUT_RESIDENT_COUNT=27000 LAYOUT_CONSOLE_COUNT=8000 \
+#   LAYOUT_PARTICLE_CYCLES=20 LAYOUT_PARTICLE_COUNT=10000 sh bench/layout_peers.sh build
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "layout_peers: no build directory ${1:-build}" >&2; exit 2; }
@@ -90,8 +95,8 @@ ratio() {  # ours peer [decimals, default 2]: "1.23x", or n/a
         if (o ~ /^[0-9.e+-]+$/ && p ~ /^[0-9.e+-]+$/ && o > 0 && p > 0) printf "%.*fx", d, o / p; else print "n/a" }'
 }
 
-or_na() {
-    echo "${1:-n/a}"
+or_na() {  # a figure, n/a when there is none, and 0 for the -0 of a difference rounded
+    case ${1:-} in "") echo n/a ;; -0) echo 0 ;; *) echo "$1" ;; esac
 }
 
 # The x86-64-v3 feature set (AVX2, BMI1/2, F16C, FMA, LZCNT, MOVBE, XSAVE) in every processor's flags.
@@ -193,11 +198,11 @@ if wanted 5; then
     if [ "$console_count" = 0 ]; then
         row 5 "console" "skipped (LAYOUT_CONSOLE_COUNT=0)" "-" "-" "$aim"
     elif awk -v a="$available" -v n="$need" 'BEGIN { exit !(a < n) }'; then
-        row 5 "$figure" "skipped: MemAvailable $(gb "$available") < $(gb "$need") (at $console_need B per hexahedron, LAYOUT_CONSOLE_NEED)" \
-            "-" "-" "$aim"
+        why="MemAvailable $(gb "$available") < $(gb "$need") (at $console_need B per hexahedron, LAYOUT_CONSOLE_NEED)"
+        row 5 "$figure" "skipped: $why" "-" "-" "$aim"
     elif awk -v a="$disk" -v n="$console_count" 'BEGIN { exit !(a < 2500 * n) }'; then
-        row 5 "$figure" "skipped: $(gb "$disk") free in ${TMPDIR:-/tmp} < $(gb $((console_count * 2500))) for the result pair" \
-            "-" "-" "$aim"
+        why="$(gb "$disk") free in ${TMPDIR:-/tmp} < $(gb $((console_count * 2500))) for the result pair"
+        row 5 "$figure" "skipped: $why" "-" "-" "$aim"
     elif sh "$here/console_memory.sh" "$console_count" "$build" >"$tmp/console.txt" 2>"$tmp/console.err"; then
         c=$(sed -n 's/^console .*peak \([0-9]*\) KiB/\1/p' "$tmp/console.txt")
         k=$(sed -n 's/^kernel .*peak \([0-9]*\) KiB/\1/p' "$tmp/console.txt")
@@ -266,6 +271,6 @@ if wanted 8; then
         set -- $peer_m
         if [ $# = 2 ]; then peer_b=$(per_item_cycle "$1" "$2" "$particles" 64); fi
     fi
-    row 8 "main memory per particle-cycle at $particles" "$ours_b B (plain)" "LAMMPS gran/hooke/history $peer_b B" \
-        "$(ratio "$ours_b" "$peer_b")" "<= 800 B"
+    row 8 "main memory per particle-cycle at $particles" "$(or_na "$ours_b") B (plain)" \
+        "LAMMPS gran/hooke/history $(or_na "$peer_b") B" "$(ratio "$ours_b" "$peer_b")" "<= 800 B"
 fi
