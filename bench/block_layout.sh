@@ -32,51 +32,9 @@ modes=${BLOCK_LAYOUT_MODES:-"small large"}
 policies=${BLOCK_LAYOUT_POLICIES:-"passive active"}
 bin="$build/bench/bench_block_memory"
 tmp=$(mktemp -d)
-# The last-level cache of processor 0 as size,ways,line for cachegrind (its own guess otherwise).
-llc=/sys/devices/system/cpu/cpu0/cache/index3
-ll=""
-if [ -r "$llc/size" ]; then
-    size=$(sed 's/K$/ * 1024/; s/M$/ * 1048576/' "$llc/size")
-    ll="--LL=$(($size)),$(cat "$llc/ways_of_associativity"),$(cat "$llc/coherency_line_size")"
-fi
 trap 'rm -rf "$tmp"' EXIT
-
-cycles_for() {  # enough cycles for about a quarter of a second on one thread
-    echo $((5000000 / $1 + 3))
-}
-
-bytes_per_element() {
-    OMP_NUM_THREADS=1 "$bin" "$@" | sed -n 's/.*, \([0-9]*\) after the first cycle/\1/p'
-}
-
-ns_per_cycle() {  # threads, wait policy, case...
-    t=$1 w=$2
-    shift 2
-    case " $policies " in *" $w "*) ;; *) [ "$t" = 1 ] || { echo -; return; } ;; esac
-    OMP_NUM_THREADS=$t OMP_WAIT_POLICY=$w "$bin" "$@" | sed -n 's/.*: \([0-9.]*\) ns per element-cycle/\1/p'
-}
-
-elements_of() {
-    OMP_NUM_THREADS=1 "$bin" "$@" | sed -n 's/^[a-z]* [a-z]* [a-z]*: \([0-9]*\) elements.*/\1/p'
-}
-
-# Instructions and main-memory bytes per element-cycle.
-valgrind_figures() {
-    n=$(elements_of "$@")
-    for c in 2 6; do
-        OMP_NUM_THREADS=1 valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.$c" "$bin" "$@" "$c" \
-            >/dev/null 2>"$tmp/cg.log.$c"
-        OMP_NUM_THREADS=1 valgrind --tool=cachegrind --cache-sim=yes $ll --cachegrind-out-file="$tmp/cc.$c" "$bin" \
-            "$@" "$c" >/dev/null 2>"$tmp/cc.log.$c"
-    done
-    i2=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/cg.log.2")
-    i6=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/cg.log.6")
-    # LL misses: "LL misses: total (rd + wr)" as the last-level line of the data and instruction sums.
-    m2=$(grep 'LL misses' "$tmp/cc.log.2" | head -n 1 | sed 's/.*misses: *\([0-9,]*\).*/\1/' | tr -d ,)
-    m6=$(grep 'LL misses' "$tmp/cc.log.6" | head -n 1 | sed 's/.*misses: *\([0-9,]*\).*/\1/' | tr -d ,)
-    awk -v a="$i2" -v b="$i6" -v m="$m2" -v k="$m6" -v n="$n" \
-        'BEGIN { printf "%8.0f %8.0f", (b - a) / (4 * n), 64 * (k - m) / (4 * n) }'
-}
+. "$(dirname "$0")/peer_measures.sh"
+ll=$(cachegrind_ll)
 
 printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s %8s %8s\n' type model mode count B/elem ns/1thr ns/8pas ns/8act instr \
     LLbytes
@@ -99,48 +57,18 @@ for count in $counts; do
 done
 
 [ "${BLOCK_LAYOUT_PEER:-1}" = 0 ] && exit 0
-peer="$tmp/lulesh"
-if [ -n "${LULESH_SRC:-}" ]; then
-    cp -r "$LULESH_SRC" "$peer"
-else
-    git clone -q --depth 1 "${LULESH_GIT:-https://github.com/LLNL/LULESH.git}" "$peer" 2>/dev/null || {
-        echo "peer: LULESH could not be cloned (no network?); set LULESH_SRC to a local clone"
-        exit 0
-    }
-fi
-(cd "$peer" && ${CXX:-g++} -O3 -fopenmp -DUSE_MPI=0 -I. lulesh.cc lulesh-comm.cc lulesh-viz.cc lulesh-util.cc \
-    lulesh-init.cc -o lulesh2.0 -lm) >"$tmp/peer.log" 2>&1 || {
-    echo "peer: LULESH did not build:"
-    tail -n 5 "$tmp/peer.log"
-    exit 0
-}
-lulesh="$peer/lulesh2.0"
-grind_ns() {  # threads policy side iterations: ns per element-cycle (its grind time is us per zone-cycle)
-    case " $policies " in *" $2 "*) ;; *) [ "$1" = 1 ] || { echo -; return; } ;; esac
-    OMP_NUM_THREADS=$1 OMP_WAIT_POLICY=$2 "$lulesh" -s "$3" -i "$4" |
-        sed -n 's/.*Grind time (us\/z\/c) *= *\([0-9.e+-]*\).*/\1/p' | awk '{ printf "%.1f", $1 * 1000 }'
-}
+lulesh_build "$tmp/lulesh" || exit 0
+lulesh="$tmp/lulesh/lulesh2.0"
 printf '\n%-5s %-8s %-6s %8s %8s %8s %8s %8s %8s\n' peer side - elements B/elem ns/1thr ns/8pas ns/8act instr
 for count in $counts; do
-    side=$(awk -v n="$count" 'BEGIN { printf "%d", n ^ (1 / 3) + 0.5 }')
+    side=$(cube_side "$count")
     n=$((side * side * side))
     cyc=$(cycles_for "$n")
-    # Resident bytes per element: the peak of a run of one cycle less that of the smallest cube.
-    base=$( (OMP_NUM_THREADS=1 /usr/bin/time -f '%M' "$lulesh" -s 1 -i 1 >/dev/null) 2>&1 | tail -n 1)
-    peak=$( (OMP_NUM_THREADS=1 /usr/bin/time -f '%M' "$lulesh" -s "$side" -i 1 >/dev/null) 2>&1 | tail -n 1)
-    b=$(awk -v p="$peak" -v q="$base" -v n="$n" 'BEGIN { printf "%.0f", (p - q) * 1024 / n }')
-    one=$(grind_ns 1 passive "$side" "$cyc")
-    passive=$(grind_ns 8 passive "$side" "$cyc")
-    active=$(grind_ns 8 active "$side" "$cyc")
+    b=$(lulesh_resident "$lulesh" "$side")
+    one=$(lulesh_grind_ns "$lulesh" 1 passive "$side" "$cyc")
+    passive=$(lulesh_grind_ns "$lulesh" 8 passive "$side" "$cyc")
+    active=$(lulesh_grind_ns "$lulesh" 8 active "$side" "$cyc")
     ins="-"
-    if [ "$n" -le "$vgmax" ]; then
-        for c in 2 6; do
-            OMP_NUM_THREADS=1 valgrind --tool=callgrind --callgrind-out-file="$tmp/pg.$c" "$lulesh" -s "$side" -i "$c" \
-                >/dev/null 2>"$tmp/pg.log.$c"
-        done
-        ins=$(awk -v a="$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/pg.log.2")" \
-            -v b="$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/pg.log.6")" -v n="$n" \
-            'BEGIN { printf "%.0f", (b - a) / (4 * n) }')
-    fi
+    if [ "$n" -le "$vgmax" ]; then ins=$(lulesh_instructions "$lulesh" "$side"); fi
     printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s %8s\n' lulesh "$side" - "$n" "$b" "$one" "$passive" "$active" "$ins"
 done

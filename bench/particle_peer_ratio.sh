@@ -26,6 +26,7 @@ bench="$build/bench/bench_particle_step"
 command -v lmp >/dev/null || { echo "no lmp (sh scripts/install-deps.sh installs lammps)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/peer_measures.sh"
 export OMP_WAIT_POLICY=passive
 
 # ns per particle-cycle and the contacts per particle first and last from our bench's console
@@ -50,45 +51,7 @@ ours() {
 # per particle from the runs of no steps before and after it.
 peer() {
     law=$1 side=$2 ranks=$3
-    last=$((side - 1))
-    case $law in
-    hooke) pair="pair_style gran/hooke/history 1e6 1e6 0 0 0.57735 0
-pair_coeff * *" ;;
-    granular) pair="pair_style granular
-pair_coeff * * hooke 1e6 0 tangential linear_history 1e6 0 0.57735 rolling sds 1e6 0 0.1 twisting marshall" ;;
-    esac
-    cat >"$work/in.lattice" <<EOF
-units si
-atom_style sphere
-dimension 3
-boundary f f f
-comm_modify vel yes
-lattice sc 0.01
-region box block -1 $side -1 $side -1 $side
-create_box 1 box
-region lat block -0.01 $last.01 -0.01 $last.01 -0.01 $last.01
-create_atoms 1 region lat
-region core block 0.5 $((last - 1)).5 0.5 $((last - 1)).5 0.5 $((last - 1)).5
-group core region core
-group shell subtract all core
-set type 1 diameter 0.010001 density 2500
-velocity all create 1e-9 4928459 loop geom
-$pair
-neighbor 0.001 bin
-neigh_modify delay 0 every 10 check yes
-fix 1 all nve/sphere
-fix 2 shell setforce 0.0 0.0 0.0
-timestep 1e-6
-thermo 0
-compute cpa all contact/atom
-compute cps all reduce ave c_cpa
-thermo_style custom step c_cps
-run 0
-thermo_style custom step
-run $cycles
-thermo_style custom step c_cps
-run 0 post no
-EOF
+    lammps_lattice "$law" "$side" "$cycles" >"$work/in.lattice"
     if [ "$ranks" -gt 1 ]; then
         run="mpirun --allow-run-as-root --oversubscribe -np $ranks lmp"
     else
