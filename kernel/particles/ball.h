@@ -6,7 +6,8 @@
 // one: an ended particle has Model 0 and keeps its number. Appending may move every record, so
 // nothing keeps a record's address across an operation that adds particles.
 //
-// Each particle owns its particle-particle contacts, PPContacts, in creation order; a touching
+// Each particle owns its particle-particle contacts in creation order, reached through PP() (the
+// records, to read and change) and PPList() (the list, to add, remove or reorder); a touching
 // pair is held twice, once in each particle's list, each record with the normal from the
 // neighbour towards its owner. The force passes compute a pair once, from the record of its
 // lower-numbered particle (the lead), and write the mirrored result into the other record, or
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "kernel/particles/pb_records.h"
@@ -189,7 +191,7 @@ struct Ball {
     double Velocity[3] = {0, 0, 0};
     double DeltDisp[3] = {0, 0, 0};  // displacement increment of the last step
     double RotaVel[3] = {0, 0, 0};
-    std::vector<PPContact> PPContacts;  // with the fields a neighbour's contact pass reads
+    std::vector<PPContact> PPContacts_;  // reached through PP() and PPList()
     double Mass = -1.0;
     double VMass = -1.0;
     double Kn = -1.0;
@@ -228,6 +230,11 @@ struct Ball {
     std::vector<PBContact> PBContacts;    // block faces
     std::vector<PBNContact> PBNContacts;  // block nodes
     std::vector<PBEContact> PBEContacts;  // block edges
+
+    std::span<PPContact> PP() { return PPContacts_; }
+    std::span<const PPContact> PP() const { return PPContacts_; }
+    std::vector<PPContact>& PPList() { return PPContacts_; }
+    const std::vector<PPContact>& PPList() const { return PPContacts_; }
 
     BallCold& Cold() { return ColdPart.Get(); }
     const BallCold& Cold() const { return ColdPart.Get(); }

@@ -141,7 +141,7 @@ int DEM_Cal_Quiet_Bound() {
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         if (b.IfNoReflection != 1) continue;
-        for (const PPContact& c : b.PPContacts) {
+        for (const PPContact& c : b.PP()) {
             const Ball& o = Balls[c.NeighbourID];
             if (o.IfNoReflection == 1) continue;
             // The contact's own stiffness when set (an initial contact), the particles' otherwise,

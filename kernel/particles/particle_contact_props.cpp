@@ -23,7 +23,7 @@ template <class Test>
 int Walk(const Params& v, Test test) {
     Forget_PP_Pairs();
     for (Ball& p : Balls)
-        for (PPContact& c : p.PPContacts) {
+        for (PPContact& c : p.PP()) {
             if (c.IfIniContact != 1) continue;
             const Ball& q = Balls[c.NeighbourID];
             if (!test(p, q)) continue;

@@ -272,8 +272,8 @@ int Save_Particles(StateWriter& w) {
         // PCMM elements; files written before they were kept hold 0 here.
         w.I32(static_cast<int32_t>(b.Cold().PCMMElements.size()));
         for (PCMMElement& e : b.Cold().PCMMElements) Block_Contact_Fields(out, e);
-        w.I32(static_cast<int32_t>(b.PPContacts.size()));
-        for (PPContact& c : b.PPContacts) {
+        w.I32(static_cast<int32_t>(b.PP().size()));
+        for (PPContact& c : b.PP()) {
             Contact_Fields(out, c);
             w.I32(static_cast<int32_t>(c.ElemIndices.size()));
             for (const int32_t e : c.ElemIndices) w.I32(e);
@@ -374,8 +374,8 @@ int Restore_Particles(StateReader& r) {
                 if (m != 0) return r.Refuse("it holds particle contacts of a kind this model cannot hold");
                 continue;
             }
-            b.PPContacts.resize(static_cast<std::size_t>(m));
-            for (PPContact& c : b.PPContacts) {
+            b.PPList().resize(static_cast<std::size_t>(m));
+            for (PPContact& c : b.PP()) {
                 Contact_Fields(in, c);
                 if (c.NeighbourID < 0 || c.NeighbourID >= n)
                     return r.Refuse(

@@ -122,7 +122,7 @@ int Ball_Inherit_Info_From_Block(int32_t groupL, int32_t groupU, int32_t delFlag
             b.Centroid[a] += d[a];
         }
         if (std::fabs(e->Cohesion) < 1e-12 || std::fabs(e->Tension) < 1e-12)
-            for (PPContact& c : b.PPContacts) {
+            for (PPContact& c : b.PP()) {
                 c.FailType = 1;
                 c.IfIniContact = 0;
                 c.Cohesion = 0.0;

@@ -207,8 +207,9 @@ double* Material_Field(Ball& b, const std::string& n) {
 
 // Contact `contact` (from 1) of particle `particle` (from 1), or null after the message box.
 PPContact* PP_Contact(int32_t particle, int32_t contact) {
-    return Particle_Contact_At(
-        particle, contact, &Ball::PPContacts,
+    if (!Particle_Number_In(particle)) return nullptr;
+    return Contact_Record_At(
+        Balls[static_cast<std::size_t>(particle - 1)].PP(), contact,
         Kernel_Tr(
             "Error! The particle-particle contact number is larger than the number of contacts or smaller "
             "than 1! Please check!",
@@ -332,7 +333,7 @@ void Ball_Derive(Ball& b, bool stiffness) {
 void Ball_Refresh_Bonds() {
     Forget_PP_Pairs();
     for (Ball& p : Balls)
-        for (PPContact& c : p.PPContacts)
+        for (PPContact& c : p.PP())
             if (c.IfIniContact == 1) Bond_Values(p, Balls[c.NeighbourID], c);
 }
 
@@ -345,14 +346,14 @@ int Ball_Update_Derived_Prop(int32_t p, const char* name) {
     const bool stiffness = n == "Rad" || n == "Young" || n == "Poisson" || n == "Kn" || n == "Kt";
     const bool cohesion = n == "Cohesion", tension = n == "Tension", friction = n == "FrictionAngle";
     if (!stiffness && !cohesion && !tension && !friction) return 0;
-    for (PPContact& c : b.PPContacts) {
+    for (PPContact& c : b.PP()) {
         if (c.IfIniContact != 1) continue;
         Ball& q = Balls[c.NeighbourID];
         PPContact values;
         Bond_Values(b, q, values);
         // The contact and its first mirror record in the neighbour's list take the same values.
         PPContact* mirror = nullptr;
-        for (PPContact& m : q.PPContacts)
+        for (PPContact& m : q.PP())
             if (m.NeighbourID == p) {
                 mirror = &m;
                 break;
@@ -567,7 +568,7 @@ int Ball_Init_State(int32_t groupL, int32_t groupU) {
             c.InitialFailureType = 0;
             c.InitialFailureIter = -1;
         };
-        for (PPContact& c : b.PPContacts) bond(c);
+        for (PPContact& c : b.PP()) bond(c);
         for (PBContact& c : b.PBContacts) bond(c);
         for (PFContact& c : b.PFContacts) bond(c);
     }
@@ -647,7 +648,7 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
         return 0;
     }
     if (n == "PPContactSum") {
-        *value = static_cast<double>(b.PPContacts.size());
+        *value = static_cast<double>(b.PP().size());
         return 0;
     }
     if (n == "PFContactSum") {

@@ -228,7 +228,7 @@ void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], 
 void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                        double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     const LawParams p = Params(bi, bj, c);
     double du[3], f[3];
@@ -242,7 +242,7 @@ void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], co
 void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                           double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     LawParams p = Params(bi, bj, c);
     const double A = Contact_Area(bi, bj);
@@ -265,7 +265,7 @@ void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3],
 void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                         double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     const LawParams p = Params(bi, bj, c);
     const double A = Contact_Area(bi, bj);
@@ -285,7 +285,7 @@ void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], c
 
 void DEM_PP_Law_SSMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3], double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     LawParams p = Params(bi, bj, c);
     const double A = Contact_Area(bi, bj);
@@ -333,7 +333,7 @@ void DEM_PP_Law_SSMC(Ball* balls, int32_t i, int32_t k, const double dU[3], cons
 void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                        double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     // Only a bonded initial contact is damaged; every other one follows BrittleMC.
     if (c.IfIniContact != 1) {
         DEM_PP_Law_BrittleMC(balls, i, k, dU, dV, F);
@@ -381,7 +381,7 @@ void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], co
 void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                       double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     // A bonded contact takes its creation distance as the touch; any other one the radius sum.
     const bool bonded = c.IfIniContact == 1 && Params(bi, bj, c).Bonded;
@@ -419,7 +419,7 @@ void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], con
 
 void DEM_PP_Law_Custom(Ball* balls, int32_t i, int32_t k, const double dU[3], const double*, double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
     double du[3], acc[3], f[3];
