@@ -53,13 +53,14 @@ struct PPContactRare {
 };
 
 // A particle-particle contact, owned by the list of the particle it acts on. The fields every
-// contact's force pass reads come first (three cache lines), then the own parameters of an
-// initial contact, the rotation spring and the rare values.
+// contact's force pass reads come first (three cache lines), then the pair values an initial
+// contact reads, its own parameters, the rotation spring and the rare values.
 struct PPContact {
     int32_t NeighbourID = 0;         // the other particle's position from 0
     int32_t Mirror = -1;             // last known position of the pair's record in the neighbour's list
     uint8_t IfIniContact = 0;        // 1: initial (bonded) contact
     uint8_t RotaSpringFailType = 1;  // 0: intact rotation spring; 1: none
+    uint16_t PairStamp = 0;          // the pair values' renewal they were made at; 0: never made
     int32_t FailType = 0;            // 0 intact, 1 tension, 2 shear
     int32_t InitialFailureType = 0;
     int32_t InitialFailureIter = -1;
@@ -69,6 +70,13 @@ struct PPContact {
     double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
     double DamageT = 0.0;
     double DamageS = 0.0;
+    // The pair values of the two particles (Keep_PP_Pair_Values, pp_laws.h): series stiffness,
+    // mean friction (tangent), and for initial contacts the mean cohesion and tension (not below 0).
+    double SeriesKn = 0.0;
+    double SeriesKt = 0.0;
+    double MeanTanPhi = 0.0;
+    double MeanCohesion = 0.0;
+    double MeanTension = 0.0;
     double Kn = -1.0;  // own parameters of an initial contact; -1: not given
     double Kt = -1.0;
     double Cohesion = -1.0;

@@ -10,6 +10,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_props.h"
 #include "kernel/particles/particle_regions.h"
+#include "kernel/particles/pp_laws.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ int Ball_Set_Stiff(double kn, double kt, int32_t groupL, int32_t groupU) {
         b.VMass = b.Kn;
         if (If_Particle_Cal_Rolling == 1 && 2.5 * b.Kt > b.Kn) b.VMass = 2.5 * b.Kt;
     }
+    Renew_PP_Pair_Values();
     return static_cast<int>(Balls.size());
 }
 

@@ -20,6 +20,7 @@
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -58,6 +59,7 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
     b.Cohesion = cohesion;
     b.Tension = tension;
     b.FrictionAngle = std::tan(friction * Pi / 180.0);
+    Renew_PP_Pair_Values();
     Ball_Derive(b);
 }
 
@@ -316,6 +318,7 @@ void Ball_Derive(Ball& b, bool stiffness) {
         b.Kn = a * b.Young / r;
         b.Kt = b.Kn / (2.0 * (1.0 + b.Poisson));
         b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
+        Renew_PP_Pair_Values();
     }
     for (int k = 0; k < 3; ++k) b.Gravity[k] = Gravity[k] * b.Mass;
     b.In_I = Pi / 4.0 * r * r * r * r;
@@ -339,6 +342,7 @@ void Ball_Refresh_Bonds() {
 
 int Ball_Update_Derived_Prop(int32_t p, const char* name) {
     Forget_PP_Pairs();
+    Renew_PP_Pair_Values();
     const std::string n = name;
     Ball& b = Balls[p];
     Ball_Derive(b, n != "Kn" && n != "Kt");
@@ -483,6 +487,7 @@ extern "C" {
 
 int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t groupU) {
     Forget_PP_Pairs();
+    Renew_PP_Pair_Values();
     const std::string n = name;
     static const char* const kNames[] = {"Density",  "Young",   "Poisson",       "Kn",        "Kt",
                                          "Cohesion", "Tension", "FrictionAngle", "LocalDamp", "ViscDamp"};

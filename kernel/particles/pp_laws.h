@@ -4,11 +4,17 @@
 // i relative to the neighbour) and writes the force on i into F (global; positive normal
 // component compressive). It writes only that contact and particle i's FailType, so it runs
 // inside the parallel force pass.
+//
+// The pair values of a contact, those its two particles' Kn, Kt, FrictionAngle, Cohesion and
+// Tension give (PPContact::SeriesKn ... MeanTension), are made in the record by the first law run
+// after they were renewed and kept. Code that changes one of those particle values calls
+// Renew_PP_Pair_Values; a store replaced whole renews them by itself.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-struct Ball;
+#include "kernel/particles/ball.h"
 
 using PPLawFn = void (*)(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                          double F[3]);
@@ -44,6 +50,24 @@ void Contact_Frame_Close(const Ball* balls, int32_t i, int32_t j, const double L
 // one with neither carries force only while its surfaces touch, as an ordinary contact does.
 inline bool Bond_Has_Strength(double cohesion, double tension) {
     return cohesion > 0.0 || tension > 0.0;
+}
+
+// The renewal the kept pair values were made at, and whether one is asked for and not yet settled.
+extern uint16_t PP_Pair_Stamp;
+extern std::atomic<bool> PP_Pair_Renewal_Asked;
+
+// The particles' values that make the pair values changed: the records make them again. Any
+// thread, also inside a team.
+void Renew_PP_Pair_Values();
+// A renewal asked for, or a store replaced since the last call, takes effect. Engine thread,
+// outside a team (the force passes call it first).
+void Settle_PP_Pair_Values();
+// Makes the pair values of contact c of particle bi with neighbour bj.
+void Make_PP_Pair_Values(const Ball& bi, const Ball& bj, PPContact& c);
+// Makes them when they are older than the last renewal.
+inline void Keep_PP_Pair_Values(const Ball& bi, const Ball& bj, PPContact& c) {
+    if (c.PairStamp != PP_Pair_Stamp || PP_Pair_Renewal_Asked.load(std::memory_order_relaxed)) [[unlikely]]
+        Make_PP_Pair_Values(bi, bj, c);
 }
 
 // The law of a pair code, or null for a code without a law.
