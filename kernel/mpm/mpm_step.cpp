@@ -303,7 +303,7 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
                     b.Cohesion = b.Tension = 0.0;
                     b.FailType = 1;
                 }
-                Renew_PP_Pair_Values();
+                Renew_PP_Law_Values();
             }
             break;
         }
@@ -318,7 +318,7 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
             b.FailType = 1;
             b.Model = 0;
         }
-        Renew_PP_Pair_Values();
+        Renew_PP_Law_Values();
         m[Mat_Cohesion] = m[Mat_Tension] = 0.0;
         std::fill(st.FailFlags, st.FailFlags + 3, 1.0);
     }

@@ -9,6 +9,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 
 std::vector<Ball> Balls;
 double Max_Particle_Diameter = 0.0;
@@ -77,6 +78,7 @@ void Extend_Box(double lower[3], double upper[3]) {
 // their bonded contacts lose stiffness (type 2).
 void Scale_Time_Step(double target, int type) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     for (Ball& b : Balls) {
         double kmax = -1.0;
         for (const PPContact& c : b.PP()) {

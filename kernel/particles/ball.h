@@ -53,14 +53,14 @@ struct PPContactRare {
 };
 
 // A particle-particle contact, owned by the list of the particle it acts on. The fields every
-// contact's force pass reads come first (three cache lines), then the pair values an initial
-// contact reads, its own parameters, the rotation spring and the rare values.
+// contact's force pass reads come first (three cache lines, the law values included), then the
+// damage values, the own parameters of an initial contact, the rotation spring and the rare values.
 struct PPContact {
     int32_t NeighbourID = 0;         // the other particle's position from 0
     int32_t Mirror = -1;             // last known position of the pair's record in the neighbour's list
     uint8_t IfIniContact = 0;        // 1: initial (bonded) contact
     uint8_t RotaSpringFailType = 1;  // 0: intact rotation spring; 1: none
-    uint16_t PairStamp = 0;          // the pair values' renewal they were made at; 0: never made
+    uint16_t LawStamp = 0;           // the renewal the law values were made at; 0: never made
     int32_t FailType = 0;            // 0 intact, 1 tension, 2 shear
     int32_t InitialFailureType = 0;
     int32_t InitialFailureIter = -1;
@@ -68,21 +68,24 @@ struct PPContact {
     double GlobalDisp[3] = {0, 0, 0};   // accumulated relative displacement, global axes
     double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner
     double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
+    // The law values (Keep_PP_Law_Values, pp_laws.h): an initial contact's own parameters, or
+    // where one is not given the pair's (the particles' stiffness in series, their mean friction
+    // tangent, cohesion and tension, not below 0); an ordinary contact has no cohesion or tension.
+    double LawKn = 0.0;
+    double LawKt = 0.0;
+    double LawTanPhi = 0.0;
+    double LawCohesion = 0.0;
+    double LawTension = 0.0;
     double DamageT = 0.0;
     double DamageS = 0.0;
-    // The pair values of the two particles (Keep_PP_Pair_Values, pp_laws.h): series stiffness,
-    // mean friction (tangent), and for initial contacts the mean cohesion and tension (not below 0).
-    double SeriesKn = 0.0;
-    double SeriesKt = 0.0;
-    double MeanTanPhi = 0.0;
-    double MeanCohesion = 0.0;
-    double MeanTension = 0.0;
     double Kn = -1.0;  // own parameters of an initial contact; -1: not given
     double Kt = -1.0;
     double Cohesion = -1.0;
     double Tension = -1.0;
     double FrictionAngle = -1.0;  // tangent
     double EvolveFactor = 0.0;
+    double SeriesKn = 0.0;  // the particles' stiffness in series (rotation spring), a law value
+    double SeriesKt = 0.0;
     double RotaSpringMoment[3] = {0, 0, 0};
     Made_On_Use<PPContactRare> Rare;   // made at the first write
     std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from

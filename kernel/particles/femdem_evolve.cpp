@@ -20,6 +20,7 @@
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -66,6 +67,7 @@ double Tet_Edge_Area(const BlockElement* e, int32_t a, int32_t b) {
 // Contact of particle i towards j: summed into an existing one or appended.
 void Add_Contact(int32_t i, int32_t j, bool bonded, double overlap, double kn, double kt, double w,
                  int32_t elem) {
+    Renew_PP_Law_Values();
     Ball& b = Balls[static_cast<std::size_t>(i)];
     for (PPContact& c : b.PP())
         if (c.NeighbourID == j) {

@@ -114,7 +114,7 @@ int Ball_Set_Stiff(double kn, double kt, int32_t groupL, int32_t groupU) {
         b.VMass = b.Kn;
         if (If_Particle_Cal_Rolling == 1 && 2.5 * b.Kt > b.Kn) b.VMass = 2.5 * b.Kt;
     }
-    Renew_PP_Pair_Values();
+    Renew_PP_Law_Values();
     return static_cast<int>(Balls.size());
 }
 

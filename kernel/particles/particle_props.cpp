@@ -59,7 +59,7 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
     b.Cohesion = cohesion;
     b.Tension = tension;
     b.FrictionAngle = std::tan(friction * Pi / 180.0);
-    Renew_PP_Pair_Values();
+    Renew_PP_Law_Values();
     Ball_Derive(b);
 }
 
@@ -318,7 +318,7 @@ void Ball_Derive(Ball& b, bool stiffness) {
         b.Kn = a * b.Young / r;
         b.Kt = b.Kn / (2.0 * (1.0 + b.Poisson));
         b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
-        Renew_PP_Pair_Values();
+        Renew_PP_Law_Values();
     }
     for (int k = 0; k < 3; ++k) b.Gravity[k] = Gravity[k] * b.Mass;
     b.In_I = Pi / 4.0 * r * r * r * r;
@@ -335,6 +335,7 @@ void Ball_Derive(Ball& b, bool stiffness) {
 
 void Ball_Refresh_Bonds() {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     for (Ball& p : Balls)
         for (PPContact& c : p.PP())
             if (c.IfIniContact == 1) Bond_Values(p, Balls[c.NeighbourID], c);
@@ -342,7 +343,7 @@ void Ball_Refresh_Bonds() {
 
 int Ball_Update_Derived_Prop(int32_t p, const char* name) {
     Forget_PP_Pairs();
-    Renew_PP_Pair_Values();
+    Renew_PP_Law_Values();
     const std::string n = name;
     Ball& b = Balls[p];
     Ball_Derive(b, n != "Kn" && n != "Kt");
@@ -487,7 +488,7 @@ extern "C" {
 
 int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t groupU) {
     Forget_PP_Pairs();
-    Renew_PP_Pair_Values();
+    Renew_PP_Law_Values();
     const std::string n = name;
     static const char* const kNames[] = {"Density",  "Young",   "Poisson",       "Kn",        "Kt",
                                          "Cohesion", "Tension", "FrictionAngle", "LocalDamp", "ViscDamp"};
@@ -560,6 +561,7 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
 
 int Ball_Init_State(int32_t groupL, int32_t groupU) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     // Blocks made after the particles: their faces within reach are present contacts too.
     PB_Search_Blocks_Made_Since();
     for (Ball& b : Balls) {
@@ -773,6 +775,7 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
 
 int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     // A stiffness or strength below 0, or any of the contact's own values that is no finite
     // number, is no contact a law can run.
     PPContact* record = PP_Contact(particle, contact);

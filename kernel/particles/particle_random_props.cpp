@@ -85,7 +85,7 @@ int Ball_Random_Prop(const char* name, const char* law, double p1, double p2, in
             b.FrictionAngle = std::tan(v * Pi / 180.0);
         }
     }
-    Renew_PP_Pair_Values();
+    Renew_PP_Law_Values();
     Ball_Refresh_Bonds();
     return 0;
 }

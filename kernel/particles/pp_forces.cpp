@@ -45,10 +45,10 @@ PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
 // the neighbours' list heads (and their hot fields), a few particles later the records themselves.
 constexpr int32_t Head_Distance = 8;
 constexpr int32_t Record_Distance = 4;
-// The part of a contact record the pass reads: up to the mean friction for every contact, up to
-// the own parameters for an initial one.
-constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, MeanCohesion);
-constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
+// The part of a contact record the pass reads: up to the law values for every contact, up to the
+// own parameters for an initial one (the check of a mirrored pair compares them).
+constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, DamageT);
+constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, SeriesKn);
 
 void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p) {
     if (p >= end) return;
@@ -318,7 +318,7 @@ void Force_Pass(bool rolling) {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
     Settle_Particle_Stress();
-    Settle_PP_Pair_Values();
+    Settle_PP_Law_Values();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
     // The marks hold on the lists of the last pass; without them any lag is made up on that
@@ -406,7 +406,7 @@ void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dThet
     const Ball& bj = balls[c.NeighbourID];
     const double r = 0.5 * (bi.Rad + bj.Rad);
     const double A = bi.Type == 2 ? Pi * r * r : 2.0 * r;
-    Keep_PP_Pair_Values(bi, bj, c);
+    Keep_PP_Law_Values(bi, bj, c);
     const double Kn = c.SeriesKn;
     const double Kt = c.SeriesKt;
     const double I = 0.5 * (bi.In_I + bj.In_I);
@@ -435,7 +435,7 @@ void DEM_Cal_Rotation_Spring() {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
     Settle_PP_Records();
-    Settle_PP_Pair_Values();
+    Settle_PP_Law_Values();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
 #pragma omp parallel for schedule(static) \

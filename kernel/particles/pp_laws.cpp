@@ -16,7 +16,7 @@ double Series(double a, double b) {
     return 1.0 / (1.0 / a + 1.0 / b);
 }
 
-uint64_t Pair_Epoch = 0;
+uint64_t Law_Epoch = 0;
 
 // The contact's parameters: its own for an initial contact (a value still at -1 falls back to the
 // pair's bond value from the particles), the particles' in series and mean otherwise. Bonded: an
@@ -27,17 +27,9 @@ struct LawParams {
 };
 
 LawParams Params(const Ball& bi, const Ball& bj, PPContact& c) {
-    Keep_PP_Pair_Values(bi, bj, c);
-    LawParams p{c.SeriesKn, c.SeriesKt, 0.0, 0.0, c.MeanTanPhi, false};
-    if (c.IfIniContact == 1) {
-        if (c.Kn != -1.0) p.Kn = c.Kn;
-        if (c.Kt != -1.0) p.Kt = c.Kt;
-        p.C = c.Cohesion != -1.0 ? c.Cohesion : c.MeanCohesion;
-        p.T = c.Tension != -1.0 ? c.Tension : c.MeanTension;
-        if (c.FrictionAngle != -1.0) p.TanPhi = c.FrictionAngle;
-        p.Bonded = Bond_Has_Strength(p.C, p.T);
-    }
-    return p;
+    Keep_PP_Law_Values(bi, bj, c);
+    return {c.LawKn,      c.LawKt,     c.LawCohesion,
+            c.LawTension, c.LawTanPhi, c.IfIniContact == 1 && Bond_Has_Strength(c.LawCohesion, c.LawTension)};
 }
 
 double Contact_Area(const Ball& bi, const Ball& bj) {
@@ -128,33 +120,44 @@ bool Soften(double demand, double threshold, double energy, double modulus, doub
 
 }  // namespace
 
-uint16_t PP_Pair_Stamp = 1;
-std::atomic<bool> PP_Pair_Renewal_Asked{false};
+uint16_t PP_Law_Stamp = 1;
+std::atomic<bool> PP_Law_Renewal_Asked{false};
 
-void Renew_PP_Pair_Values() {
-    PP_Pair_Renewal_Asked.store(true, std::memory_order_relaxed);
+void Renew_PP_Law_Values() {
+    PP_Law_Renewal_Asked.store(true, std::memory_order_relaxed);
 }
 
-void Settle_PP_Pair_Values() {
-    bool renew = PP_Pair_Renewal_Asked.exchange(false, std::memory_order_relaxed);
-    if (Pair_Epoch != Particle_Store_Epoch) {
-        Pair_Epoch = Particle_Store_Epoch;
+void Settle_PP_Law_Values() {
+    bool renew = PP_Law_Renewal_Asked.exchange(false, std::memory_order_relaxed);
+    if (Law_Epoch != Particle_Store_Epoch) {
+        Law_Epoch = Particle_Store_Epoch;
         renew = true;
     }
-    if (!renew || ++PP_Pair_Stamp != 0) return;
+    if (!renew || ++PP_Law_Stamp != 0) return;
     // The stamps came round: every record makes its values again from the first one on.
     for (Ball& b : Balls)
-        for (PPContact& c : b.PP()) c.PairStamp = 0;
-    PP_Pair_Stamp = 1;
+        for (PPContact& c : b.PP()) c.LawStamp = 0;
+    PP_Law_Stamp = 1;
 }
 
-void Make_PP_Pair_Values(const Ball& bi, const Ball& bj, PPContact& c) {
+void Make_PP_Law_Values(const Ball& bi, const Ball& bj, PPContact& c) {
     c.SeriesKn = Series(bi.Kn, bj.Kn);
     c.SeriesKt = Series(bi.Kt, bj.Kt);
-    c.MeanTanPhi = 0.5 * (bi.FrictionAngle + bj.FrictionAngle);
-    c.MeanCohesion = std::max(0.0, 0.5 * (bi.Cohesion + bj.Cohesion));
-    c.MeanTension = std::max(0.0, 0.5 * (bi.Tension + bj.Tension));
-    c.PairStamp = PP_Pair_Stamp;
+    c.LawKn = c.SeriesKn;
+    c.LawKt = c.SeriesKt;
+    c.LawTanPhi = 0.5 * (bi.FrictionAngle + bj.FrictionAngle);
+    c.LawCohesion = 0.0;
+    c.LawTension = 0.0;
+    if (c.IfIniContact == 1) {
+        const double cohesion = std::max(0.0, 0.5 * (bi.Cohesion + bj.Cohesion));
+        const double tension = std::max(0.0, 0.5 * (bi.Tension + bj.Tension));
+        if (c.Kn != -1.0) c.LawKn = c.Kn;
+        if (c.Kt != -1.0) c.LawKt = c.Kt;
+        c.LawCohesion = c.Cohesion != -1.0 ? c.Cohesion : cohesion;
+        c.LawTension = c.Tension != -1.0 ? c.Tension : tension;
+        if (c.FrictionAngle != -1.0) c.LawTanPhi = c.FrictionAngle;
+    }
+    c.LawStamp = PP_Law_Stamp;
 }
 
 void Contact_Frame_Step(const double L[9], const double dU[3], const double stored[3], double Kt,

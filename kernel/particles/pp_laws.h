@@ -5,10 +5,11 @@
 // component compressive). It writes only that contact and particle i's FailType, so it runs
 // inside the parallel force pass.
 //
-// The pair values of a contact, those its two particles' Kn, Kt, FrictionAngle, Cohesion and
-// Tension give (PPContact::SeriesKn ... MeanTension), are made in the record by the first law run
-// after they were renewed and kept. Code that changes one of those particle values calls
-// Renew_PP_Pair_Values; a store replaced whole renews them by itself.
+// The law values of a contact (PPContact::LawKn ... LawTension, SeriesKn, SeriesKt), those its
+// two particles' Kn, Kt, FrictionAngle, Cohesion and Tension and an initial contact's own
+// parameters give, are made in the record by the first law run after they were renewed and kept.
+// Code that changes one of those particle values, a contact's own parameters or whether it is
+// initial calls Renew_PP_Law_Values; a store replaced whole renews them by itself.
 #pragma once
 
 #include <atomic>
@@ -52,22 +53,21 @@ inline bool Bond_Has_Strength(double cohesion, double tension) {
     return cohesion > 0.0 || tension > 0.0;
 }
 
-// The renewal the kept pair values were made at, and whether one is asked for and not yet settled.
-extern uint16_t PP_Pair_Stamp;
-extern std::atomic<bool> PP_Pair_Renewal_Asked;
+// The renewal the kept law values were made at, and whether one is asked for and not yet settled.
+extern uint16_t PP_Law_Stamp;
+extern std::atomic<bool> PP_Law_Renewal_Asked;
 
-// The particles' values that make the pair values changed: the records make them again. Any
-// thread, also inside a team.
-void Renew_PP_Pair_Values();
+// What makes the law values changed: the records make them again. Any thread, also inside a team.
+void Renew_PP_Law_Values();
 // A renewal asked for, or a store replaced since the last call, takes effect. Engine thread,
 // outside a team (the force passes call it first).
-void Settle_PP_Pair_Values();
-// Makes the pair values of contact c of particle bi with neighbour bj.
-void Make_PP_Pair_Values(const Ball& bi, const Ball& bj, PPContact& c);
+void Settle_PP_Law_Values();
+// Makes the law values of contact c of particle bi with neighbour bj.
+void Make_PP_Law_Values(const Ball& bi, const Ball& bj, PPContact& c);
 // Makes them when they are older than the last renewal.
-inline void Keep_PP_Pair_Values(const Ball& bi, const Ball& bj, PPContact& c) {
-    if (c.PairStamp != PP_Pair_Stamp || PP_Pair_Renewal_Asked.load(std::memory_order_relaxed)) [[unlikely]]
-        Make_PP_Pair_Values(bi, bj, c);
+inline void Keep_PP_Law_Values(const Ball& bi, const Ball& bj, PPContact& c) {
+    if (c.LawStamp != PP_Law_Stamp || PP_Law_Renewal_Asked.load(std::memory_order_relaxed)) [[unlikely]]
+        Make_PP_Law_Values(bi, bj, c);
 }
 
 // The law of a pair code, or null for a code without a law.

@@ -1,12 +1,14 @@
-// The pair values a contact keeps (series stiffness, mean friction) follow every change of the
-// particles' values: after each setter the next pass feels the new spring (normal force
-// Kn_i Kn_j / (Kn_i + Kn_j) x overlap) or the new sliding limit (mean tangent x normal force).
+// The law values a contact keeps (series stiffness, mean friction, a bond's own values) follow
+// every change of the particles' values and of the contact's own: after each setter the next pass
+// feels the new spring (normal force Kn_i Kn_j / (Kn_i + Kn_j) x overlap, or the bond's own Kn x
+// overlap), the new sliding limit (mean tangent x normal force) or the new bond strength.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
 #include "kernel/particles/particle_conditions.h"
+#include "kernel/particles/particle_contact_props.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
 #include "kernel/particles/pp_laws.h"
@@ -43,7 +45,8 @@ void Record_Forces(double& normal, double& shear) {
     const PPContact& c = Balls[0].PP()[0];
     double f[3];
     for (int a = 0; a < 3; ++a)
-        f[a] = c.LocalCoordSystem[3 * a] * c.GlobalForce[0] + c.LocalCoordSystem[3 * a + 1] * c.GlobalForce[1] +
+        f[a] = c.LocalCoordSystem[3 * a] * c.GlobalForce[0] +
+               c.LocalCoordSystem[3 * a + 1] * c.GlobalForce[1] +
                c.LocalCoordSystem[3 * a + 2] * c.GlobalForce[2];
     normal = f[2];
     shear = std::hypot(f[0], f[1]);
@@ -69,7 +72,8 @@ TEST(ParticlePairValues, EveryChangeOfStiffnessOrFrictionReachesTheNextPass) {
         // A friction set by name derives the particle's stiffness from its Young's modulus again.
         {"one particle's friction by name", [] { SetParticleValue(2, "FrictionAngle", 1, 10.0); }, Kn0, kE,
          0.5 * (tan30 + tan10)},
-        {"every particle's friction", [] { Ball_Set_Single_Prop("FrictionAngle", 10.0, 1, 1); }, kE, kE, tan10},
+        {"every particle's friction", [] { Ball_Set_Single_Prop("FrictionAngle", 10.0, 1, 1); }, kE, kE,
+         tan10},
     };
     for (const Case& c : cases) {
         Sliding_Pair();
@@ -88,7 +92,81 @@ TEST(ParticlePairValues, EveryChangeOfStiffnessOrFrictionReachesTheNextPass) {
         const double fn = Series(c.kn0, c.kn1) * overlap;
         EXPECT_NEAR(normal, fn, 1e-9 * fn) << c.name;
         // A smaller friction caps the shear at once; a stiffer spring lets it stick a while.
-        if (c.tanPhi > 0.0) EXPECT_NEAR(shear, c.tanPhi * normal, 1e-9 * normal) << c.name;
+        if (c.tanPhi > 0.0) {
+            EXPECT_NEAR(shear, c.tanPhi * normal, 1e-9 * normal) << c.name;
+        }
+    }
+}
+
+// Two heavy spheres apart by gap with a bond (initial contacts whose own values the creation
+// takes from the particles), pulled together by its spring; BrittleMC.
+void Stretched_Bond(double gap) {
+    partfix::Reset();
+    partfix::Add(2, R, 0, 0, 0);
+    partfix::Add(2, R, 2 * R + gap, 0, 0);
+    partfix::Material(2.5e12, 1e8, 0.25, 1e9, 1e9, 30.0, 0.0, 0.0);
+    Ball_Set_Stiff(Kn0, Kn0, 1, 1);
+    Ball_Set_Model(PModel_BrittleMC, 1, 1);
+    If_Particle_NForce_Incremental = 0;
+    Time_Step = 1e-7;
+    DEM_Find_Initial_PP_Contact();
+}
+
+TEST(ParticlePairValues, EveryChangeOfABondReachesTheNextPass) {
+    const double gap = 1e-5;
+    const double A = partfix::Pi * R * R;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double kn;    // the bond's normal stiffness after the change; 0: as made
+        bool breaks;  // the bond fails in tension on the next pass
+    };
+    const Case cases[] = {
+        {"own Kn of both records",
+         [] {
+             SetPPContactValue(1, 1, "Kn", 1, 3e6);
+             SetPPContactValue(2, 1, "Kn", 1, 3e6);
+         },
+         3e6, false},
+        {"own tension and cohesion of both records",
+         [] {
+             for (int p : {1, 2}) {
+                 SetPPContactValue(p, 1, "Tension", 1, 1.0);
+                 SetPPContactValue(p, 1, "Cohesion", 1, 1.0);
+             }
+         },
+         0.0, true},
+        {"bond values by group", [A] { Ball_Set_Interface_Prop_ByGroup(4e6 / A, 4e6 / A, -1, -1, -1, 1, 1); },
+         4e6, false},
+        {"bond strengths by group", [] { Ball_Set_Interface_Prop_ByGroup(-1, -1, 1.0, 1.0, -1, 1, 1); }, 0.0,
+         true},
+    };
+    for (const Case& c : cases) {
+        Stretched_Bond(gap);
+        ASSERT_EQ(Balls[0].PP().size(), 1u) << c.name;
+        ASSERT_EQ(Balls[0].PP()[0].IfIniContact, 1) << c.name;
+        // The spring pulls the two together by the gap (total mode: Kn x (radius sum - distance)).
+        double before = partfix::Gap(0, 1);
+        partfix::Cycle(1);
+        double normal, shear;
+        Record_Forces(normal, shear);
+        const double made = Balls[0].PP()[0].Kn;
+        ASSERT_GT(made, 0.0) << c.name;
+        ASSERT_NEAR(normal, -made * before, 1e-9 * made * gap) << c.name;
+        ASSERT_EQ(Balls[0].PP()[0].FailType, 0) << c.name;
+        c.change();
+        before = partfix::Gap(0, 1);
+        partfix::Cycle(1);
+        Record_Forces(normal, shear);
+        const PPContact& rec = Balls[0].PP()[0];
+        if (c.breaks) {
+            EXPECT_EQ(rec.FailType, 1) << c.name;
+            EXPECT_EQ(normal, 0.0) << c.name;
+        } else {
+            EXPECT_EQ(rec.FailType, 0) << c.name;
+            const double kn = c.kn > 0.0 ? c.kn : made;
+            EXPECT_NEAR(normal, -kn * before, 1e-9 * kn * gap) << c.name;
+        }
     }
 }
 
@@ -97,13 +175,13 @@ TEST(ParticlePairValues, EveryChangeOfStiffnessOrFrictionReachesTheNextPass) {
 TEST(ParticlePairValues, RenewalsComingRoundStillRemakeTheValues) {
     Sliding_Pair();
     partfix::Cycle(1);
-    const uint16_t made = Balls[0].PP()[0].PairStamp;
-    ASSERT_EQ(made, PP_Pair_Stamp);
+    const uint16_t made = Balls[0].PP()[0].LawStamp;
+    ASSERT_EQ(made, PP_Law_Stamp);
     Balls[0].Kn = Balls[1].Kn = 3e6;
     do {
-        Renew_PP_Pair_Values();
-        Settle_PP_Pair_Values();
-    } while (PP_Pair_Stamp != made);
+        Renew_PP_Law_Values();
+        Settle_PP_Law_Values();
+    } while (PP_Law_Stamp != made);
     const double overlap = -partfix::Gap(0, 1);
     partfix::Cycle(1);
     double normal, shear;
