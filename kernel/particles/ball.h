@@ -84,11 +84,14 @@ struct PPContact {
     double Tension = -1.0;
     double FrictionAngle = -1.0;  // tangent
     double EvolveFactor = 0.0;
-    double SeriesKn = 0.0;  // the particles' stiffness in series (rotation spring), a law value
-    double SeriesKt = 0.0;
     double RotaSpringMoment[3] = {0, 0, 0};
-    Made_On_Use<PPContactRare> Rare;   // made at the first write
-    std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from
+    Made_On_Use<PPContactRare> Rare;  // made at the first write
+    // Elem_Vector positions of the elements it was made from (made at the first one).
+    Made_On_Use<std::vector<int32_t>> ElemIndices;
+    std::span<const int32_t> Elems() const {
+        const std::vector<int32_t>* list = ElemIndices.Get();
+        return list ? std::span<const int32_t>(*list) : std::span<const int32_t>();
+    }
 };
 
 // A particle-rigid-face contact, owned by the list of the particle it acts on.

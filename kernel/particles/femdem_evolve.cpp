@@ -74,7 +74,7 @@ void Add_Contact(int32_t i, int32_t j, bool bonded, double overlap, double kn, d
             c.Kn += kn;
             c.Kt += kt;
             c.Rare.Make().ContactArea += w;
-            c.ElemIndices.push_back(elem);
+            c.ElemIndices.Make().push_back(elem);
             return;
         }
     PPContact c;
@@ -89,7 +89,7 @@ void Add_Contact(int32_t i, int32_t j, bool bonded, double overlap, double kn, d
     c.Kn = kn;
     c.Kt = kt;
     c.Rare.Make().ContactArea = w;
-    c.ElemIndices.push_back(elem);
+    c.ElemIndices.Make().push_back(elem);
     b.PPList().push_back(std::move(c));
 }
 
@@ -269,7 +269,7 @@ int DEM_Cal_PB_Contact_Evolve() {
             }
             double s = 0.0;
             std::size_t listed = 0;
-            for (const int32_t ei : c.ElemIndices) {
+            for (const int32_t ei : c.Elems()) {
                 if (ei < 0 || static_cast<std::size_t>(ei) >= Elem_Vector.size()) continue;
                 s += 1.0 - Elem_Vector[static_cast<std::size_t>(ei)]->ForceFactor;
                 ++listed;

@@ -275,8 +275,8 @@ int Save_Particles(StateWriter& w) {
         w.I32(static_cast<int32_t>(b.PP().size()));
         for (PPContact& c : b.PP()) {
             Contact_Fields(out, c);
-            w.I32(static_cast<int32_t>(c.ElemIndices.size()));
-            for (const int32_t e : c.ElemIndices) w.I32(e);
+            w.I32(static_cast<int32_t>(c.Elems().size()));
+            for (const int32_t e : c.Elems()) w.I32(e);
         }
         w.I32(static_cast<int32_t>(b.PBContacts.size()));
         for (PBContact& c : b.PBContacts) Block_Contact_Fields(out, c);
@@ -382,8 +382,10 @@ int Restore_Particles(StateReader& r) {
                         tovrix::FormatC("a particle contact names particle %d of %d", c.NeighbourID + 1, n));
                 const int32_t elems = Read_Count(r, 4, "contact element");
                 if (elems < 0) return -1;
-                c.ElemIndices.resize(static_cast<std::size_t>(elems));
-                for (int32_t& e : c.ElemIndices) {
+                if (elems == 0) continue;
+                std::vector<int32_t>& list = c.ElemIndices.Make();
+                list.resize(static_cast<std::size_t>(elems));
+                for (int32_t& e : list) {
                     e = r.I32();
                     if (e < 0 || static_cast<std::size_t>(e) >= Elem_Vector.size())
                         return r.Refuse(tovrix::FormatC("a particle contact names element position %d", e));

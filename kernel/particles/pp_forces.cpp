@@ -48,7 +48,7 @@ constexpr int32_t Record_Distance = 4;
 // The part of a contact record the pass reads: up to the law values for every contact, up to the
 // own parameters for an initial one (the check of a mirrored pair compares them).
 constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, DamageT);
-constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, SeriesKn);
+constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
 
 void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p) {
     if (p >= end) return;
@@ -375,6 +375,10 @@ bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
     return true;
 }
 
+double Series(double a, double b) {
+    return 1.0 / (1.0 / a + 1.0 / b);
+}
+
 }  // namespace
 
 void Settle_PP_Records() {
@@ -406,9 +410,8 @@ void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dThet
     const Ball& bj = balls[c.NeighbourID];
     const double r = 0.5 * (bi.Rad + bj.Rad);
     const double A = bi.Type == 2 ? Pi * r * r : 2.0 * r;
-    Keep_PP_Law_Values(bi, bj, c);
-    const double Kn = c.SeriesKn;
-    const double Kt = c.SeriesKt;
+    const double Kn = Series(bi.Kn, bj.Kn);
+    const double Kt = Series(bi.Kt, bj.Kt);
     const double I = 0.5 * (bi.In_I + bj.In_I);
     double f[3], d[3], m[3];
     Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);

@@ -141,10 +141,8 @@ void Settle_PP_Law_Values() {
 }
 
 void Make_PP_Law_Values(const Ball& bi, const Ball& bj, PPContact& c) {
-    c.SeriesKn = Series(bi.Kn, bj.Kn);
-    c.SeriesKt = Series(bi.Kt, bj.Kt);
-    c.LawKn = c.SeriesKn;
-    c.LawKt = c.SeriesKt;
+    c.LawKn = Series(bi.Kn, bj.Kn);
+    c.LawKt = Series(bi.Kt, bj.Kt);
     c.LawTanPhi = 0.5 * (bi.FrictionAngle + bj.FrictionAngle);
     c.LawCohesion = 0.0;
     c.LawTension = 0.0;

@@ -5,7 +5,7 @@
 // component compressive). It writes only that contact and particle i's FailType, so it runs
 // inside the parallel force pass.
 //
-// The law values of a contact (PPContact::LawKn ... LawTension, SeriesKn, SeriesKt), those its
+// The law values of a contact (PPContact::LawKn ... LawTension), those its
 // two particles' Kn, Kt, FrictionAngle, Cohesion and Tension and an initial contact's own
 // parameters give, are made in the record by the first law run after they were renewed and kept.
 // Code that changes one of those particle values, a contact's own parameters or whether it is

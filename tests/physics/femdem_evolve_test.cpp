@@ -92,7 +92,7 @@ TEST(FemDemEvolve, IntactBeamDeflectsAsTheBlocks) {
     EXPECT_EQ(Balls[0].Mass, Node_Vector[0]->Mass());
     EXPECT_EQ(Balls.back().AppliedForce[1], -P / (NY + 1));
     ASSERT_FALSE(Balls[0].PP().empty());
-    for (const PPContact& c : Balls[0].PP()) EXPECT_FALSE(c.ElemIndices.empty());
+    for (const PPContact& c : Balls[0].PP()) EXPECT_FALSE(c.Elems().empty());
     Cycles(false, 20000);
     const double tip = Tip(true);
     // Euler-Bernoulli with shear is about P L^3 / (3 E I) = 1.4e-4 m for this beam: a real bend.
@@ -130,7 +130,7 @@ TEST(FemDemEvolve, ElementWithoutStrengthIsRemoved) {
     for (const PPContact& c : Balls[9].PP())
         if (c.NeighbourID == 10) {
             found = true;
-            EXPECT_EQ(c.ElemIndices.size(), 2u);
+            EXPECT_EQ(c.Elems().size(), 2u);
             EXPECT_NEAR(c.EvolveFactor, 0.75, 1e-12);
         }
     EXPECT_TRUE(found);
