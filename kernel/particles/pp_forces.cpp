@@ -438,7 +438,6 @@ void DEM_Cal_Rotation_Spring() {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
     Settle_PP_Records();
-    Settle_PP_Law_Values();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
 #pragma omp parallel for schedule(static) \
