@@ -50,7 +50,7 @@ void Ensure_Model(long particles) {
 
 long Contacts() {
     long n = 0;
-    for (const Ball& b : Balls) n += static_cast<long>(b.PPContacts.size());
+    for (const Ball& b : Balls) n += static_cast<long>(b.PP().size());
     return n;
 }
 

@@ -625,7 +625,7 @@ int Fill_Particle_Results() {
             pls->Value(0, j) = plastic[2 * i];
             pls->Value(1, j) = plastic[2 * i + 1];
             info->Value(0, j) = p.Rad;
-            info->Value(1, j) = static_cast<double>(p.PPContacts.size());
+            info->Value(1, j) = static_cast<double>(p.PP().size());
             info->Value(2, j) = static_cast<double>(p.PFContacts.size());
             info->Value(3, j) = static_cast<double>(p.PBContacts.size());
             info->Value(4, j) = p.FailType;

@@ -13,6 +13,7 @@
 #include "kernel/mpm/mpm_laws.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/pp_laws.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
@@ -26,6 +27,7 @@ void Fail_Particle(Ball& p) {
     p.Cohesion = 0.0;
     p.Tension = 0.0;
     p.FailType = 1;
+    Renew_PP_Law_Values();
 }
 
 // The tables a model code reads, as (table size, entry number) pairs; false when one of them

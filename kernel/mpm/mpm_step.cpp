@@ -16,6 +16,7 @@
 #include "kernel/core/user_law.h"
 #include "kernel/mpm/mpm_laws.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/pp_laws.h"
 
 namespace {
 
@@ -296,12 +297,14 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
             std::vector<int32_t> ids(r.begin, r.end);
             for (int32_t& id : ids) ++id;
             UserLaw_MPM_Call(Step_Length(), ids, L, de, st.Strain, st.Stress, st.PlasticStrain, st.FailFlags);
-            if (st.FailFlags[0] >= 1.0 || st.FailFlags[1] >= 1.0 || st.FailFlags[2] >= 1.0)
+            if (st.FailFlags[0] >= 1.0 || st.FailFlags[1] >= 1.0 || st.FailFlags[2] >= 1.0) {
                 for (const int32_t* p = r.begin; p != r.end; ++p) {
                     Ball& b = Balls[static_cast<std::size_t>(*p)];
                     b.Cohesion = b.Tension = 0.0;
                     b.FailType = 1;
                 }
+                Renew_PP_Law_Values();
+            }
             break;
         }
         default:
@@ -315,6 +318,7 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
             b.FailType = 1;
             b.Model = 0;
         }
+        Renew_PP_Law_Values();
         m[Mat_Cohesion] = m[Mat_Tension] = 0.0;
         std::fill(st.FailFlags, st.FailFlags + 3, 1.0);
     }

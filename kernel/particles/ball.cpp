@@ -9,6 +9,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 
 std::vector<Ball> Balls;
 double Max_Particle_Diameter = 0.0;
@@ -30,7 +31,7 @@ void Release_Store() {
 // Clear-all: every contact list, then the store; the next model's cells are sized by its own
 // particles.
 void Particle_Clear() {
-    for (Ball& b : Balls) std::vector<PPContact>().swap(b.PPContacts);
+    for (Ball& b : Balls) std::vector<PPContact>().swap(b.PPList());
     Release_Store();
     Particle_Quiet_Bound_On = 0;
     Max_Particle_Diameter = 0.0;
@@ -77,9 +78,10 @@ void Extend_Box(double lower[3], double upper[3]) {
 // their bonded contacts lose stiffness (type 2).
 void Scale_Time_Step(double target, int type) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     for (Ball& b : Balls) {
         double kmax = -1.0;
-        for (const PPContact& c : b.PPContacts) {
+        for (const PPContact& c : b.PP()) {
             double kn = c.Kn, kt = c.Kt;
             if (c.IfIniContact != 1 || kn == -1.0) {
                 const Ball& o = Balls[c.NeighbourID];
@@ -96,7 +98,7 @@ void Scale_Time_Step(double target, int type) {
             b.Cold().Density = b.Mass / (b.Type == 1 ? Pi * r * r : 4.0 / 3.0 * Pi * r * r * r);
         } else if (type == 2) {
             const double f = m / (target * target * kmax);
-            for (PPContact& c : b.PPContacts)
+            for (PPContact& c : b.PP())
                 if (c.IfIniContact == 1 && c.Kn != -1.0) {
                     c.Kn *= f;
                     c.Kt *= f;

@@ -6,7 +6,8 @@
 // one: an ended particle has Model 0 and keeps its number. Appending may move every record, so
 // nothing keeps a record's address across an operation that adds particles.
 //
-// Each particle owns its particle-particle contacts, PPContacts, in creation order; a touching
+// Each particle owns its particle-particle contacts in creation order, reached through PP() (the
+// records, to read and change) and PPList() (the list, to add, remove or reorder); a touching
 // pair is held twice, once in each particle's list, each record with the normal from the
 // neighbour towards its owner. The force passes compute a pair once, from the record of its
 // lower-numbered particle (the lead), and write the mirrored result into the other record, or
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "kernel/particles/pb_records.h"
@@ -51,13 +53,14 @@ struct PPContactRare {
 };
 
 // A particle-particle contact, owned by the list of the particle it acts on. The fields every
-// contact's force pass reads come first (three cache lines), then the own parameters of an
-// initial contact, the rotation spring and the rare values.
+// contact's force pass reads come first (three cache lines, the law values included), then the
+// damage values, the own parameters of an initial contact, the rotation spring and the rare values.
 struct PPContact {
     int32_t NeighbourID = 0;         // the other particle's position from 0
     int32_t Mirror = -1;             // last known position of the pair's record in the neighbour's list
     uint8_t IfIniContact = 0;        // 1: initial (bonded) contact
     uint8_t RotaSpringFailType = 1;  // 0: intact rotation spring; 1: none
+    uint16_t LawStamp = 0;           // the renewal the law values were made at; 0: never made
     int32_t FailType = 0;            // 0 intact, 1 tension, 2 shear
     int32_t InitialFailureType = 0;
     int32_t InitialFailureIter = -1;
@@ -65,6 +68,14 @@ struct PPContact {
     double GlobalDisp[3] = {0, 0, 0};   // accumulated relative displacement, global axes
     double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner
     double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
+    // The law values (Keep_PP_Law_Values, pp_laws.h): an initial contact's own parameters, or
+    // where one is not given the pair's (the particles' stiffness in series, their mean friction
+    // tangent, cohesion and tension, not below 0); an ordinary contact has no cohesion or tension.
+    double LawKn = 0.0;
+    double LawKt = 0.0;
+    double LawTanPhi = 0.0;
+    double LawCohesion = 0.0;
+    double LawTension = 0.0;
     double DamageT = 0.0;
     double DamageS = 0.0;
     double Kn = -1.0;  // own parameters of an initial contact; -1: not given
@@ -74,8 +85,13 @@ struct PPContact {
     double FrictionAngle = -1.0;  // tangent
     double EvolveFactor = 0.0;
     double RotaSpringMoment[3] = {0, 0, 0};
-    Made_On_Use<PPContactRare> Rare;   // made at the first write
-    std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from
+    Made_On_Use<PPContactRare> Rare;  // made at the first write
+    // Elem_Vector positions of the elements it was made from (made at the first one).
+    Made_On_Use<std::vector<int32_t>> ElemIndices;
+    std::span<const int32_t> Elems() const {
+        const std::vector<int32_t>* list = ElemIndices.Get();
+        return list ? std::span<const int32_t>(*list) : std::span<const int32_t>();
+    }
 };
 
 // A particle-rigid-face contact, owned by the list of the particle it acts on.
@@ -189,7 +205,7 @@ struct Ball {
     double Velocity[3] = {0, 0, 0};
     double DeltDisp[3] = {0, 0, 0};  // displacement increment of the last step
     double RotaVel[3] = {0, 0, 0};
-    std::vector<PPContact> PPContacts;  // with the fields a neighbour's contact pass reads
+    std::vector<PPContact> PPContacts_;  // reached through PP() and PPList()
     double Mass = -1.0;
     double VMass = -1.0;
     double Kn = -1.0;
@@ -228,6 +244,11 @@ struct Ball {
     std::vector<PBContact> PBContacts;    // block faces
     std::vector<PBNContact> PBNContacts;  // block nodes
     std::vector<PBEContact> PBEContacts;  // block edges
+
+    std::span<PPContact> PP() { return PPContacts_; }
+    std::span<const PPContact> PP() const { return PPContacts_; }
+    std::vector<PPContact>& PPList() { return PPContacts_; }
+    const std::vector<PPContact>& PPList() const { return PPContacts_; }
 
     BallCold& Cold() { return ColdPart.Get(); }
     const BallCold& Cold() const { return ColdPart.Get(); }

@@ -34,6 +34,7 @@
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_detection.h"
+#include "kernel/particles/pp_laws.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -72,6 +73,7 @@ void Take_Material(Ball& b, const BlockElement* e, double r) {
     }
     b.VMass = b.Kn;
     if (If_Particle_Cal_Rolling == 1 && 2.5 * b.Kt > b.Kn) b.VMass = 2.5 * b.Kt;
+    Renew_PP_Law_Values();
     for (int a = 0; a < 3; ++a) b.Gravity[a] = Gravity[a] * b.Mass;
     b.In_I = Pi / 4.0 * r * r * r * r;
     b.InertiaFactor = (sphere ? 0.4 : 0.5) * r * r;
@@ -241,6 +243,7 @@ void Pack_Element(const BlockElement* e, int32_t n) {
         Take_Material(ball, e, r);
         ball.Cohesion = e->Cohesion;
         ball.Tension = e->Tension;
+        Renew_PP_Law_Values();
         Balls.push_back(std::move(ball));
         g.Cells[c[0]][c[1]][c[2]].ParticleIds.push_back(static_cast<int32_t>(Balls.size() - 1));
         if (2.0 * r > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * r;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,18 +15,25 @@
 // Particle `particle` (from 1) in the store, else the message box.
 bool Particle_Number_In(int32_t particle);
 
-// Record `contact` (from 1) of the list of particle `particle` (from 1), or null after the message
-// box (refusal: the text of a contact number out of range).
+// Record `contact` (from 1) of records, or null after the message box (refusal: the text of a
+// contact number out of range).
 template <class Record>
-Record* Particle_Contact_At(int32_t particle, int32_t contact, std::vector<Record> Ball::*list,
-                            const char* refusal) {
-    if (!Particle_Number_In(particle)) return nullptr;
-    std::vector<Record>& records = Balls[static_cast<std::size_t>(particle - 1)].*list;
+Record* Contact_Record_At(std::span<Record> records, int32_t contact, const char* refusal) {
     if (contact < 1 || static_cast<std::size_t>(contact) > records.size()) {
         Kernel_MessageBox(refusal);
         return nullptr;
     }
     return &records[static_cast<std::size_t>(contact - 1)];
+}
+
+// Record `contact` (from 1) of the list of particle `particle` (from 1), or null after the message
+// box.
+template <class Record>
+Record* Particle_Contact_At(int32_t particle, int32_t contact, std::vector<Record> Ball::*list,
+                            const char* refusal) {
+    if (!Particle_Number_In(particle)) return nullptr;
+    return Contact_Record_At(std::span<Record>(Balls[static_cast<std::size_t>(particle - 1)].*list), contact,
+                             refusal);
 }
 
 // A component of 1..count of the value named name, else the message box.

@@ -20,6 +20,7 @@
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -66,13 +67,14 @@ double Tet_Edge_Area(const BlockElement* e, int32_t a, int32_t b) {
 // Contact of particle i towards j: summed into an existing one or appended.
 void Add_Contact(int32_t i, int32_t j, bool bonded, double overlap, double kn, double kt, double w,
                  int32_t elem) {
+    Renew_PP_Law_Values();
     Ball& b = Balls[static_cast<std::size_t>(i)];
-    for (PPContact& c : b.PPContacts)
+    for (PPContact& c : b.PP())
         if (c.NeighbourID == j) {
             c.Kn += kn;
             c.Kt += kt;
             c.Rare.Make().ContactArea += w;
-            c.ElemIndices.push_back(elem);
+            c.ElemIndices.Make().push_back(elem);
             return;
         }
     PPContact c;
@@ -87,8 +89,8 @@ void Add_Contact(int32_t i, int32_t j, bool bonded, double overlap, double kn, d
     c.Kn = kn;
     c.Kt = kt;
     c.Rare.Make().ContactArea = w;
-    c.ElemIndices.push_back(elem);
-    b.PPContacts.push_back(std::move(c));
+    c.ElemIndices.Make().push_back(elem);
+    b.PPList().push_back(std::move(c));
 }
 
 void Hook_Stiff() {
@@ -127,7 +129,7 @@ int Ball_Cal_PP_Stiff_From_Elem() {
             b.FixedVel[c] = n->FixedVel()[c];
             b.IfFixVel[c] = n->IfFixVel()[c];
         }
-        std::vector<PPContact>().swap(b.PPContacts);
+        std::vector<PPContact>().swap(b.PPList());
     }
     for (std::size_t ei = 0; ei < Elem_Vector.size(); ++ei) {
         const BlockElement* e = Elem_Vector[ei];
@@ -189,10 +191,10 @@ void DEM_Calibrate_Contact_Tol(double target) {
     for (int k = 1; k <= 1000; ++k) {
         if (mean == 0.0) mean = 0.1;
         Contact_Detect_Tol *= target / mean;
-        for (Ball& b : Balls) std::vector<PPContact>().swap(b.PPContacts);
+        for (Ball& b : Balls) std::vector<PPContact>().swap(b.PPList());
         DEM_Find_Initial_PP_Contact();
         double contacts = 0.0;
-        for (const Ball& b : Balls) contacts += static_cast<double>(b.PPContacts.size());
+        for (const Ball& b : Balls) contacts += static_cast<double>(b.PP().size());
         mean = contacts / static_cast<double>(Balls.size());
         Message_Buffer =
             tovrix::FormatC(
@@ -260,14 +262,14 @@ int DEM_Cal_PB_Contact_Evolve() {
     const long particles = static_cast<long>(Balls.size());
 #pragma omp parallel for schedule(static) if (parallel) num_threads(kelmor::Team_Most())
     for (long i = 0; i < particles; ++i)
-        for (PPContact& c : Balls[static_cast<std::size_t>(i)].PPContacts) {
+        for (PPContact& c : Balls[static_cast<std::size_t>(i)].PP()) {
             if (c.IfIniContact != 1 || Solid_Cal_Mode != 1) {
                 c.EvolveFactor = 1.0;
                 continue;
             }
             double s = 0.0;
             std::size_t listed = 0;
-            for (const int32_t ei : c.ElemIndices) {
+            for (const int32_t ei : c.Elems()) {
                 if (ei < 0 || static_cast<std::size_t>(ei) >= Elem_Vector.size()) continue;
                 s += 1.0 - Elem_Vector[static_cast<std::size_t>(ei)]->ForceFactor;
                 ++listed;
@@ -287,10 +289,10 @@ int DEM_Cal_PB_Contact_Evolve() {
             if (n->NeighborElemCount() > 0) b.InternalForce[c] += n->InternalForce()[c];
             n->InternalForce()[c] = 0.0;
         }
-        if (b.PPContacts.empty()) continue;
+        if (b.PP().empty()) continue;
         double e = 0.0;
-        for (const PPContact& c : b.PPContacts) e += c.EvolveFactor;
-        e = std::clamp(e / static_cast<double>(b.PPContacts.size()), 0.0, 1.0);
+        for (const PPContact& c : b.PP()) e += c.EvolveFactor;
+        e = std::clamp(e / static_cast<double>(b.PP().size()), 0.0, 1.0);
         for (int k = 0; k < 6; ++k)
             b.Cold().Stress[k] = (1.0 - e) * Node_Averages(n).Stress[k] + e * b.Cold().Stress[k];
     }

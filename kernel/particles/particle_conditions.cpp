@@ -10,6 +10,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_props.h"
 #include "kernel/particles/particle_regions.h"
+#include "kernel/particles/pp_laws.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ int Ball_Set_Stiff(double kn, double kt, int32_t groupL, int32_t groupU) {
         b.VMass = b.Kn;
         if (If_Particle_Cal_Rolling == 1 && 2.5 * b.Kt > b.Kn) b.VMass = 2.5 * b.Kt;
     }
+    Renew_PP_Law_Values();
     return static_cast<int>(Balls.size());
 }
 
@@ -141,7 +143,7 @@ int DEM_Cal_Quiet_Bound() {
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         if (b.IfNoReflection != 1) continue;
-        for (const PPContact& c : b.PPContacts) {
+        for (const PPContact& c : b.PP()) {
             const Ball& o = Balls[c.NeighbourID];
             if (o.IfNoReflection == 1) continue;
             // The contact's own stiffness when set (an initial contact), the particles' otherwise,

@@ -10,6 +10,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -22,8 +23,9 @@ struct Params {
 template <class Test>
 int Walk(const Params& v, Test test) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     for (Ball& p : Balls)
-        for (PPContact& c : p.PPContacts) {
+        for (PPContact& c : p.PP()) {
             if (c.IfIniContact != 1) continue;
             const Ball& q = Balls[c.NeighbourID];
             if (!test(p, q)) continue;

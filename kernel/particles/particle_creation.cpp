@@ -44,8 +44,8 @@ public:
         : count_(Balls.size()), tolerance_(Contact_Detect_Tol), diameter_(Max_Particle_Diameter) {
         lengths_.reserve(Balls.size());
         for (const Ball& b : Balls)
-            lengths_.push_back({b.PPContacts.size(), b.PFContacts.size(), b.PBContacts.size(),
-                                b.PBNContacts.size(), b.PBEContacts.size()});
+            lengths_.push_back({b.PP().size(), b.PFContacts.size(), b.PBContacts.size(), b.PBNContacts.size(),
+                                b.PBEContacts.size()});
     }
 
     void Restore() {
@@ -60,7 +60,7 @@ public:
         for (std::size_t i = 0; i < Balls.size() && i < lengths_.size(); ++i) {
             Ball& b = Balls[i];
             const Lengths& n = lengths_[i];
-            Cut(b.PPContacts, n.PP);
+            Cut(b.PPList(), n.PP);
             Cut(b.PFContacts, n.PF);
             Cut(b.PBContacts, n.PB);
             Cut(b.PBNContacts, n.PBN);

@@ -272,11 +272,11 @@ int Save_Particles(StateWriter& w) {
         // PCMM elements; files written before they were kept hold 0 here.
         w.I32(static_cast<int32_t>(b.Cold().PCMMElements.size()));
         for (PCMMElement& e : b.Cold().PCMMElements) Block_Contact_Fields(out, e);
-        w.I32(static_cast<int32_t>(b.PPContacts.size()));
-        for (PPContact& c : b.PPContacts) {
+        w.I32(static_cast<int32_t>(b.PP().size()));
+        for (PPContact& c : b.PP()) {
             Contact_Fields(out, c);
-            w.I32(static_cast<int32_t>(c.ElemIndices.size()));
-            for (const int32_t e : c.ElemIndices) w.I32(e);
+            w.I32(static_cast<int32_t>(c.Elems().size()));
+            for (const int32_t e : c.Elems()) w.I32(e);
         }
         w.I32(static_cast<int32_t>(b.PBContacts.size()));
         for (PBContact& c : b.PBContacts) Block_Contact_Fields(out, c);
@@ -374,16 +374,18 @@ int Restore_Particles(StateReader& r) {
                 if (m != 0) return r.Refuse("it holds particle contacts of a kind this model cannot hold");
                 continue;
             }
-            b.PPContacts.resize(static_cast<std::size_t>(m));
-            for (PPContact& c : b.PPContacts) {
+            b.PPList().resize(static_cast<std::size_t>(m));
+            for (PPContact& c : b.PP()) {
                 Contact_Fields(in, c);
                 if (c.NeighbourID < 0 || c.NeighbourID >= n)
                     return r.Refuse(
                         tovrix::FormatC("a particle contact names particle %d of %d", c.NeighbourID + 1, n));
                 const int32_t elems = Read_Count(r, 4, "contact element");
                 if (elems < 0) return -1;
-                c.ElemIndices.resize(static_cast<std::size_t>(elems));
-                for (int32_t& e : c.ElemIndices) {
+                if (elems == 0) continue;
+                std::vector<int32_t>& list = c.ElemIndices.Make();
+                list.resize(static_cast<std::size_t>(elems));
+                for (int32_t& e : list) {
                     e = r.I32();
                     if (e < 0 || static_cast<std::size_t>(e) >= Elem_Vector.size())
                         return r.Refuse(tovrix::FormatC("a particle contact names element position %d", e));

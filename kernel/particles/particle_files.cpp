@@ -26,6 +26,7 @@
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
+#include "kernel/particles/pp_laws.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "runtime/model/particle_file.h"
@@ -189,6 +190,7 @@ Ball From_Element(const BlockElement* e, const double centre[3], double r) {
     b.Mass = b.Type == 1 ? Pi * r * r * b.Cold().Density : 4.0 / 3.0 * Pi * r * r * r * b.Cold().Density;
     b.Kn = 4.0 / 3.0 * std::sqrt(r) * b.Young;
     b.Kt = b.Kn / (2.0 * (1.0 + b.Poisson));
+    Renew_PP_Law_Values();
     b.VMass = If_Particle_Cal_Rolling == 1 && 2.5 * b.Kt > b.Kn ? 2.5 * b.Kt : b.Kn;
     for (int a = 0; a < 3; ++a) b.Gravity[a] = Gravity[a] * b.Mass;
     b.In_I = Pi / 4.0 * r * r * r * r;

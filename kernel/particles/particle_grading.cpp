@@ -38,7 +38,7 @@ std::vector<Cluster> Find_Clusters(int32_t lo, int32_t hi) {
         c.members.push_back(static_cast<int32_t>(i));
         visited[i] = 1;
         for (std::size_t k = 0; k < c.members.size(); ++k) {
-            for (const PPContact& pc : Balls[c.members[k]].PPContacts) {
+            for (const PPContact& pc : Balls[c.members[k]].PP()) {
                 const int32_t q = pc.NeighbourID;
                 if (pc.IfIniContact != 1 || visited[q] || !Takes(Balls[q], lo, hi)) continue;
                 visited[q] = 1;

@@ -32,7 +32,7 @@ void Set_Where(int32_t group, Test test) {
 // Whether a particle holds a bonded contact for which test(owner, neighbour) holds.
 template <class Test>
 bool Bonded_Across(const Ball& b, Test test) {
-    for (const PPContact& c : b.PPContacts)
+    for (const PPContact& c : b.PP())
         if (c.IfIniContact == 1 && test(b, Balls[c.NeighbourID])) return true;
     return false;
 }

@@ -15,6 +15,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 #include "kernel/setup/model_assignment.h"
 
 namespace {
@@ -122,7 +123,8 @@ int Ball_Inherit_Info_From_Block(int32_t groupL, int32_t groupU, int32_t delFlag
             b.Centroid[a] += d[a];
         }
         if (std::fabs(e->Cohesion) < 1e-12 || std::fabs(e->Tension) < 1e-12)
-            for (PPContact& c : b.PPContacts) {
+            for (PPContact& c : b.PP()) {
+                Renew_PP_Law_Values();
                 c.FailType = 1;
                 c.IfIniContact = 0;
                 c.Cohesion = 0.0;

@@ -138,7 +138,7 @@ double Ball_Get_Global_Value(const std::string& key) {
     if (key == "gv_ball_shear_failure_num") kind = 2;
     double sum = 0.0;
     for (const Ball& b : Balls)
-        for (const PPContact& c : b.PPContacts) {
+        for (const PPContact& c : b.PP()) {
             if (c.IfIniContact != 1) continue;
             if (kind >= 0) {
                 const int64_t s = c.InitialFailureIter;

@@ -28,7 +28,7 @@ void Particle_Energy_Sums(double sums[3]) {
     sums[0] = sums[1] = sums[2] = 0.0;
     for (const Ball& b : Balls) {
         if (b.Model == 0) continue;
-        for (const PPContact& c : b.PPContacts) {
+        for (const PPContact& c : b.PP()) {
             if (c.NeighbourID < 0 || static_cast<std::size_t>(c.NeighbourID) >= Balls.size()) continue;
             const Ball& other = Balls[c.NeighbourID];
             if (other.Model == 0) continue;

@@ -20,6 +20,7 @@
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -58,6 +59,7 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
     b.Cohesion = cohesion;
     b.Tension = tension;
     b.FrictionAngle = std::tan(friction * Pi / 180.0);
+    Renew_PP_Law_Values();
     Ball_Derive(b);
 }
 
@@ -207,8 +209,9 @@ double* Material_Field(Ball& b, const std::string& n) {
 
 // Contact `contact` (from 1) of particle `particle` (from 1), or null after the message box.
 PPContact* PP_Contact(int32_t particle, int32_t contact) {
-    return Particle_Contact_At(
-        particle, contact, &Ball::PPContacts,
+    if (!Particle_Number_In(particle)) return nullptr;
+    return Contact_Record_At(
+        Balls[static_cast<std::size_t>(particle - 1)].PP(), contact,
         Kernel_Tr(
             "Error! The particle-particle contact number is larger than the number of contacts or smaller "
             "than 1! Please check!",
@@ -315,6 +318,7 @@ void Ball_Derive(Ball& b, bool stiffness) {
         b.Kn = a * b.Young / r;
         b.Kt = b.Kn / (2.0 * (1.0 + b.Poisson));
         b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
+        Renew_PP_Law_Values();
     }
     for (int k = 0; k < 3; ++k) b.Gravity[k] = Gravity[k] * b.Mass;
     b.In_I = Pi / 4.0 * r * r * r * r;
@@ -331,13 +335,15 @@ void Ball_Derive(Ball& b, bool stiffness) {
 
 void Ball_Refresh_Bonds() {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     for (Ball& p : Balls)
-        for (PPContact& c : p.PPContacts)
+        for (PPContact& c : p.PP())
             if (c.IfIniContact == 1) Bond_Values(p, Balls[c.NeighbourID], c);
 }
 
 int Ball_Update_Derived_Prop(int32_t p, const char* name) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     const std::string n = name;
     Ball& b = Balls[p];
     Ball_Derive(b, n != "Kn" && n != "Kt");
@@ -345,14 +351,14 @@ int Ball_Update_Derived_Prop(int32_t p, const char* name) {
     const bool stiffness = n == "Rad" || n == "Young" || n == "Poisson" || n == "Kn" || n == "Kt";
     const bool cohesion = n == "Cohesion", tension = n == "Tension", friction = n == "FrictionAngle";
     if (!stiffness && !cohesion && !tension && !friction) return 0;
-    for (PPContact& c : b.PPContacts) {
+    for (PPContact& c : b.PP()) {
         if (c.IfIniContact != 1) continue;
         Ball& q = Balls[c.NeighbourID];
         PPContact values;
         Bond_Values(b, q, values);
         // The contact and its first mirror record in the neighbour's list take the same values.
         PPContact* mirror = nullptr;
-        for (PPContact& m : q.PPContacts)
+        for (PPContact& m : q.PP())
             if (m.NeighbourID == p) {
                 mirror = &m;
                 break;
@@ -482,6 +488,7 @@ extern "C" {
 
 int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t groupU) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     const std::string n = name;
     static const char* const kNames[] = {"Density",  "Young",   "Poisson",       "Kn",        "Kt",
                                          "Cohesion", "Tension", "FrictionAngle", "LocalDamp", "ViscDamp"};
@@ -554,6 +561,7 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
 
 int Ball_Init_State(int32_t groupL, int32_t groupU) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     // Blocks made after the particles: their faces within reach are present contacts too.
     PB_Search_Blocks_Made_Since();
     for (Ball& b : Balls) {
@@ -567,7 +575,7 @@ int Ball_Init_State(int32_t groupL, int32_t groupU) {
             c.InitialFailureType = 0;
             c.InitialFailureIter = -1;
         };
-        for (PPContact& c : b.PPContacts) bond(c);
+        for (PPContact& c : b.PP()) bond(c);
         for (PBContact& c : b.PBContacts) bond(c);
         for (PFContact& c : b.PFContacts) bond(c);
     }
@@ -647,7 +655,7 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
         return 0;
     }
     if (n == "PPContactSum") {
-        *value = static_cast<double>(b.PPContacts.size());
+        *value = static_cast<double>(b.PP().size());
         return 0;
     }
     if (n == "PFContactSum") {
@@ -767,6 +775,7 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
 
 int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value) {
     Forget_PP_Pairs();
+    Renew_PP_Law_Values();
     // A stiffness or strength below 0, or any of the contact's own values that is no finite
     // number, is no contact a law can run.
     PPContact* record = PP_Contact(particle, contact);

@@ -55,7 +55,7 @@ int GetStatisticStress(const double c[3], double R, double out[6]) {
     for (const int32_t number : candidates) {
         const Ball& p = Balls[number - 1];
         if (!(Distance3(p.Centroid, c) < R)) continue;
-        for (const PPContact& contact : p.PPContacts) {
+        for (const PPContact& contact : p.PP()) {
             if (!(Distance3(Balls[contact.NeighbourID].Centroid, c) > R)) continue;
             // The branch vector to the contact point, on p's surface towards the outside neighbour.
             const double* n = contact.LocalCoordSystem + 6;

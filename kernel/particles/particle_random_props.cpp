@@ -12,6 +12,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_props.h"
+#include "kernel/particles/pp_laws.h"
 #include "kernel/setup/material_tables.h"
 #include "kernel/setup/random_values.h"
 #include "platform/numbers.h"
@@ -84,6 +85,7 @@ int Ball_Random_Prop(const char* name, const char* law, double p1, double p2, in
             b.FrictionAngle = std::tan(v * Pi / 180.0);
         }
     }
+    Renew_PP_Law_Values();
     Ball_Refresh_Bonds();
     return 0;
 }

@@ -88,7 +88,7 @@ void DEM_Cal_Particle_Stress() {
             b.Cold().Stress[4] += 0.5 * (M[1][2] + M[2][1]);
             b.Cold().Stress[5] += 0.5 * (M[0][2] + M[2][0]);
         };
-        for (const PPContact& c : b.PPContacts) add(c.LocalCoordSystem + 6, c.GlobalForce);
+        for (const PPContact& c : b.PP()) add(c.LocalCoordSystem + 6, c.GlobalForce);
         for (const PFContact& c : b.PFContacts) add(c.LocalCoordSystem + 6, c.GlobalForce);
         if (!withFaces) continue;
         for (const PBContact& c : b.PBContacts) {
@@ -122,9 +122,9 @@ void DEM_Cal_Particle_Strain() {
         auto copy = [](const double* from, double* to, int count) {
             for (int a = 0; a < count; ++a) to[a] = from[a];
         };
-        kind(b.PPContacts.size(), [&](std::size_t j, double* L, double* g) {
-            copy(b.PPContacts[j].LocalCoordSystem, L, 9);
-            copy(b.PPContacts[j].GlobalDisp, g, 3);
+        kind(b.PP().size(), [&](std::size_t j, double* L, double* g) {
+            copy(b.PP()[j].LocalCoordSystem, L, 9);
+            copy(b.PP()[j].GlobalDisp, g, 3);
             return true;
         });
         kind(b.PBContacts.size(), [&](std::size_t j, double* L, double* g) {
@@ -136,7 +136,7 @@ void DEM_Cal_Particle_Strain() {
             copy(b.PFContacts[j].GlobalDisp, g, 3);
             return true;
         });
-        if (b.PPContacts.empty() && b.PBContacts.empty() && b.PFContacts.empty()) continue;
+        if (b.PP().empty() && b.PBContacts.empty() && b.PFContacts.empty()) continue;
         b.Cold().Strain[0] = (Measure(b.Type, b.Rad + sn) - V0) / V0;
         b.Cold().Strain[1] = ss / b.Rad;
     }

@@ -33,7 +33,7 @@ void Relative(const Ball& p, const Ball& q, double du[3], double dv[3]) {
 void Apply(int32_t p, int32_t k) {
     Ball& b = Balls[p];
     double du[3], dv[3], F[3];
-    Relative(b, Balls[b.PPContacts[k].NeighbourID], du, dv);
+    Relative(b, Balls[b.PP()[k].NeighbourID], du, dv);
     DEM_PP_Law_Frictional(p, k, du, dv, F);
     for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
 }
@@ -73,7 +73,7 @@ int Ball_Add_One(double centre[3], int32_t group, int32_t type, double rad, cons
 
 void DEM_PP_Law_Frictional(int32_t p, int32_t k, const double du[3], const double dv[3], double F[3]) {
     Ball& b = Balls[p];
-    PPContact& con = b.PPContacts[k];
+    PPContact& con = b.PP()[k];
     const Ball& q = Balls[con.NeighbourID];
     const double kn = 0.1 / (1.0 / q.Kn + 1.0 / b.Kn);
     const double kt = 0.1 / (1.0 / q.Kt + 1.0 / b.Kt);
@@ -112,16 +112,16 @@ void DEM_PP_Law_Frictional(int32_t p, int32_t k, const double du[3], const doubl
 int DEM_Cal_PP_Contact_Frictional(int32_t p) {
     Forget_PP_Pairs();
     Ball& b = Balls[p];
-    const int32_t n = static_cast<int32_t>(b.PPContacts.size());
+    const int32_t n = static_cast<int32_t>(b.PP().size());
     for (int32_t k = 0; k < n; ++k)
-        if (Ball_Is_Live(b) && Ball_Is_Live(Balls[b.PPContacts[k].NeighbourID])) Apply(p, k);
+        if (Ball_Is_Live(b) && Ball_Is_Live(Balls[b.PP()[k].NeighbourID])) Apply(p, k);
     return n;
 }
 
 void DEM_Cal_PP_Contact_Frictional_One(int32_t p, int32_t k) {
     Forget_PP_Pairs();
     const Ball& b = Balls[p];
-    const Ball& q = Balls[b.PPContacts[k].NeighbourID];
+    const Ball& q = Balls[b.PP()[k].NeighbourID];
     if (Distance3(b.Centroid, q.Centroid) - b.Rad - q.Rad < 0.0 && Ball_Is_Live(b) && Ball_Is_Live(q))
         Apply(p, k);
 }

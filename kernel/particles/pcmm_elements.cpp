@@ -72,7 +72,7 @@ double Triangle_Area(const double* p, const double* q, const double* r) {
 }
 
 bool Has_Neighbour(const Ball& b, int32_t j) {
-    for (const PPContact& c : b.PPContacts)
+    for (const PPContact& c : b.PP())
         if (c.NeighbourID == j) return true;
     return false;
 }
@@ -143,7 +143,7 @@ SearchGrid Build_Grid() {
 // Inserts contact c into the list of i in angular order (Ball_PCMM_Insert_Contact).
 void Insert_Contact(int32_t i, const PPContact& c) {
     Ball& b = Balls[static_cast<std::size_t>(i)];
-    std::vector<PPContact>& list = b.PPContacts;
+    std::vector<PPContact>& list = b.PPList();
     if (list.empty()) {
         list.push_back(c);
         return;
@@ -211,7 +211,7 @@ bool Element_Valid(int32_t p, const PCMMElement& e) {
     if (n1 < 0 || n2 < 0 || !Live(p) || !Live(n1) || !Live(n2)) return false;
     const Ball& b = Balls[static_cast<std::size_t>(p)];
     int count = 0;
-    for (const PPContact& c : b.PPContacts) count += (c.NeighbourID == n1 || c.NeighbourID == n2) ? 1 : 0;
+    for (const PPContact& c : b.PP()) count += (c.NeighbourID == n1 || c.NeighbourID == n2) ? 1 : 0;
     if (count < 2 || !Has_Neighbour(Balls[static_cast<std::size_t>(n1)], n2)) return false;
     const double* P = b.Centroid;
     const double* A = Balls[static_cast<std::size_t>(n1)].Centroid;
@@ -385,7 +385,7 @@ void Ball_PCMM_Remove_Separated_Contact() {
 #pragma omp parallel for schedule(static) if (Parallel()) num_threads(kelmor::Team_Most())
     for (int32_t p = 0; p < n; ++p) {
         Ball& b = Balls[static_cast<std::size_t>(p)];
-        std::vector<PPContact>& list = b.PPContacts;
+        std::vector<PPContact>& list = b.PPList();
         for (std::size_t k = 0; k < list.size();) {
             const Ball& o = Balls[static_cast<std::size_t>(list[k].NeighbourID)];
             const double v[3] = {b.Centroid[0] - o.Centroid[0], b.Centroid[1] - o.Centroid[1],
@@ -443,11 +443,11 @@ namespace {
 
 void Create_Elements_Of(int32_t p) {
     Ball& b = Balls[static_cast<std::size_t>(p)];
-    if (!Keeps_Elements(b) || b.PPContacts.size() < 2) return;
-    const std::size_t n = b.PPContacts.size();
+    if (!Keeps_Elements(b) || b.PP().size() < 2) return;
+    const std::size_t n = b.PP().size();
     for (std::size_t K = 0; K < n; ++K) {
-        const PPContact& cK = b.PPContacts[K];
-        const PPContact& cL = b.PPContacts[(K + 1) % n];
+        const PPContact& cK = b.PP()[K];
+        const PPContact& cL = b.PP()[(K + 1) % n];
         const int32_t N = cK.NeighbourID, M = cL.NeighbourID;
         if (!Live(p) || !Live(N) || !Live(M) || N == M) continue;
         const Ball& bN = Balls[static_cast<std::size_t>(N)];
@@ -492,13 +492,13 @@ void Grow_Store() {
     const int32_t first = static_cast<int32_t>(Built_Count);
     std::vector<std::vector<int32_t>> before(Built_Count);
     for (std::size_t i = 0; i < Built_Count; ++i)
-        for (const PPContact& c : Balls[i].PPContacts) before[i].push_back(c.NeighbourID);
+        for (const PPContact& c : Balls[i].PP()) before[i].push_back(c.NeighbourID);
     ++Topology_Stamp;
     const SearchGrid g = Build_Grid();
     for (int32_t i = 0; i < Count(); ++i) Search_Neighbours(g, i, true, first);
     std::vector<uint8_t> touched(n, 1);
     for (std::size_t i = 0; i < Built_Count; ++i) {
-        const std::vector<PPContact>& list = Balls[i].PPContacts;
+        const std::vector<PPContact>& list = Balls[i].PPList();
         bool same = list.size() == before[i].size();
         for (std::size_t k = 0; same && k < list.size(); ++k) same = list[k].NeighbourID == before[i][k];
         touched[i] = same ? 0 : 1;
@@ -534,14 +534,14 @@ void Ball_PCMM_Build() {
     // New particles that came with contacts of their own were linked by another search: those
     // lists are not in angular order, so the store is built afresh.
     bool plain = false;
-    for (std::size_t i = Built_Count; i < Balls.size() && !plain; ++i) plain = !Balls[i].PPContacts.empty();
+    for (std::size_t i = Built_Count; i < Balls.size() && !plain; ++i) plain = !Balls[i].PP().empty();
     if (Ball_PCMM_Keeps_Store() && Built_Count < Balls.size() && !plain) {
         Grow_Store();
         return;
     }
     // The neighbour lists of another calculation type are not in angular order: start afresh.
     for (Ball& b : Balls) {
-        b.PPContacts.clear();
+        b.PPList().clear();
         b.Cold().PCMMElements.clear();
     }
     Ball_PCMM_Find_Initial_Contact();

@@ -1,6 +1,6 @@
 // PCMM elements (Particle_Cal_Type 2): discs joined to their neighbours by small triangles whose
 // stress gives the particles' internal forces. This unit builds and keeps the neighbour lists
-// (the particles' PPContacts, in angular order) and the triangles (PCMMElements), the lumped and
+// (the particles' contact lists, in angular order) and the triangles (PCMMElements), the lumped and
 // virtual masses, and runs the PCMM part of the particle step. Engine thread; the passes split
 // the store by position on the workers and write only their own particle.
 #pragma once

@@ -63,7 +63,7 @@ void Export_Info(const std::function<bool(const Ball&)>& selected, const char* p
         for (double v : b.Cold().Stress) text += FormatC("%15.6e\t", v);
         // A particle at rest is given the angle 90 (no motion along y).
         const double angle = speed > 0.0 ? std::acos(std::fabs(b.Velocity[1] / speed)) * 180.0 / Pi : 90.0;
-        text += FormatC("%15.6e\t%d\n", angle, static_cast<int>(b.PPContacts.size()));
+        text += FormatC("%15.6e\t%d\n", angle, static_cast<int>(b.PP().size()));
     }
     const std::string stars(92, '*');
     text += "\n\n\n" + stars + "\n" + stars + "\n" + stars + "\n\n";
@@ -75,7 +75,7 @@ void Export_Info(const std::function<bool(const Ball&)>& selected, const char* p
     for (std::size_t j = 0; j < Balls.size(); ++j) {
         const Ball& b = Balls[j];
         if (!selected(b)) continue;
-        for (const PPContact& c : b.PPContacts) {
+        for (const PPContact& c : b.PP()) {
             if (c.InitialFailureType <= 0 || c.NeighbourID < 0 ||
                 static_cast<std::size_t>(c.NeighbourID) >= j)
                 continue;

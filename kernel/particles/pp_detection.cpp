@@ -42,7 +42,7 @@ void For_Sub_Ranges(int32_t n, Body body, const kelmor::ParallelFailure* failure
 }
 
 bool Has_Neighbour(const Ball& b, int32_t j) {
-    for (const PPContact& c : b.PPContacts)
+    for (const PPContact& c : b.PP())
         if (c.NeighbourID == j) return true;
     return false;
 }
@@ -87,7 +87,7 @@ void Add_Contacts_Of(int32_t i, bool initial) {
                     if (j == i || !Ball_Is_Live(bj)) continue;
                     const double d = Distance3(bi.Centroid, bj.Centroid);
                     if (!(d <= bi.Rad + bj.Rad + Contact_Detect_Tol) || Has_Neighbour(bi, j)) continue;
-                    PPContact& c = bi.PPContacts.emplace_back();
+                    PPContact& c = bi.PPList().emplace_back();
                     c.NeighbourID = j;
                     c.IfIniContact = initial ? 1 : 0;
                     c.RotaSpringFailType = initial ? 0 : 1;
@@ -105,7 +105,7 @@ std::vector<std::size_t> Lengths_Before;
 void Add_Contacts_Of_All(bool initial) {
     const int32_t n = static_cast<int32_t>(Balls.size());
     if (Lengths_Before.size() < Balls.size()) Lengths_Before.resize(Balls.size());
-    for (int32_t i = 0; i < n; ++i) Lengths_Before[static_cast<std::size_t>(i)] = Balls[i].PPContacts.size();
+    for (int32_t i = 0; i < n; ++i) Lengths_Before[static_cast<std::size_t>(i)] = Balls[i].PP().size();
     kelmor::ParallelFailure failure;
     For_Sub_Ranges(
         n,
@@ -120,7 +120,7 @@ void Add_Contacts_Of_All(bool initial) {
         &failure);
     if (!failure.Failed()) return;
     for (int32_t i = 0; i < n; ++i) {
-        std::vector<PPContact>& list = Balls[i].PPContacts;
+        std::vector<PPContact>& list = Balls[i].PPList();
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(Lengths_Before[static_cast<std::size_t>(i)]),
                    list.end());
     }
@@ -159,7 +159,7 @@ void DEM_Remove_Separated_PP_Contact() {
     For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) {
         Ball& bi = Balls[i];
         const Ball* balls = Balls.data();
-        std::vector<PPContact>& list = bi.PPContacts;
+        std::vector<PPContact>& list = bi.PPList();
         std::size_t kept = 0;
         for (std::size_t k = 0; k < list.size(); ++k) {
             PPContact& c = list[k];
@@ -193,15 +193,15 @@ void DEM_Find_Initial_PP_Contact() {
 
 void DEM_Find_Initial_PP_Contact_Reported() {
     std::vector<std::size_t> before(Balls.size());
-    for (std::size_t i = 0; i < Balls.size(); ++i) before[i] = Balls[i].PPContacts.size();
+    for (std::size_t i = 0; i < Balls.size(); ++i) before[i] = Balls[i].PP().size();
     DEM_Find_Initial_PP_Contact();
     // Each pair once, from its lower particle; an overlap beyond rounding counts as one.
     int pairs = 0, overlapping = 0;
     double deepest = 0.0;
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         const Ball& bi = Balls[i];
-        for (std::size_t k = before[i]; k < bi.PPContacts.size(); ++k) {
-            const PPContact& c = bi.PPContacts[k];
+        for (std::size_t k = before[i]; k < bi.PP().size(); ++k) {
+            const PPContact& c = bi.PP()[k];
             if (c.IfIniContact != 1 || static_cast<std::size_t>(c.NeighbourID) < i) continue;
             ++pairs;
             const double sum = bi.Rad + Balls[c.NeighbourID].Rad;

@@ -29,7 +29,7 @@ double Particle_Step() {
 // The record of ball j (c's neighbour) for the pair of c, owned by ball i, or null; the cached
 // position first, else a search of j's list (the position is cached in c).
 PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
-    std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
+    std::vector<PPContact>& list = balls[c.NeighbourID].PPList();
     const int32_t size = static_cast<int32_t>(list.size());
     if (c.Mirror >= 0 && c.Mirror < size && list[c.Mirror].NeighbourID == i) return &list[c.Mirror];
     for (int32_t m = 0; m < size; ++m)
@@ -45,25 +45,25 @@ PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
 // the neighbours' list heads (and their hot fields), a few particles later the records themselves.
 constexpr int32_t Head_Distance = 8;
 constexpr int32_t Record_Distance = 4;
-// The part of a contact record the pass reads: up to the damage values for every contact, up to
-// the own parameters for an initial one.
-constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, Kn);
+// The part of a contact record the pass reads: up to the law values for every contact, up to the
+// own parameters for an initial one (the check of a mirrored pair compares them).
+constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, DamageT);
 constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
 
 void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p) {
     if (p >= end) return;
-    for (const PPContact& c : balls[p].PPContacts)
+    for (const PPContact& c : balls[p].PP())
         if (c.NeighbourID > p) {
             __builtin_prefetch(&balls[c.NeighbourID]);
-            __builtin_prefetch(&balls[c.NeighbourID].PPContacts);
+            __builtin_prefetch(&balls[c.NeighbourID].PPList());
         }
 }
 
 void Prefetch_Records(const Ball* balls, int32_t end, int32_t p) {
     if (p >= end) return;
-    for (const PPContact& c : balls[p].PPContacts) {
+    for (const PPContact& c : balls[p].PP()) {
         if (c.NeighbourID <= p || c.Mirror < 0) continue;
-        const std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
+        const std::vector<PPContact>& list = balls[c.NeighbourID].PPList();
         if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
         const char* at = reinterpret_cast<const char*>(list.data() + c.Mirror);
         const std::size_t bytes = c.IfIniContact == 1 ? Initial_Contact_Bytes : Hot_Contact_Bytes;
@@ -102,7 +102,7 @@ bool Mirrored(const Ball& bi, const Ball& bj, const PPContact& a, const PPContac
 void Contact_Force(Ball* balls, int32_t i, int32_t k, PPLawFn law, bool rolling, double t, double F[3],
                    double m[3]) {
     Ball& bi = balls[i];
-    const PPContact& c = bi.PPContacts[k];
+    const PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     const double* n = c.LocalCoordSystem + 6;
     double dU[3], dV[3];
@@ -184,11 +184,11 @@ void Mirror_State(const PPContact& c, PPContact& d) {
 // held once, when halves holds).
 void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves) {
     Ball& bi = balls[i];
-    const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    const int32_t count = static_cast<int32_t>(bi.PP().size());
     Share* own = Shares.data() + Share_Begin[i];
     Share_Moment* ownM = rolling ? Share_Moments.data() + Share_Begin[i] : nullptr;
     for (int32_t k = 0; k < count; ++k) {
-        PPContact& c = bi.PPContacts[k];
+        PPContact& c = bi.PP()[k];
         Share& si = own[k];
         if (!halves) si.Half = 0;
         const int32_t j = c.NeighbourID;
@@ -219,7 +219,7 @@ void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves)
             if (rolling) {
                 // The neighbour's frame as it stands (its signs of zero included), the elastic
                 // force as the mirrored record would hold it.
-                const PPContact& d = bj.PPContacts[static_cast<std::size_t>(c.Mirror)];
+                const PPContact& d = bj.PP()[static_cast<std::size_t>(c.Mirror)];
                 double elastic[3];
                 for (int a = 0; a < 3; ++a) elastic[a] = -c.GlobalForce[a];
                 Contact_Rolling_Moment(d.LocalCoordSystem, sj.Force, elastic, bj.Rad,
@@ -240,13 +240,13 @@ void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves)
 // Particle i's sums in list order: the shares given, and the records no lead gave computed here.
 void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     Ball& bi = balls[i];
-    const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    const int32_t count = static_cast<int32_t>(bi.PP().size());
     Share* own = Shares.data() + Share_Begin[i];
     Share_Moment* ownM = rolling ? Share_Moments.data() + Share_Begin[i] : nullptr;
     for (int32_t k = 0; k < count; ++k) {
         Share& s = own[k];
         if (s.Stamp != Pass_Stamp) {
-            const PPContact& c = bi.PPContacts[k];
+            const PPContact& c = bi.PP()[k];
             if (c.NeighbourID >= i) continue;
             const PPLawFn law = Law_Of(bi, balls[c.NeighbourID]);
             if (!law) continue;
@@ -266,10 +266,10 @@ bool Layout_Shares(const Ball* balls, int32_t count) {
     bool same = Share_Begin.size() == Next_Begin.size();
     int64_t total = 0;
     for (int32_t i = 0; i < count; ++i) {
-        if (i + Head_Distance < count) __builtin_prefetch(&balls[i + Head_Distance].PPContacts);
+        if (i + Head_Distance < count) __builtin_prefetch(&balls[i + Head_Distance].PPList());
         Next_Begin[static_cast<std::size_t>(i)] = total;
         same = same && Share_Begin[static_cast<std::size_t>(i)] == total;
-        total += static_cast<int64_t>(balls[i].PPContacts.size());
+        total += static_cast<int64_t>(balls[i].PP().size());
     }
     Next_Begin[static_cast<std::size_t>(count)] = total;
     return same && Share_Begin[static_cast<std::size_t>(count)] == total;
@@ -299,14 +299,14 @@ void Settle_Followers() {
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (int32_t i = 0; i < count; ++i) {
-        std::vector<PPContact>& list = balls[i].PPContacts;
+        std::vector<PPContact>& list = balls[i].PPList();
         const std::size_t at = static_cast<std::size_t>(i);
         if (Share_Begin[at + 1] - Share_Begin[at] != static_cast<int64_t>(list.size())) continue;
         const Share* own = Shares.data() + Share_Begin[at];
         for (std::size_t k = 0; k < list.size(); ++k) {
             const PPContact& c = list[k];
             if (!own[k].Half || c.NeighbourID <= i || c.NeighbourID >= count || c.Mirror < 0) continue;
-            std::vector<PPContact>& other = balls[c.NeighbourID].PPContacts;
+            std::vector<PPContact>& other = balls[c.NeighbourID].PPList();
             if (static_cast<std::size_t>(c.Mirror) >= other.size() || other[c.Mirror].NeighbourID != i)
                 continue;
             Mirror_State(c, other[c.Mirror]);
@@ -318,6 +318,7 @@ void Force_Pass(bool rolling) {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
     Settle_Particle_Stress();
+    Settle_PP_Law_Values();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
     // The marks hold on the lists of the last pass; without them any lag is made up on that
@@ -361,7 +362,7 @@ void Force_Pass(bool rolling) {
 // particle is off; else its moment to take from i into M.
 bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
         c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
         return false;
@@ -405,7 +406,7 @@ void DEM_Cal_PP_Contact_Rolling() {
 
 void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dTheta[3], double M[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     const double r = 0.5 * (bi.Rad + bj.Rad);
     const double A = bi.Type == 2 ? Pi * r * r : 2.0 * r;
@@ -443,7 +444,7 @@ void DEM_Cal_Rotation_Spring() {
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (int32_t i = 0; i < count; ++i) {
         Ball& bi = balls[i];
-        const int32_t n = static_cast<int32_t>(bi.PPContacts.size());
+        const int32_t n = static_cast<int32_t>(bi.PP().size());
         for (int32_t k = 0; k < n; ++k) {
             double M[3];
             if (Spring_Moment(balls, i, k, t, M))

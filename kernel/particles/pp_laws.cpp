@@ -16,6 +16,8 @@ double Series(double a, double b) {
     return 1.0 / (1.0 / a + 1.0 / b);
 }
 
+uint64_t Law_Epoch = 0;
+
 // The contact's parameters: its own for an initial contact (a value still at -1 falls back to the
 // pair's bond value from the particles), the particles' in series and mean otherwise. Bonded: an
 // initial contact with a cohesion or a tension; one without either acts as an ordinary contact.
@@ -24,24 +26,10 @@ struct LawParams {
     bool Bonded;
 };
 
-LawParams Params(const Ball& bi, const Ball& bj, const PPContact& c) {
-    LawParams p{Series(bi.Kn, bj.Kn),
-                Series(bi.Kt, bj.Kt),
-                0.0,
-                0.0,
-                0.5 * (bi.FrictionAngle + bj.FrictionAngle),
-                false};
-    if (c.IfIniContact == 1) {
-        const double cohesion = std::max(0.0, 0.5 * (bi.Cohesion + bj.Cohesion));
-        const double tension = std::max(0.0, 0.5 * (bi.Tension + bj.Tension));
-        if (c.Kn != -1.0) p.Kn = c.Kn;
-        if (c.Kt != -1.0) p.Kt = c.Kt;
-        p.C = c.Cohesion != -1.0 ? c.Cohesion : cohesion;
-        p.T = c.Tension != -1.0 ? c.Tension : tension;
-        if (c.FrictionAngle != -1.0) p.TanPhi = c.FrictionAngle;
-        p.Bonded = Bond_Has_Strength(p.C, p.T);
-    }
-    return p;
+LawParams Params(const Ball& bi, const Ball& bj, PPContact& c) {
+    Keep_PP_Law_Values(bi, bj, c);
+    return {c.LawKn,      c.LawKt,     c.LawCohesion,
+            c.LawTension, c.LawTanPhi, c.IfIniContact == 1 && Bond_Has_Strength(c.LawCohesion, c.LawTension)};
 }
 
 double Contact_Area(const Ball& bi, const Ball& bj) {
@@ -131,6 +119,44 @@ bool Soften(double demand, double threshold, double energy, double modulus, doub
 }
 
 }  // namespace
+
+uint16_t PP_Law_Stamp = 1;
+std::atomic<bool> PP_Law_Renewal_Asked{false};
+
+void Renew_PP_Law_Values() {
+    PP_Law_Renewal_Asked.store(true, std::memory_order_relaxed);
+}
+
+void Settle_PP_Law_Values() {
+    bool renew = PP_Law_Renewal_Asked.exchange(false, std::memory_order_relaxed);
+    if (Law_Epoch != Particle_Store_Epoch) {
+        Law_Epoch = Particle_Store_Epoch;
+        renew = true;
+    }
+    if (!renew || ++PP_Law_Stamp != 0) return;
+    // The stamps came round: every record makes its values again from the first one on.
+    for (Ball& b : Balls)
+        for (PPContact& c : b.PP()) c.LawStamp = 0;
+    PP_Law_Stamp = 1;
+}
+
+void Make_PP_Law_Values(const Ball& bi, const Ball& bj, PPContact& c) {
+    c.LawKn = Series(bi.Kn, bj.Kn);
+    c.LawKt = Series(bi.Kt, bj.Kt);
+    c.LawTanPhi = 0.5 * (bi.FrictionAngle + bj.FrictionAngle);
+    c.LawCohesion = 0.0;
+    c.LawTension = 0.0;
+    if (c.IfIniContact == 1) {
+        const double cohesion = std::max(0.0, 0.5 * (bi.Cohesion + bj.Cohesion));
+        const double tension = std::max(0.0, 0.5 * (bi.Tension + bj.Tension));
+        if (c.Kn != -1.0) c.LawKn = c.Kn;
+        if (c.Kt != -1.0) c.LawKt = c.Kt;
+        c.LawCohesion = c.Cohesion != -1.0 ? c.Cohesion : cohesion;
+        c.LawTension = c.Tension != -1.0 ? c.Tension : tension;
+        if (c.FrictionAngle != -1.0) c.LawTanPhi = c.FrictionAngle;
+    }
+    c.LawStamp = PP_Law_Stamp;
+}
 
 void Contact_Frame_Step(const double L[9], const double dU[3], const double stored[3], double Kt,
                         double du[3], double f[3]) {
@@ -228,7 +254,7 @@ void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], 
 void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                        double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     const LawParams p = Params(bi, bj, c);
     double du[3], f[3];
@@ -242,7 +268,7 @@ void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], co
 void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                           double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     LawParams p = Params(bi, bj, c);
     const double A = Contact_Area(bi, bj);
@@ -265,7 +291,7 @@ void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3],
 void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                         double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     const LawParams p = Params(bi, bj, c);
     const double A = Contact_Area(bi, bj);
@@ -285,7 +311,7 @@ void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], c
 
 void DEM_PP_Law_SSMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3], double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     LawParams p = Params(bi, bj, c);
     const double A = Contact_Area(bi, bj);
@@ -333,7 +359,7 @@ void DEM_PP_Law_SSMC(Ball* balls, int32_t i, int32_t k, const double dU[3], cons
 void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                        double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     // Only a bonded initial contact is damaged; every other one follows BrittleMC.
     if (c.IfIniContact != 1) {
         DEM_PP_Law_BrittleMC(balls, i, k, dU, dV, F);
@@ -381,7 +407,7 @@ void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], co
 void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                       double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     // A bonded contact takes its creation distance as the touch; any other one the radius sum.
     const bool bonded = c.IfIniContact == 1 && Params(bi, bj, c).Bonded;
@@ -419,7 +445,7 @@ void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], con
 
 void DEM_PP_Law_Custom(Ball* balls, int32_t i, int32_t k, const double dU[3], const double*, double F[3]) {
     Ball& bi = balls[i];
-    PPContact& c = bi.PPContacts[k];
+    PPContact& c = bi.PP()[k];
     const Ball& bj = balls[c.NeighbourID];
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
     double du[3], acc[3], f[3];

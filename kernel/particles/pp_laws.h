@@ -4,11 +4,18 @@
 // i relative to the neighbour) and writes the force on i into F (global; positive normal
 // component compressive). It writes only that contact and particle i's FailType, so it runs
 // inside the parallel force pass.
+//
+// The law values of a contact (PPContact::LawKn ... LawTension), those its
+// two particles' Kn, Kt, FrictionAngle, Cohesion and Tension and an initial contact's own
+// parameters give, are made in the record by the first law run after they were renewed and kept.
+// Code that changes one of those particle values, a contact's own parameters or whether it is
+// initial calls Renew_PP_Law_Values; a store replaced whole renews them by itself.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-struct Ball;
+#include "kernel/particles/ball.h"
 
 using PPLawFn = void (*)(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                          double F[3]);
@@ -44,6 +51,23 @@ void Contact_Frame_Close(const Ball* balls, int32_t i, int32_t j, const double L
 // one with neither carries force only while its surfaces touch, as an ordinary contact does.
 inline bool Bond_Has_Strength(double cohesion, double tension) {
     return cohesion > 0.0 || tension > 0.0;
+}
+
+// The renewal the kept law values were made at, and whether one is asked for and not yet settled.
+extern uint16_t PP_Law_Stamp;
+extern std::atomic<bool> PP_Law_Renewal_Asked;
+
+// What makes the law values changed: the records make them again. Any thread, also inside a team.
+void Renew_PP_Law_Values();
+// A renewal asked for, or a store replaced since the last call, takes effect. Engine thread,
+// outside a team (the force passes call it first).
+void Settle_PP_Law_Values();
+// Makes the law values of contact c of particle bi with neighbour bj.
+void Make_PP_Law_Values(const Ball& bi, const Ball& bj, PPContact& c);
+// Makes them when they are older than the last renewal.
+inline void Keep_PP_Law_Values(const Ball& bi, const Ball& bj, PPContact& c) {
+    if (c.LawStamp != PP_Law_Stamp || PP_Law_Renewal_Asked.load(std::memory_order_relaxed)) [[unlikely]]
+        Make_PP_Law_Values(bi, bj, c);
 }
 
 // The law of a pair code, or null for a code without a law.

@@ -91,14 +91,14 @@ TEST(FemDemEvolve, IntactBeamDeflectsAsTheBlocks) {
     ASSERT_EQ(Ball_Cal_PP_Stiff_From_Elem(), 0);
     EXPECT_EQ(Balls[0].Mass, Node_Vector[0]->Mass());
     EXPECT_EQ(Balls.back().AppliedForce[1], -P / (NY + 1));
-    ASSERT_FALSE(Balls[0].PPContacts.empty());
-    for (const PPContact& c : Balls[0].PPContacts) EXPECT_FALSE(c.ElemIndices.empty());
+    ASSERT_FALSE(Balls[0].PP().empty());
+    for (const PPContact& c : Balls[0].PP()) EXPECT_FALSE(c.Elems().empty());
     Cycles(false, 20000);
     const double tip = Tip(true);
     // Euler-Bernoulli with shear is about P L^3 / (3 E I) = 1.4e-4 m for this beam: a real bend.
     EXPECT_GT(-blocksTip, 5e-5);
     EXPECT_NEAR(tip / blocksTip, 1.0, 0.01);
-    for (const PPContact& c : Balls[3].PPContacts)
+    for (const PPContact& c : Balls[3].PP())
         if (c.IfIniContact == 1) {
             EXPECT_EQ(c.EvolveFactor, 0.0);
         }
@@ -127,10 +127,10 @@ TEST(FemDemEvolve, ElementWithoutStrengthIsRemoved) {
     EXPECT_EQ(Elem_Vector[0]->ForceFactor, 1.0);
     // The contact on the shared edge takes the mean damage (1 + 1/2) / 2.
     bool found = false;
-    for (const PPContact& c : Balls[9].PPContacts)
+    for (const PPContact& c : Balls[9].PP())
         if (c.NeighbourID == 10) {
             found = true;
-            EXPECT_EQ(c.ElemIndices.size(), 2u);
+            EXPECT_EQ(c.Elems().size(), 2u);
             EXPECT_NEAR(c.EvolveFactor, 0.75, 1e-12);
         }
     EXPECT_TRUE(found);
@@ -147,7 +147,7 @@ double Modulus_Sum(double h) {
     EXPECT_EQ(Ball_Cal_PP_Stiff_From_Elem(), 0);
     double sum = 0.0;
     for (std::size_t i = 0; i < Balls.size(); ++i)
-        for (const PPContact& c : Balls[i].PPContacts) {
+        for (const PPContact& c : Balls[i].PP()) {
             const Ball& o = Balls[static_cast<std::size_t>(c.NeighbourID)];
             const double dx = Balls[i].Centroid[0] - o.Centroid[0];
             sum += c.Kn * dx * dx;
@@ -203,7 +203,7 @@ TEST(FemDemEvolve, CalibrationMeetsTheMeanNeighbourCount) {
     EXPECT_GE(Contact_Detect_Tol, 0.01);
     EXPECT_LT(Contact_Detect_Tol, 2 * r * (std::sqrt(2.0) - 1));
     std::size_t contacts = 0;
-    for (const Ball& b : Balls) contacts += b.PPContacts.size();
+    for (const Ball& b : Balls) contacts += b.PP().size();
     EXPECT_EQ(contacts, 360u);
     EXPECT_NE(lines.find("Particle contact tolerance, iteration 2:"), std::string::npos) << lines;
     // Met: one search, the tolerance kept.

@@ -30,8 +30,8 @@ TEST_P(BondedPair, PartsAtTheBondStrength) {
     Time_Step = 1e-4;
     partfix::Add(p.type, 0.005, -0.005, 0.0, 0.0);
     partfix::Add(p.type, 0.008, 0.008, 0.0, 0.0);
-    ASSERT_EQ(Balls[0].PPContacts.size(), 1u);
-    ASSERT_EQ(Balls[0].PPContacts[0].IfIniContact, 1);
+    ASSERT_EQ(Balls[0].PP().size(), 1u);
+    ASSERT_EQ(Balls[0].PP()[0].IfIniContact, 1);
     partfix::Material(2500.0, 1e8, 0.25, 2e6, 1e12, 30.0, 0.0, 0.0);
     Ball_Set_Model(p.law, 1, 1);
     Ball_Apply_Fix("xyz", -1e-4, 1, 1);
@@ -42,7 +42,7 @@ TEST_P(BondedPair, PartsAtTheBondStrength) {
     int failedAt = -1;
     for (int k = 0; k < 40000 && failedAt < 0; ++k) {
         partfix::Cycle();
-        const PPContact& c = Balls[0].PPContacts[0];
+        const PPContact& c = Balls[0].PP()[0];
         double f[3];
         Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);
         if (c.FailType == 0) {
@@ -84,7 +84,7 @@ TEST(BondedColumn, SettlesToTheWeightAboveTheBase) {
     ASSERT_EQ(solve(), 0);
     EXPECT_LT(Particle_Unbal_Ratio, UnBalance_Ratio);
     const double weight = 10.0 * Pi * 1e-4 * 2500.0 * 9.8;
-    const PPContact& base = Balls[0].PPContacts[0];
+    const PPContact& base = Balls[0].PP()[0];
     double f[3];
     Mat3_Mul_Vec(base.LocalCoordSystem, base.GlobalForce, f);
     EXPECT_NEAR(std::fabs(f[2]) / weight, 1.0, 0.005);

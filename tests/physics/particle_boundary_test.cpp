@@ -141,7 +141,7 @@ TEST(ParticleColumn, BaseCarriesTheTotalWeight) {
     ASSERT_EQ(solve(), 0);
     double weight = 0.0;
     for (std::size_t i = 1; i < Balls.size(); ++i) weight += Balls[i].Mass * 9.8;
-    const PPContact& base = Balls[0].PPContacts[0];
+    const PPContact& base = Balls[0].PP()[0];
     ASSERT_EQ(base.NeighbourID, 1);
     EXPECT_NEAR(std::fabs(base.GlobalForce[1]) / weight, 1.0, 1e-6);
     EXPECT_NEAR(base.GlobalForce[0], 0.0, 1e-9 * weight);
@@ -157,7 +157,7 @@ TEST(ParticleRandomInBox, EqualDiscsCoverUpToTheAdditionLimitWithoutContacts) {
     EXPECT_LT(coverage, 0.547);
     EXPECT_EQ(Contact_Detect_Tol, tol);  // no radius-driven tolerance
     for (const Ball& b : Balls) {
-        ASSERT_TRUE(b.PPContacts.empty());  // no epilogue, so no initial contacts
+        ASSERT_TRUE(b.PP().empty());  // no epilogue, so no initial contacts
         ASSERT_GE(b.Centroid[0], r);
         ASSERT_LE(b.Centroid[0], 1 - r);
     }

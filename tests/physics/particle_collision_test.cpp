@@ -44,7 +44,7 @@ Collision Collide(double v0, int maxCycles) {
     }
     r.contactTime = touching * Time_Step;
     r.restitution = (Balls[1].Velocity[0] - Balls[0].Velocity[0]) / (2.0 * v0);
-    r.initialContact = Balls[0].PPContacts.empty() || Balls[0].PPContacts[0].IfIniContact == 1;
+    r.initialContact = Balls[0].PP().empty() || Balls[0].PP()[0].IfIniContact == 1;
     return r;
 }
 
@@ -63,7 +63,7 @@ class DiscCollision : public ::testing::TestWithParam<int> {};
 TEST_P(DiscCollision, LinearSpringsGiveTheHarmonicContact) {
     Two_Discs(0.0);
     If_Particle_NForce_Incremental = static_cast<uint8_t>(GetParam());
-    ASSERT_TRUE(Balls[0].PPContacts.empty());
+    ASSERT_TRUE(Balls[0].PP().empty());
     const double m = Pi * 1e-4 * 2500.0;
     const double mu = m / 2.0, k = 1e7;
     const Collision c = Collide(0.5, 20000);
@@ -94,7 +94,7 @@ TEST(HertzCollision, SteelSpheresFollowHertz) {
     partfix::Add(2, 0.01, 0.01001, 0.0, 0.0);
     partfix::Material(7800.0, 2e11, 0.3, 0, 0, 0, 0.0, 0.0);
     Ball_Set_Model(PModel_Hertz, 1, 1);
-    ASSERT_TRUE(Balls[0].PPContacts.empty());
+    ASSERT_TRUE(Balls[0].PP().empty());
     const double m = 4.0 / 3.0 * Pi * 1e-6 * 7800.0, mu = m / 2.0;
     const double Estar = 2e11 / (2.0 * (1.0 - 0.09)), K = 4.0 / 3.0 * Estar * std::sqrt(0.005);
     const double v = 1.0;

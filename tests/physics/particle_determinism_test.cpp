@@ -35,12 +35,11 @@ std::vector<Ball> Packing() {
 void Expect_Same(const std::vector<Ball>& a, const std::vector<Ball>& b) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
-        ASSERT_EQ(a[i].PPContacts.size(), b[i].PPContacts.size()) << "particle " << i;
-        for (std::size_t k = 0; k < a[i].PPContacts.size(); ++k) {
-            ASSERT_EQ(a[i].PPContacts[k].NeighbourID, b[i].PPContacts[k].NeighbourID);
-            ASSERT_EQ(a[i].PPContacts[k].FailType, b[i].PPContacts[k].FailType);
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(a[i].PPContacts[k].GlobalForce[c], b[i].PPContacts[k].GlobalForce[c]);
+        ASSERT_EQ(a[i].PP().size(), b[i].PP().size()) << "particle " << i;
+        for (std::size_t k = 0; k < a[i].PP().size(); ++k) {
+            ASSERT_EQ(a[i].PP()[k].NeighbourID, b[i].PP()[k].NeighbourID);
+            ASSERT_EQ(a[i].PP()[k].FailType, b[i].PP()[k].FailType);
+            for (int c = 0; c < 3; ++c) ASSERT_EQ(a[i].PP()[k].GlobalForce[c], b[i].PP()[k].GlobalForce[c]);
         }
         for (int c = 0; c < 3; ++c) {
             ASSERT_EQ(a[i].Centroid[c], b[i].Centroid[c]) << "particle " << i;
@@ -60,7 +59,7 @@ TEST(ParticleThreads, ContactListsAndMotionDoNotDependOnTheThreadCount) {
     // The renewal cycles found new contacts.
     int found = 0;
     for (const Ball& b : one)
-        for (const PPContact& c : b.PPContacts) found += c.IfIniContact == 0 ? 1 : 0;
+        for (const PPContact& c : b.PP()) found += c.IfIniContact == 0 ? 1 : 0;
     EXPECT_GT(found, 0);
     Balls = start;
     ++Particle_Store_Epoch;  // a replaced store

@@ -187,7 +187,7 @@ TEST_F(ParticleOnFace, RestitutionOfTheFaceIsThatOfThePairOfTheSameDampingRatio)
         partfix::Material(2500.0, 1e8, 0.25, 0, 0, 0, 0.0, z / std::sqrt(2.0));
         Ball_Set_Single_Prop("Kn", 2.0 * Kn, 1, 1);
         Ball_Set_Model(PModel_BrittleMC, 1, 1);
-        ASSERT_TRUE(Balls[0].PPContacts.empty());
+        ASSERT_TRUE(Balls[0].PP().empty());
         Balls[0].Velocity[0] = v0 / 2.0;
         Balls[1].Velocity[0] = -v0 / 2.0;
         bool touched = false;

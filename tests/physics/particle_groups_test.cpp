@@ -90,7 +90,7 @@ TEST_F(ParticleGroups, PlaneCutTakesBothSidesOfEveryBondAcrossIt) {
         bool across = false;
         const double sb =
             (b.Centroid[0] - o[0]) * n[0] + (b.Centroid[1] - o[1]) * n[1] + (b.Centroid[2] - o[2]) * n[2];
-        for (const PPContact& c : b.PPContacts) {
+        for (const PPContact& c : b.PP()) {
             const double* q = Balls[c.NeighbourID].Centroid;
             const double sq = (q[0] - o[0]) * n[0] + (q[1] - o[1]) * n[1] + (q[2] - o[2]) * n[2];
             across = across || (c.IfIniContact == 1 && sb * sq <= 0.0);
@@ -246,7 +246,7 @@ TEST_F(ParticleGrading, TwoBondedSpheresFormOneCluster) {
     const double a[3] = {0, 0, 0}, b[3] = {2, 0, 0};
     Ball_SingleCreat(1, 2, 1.0, a);
     Ball_SingleCreat(1, 2, 1.0, b);
-    ASSERT_EQ(Balls[0].PPContacts.size(), 1u);
+    ASSERT_EQ(Balls[0].PP().size(), 1u);
     Iter_Now = 17;
     ASSERT_EQ(Export_Ball_Distribution_Curve(1, 1), 0);
     const auto rows = Rows(Curve());
@@ -270,7 +270,7 @@ TEST_F(ParticleGrading, HalvedLatticeGivesTwoClustersAndAGroupEach) {
     ASSERT_EQ(Ball_RegularCreat(1, 1, 0.05, x, y, z), 0);
     ASSERT_EQ(Balls.size(), 50u);
     for (Ball& p : Balls)  // cut every bond across x = 0.45
-        for (PPContact& c : p.PPContacts)
+        for (PPContact& c : p.PP())
             if ((p.Centroid[0] - 0.45) * (Balls[c.NeighbourID].Centroid[0] - 0.45) < 0) c.IfIniContact = 0;
     Iter_Now = 3;
     ASSERT_EQ(Export_Ball_Distribution_Curve(-100, 100), 0);

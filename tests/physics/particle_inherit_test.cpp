@@ -36,8 +36,8 @@ void Deformed_Cube(double cohesion) {
     partfix::Add(2, 0.1, 0.23, 0.31, 0.27);
     partfix::Add(2, 0.1, 0.43, 0.31, 0.27);
     partfix::Add(2, 0.1, 5, 5, 5);
-    ASSERT_EQ(Balls[0].PPContacts.size(), 1u);
-    ASSERT_EQ(Balls[0].PPContacts[0].IfIniContact, 1);
+    ASSERT_EQ(Balls[0].PP().size(), 1u);
+    ASSERT_EQ(Balls[0].PP()[0].IfIniContact, 1);
 }
 
 TEST(ParticleInheritance, UniformBlockMotionPassesExactlyToTheParticles) {
@@ -53,7 +53,7 @@ TEST(ParticleInheritance, UniformBlockMotionPassesExactlyToTheParticles) {
         }
     EXPECT_EQ(Balls[2].Velocity[0], 7.0);  // outside every element
     EXPECT_EQ(Balls[2].Centroid[0], 5.0);
-    EXPECT_EQ(Balls[0].PPContacts[0].IfIniContact, 1);  // the elements had cohesion
+    EXPECT_EQ(Balls[0].PP()[0].IfIniContact, 1);  // the elements had cohesion
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
         for (int a = 0; a < 3; ++a) ASSERT_EQ(n->Coord()[a], n->Coord0[a]);
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) ASSERT_EQ(e->Model, 0);
@@ -62,8 +62,8 @@ TEST(ParticleInheritance, UniformBlockMotionPassesExactlyToTheParticles) {
 TEST(ParticleInheritance, ElementsWithoutCohesionLeaveTheParticlesUnbonded) {
     Deformed_Cube(0.0);
     ASSERT_EQ(Ball_Inherit_Info_From_Block(1, 1, 0), 0);
-    ASSERT_FALSE(Balls[0].PPContacts.empty());
-    for (const PPContact& c : Balls[0].PPContacts) {
+    ASSERT_FALSE(Balls[0].PP().empty());
+    for (const PPContact& c : Balls[0].PP()) {
         EXPECT_EQ(c.IfIniContact, 0);
         EXPECT_EQ(c.FailType, 1);
         EXPECT_EQ(c.Tension, 0.0);

@@ -58,8 +58,8 @@ double Closing_Pair(int law, int threads) {
     const double v = 0.05;  // each: 0.1 m/s relative
     partfix::Add(2, R, -R - Gap0 / 2, 0, 0);
     partfix::Add(2, R, R + Gap0 / 2, 0, 0);
-    EXPECT_EQ(Balls[0].PPContacts.size(), 1u);
-    EXPECT_EQ(Balls[0].PPContacts[0].IfIniContact, 1);
+    EXPECT_EQ(Balls[0].PP().size(), 1u);
+    EXPECT_EQ(Balls[0].PP()[0].IfIniContact, 1);
     partfix::Material(Rho, E, Nu, 0.0, 0.0, 30.0, 0.0, 0.0);
     Ball_Set_Model(law, 1, 1);
     Balls[0].Velocity[0] = v;
@@ -69,7 +69,7 @@ double Closing_Pair(int law, int threads) {
         const double before = partfix::Gap(0, 1);
         partfix::Cycle();
         if (before > 0.0 && partfix::Gap(0, 1) > 0.0) {
-            EXPECT_EQ(Normal_Force(Balls[0].PPContacts[0]), 0.0) << "cycle " << k;
+            EXPECT_EQ(Normal_Force(Balls[0].PP()[0]), 0.0) << "cycle " << k;
             EXPECT_EQ(Balls[0].Velocity[0], v) << "cycle " << k;
         }
         largest = std::max(largest, -partfix::Gap(0, 1));
@@ -117,7 +117,7 @@ TEST_F(InitialContacts, BondedPairKeepsItsDistanceAtCreationAsRestLength) {
     const double k = E * Pi * R * R / (2.0 * R + Gap0);
     // At rest at its creation distance the bond carries nothing.
     partfix::Cycle(100);
-    EXPECT_EQ(Normal_Force(Balls[0].PPContacts[0]), 0.0);
+    EXPECT_EQ(Normal_Force(Balls[0].PP()[0]), 0.0);
     EXPECT_EQ(Balls[0].Velocity[0], 0.0);
     // Pulled apart and pushed together by d from the creation distance: -k d and k d.
     for (const double u : {1e-3, -1e-3}) {
@@ -128,8 +128,8 @@ TEST_F(InitialContacts, BondedPairKeepsItsDistanceAtCreationAsRestLength) {
         Balls[0].FixedVel[0] = Balls[1].FixedVel[0] = 0.0;
         partfix::Cycle(1);
         const double d = partfix::Gap(0, 1) - Gap0;
-        EXPECT_NEAR(Normal_Force(Balls[0].PPContacts[0]) / (-k * d), 1.0, 1e-6) << u;
-        EXPECT_EQ(Balls[0].PPContacts[0].FailType, 0);
+        EXPECT_NEAR(Normal_Force(Balls[0].PP()[0]) / (-k * d), 1.0, 1e-6) << u;
+        EXPECT_EQ(Balls[0].PP()[0].FailType, 0);
         Balls[0].FixedVel[0] = u;
         Balls[1].FixedVel[0] = -u;
         partfix::Cycle(1000);

@@ -48,7 +48,7 @@ TEST(ParticlePacking, EqualDiscsStopBelowTheJammingLimit) {
     for (const Ball& b : Balls) ASSERT_EQ(b.Centroid[2], 0.0);
     // Touching discs were joined by initial contacts, and only those.
     for (std::size_t i = 0; i < Balls.size(); ++i)
-        for (const PPContact& c : Balls[i].PPContacts) {
+        for (const PPContact& c : Balls[i].PP()) {
             ASSERT_LE(Distance3(Balls[i].Centroid, Balls[c.NeighbourID].Centroid),
                       2 * r + Contact_Detect_Tol);
             ASSERT_EQ(c.IfIniContact, 1);
@@ -87,7 +87,7 @@ TEST(ParticleLattice, StaggeredSpheresTouchTwelveNeighbours) {
             if (std::fabs(d - 2 * r) <= 1e-12) ++touching;
         }
         EXPECT_EQ(touching, 12);
-        EXPECT_EQ(b.PPContacts.size(), 12u);
+        EXPECT_EQ(b.PP().size(), 12u);
     }
     EXPECT_GT(interior, 0);
 }
@@ -158,7 +158,7 @@ TEST(ParticlesFromBlocks, SpheresOfEqualVolumeAtTheCentroids) {
     ASSERT_EQ(Balls.size(), 8u);
     for (const Ball& b : Balls) EXPECT_NEAR(b.Rad, std::cbrt(3.0 / 8.0 / (4.0 * Pi)), 1e-12);
     // Neighbouring centroids 0.5 apart, radii 0.31: the spheres overlap and were bonded.
-    EXPECT_EQ(Balls[0].PPContacts.size(), 3u);
+    EXPECT_EQ(Balls[0].PP().size(), 3u);
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ TEST(ParticleStatisticStress, SquareLatticeUnderUniaxialContactForces) {
     const double x[2] = {0, 1}, y[2] = {0, 1}, z[2] = {0, 0};
     ASSERT_EQ(Ball_RegularCreat(1, 1, R, x, y, z), 0);
     for (Ball& b : Balls)
-        for (PPContact& c : b.PPContacts) {
+        for (PPContact& c : b.PP()) {
             const double* n = c.LocalCoordSystem + 6;
             const bool alongX = std::fabs(n[0]) > 0.9;
             for (int k = 0; k < 3; ++k) c.GlobalForce[k] = alongX ? F * n[k] : 0.0;

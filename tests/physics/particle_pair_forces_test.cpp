@@ -21,7 +21,7 @@ namespace {
 
 // The normal stiffness of the pair's bond: the record's own, else the particles' in series.
 double Bond_Kn() {
-    const double own = Balls[0].PPContacts[0].Kn;
+    const double own = Balls[0].PP()[0].Kn;
     return own != -1.0 ? own : 1.0 / (1.0 / Balls[0].Kn + 1.0 / Balls[1].Kn);
 }
 
@@ -44,8 +44,8 @@ TEST(ParticlePairForces, PressedSpheresFeelEqualAndOppositeBondForces) {
     const double r = 0.01, delta = 1e-5;
     for (const bool rolling : {false, true}) {
         Pressed_Pair(r, delta, rolling);
-        ASSERT_EQ(Balls[0].PPContacts.size(), 1u);
-        ASSERT_EQ(Balls[1].PPContacts.size(), 1u);
+        ASSERT_EQ(Balls[0].PP().size(), 1u);
+        ASSERT_EQ(Balls[1].PP().size(), 1u);
         const double k = Bond_Kn();
         partfix::Cycle(1);
         const double* f0 = Balls[0].InternalForceShow;
@@ -56,7 +56,7 @@ TEST(ParticlePairForces, PressedSpheresFeelEqualAndOppositeBondForces) {
         for (int a = 0; a < 3; ++a) EXPECT_EQ(f0[a], -f1[a]) << rolling;
         // The stored elastic forces of the two records mirror each other.
         for (int a = 0; a < 3; ++a)
-            EXPECT_EQ(Balls[0].PPContacts[0].GlobalForce[a], -Balls[1].PPContacts[0].GlobalForce[a]);
+            EXPECT_EQ(Balls[0].PP()[0].GlobalForce[a], -Balls[1].PP()[0].GlobalForce[a]);
     }
     If_Particle_Cal_Rolling = If_Particle_Cal_Torsion_Spring = 0;
 }
@@ -80,8 +80,8 @@ TEST(ParticlePairForces, RecordsThatDifferKeepTheirOwnLaw) {
     for (const Case& c : cases) {
         Pressed_Pair(r, delta, false);
         const double k = Bond_Kn();
-        if (c.ownKn0 > 0.0) Balls[0].PPContacts[0].Kn = c.ownKn0 * k;
-        if (c.dropOther) Balls[1].PPContacts.clear();
+        if (c.ownKn0 > 0.0) Balls[0].PP()[0].Kn = c.ownKn0 * k;
+        if (c.dropOther) Balls[1].PPList().clear();
         partfix::Cycle(1);
         EXPECT_NEAR(Balls[0].InternalForceShow[0], c.expect0 * k * delta, 1e-9 * k * delta) << c.name;
         EXPECT_NEAR(-Balls[1].InternalForceShow[0], c.expect1 * k * delta, 1e-9 * k * delta) << c.name;
@@ -110,12 +110,12 @@ TEST(ParticlePairForces, OwnValuesOfAnOrdinaryContactLeaveItsForcesAlone) {
         Balls[0].Velocity[1] = 1e-3;
         Balls[1].RotaVel[2] = 1.0;
         // The creators' initial contacts replaced by an ordinary one.
-        for (Ball& b : Balls) b.PPContacts.clear();
+        for (Ball& b : Balls) b.PPList().clear();
         DEM_Add_New_PP_Contact();
-        EXPECT_EQ(Balls[0].PPContacts.size(), 1u);
-        EXPECT_EQ(Balls[0].PPContacts[0].IfIniContact, 0);
+        EXPECT_EQ(Balls[0].PP().size(), 1u);
+        EXPECT_EQ(Balls[0].PP()[0].IfIniContact, 0);
         if (own) {
-            PPContact& c = Balls[0].PPContacts[0];
+            PPContact& c = Balls[0].PP()[0];
             c.Kn = 7e6;
             c.Kt = 5e6;
             c.Cohesion = 1e9;
@@ -129,7 +129,7 @@ TEST(ParticlePairForces, OwnValuesOfAnOrdinaryContactLeaveItsForcesAlone) {
         for (int a = 0; a < 3; ++a) {
             out.force[0][a] = Balls[0].InternalForceShow[a];
             out.force[1][a] = Balls[1].InternalForceShow[a];
-            out.stored[a] = Balls[1].PPContacts[0].GlobalForce[a];
+            out.stored[a] = Balls[1].PP()[0].GlobalForce[a];
             out.centre[a] = Balls[1].Centroid[a];
         }
         return out;
@@ -184,12 +184,11 @@ TEST(ParticlePairForces, RollingLatticeGivesTheSameBitsOnOneAndEightThreads) {
             ASSERT_EQ(one[i].Centroid[a], Balls[i].Centroid[a]) << i;
             ASSERT_EQ(one[i].RotaVel[a], Balls[i].RotaVel[a]) << i;
         }
-        ASSERT_EQ(one[i].PPContacts.size(), Balls[i].PPContacts.size()) << i;
-        for (std::size_t k = 0; k < one[i].PPContacts.size(); ++k)
+        ASSERT_EQ(one[i].PP().size(), Balls[i].PP().size()) << i;
+        for (std::size_t k = 0; k < one[i].PP().size(); ++k)
             for (int a = 0; a < 3; ++a) {
-                ASSERT_EQ(one[i].PPContacts[k].GlobalForce[a], Balls[i].PPContacts[k].GlobalForce[a]);
-                ASSERT_EQ(one[i].PPContacts[k].RotaSpringMoment[a],
-                          Balls[i].PPContacts[k].RotaSpringMoment[a]);
+                ASSERT_EQ(one[i].PP()[k].GlobalForce[a], Balls[i].PP()[k].GlobalForce[a]);
+                ASSERT_EQ(one[i].PP()[k].RotaSpringMoment[a], Balls[i].PP()[k].RotaSpringMoment[a]);
             }
     }
     // The springs turned the particles against their neighbours: moments were exchanged.
@@ -238,10 +237,10 @@ TEST(ParticlePairsHeldOnce, ForcesOppositeAndKDeltaAndTheNeighboursRecordMirrore
         for (const bool rolling : {false, true}) {
             Pressed_Pair(r, delta, rolling);
             if (!bonded) {
-                for (Ball& b : Balls) b.PPContacts.clear();
+                for (Ball& b : Balls) b.PPList().clear();
                 DEM_Add_New_PP_Contact();
-                ASSERT_EQ(Balls[1].PPContacts.size(), 1u);
-                ASSERT_EQ(Balls[1].PPContacts[0].IfIniContact, 0);
+                ASSERT_EQ(Balls[1].PP().size(), 1u);
+                ASSERT_EQ(Balls[1].PP()[0].IfIniContact, 0);
             }
             const double k = Bond_Kn();  // the series value for the ordinary contact
             if (!bonded) EXPECT_EQ(k, 1.0 / (1.0 / Balls[0].Kn + 1.0 / Balls[1].Kn));
@@ -288,7 +287,7 @@ TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
         // Particles 100 to 139 lose their bonds on both sides and touch their neighbours by
         // ordinary contacts.
         for (Ball& b : Balls)
-            std::erase_if(b.PPContacts, [&](const PPContact& c) {
+            std::erase_if(b.PPList(), [&](const PPContact& c) {
                 const bool mine = &b >= &Balls[100] && &b < &Balls[140];
                 return mine || (c.NeighbourID >= 100 && c.NeighbourID < 140);
             });
@@ -296,7 +295,7 @@ TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
         // Pairs kept per side: own stiffness on one record of the first bond; particle 40's
         // records dropped, so its neighbours' records are one-sided.
         EXPECT_EQ(SetPPContactValue(1, 1, "Kn", 0, 3.0 * Balls[0].Kn), 0);
-        Balls[40].PPContacts.clear();
+        Balls[40].PPList().clear();
         omp_set_num_threads(threads);
         for (int n = 0; n < 35; ++n) {
             if (every) Forget_PP_Pairs();
@@ -312,7 +311,7 @@ TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
         const std::vector<Ball> both = run(rolling, springs, true, 1);
         int ordinary = 0, failed = 0;
         for (const Ball& b : both)
-            for (const PPContact& c : b.PPContacts) {
+            for (const PPContact& c : b.PP()) {
                 ordinary += c.IfIniContact == 0 ? 1 : 0;
                 failed += c.IfIniContact == 1 && c.FailType != 0 ? 1 : 0;
             }
@@ -328,10 +327,10 @@ TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
                     ASSERT_EQ(once[i].InternalForceShow[a], both[i].InternalForceShow[a]) << i;
                     ASSERT_EQ(once[i].MomentShow[a], both[i].MomentShow[a]) << i;
                 }
-                ASSERT_EQ(once[i].PPContacts.size(), both[i].PPContacts.size()) << i;
-                for (std::size_t k = 0; k < both[i].PPContacts.size(); ++k) {
-                    const PPContact& p = once[i].PPContacts[k];
-                    const PPContact& q = both[i].PPContacts[k];
+                ASSERT_EQ(once[i].PP().size(), both[i].PP().size()) << i;
+                for (std::size_t k = 0; k < both[i].PP().size(); ++k) {
+                    const PPContact& p = once[i].PP()[k];
+                    const PPContact& q = both[i].PP()[k];
                     ASSERT_EQ(p.NeighbourID, q.NeighbourID);
                     ASSERT_EQ(p.FailType, q.FailType) << i << " " << k;
                     ASSERT_EQ(p.InitialFailureIter, q.InitialFailureIter) << i << " " << k;
@@ -345,9 +344,9 @@ TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
         }
         // The bond with its own stiffness on one side stays two records that do not mirror.
         const std::vector<Ball> once = run(rolling, springs, false, 2);
-        const PPContact& own = once[0].PPContacts[0];
+        const PPContact& own = once[0].PP()[0];
         const PPContact* other = nullptr;
-        for (const PPContact& c : once[own.NeighbourID].PPContacts)
+        for (const PPContact& c : once[own.NeighbourID].PP())
             if (c.NeighbourID == 0) other = &c;
         ASSERT_NE(other, nullptr);
         bool mirrored = true;

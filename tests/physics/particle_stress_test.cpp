@@ -22,9 +22,9 @@ void Pair_Of_Contacts(int type, const double n[3], double F) {
     partfix::Reset();
     partfix::Add(type, 0.5, 0, 0, 0);
     Ball& b = Balls[0];
-    b.PPContacts.resize(2);
+    b.PPList().resize(2);
     for (int k = 0; k < 2; ++k) {
-        PPContact& c = b.PPContacts[k];
+        PPContact& c = b.PP()[k];
         const double s = k == 0 ? 1.0 : -1.0;
         // rows t1 = (-n_y, n_x, 0), t2 = (0, 0, 1), n: orthonormal for n in the x-y plane
         const double frame[9] = {-s * n[1], s * n[0], 0, 0, 0, 1, s * n[0], s * n[1], s * n[2]};
@@ -37,8 +37,8 @@ void Pair_Of_Contacts(int type, const double n[3], double F) {
 TEST(ParticleStress, OneContactAlongXGivesOnlyXX) {
     const double n[3] = {1, 0, 0};
     Pair_Of_Contacts(2, n, 3.0);
-    Balls[0].PPContacts.pop_back();
-    Balls[0].PPContacts[0].GlobalForce[0] = -3.0;
+    Balls[0].PPList().pop_back();
+    Balls[0].PP()[0].GlobalForce[0] = -3.0;
     DEM_Cal_Particle_Stress();
     const double V0 = 4.0 / 3.0 * Pi * 0.125;
     EXPECT_NEAR(Balls[0].Cold().Stress[0], 0.5 * 3.0 / V0, 1e-12);
@@ -64,7 +64,7 @@ TEST(ParticleStress, UniaxialTensorRotatesWithItsNormal) {
 TEST(ParticleStrain, NormalAndShearContactDisplacements) {
     const double n[3] = {1, 0, 0};
     Pair_Of_Contacts(1, n, 0.0);
-    for (PPContact& c : Balls[0].PPContacts) {
+    for (PPContact& c : Balls[0].PP()) {
         double local[3] = {0.03, 0.04, -0.01}, global[3];  // shear 0.05, normal -0.01 in each frame
         Mat3T_Mul_Vec(c.LocalCoordSystem, local, global);
         for (int a = 0; a < 3; ++a) c.GlobalDisp[a] = global[a];
@@ -74,7 +74,7 @@ TEST(ParticleStrain, NormalAndShearContactDisplacements) {
     EXPECT_NEAR(Balls[0].Cold().Strain[0], ((R - 0.01) * (R - 0.01) - R * R) / (R * R), 1e-12);
     EXPECT_NEAR(Balls[0].Cold().Strain[1], 0.05 / R, 1e-12);
     for (int k = 2; k < 6; ++k) EXPECT_EQ(Balls[0].Cold().Strain[k], 0.0);
-    Balls[0].PPContacts.clear();
+    Balls[0].PPList().clear();
     DEM_Cal_Particle_Stress();
     DEM_Cal_Particle_Strain();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Balls[0].Cold().Stress[k] + Balls[0].Cold().Strain[k], 0.0);
@@ -88,11 +88,11 @@ TEST(ParticleStress, EvenlySpacedContactsGiveTheIsotropicStress) {
         partfix::Reset();
         partfix::Add(1, R, 0, 0, 0);
         Ball& b = Balls[0];
-        b.PPContacts.resize(static_cast<std::size_t>(k));
+        b.PPList().resize(static_cast<std::size_t>(k));
         for (int j = 0; j < k; ++j) {
             const double a = 2.0 * Pi * j / k + 0.1;
             double n[3] = {std::cos(a), std::sin(a), 0.0};
-            PPContact& c = b.PPContacts[static_cast<std::size_t>(j)];
+            PPContact& c = b.PP()[static_cast<std::size_t>(j)];
             Make_Local_Frame(n, c.LocalCoordSystem);
             for (int m = 0; m < 3; ++m) c.GlobalForce[m] = F * n[m];  // along n: pushes inwards
         }

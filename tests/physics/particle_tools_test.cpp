@@ -76,8 +76,8 @@ TEST_P(FrictionalLaw, NoTensionAndShearWithinTheFrictionLimit) {
     partfix::Add(2, 0.01, 0, 0, 0);
     partfix::Add(2, 0.01, 0.02, 0, 0);
     partfix::Material(2500, 1e8, 0.25, 0, 0, 30.0, 0, 0.0);
-    ASSERT_EQ(Balls[0].PPContacts.size(), 1u);
-    PPContact& c = Balls[0].PPContacts[0];
+    ASSERT_EQ(Balls[0].PP().size(), 1u);
+    PPContact& c = Balls[0].PP()[0];
     const double frame[9] = {0, 1, 0, 0, 0, 1, -1, 0, 0};  // n from the neighbour to the owner
     for (int k = 0; k < 9; ++k) c.LocalCoordSystem[k] = frame[k];
     const double tanphi = std::tan(30.0 * Pi / 180.0);
@@ -115,7 +115,7 @@ TEST(ParticleTools, FrictionalDriversSkipOpenPairsAndLoadTheOwner) {
     partfix::Add(2, 0.01, 0, 0, 0);
     partfix::Add(2, 0.01, 0.02, 0, 0);
     partfix::Material(2500, 1e8, 0.25, 0, 0, 30.0, 0, 0.0);
-    PPContact& c = Balls[0].PPContacts[0];
+    PPContact& c = Balls[0].PP()[0];
     const double frame[9] = {0, 1, 0, 0, 0, 1, -1, 0, 0};
     for (int k = 0; k < 9; ++k) c.LocalCoordSystem[k] = frame[k];
     DEM_Cal_PP_Contact_Frictional_One(0, 0);  // just touching: nothing

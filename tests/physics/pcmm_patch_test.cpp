@@ -60,16 +60,16 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         if (ring[i] > 3) continue;
         const Ball& b = Balls[i];
-        EXPECT_EQ(b.PPContacts.size(), 6u) << i;
+        EXPECT_EQ(b.PP().size(), 6u) << i;
         EXPECT_EQ(b.Cold().PCMMElements.size(), 6u) << i;
         EXPECT_NEAR(b.Mass, 2.0 * std::sqrt(3.0) * R * R * Rho, 1e-12 * b.Mass) << i;
         // The P-wave modulus K + 4 G / 3 over h^2, by a third of each of the six triangles.
         EXPECT_NEAR(b.VMass, 2.0 * (K + 4.0 * G / 3.0) / std::sqrt(3.0), 1e-6 * b.VMass) << i;
         for (const PCMMElement& e : b.Cold().PCMMElements) EXPECT_NEAR(e.Area, std::sqrt(3.0) * R * R, 1e-15);
         // Neighbours in increasing angle of their normals.
-        for (std::size_t k = 0; k + 1 < b.PPContacts.size(); ++k) {
-            const double* n0 = b.PPContacts[k].LocalCoordSystem + 6;
-            const double* n1 = b.PPContacts[k + 1].LocalCoordSystem + 6;
+        for (std::size_t k = 0; k + 1 < b.PP().size(); ++k) {
+            const double* n0 = b.PP()[k].LocalCoordSystem + 6;
+            const double* n1 = b.PP()[k + 1].LocalCoordSystem + 6;
             auto angle = [](const double* n) {
                 const double a = std::atan2(n[1], n[0]);
                 return a < -1e-12 ? a + 2.0 * 3.141592653589793 : a;
@@ -80,7 +80,7 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
     // A corner disc of the patch: three neighbours, two triangles.
     std::size_t corner = 0;
     for (std::size_t i = 0; i < Balls.size(); ++i)
-        if (Balls[i].PPContacts.size() == 3) corner = i;
+        if (Balls[i].PP().size() == 3) corner = i;
     EXPECT_EQ(Balls[corner].Cold().PCMMElements.size(), 2u);
 }
 
@@ -199,9 +199,9 @@ TEST(PcmmPatch, MeshFileOfThePatchImportsAsOneTrianglePerElement) {
 
 TEST(PcmmPatch, InformationTableListsTheSelectionAndItsBrokenContacts) {
     Hex_Patch(1);
-    Balls[3].PPContacts[0].InitialFailureType = 2;
-    Balls[3].PPContacts[0].InitialFailureIter = 17;
-    const int neighbour = Balls[3].PPContacts[0].NeighbourID;
+    Balls[3].PP()[0].InitialFailureType = 2;
+    Balls[3].PP()[0].InitialFailureIter = 17;
+    const int neighbour = Balls[3].PP()[0].NeighbourID;
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "pcmm_info_table.txt";
     Ball_Export_Info_ByGroup(1, 1, path.string().c_str());
     std::ifstream in(path, std::ios::binary);
@@ -233,9 +233,9 @@ TEST(PcmmPatch, SquareLatticeAndSpheresFormNoTriangles) {
     for (const double* c : {s, t, u}) Balls.push_back(Ball_Make(c, R, 2, 1));
     Ball_PCMM_Build();
     for (std::size_t i = 0; i < 9; ++i) EXPECT_TRUE(Balls[i].Cold().PCMMElements.empty()) << i;
-    EXPECT_EQ(Balls[4].PPContacts.size(), 4u);
+    EXPECT_EQ(Balls[4].PP().size(), 4u);
     // A sphere keeps only its first neighbour.
-    EXPECT_EQ(Balls[9].PPContacts.size(), 1u);
+    EXPECT_EQ(Balls[9].PP().size(), 1u);
     EXPECT_TRUE(Balls[9].Cold().PCMMElements.empty());
 }
 
@@ -267,14 +267,14 @@ TEST(PcmmPatch, LargeDisplacementRenewalDropsTrianglesOfAFailedStretchedParticle
     EXPECT_EQ(same, before);
     std::size_t centre = 3;
     for (std::size_t i = 0; i < Balls.size(); ++i)
-        if (Balls[i].PPContacts.size() == 6) centre = i;
+        if (Balls[i].PP().size() == 6) centre = i;
     Balls[centre].FailType = 1;
-    const int32_t away = Balls[centre].PPContacts[0].NeighbourID;
+    const int32_t away = Balls[centre].PP()[0].NeighbourID;
     Balls[static_cast<std::size_t>(away)].Centroid[0] += 10 * R;
     Max_Search_Disp = 1.0;
     DEM_PCMM_Cal_Force();
     EXPECT_EQ(Max_Search_Disp, 0.0);
-    for (const PPContact& c : Balls[centre].PPContacts) EXPECT_NE(c.NeighbourID, away);
+    for (const PPContact& c : Balls[centre].PP()) EXPECT_NE(c.NeighbourID, away);
     for (const PCMMElement& e : Balls[centre].Cold().PCMMElements) {
         EXPECT_NE(e.NeighbourID1, away);
         EXPECT_NE(e.NeighbourID2, away);

@@ -373,7 +373,7 @@ protected:
 // the used flags and display shifts; slots past the fourth of the last row keep the prototype.
 TEST_F(ParticlePublication, TwentyParticlesFillThreeRowsOfEightEightAndFour) {
     Discs(20);
-    Balls[3].PPContacts.resize(2);
+    Balls[3].PPList().resize(2);
     Balls[3].PFContacts.resize(1);
     Balls[3].PBContacts.resize(3);
     Balls[17].Model = 0;  // ended

@@ -84,7 +84,7 @@ TEST(ParticleMonitorValues, RecentFailuresCountWithinTheMonitorIntervalAndDamage
         c.InitialFailureIter = r.iter;
         c.DamageT = r.damageT;
         c.DamageS = r.damageS;
-        b.PPContacts.push_back(c);
+        b.PPList().push_back(c);
     }
     Monitor_Iter = 10;
     Iter_Now = 100;

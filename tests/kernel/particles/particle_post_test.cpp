@@ -44,7 +44,7 @@ TEST_F(ParticlePost, EnergiesOfAContactPairMovingAndFalling) {
         const double frame[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};  // rows t1, t2, n = x
         std::copy(frame, frame + 9, c.LocalCoordSystem);
         c.GlobalForce[0] = i == 0 ? -10.0 : 10.0;
-        b.PPContacts.push_back(c);
+        b.PPList().push_back(c);
         Balls.push_back(b);
     }
     Gravity[0] = 0, Gravity[1] = 0, Gravity[2] = -10;
@@ -59,9 +59,9 @@ TEST_F(ParticlePost, EnergiesOfAContactPairMovingAndFalling) {
     EXPECT_NEAR(sums[2], 2 * 0.5 * 50.0 * 9.0, 1e-9);
     // A bonded contact with its own stiffness uses it; a switched-off neighbour adds nothing.
     for (Ball& b : Balls) {
-        b.PPContacts[0].IfIniContact = 1;
-        b.PPContacts[0].Kn = 5e5;
-        b.PPContacts[0].Kt = 5e5;
+        b.PP()[0].IfIniContact = 1;
+        b.PP()[0].Kn = 5e5;
+        b.PP()[0].Kt = 5e5;
     }
     kelmor::Call_Hook<kelmor::Hook::Particle_Energy_Sums>(sums);
     EXPECT_NEAR(sums[0], 0.5 * 100.0 / 5e5, 1e-15);

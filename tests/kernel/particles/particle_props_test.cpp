@@ -28,8 +28,8 @@ void Pair(int type) {
     const double a[3] = {0, 0, 0}, b[3] = {0.03, 0, 0};
     Ball_SingleCreat(3, type, 0.01, a);
     Ball_SingleCreat(5, type, 0.02, b);
-    ASSERT_EQ(Balls[0].PPContacts.size(), 1u);
-    ASSERT_EQ(Balls[1].PPContacts.size(), 1u);
+    ASSERT_EQ(Balls[0].PP().size(), 1u);
+    ASSERT_EQ(Balls[1].PP().size(), 1u);
 }
 
 TEST(ParticleProps, MaterialDerivesMassStiffnessAndBonds) {
@@ -47,7 +47,7 @@ TEST(ParticleProps, MaterialDerivesMassStiffnessAndBonds) {
     EXPECT_DOUBLE_EQ(b.InertiaFactor, 0.5e-4);
     // Bond stiffness from the continuum: E A / d with A = 2 r (r the smaller radius), d = 0.03.
     for (const Ball& p : Balls) {
-        const PPContact& c = p.PPContacts[0];
+        const PPContact& c = p.PP()[0];
         EXPECT_DOUBLE_EQ(c.Kn, 1e8 * 0.02 / 0.03);
         EXPECT_DOUBLE_EQ(c.Tension, 1e5);
         EXPECT_DOUBLE_EQ(c.Cohesion, 2e5);
@@ -56,15 +56,15 @@ TEST(ParticleProps, MaterialDerivesMassStiffnessAndBonds) {
     Ball_Set_Interface_Prop_ByGroup(-1, -1, 7e5, -1, -1, 3, 5);
     ASSERT_EQ(Ball_Set_Single_Prop("Cohesion", 4e5, 3, 3), 0);
     for (const Ball& p : Balls) {
-        EXPECT_DOUBLE_EQ(p.PPContacts[0].Cohesion, 3e5);
-        EXPECT_DOUBLE_EQ(p.PPContacts[0].Tension, 7e5);
+        EXPECT_DOUBLE_EQ(p.PP()[0].Cohesion, 3e5);
+        EXPECT_DOUBLE_EQ(p.PP()[0].Tension, 7e5);
     }
     If_PPContact_Stiff_From_Continuum = 0;  // the particles' springs in series
     ASSERT_EQ(Ball_Set_Single_Prop("Kn", 1e9, 5, 5), 0);
     EXPECT_DOUBLE_EQ(Balls[1].Kn, 1e9);
     EXPECT_DOUBLE_EQ(Balls[1].Mass, Pi * 4e-4 * 2000);
-    EXPECT_DOUBLE_EQ(Balls[0].PPContacts[0].Kn, 1.0 / (1.0 / 2e8 + 1.0 / 1e9));
-    EXPECT_DOUBLE_EQ(Balls[0].PPContacts[0].Tension, 7e5);
+    EXPECT_DOUBLE_EQ(Balls[0].PP()[0].Kn, 1.0 / (1.0 / 2e8 + 1.0 / 1e9));
+    EXPECT_DOUBLE_EQ(Balls[0].PP()[0].Tension, 7e5);
     // An unknown name changes nothing; over an empty range it is not looked at.
     EXPECT_EQ(Ball_Set_Single_Prop("density", 1.0, 3, 5), -1);
     EXPECT_EQ(Ball_Set_Single_Prop("density", 1.0, 8, 9), 0);
@@ -77,7 +77,7 @@ TEST(ParticleContactProps, GroupPairsAndTheContactArea) {
         Ball_Set_Interface_Prop_ByGroup(1e9, 2e9, -1, 5e4, 30, 5, 3);
         const double A = type == 2 ? Pi * 1e-4 : 2 * 0.01;
         for (const Ball& p : Balls) {
-            const PPContact& c = p.PPContacts[0];
+            const PPContact& c = p.PP()[0];
             EXPECT_DOUBLE_EQ(c.Kn, 1e9 * A);
             EXPECT_DOUBLE_EQ(c.Kt, 2e9 * A);
             EXPECT_EQ(c.Tension, -1.0);  // negative: left alone
@@ -92,8 +92,8 @@ TEST(ParticleContactProps, GroupPairsAndTheContactArea) {
     for (const Case& k : cases) {
         Pair(1);
         Ball_Set_Interface_Prop_ByGroup(-1, -1, 9, -1, -1, k.i, k.j);
-        EXPECT_EQ(Balls[0].PPContacts[0].Tension == 9, k.selected) << k.i << " " << k.j;
-        EXPECT_EQ(Balls[1].PPContacts[0].Tension == 9, k.selected) << k.i << " " << k.j;
+        EXPECT_EQ(Balls[0].PP()[0].Tension == 9, k.selected) << k.i << " " << k.j;
+        EXPECT_EQ(Balls[1].PP()[0].Tension == 9, k.selected) << k.i << " " << k.j;
     }
 }
 
@@ -102,25 +102,25 @@ TEST(ParticleContactProps, BoxSegmentPlaneAndTable) {
     // The centre midpoint is (0.015, 0, 0).
     const double in[2] = {0.015, 0.02}, out[2] = {0.016, 0.02}, all[2] = {-1, 1};
     Ball_Set_Interface_Prop_ByCoord(-1, -1, 1, -1, -1, out, all, all);
-    EXPECT_EQ(Balls[0].PPContacts[0].Tension, -1.0);
+    EXPECT_EQ(Balls[0].PP()[0].Tension, -1.0);
     Ball_Set_Interface_Prop_ByCoord(-1, -1, 1, -1, -1, in, all, all);
-    EXPECT_EQ(Balls[1].PPContacts[0].Tension, 1.0);
+    EXPECT_EQ(Balls[1].PP()[0].Tension, 1.0);
     const double p[3] = {0.02, -1, 0}, q[3] = {0.02, 1, 0}, thru[3] = {0.0, -1, 0}, thru2[3] = {0.0, 1, 0};
     Ball_Set_Interface_Prop_ByLine(-1, -1, 2, -1, -1, thru, thru2);  // through a centre: not crossed
-    EXPECT_EQ(Balls[0].PPContacts[0].Tension, 1.0);
+    EXPECT_EQ(Balls[0].PP()[0].Tension, 1.0);
     Ball_Set_Interface_Prop_ByLine(-1, -1, 2, -1, -1, p, q);
-    EXPECT_EQ(Balls[0].PPContacts[0].Tension, 2.0);
+    EXPECT_EQ(Balls[0].PP()[0].Tension, 2.0);
     const double n[3] = {3, 0, 0}, o[3] = {0.02, 5, 0}, far[3] = {1, 0, 0};
     Ball_Set_Interface_Prop_ByPlane(-1, -1, 3, -1, -1, n, far);
-    EXPECT_EQ(Balls[1].PPContacts[0].Tension, 2.0);
+    EXPECT_EQ(Balls[1].PP()[0].Tension, 2.0);
     Ball_Set_Interface_Prop_ByPlane(-1, -1, 3, -1, -1, n, o);
-    EXPECT_EQ(Balls[1].PPContacts[0].Tension, 3.0);
+    EXPECT_EQ(Balls[1].PP()[0].Tension, 3.0);
     const double square[12] = {0.01, -0.01, 0, 0.02, -0.01, 0, 0.02, 0.01, 0, 0.01, 0.01, 0};
     ASSERT_EQ(Creat_Table(1, "square", 4, square), 0);
     EXPECT_EQ(Ball_Set_Interface_Prop_ByTable(-1, -1, 4, -1, -1, "no such table"), -1);
     EXPECT_EQ(Ball_Set_Interface_Prop_ByTable(-1, -1, 4, -1, -1, "square"), 0);
-    EXPECT_EQ(Balls[0].PPContacts[0].Tension, 4.0);
-    EXPECT_EQ(Balls[1].PPContacts[0].Tension, 4.0);
+    EXPECT_EQ(Balls[0].PP()[0].Tension, 4.0);
+    EXPECT_EQ(Balls[1].PP()[0].Tension, 4.0);
 }
 
 TEST(ParticleProps, RandomDrawsCheckTheirLawFirst) {
@@ -158,23 +158,23 @@ TEST(ParticleProps, ContactValuesWrittenByNameAndComponent) {
     double v = 0.0;
     ASSERT_EQ(GetPPContactValue(1, 1, "FrictionAngle", 1, &v), 0);
     EXPECT_NEAR(v, 30.0, 1e-12);
-    EXPECT_DOUBLE_EQ(Balls[0].PPContacts[0].FrictionAngle, std::tan(Pi / 6));
+    EXPECT_DOUBLE_EQ(Balls[0].PP()[0].FrictionAngle, std::tan(Pi / 6));
     EXPECT_EQ(SetPPContactValue(1, 1, "GlobalForce", 2, -4.5), 0);
-    EXPECT_EQ(Balls[0].PPContacts[0].GlobalForce[1], -4.5);
+    EXPECT_EQ(Balls[0].PP()[0].GlobalForce[1], -4.5);
     EXPECT_EQ(SetPPContactValue(2, 1, "InitialFailureIter", 1, 7.9), 0);
-    EXPECT_EQ(Balls[1].PPContacts[0].InitialFailureIter, 7);
+    EXPECT_EQ(Balls[1].PP()[0].InitialFailureIter, 7);
     // Refusals change nothing: a component out of range, a read-only or unknown name, a contact
     // number out of range.
-    const PPContact before = Balls[0].PPContacts[0];
+    const PPContact before = Balls[0].PP()[0];
     EXPECT_EQ(SetPPContactValue(1, 1, "GlobalForce", 4, 1.0), -1);
     EXPECT_EQ(SetPPContactValue(1, 1, "NeighbourID", 1, 1.0), -1);
     EXPECT_EQ(SetPPContactValue(1, 2, "Kn", 1, 1.0), -1);
     EXPECT_EQ(SetPPContactValue(3, 1, "Kn", 1, 1.0), -1);
-    EXPECT_EQ(Balls[0].PPContacts[0].Kn, before.Kn);
-    EXPECT_EQ(Balls[0].PPContacts[0].GlobalForce[0], before.GlobalForce[0]);
+    EXPECT_EQ(Balls[0].PP()[0].Kn, before.Kn);
+    EXPECT_EQ(Balls[0].PP()[0].GlobalForce[0], before.GlobalForce[0]);
     EXPECT_EQ(GetPPContactValue(1, 1, "LocalCoordSystem", 10, &v), -1);
     ASSERT_EQ(GetPPContactValue(1, 1, "LocalCoordSystem", 9, &v), 0);
-    EXPECT_EQ(v, Balls[0].PPContacts[0].LocalCoordSystem[8]);
+    EXPECT_EQ(v, Balls[0].PP()[0].LocalCoordSystem[8]);
     EXPECT_EQ(GetPPContactValue(1, 1, "GlobalDisp", 0, &v), -1);
 }
 
