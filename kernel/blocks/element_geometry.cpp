@@ -361,17 +361,26 @@ namespace {
 
 using namespace geometry_lanes;
 
-// A 3-D face of N nodes (3 or 4): centroid, frame (reversed when it points inward), node area
-// shares and area; adds its fan's tetrahedra to volume in node order.
-// The face centroid, the mean of its N nodes, stored and returned.
+// The face centroid, the mean of its N nodes in face order (in reverse order when reversed).
+template <int N>
+[[gnu::always_inline]] inline Lanes4 Face_Centroid(const ElemFace& face, const double (*x)[4],
+                                                   bool reversed = false) {
+    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[reversed ? N - 1 - k : k]]);
+    return s / Splat(N);
+}
+
+inline void Store_Centroid(FaceCold& g, Lanes4 fc) {
+    for (int j = 0; j < 3; ++j) g.Centroid[j] = fc[j];
+}
+
+// The face centroid stored and returned.
 template <int N>
 [[gnu::always_inline]] inline Lanes4 Set_Face_Centroid(const ElemFace& face, FaceCold& g,
                                                        const double (*x)[4]) {
-    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
-#pragma GCC unroll 4
-    for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[k]]);
-    const Lanes4 fc = s / Splat(N);
-    for (int j = 0; j < 3; ++j) g.Centroid[j] = fc[j];
+    const Lanes4 fc = Face_Centroid<N>(face, x);
+    Store_Centroid(g, fc);
     return fc;
 }
 
@@ -412,7 +421,7 @@ template <int N>
 }
 
 template <int N>
-[[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], const double* fc) {
+[[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], Lanes4 fc) {
     // The node rows transposed into one lane per node.
     Lanes4 r0 = Row(x[face.Nodes[0]]), r1 = Row(x[face.Nodes[1]]), r2 = Row(x[face.Nodes[2]]);
     Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N - 1]]) : r0;
@@ -480,11 +489,14 @@ struct FaceFrameRows {
     return Dot3_Lanes(Normalized(d), Face_Frame_Rows(xa, xb, xc).n) < 0.0;
 }
 
-// The face's frame, node area shares and area: for one whose geometry waits, from the
-// coordinates of the renewal that left it waiting.
+// The face's centroid, frame, node area shares and area: for one whose geometry waits, from the
+// coordinates of the renewal that left it waiting. Its centroid is the mean in the order before
+// the turn.
 template <int N>
 [[gnu::always_inline]] inline void Renew_Waiting_Face_3D(const ElemFace& face, FaceCold& g,
                                                          const double (*x)[4], bool turned) {
+    const Lanes4 fc = Face_Centroid<N>(face, x, turned);
+    Store_Centroid(g, fc);
     // The frame of the order before the turn, negated.
     const int a = turned ? N - 1 : 0, b = turned ? N - 2 : 1, c = turned ? N - 3 : 2;
     const FaceFrameRows r =
@@ -495,7 +507,7 @@ template <int N>
         g.Frame[1][j] = r1[j];
         g.Frame[2][j] = r2[j];
     }
-    Set_Fan_Areas<N>(Face_Fan<N>(face, x, g.Centroid), g);
+    Set_Fan_Areas<N>(Face_Fan<N>(face, x, fc), g);
 }
 
 inline void Set_Renew_Bits(ElemFace& face, uint8_t bits) {
@@ -511,25 +523,27 @@ inline bool Face_Renewed_At_Once(const ElemFace& face) {
 template <int N>
 [[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
                                                  double& volume) {
-    // The record as it stands: its waiting geometry is renewed here or left waiting again.
-    FaceCold& g = face.Has_Cold() ? face.Record() : face.Mut();
-    const Lanes4 fc = Set_Face_Centroid<N>(face, g, x);
-
+    const Lanes4 fc = Face_Centroid<N>(face, x);
     const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
+    // A waiting face's record is left alone: all its geometry is renewed when read.
     const bool whole = Face_Renewed_At_Once(face);
+    FaceCold* g = nullptr;
     bool inward;
     if (whole) {
+        // The record as it stands: its waiting geometry is renewed here.
+        g = face.Has_Cold() ? &face.Record() : &face.Mut();
+        Store_Centroid(*g, fc);
         const FaceFrameRows r = Face_Frame_Rows(xa, xb, xc);
-        inward = Set_Face_Frame(g, centroid, xb, r.t1, r.t2, r.n);
+        inward = Set_Face_Frame(*g, centroid, xb, r.t1, r.t2, r.n);
     } else {
         inward = Face_Points_Inward(centroid, xa, xb, xc);
     }
     if (inward)
         for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
 
-    const FaceFan fan = Face_Fan<N>(face, x, g.Centroid);
+    const FaceFan fan = Face_Fan<N>(face, x, fc);
     if (whole) {
-        Set_Fan_Areas<N>(fan, g);
+        Set_Fan_Areas<N>(fan, *g);
         Set_Renew_Bits(face, 0);
     } else {
         Set_Renew_Bits(face, static_cast<uint8_t>(Face_Renew_Waits | (inward ? Face_Renew_Turned : 0)));

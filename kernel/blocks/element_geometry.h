@@ -46,8 +46,8 @@ struct ElemCoords {
 };
 void Elem_Gather_Coords(const BlockElement* elem, ElemCoords& coords);
 // What the renewal of a three-dimensional element keeps: its coordinates, from which the faces
-// that carry no spring or quiet boundary get their frame, node area shares and area when first
-// read or written (Face_Renew_Pending); those faces' centroids and turning, and the element's
+// that carry no spring or quiet boundary get their centroid, frame, node area shares and area
+// when first read or written (Face_Renew_Pending); those faces' turning, and the element's
 // centroid, volume and node shares, are renewed at once. Busy guards the faces' renewal. One
 // block: this header, then the element's TotalVertex rows as in ElemCoords.
 struct alignas(32) ElemRenewal {
