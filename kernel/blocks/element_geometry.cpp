@@ -1,5 +1,6 @@
 #include "kernel/blocks/element_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -609,9 +610,10 @@ void Face_Formed_Values(const ElemFace& face, FaceCold& out) {
 
 ElemRenewal& Elem_Renewal(BlockElement* e) {
     if (!e->Renewal) {
-        const std::size_t size =
-            sizeof(ElemRenewal) + sizeof(double[4]) * static_cast<std::size_t>(e->TotalVertex);
-        e->Renewal = ::new (::operator new (size, std::align_val_t{alignof(ElemRenewal)})) ElemRenewal();
+        const std::size_t size = sizeof(double[3]) * static_cast<std::size_t>(e->TotalVertex) + sizeof(int32_t);
+        void* block = ::operator new (std::max(size, sizeof(ElemRenewal)), std::align_val_t{alignof(ElemRenewal)});
+        e->Renewal = ::new (block) ElemRenewal();
+        *e->Renewal->Busy(e->TotalVertex) = 0;
     }
     return *e->Renewal;
 }
@@ -624,21 +626,31 @@ void Free_Elem_Renewal(BlockElement* e) {
 
 KELMOR_AVX2_CLONES void Face_Renew_Pending(const ElemFace& waiting) {
     ElemFace& face = const_cast<ElemFace&>(waiting);
-    ElemRenewal& r = *face.Owner()->Renewal;
-    while (__atomic_exchange_n(&r.Busy, 1, __ATOMIC_ACQUIRE))
-        while (__atomic_load_n(&r.Busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
+    const BlockElement* e = face.Owner();
+    ElemRenewal& r = *e->Renewal;
+    int32_t* busy = r.Busy(e->TotalVertex);
+    while (__atomic_exchange_n(busy, 1, __ATOMIC_ACQUIRE))
+        while (__atomic_load_n(busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
     // Another thread may have renewed it meanwhile.
     const uint8_t bits = __atomic_load_n(&face.RefGeom, __ATOMIC_RELAXED);
     if (bits & Face_Renew_Waits) {
         const bool turned = bits & Face_Renew_Turned;
+        ElemCoords x;
+        const double(*rows)[3] = r.Rows();
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            x.x[i][0] = rows[i][0];
+            x.x[i][1] = rows[i][1];
+            x.x[i][2] = rows[i][2];
+            x.x[i][3] = 0.0;
+        }
         if (face.NodeCount == 4)
-            Renew_Waiting_Face_3D<4>(face, face.Record(), r.Rows(), turned);
+            Renew_Waiting_Face_3D<4>(face, face.Record(), x.x, turned);
         else
-            Renew_Waiting_Face_3D<3>(face, face.Record(), r.Rows(), turned);
+            Renew_Waiting_Face_3D<3>(face, face.Record(), x.x, turned);
         __atomic_fetch_and(&face.RefGeom, static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned)),
                            __ATOMIC_RELEASE);
     }
-    __atomic_store_n(&r.Busy, 0, __ATOMIC_RELEASE);
+    __atomic_store_n(busy, 0, __ATOMIC_RELEASE);
 }
 
 void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {
@@ -675,7 +687,8 @@ KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoor
         for (int32_t f = 0; f < e->TotalFace; ++f) Renew_Face_2D(centroid, p, e->Faces[f], x, volume);
     } else {
         // The coordinates that the waiting faces renew from.
-        std::memcpy(Elem_Renewal(e).Rows(), x, sizeof(x[0]) * static_cast<std::size_t>(nv));
+        double(*kept)[3] = Elem_Renewal(e).Rows();
+        for (int32_t i = 0; i < nv; ++i) std::memcpy(kept[i], x[i], sizeof kept[i]);
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             ElemFace& face = e->Faces[f];
             if (face.NodeCount == 4)
