@@ -845,10 +845,12 @@ constexpr int Hot_Record_Lines = 7;  // the fields the pass reads every cycle
 kelmor::Team_Parts Element_Parts;
 constexpr long Element_Chunk = 64;
 
-inline void Prefetch_Element_Record(const BlockElement* e) {
+// With large displacement, the line of the pointer to the renewal's block too.
+inline void Prefetch_Element_Record(const BlockElement* e, bool large) {
     if (!e) return;
     const char* p = reinterpret_cast<const char*>(e);
     for (int l = 0; l < Hot_Record_Lines; ++l) Prefetch(p + 64 * l);
+    if (large) Prefetch(&e->Renewal);
 }
 
 // The node pointers, and the sub-cells when the pass integrates over them (sub-cell mode).
@@ -862,13 +864,23 @@ inline void Prefetch_Element_Arrays(const BlockElement* e, bool subCells) {
     }
 }
 
-inline void Prefetch_Element_Nodes(const BlockElement* e) {
+// With large displacement, the coordinates and the block of the coordinates that the renewal
+// keeps as well.
+inline void Prefetch_Element_Nodes(const BlockElement* e, bool large) {
     if (!e) return;
     const BlockNode* const* nodes = e->Nodes;
     if (!nodes) return;
     for (int32_t a = 0; a < e->TotalVertex; ++a)
-        if (const BlockNode* n = nodes[a])
+        if (const BlockNode* n = nodes[a]) {
             Prefetch(&n->Motion());  // the increment and pore pressure share the first line
+            if (large) Prefetch(n->Coord());
+        }
+    if (large)
+        if (const ElemRenewal* kept = e->Renewal) {
+            const char* p = reinterpret_cast<const char*>(kept);
+            const long lines = (static_cast<long>(sizeof(double[3])) * e->TotalVertex + 63) / 64;
+            for (long l = 0; l < lines; ++l) Prefetch(p + 64 * l);
+        }
 }
 
 }  // namespace
@@ -882,6 +894,7 @@ void Cal_Block_Force() {
     Drop_Pending_Nodal_Averages();
     uint64_t keySum = 0;
     const bool subCellMode = Solid_Cal_Mode == 1;
+    const bool large = Large_Displace;
     // A team writes the node forces into per-element slots, which the nodes then gather in
     // element order: the sums do not depend on which thread took which element.
     const bool parallel = count > Elem_Force_Parallel_Min;
@@ -891,9 +904,9 @@ void Cal_Block_Force() {
     // The elements [begin, end), their keys added to key.
     const auto range = [&](long begin, long end, uint64_t& key) {
         for (long i = begin; i < end; ++i) {
-            if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
+            if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record], large);
             if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays], subCellMode);
-            if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
+            if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes], large);
             BlockElement* e = elems[i];
             if (team) {
                 Pass_Force_Slots = slots.Forces + i * slots.Stride;

@@ -610,8 +610,10 @@ void Face_Formed_Values(const ElemFace& face, FaceCold& out) {
 
 ElemRenewal& Elem_Renewal(BlockElement* e) {
     if (!e->Renewal) {
-        const std::size_t size = sizeof(double[3]) * static_cast<std::size_t>(e->TotalVertex) + sizeof(int32_t);
-        void* block = ::operator new (std::max(size, sizeof(ElemRenewal)), std::align_val_t{alignof(ElemRenewal)});
+        const std::size_t size =
+            sizeof(double[3]) * static_cast<std::size_t>(e->TotalVertex) + sizeof(int32_t);
+        void* block =
+            ::operator new (std::max(size, sizeof(ElemRenewal)), std::align_val_t{alignof(ElemRenewal)});
         e->Renewal = ::new (block) ElemRenewal();
         *e->Renewal->Busy(e->TotalVertex) = 0;
     }
