@@ -511,9 +511,12 @@ template <int N>
     Set_Fan_Areas<N>(Face_Fan<N>(face, x, fc), g);
 }
 
+// Stored only when they change, so that the cycle leaves the face array's lines clean.
 inline void Set_Renew_Bits(ElemFace& face, uint8_t bits) {
-    const uint8_t kept = face.RefGeom & static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned));
-    __atomic_store_n(&face.RefGeom, static_cast<uint8_t>(kept | bits), __ATOMIC_RELAXED);
+    const uint8_t now = face.RefGeom;
+    const uint8_t next =
+        static_cast<uint8_t>((now & static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned))) | bits);
+    if (next != now) __atomic_store_n(&face.RefGeom, next, __ATOMIC_RELAXED);
 }
 
 // A face that springs or a quiet boundary read every cycle is renewed whole at once.
