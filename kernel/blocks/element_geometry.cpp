@@ -527,15 +527,14 @@ inline bool Face_Renewed_At_Once(const ElemFace& face) {
 template <int N>
 [[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
                                                  double& volume) {
+    // The record as it stands, made when absent (a face waits only with one): a waiting face's
+    // geometry is renewed here, or it waits again and the record is left alone until read.
+    FaceCold* const g = face.Has_Cold() ? &face.Record() : &face.Mut();
     const Lanes4 fc = Face_Centroid<N>(face, x);
     const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
-    // A waiting face's record is left alone: all its geometry is renewed when read.
     const bool whole = Face_Renewed_At_Once(face);
-    FaceCold* g = nullptr;
     bool inward;
     if (whole) {
-        // The record as it stands: its waiting geometry is renewed here.
-        g = face.Has_Cold() ? &face.Record() : &face.Mut();
         Store_Centroid(*g, fc);
         const FaceFrameRows r = Face_Frame_Rows(xa, xb, xc);
         inward = Set_Face_Frame(*g, centroid, xb, r.t1, r.t2, r.n);
