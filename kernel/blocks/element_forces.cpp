@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -846,13 +845,10 @@ constexpr int Hot_Record_Lines = 7;  // the fields the pass reads every cycle
 kelmor::Team_Parts Element_Parts;
 constexpr long Element_Chunk = 64;
 
-// With large displacement, the line of the pointer to the renewal's block too.
-template <bool Large>
 inline void Prefetch_Element_Record(const BlockElement* e) {
     if (!e) return;
     const char* p = reinterpret_cast<const char*>(e);
     for (int l = 0; l < Hot_Record_Lines; ++l) Prefetch(p + 64 * l);
-    if constexpr (Large) Prefetch(&e->Renewal);
 }
 
 // The node pointers, and the sub-cells when the pass integrates over them (sub-cell mode).
@@ -866,24 +862,13 @@ inline void Prefetch_Element_Arrays(const BlockElement* e, bool subCells) {
     }
 }
 
-// With large displacement, the coordinates and the block of the coordinates that the renewal
-// keeps as well.
-template <bool Large>
 inline void Prefetch_Element_Nodes(const BlockElement* e) {
     if (!e) return;
     const BlockNode* const* nodes = e->Nodes;
     if (!nodes) return;
     for (int32_t a = 0; a < e->TotalVertex; ++a)
-        if (const BlockNode* n = nodes[a]) {
+        if (const BlockNode* n = nodes[a])
             Prefetch(&n->Motion());  // the increment and pore pressure share the first line
-            if constexpr (Large) Prefetch(n->Coord());
-        }
-    if constexpr (Large)
-        if (const ElemRenewal* kept = e->Renewal) {
-            const char* p = reinterpret_cast<const char*>(kept);
-            const int32_t lines = (static_cast<int32_t>(sizeof(double[3])) * e->TotalVertex + 63) >> 6;
-            for (int32_t l = 0; l < lines; ++l) Prefetch(p + 64 * l);
-        }
 }
 
 }  // namespace
@@ -897,7 +882,6 @@ void Cal_Block_Force() {
     Drop_Pending_Nodal_Averages();
     uint64_t keySum = 0;
     const bool subCellMode = Solid_Cal_Mode == 1;
-    const bool large = Large_Displace;
     // A team writes the node forces into per-element slots, which the nodes then gather in
     // element order: the sums do not depend on which thread took which element.
     const bool parallel = count > Elem_Force_Parallel_Min;
@@ -905,12 +889,11 @@ void Cal_Block_Force() {
     ElementForceSlots slots = team ? Element_Force_Slots(count) : ElementForceSlots{};
     const bool keyed = team;
     // The elements [begin, end), their keys added to key.
-    const auto walkRange = [&](long begin, long end, uint64_t& key, auto largeTag) {
-        constexpr bool Large = decltype(largeTag)::value;
+    const auto range = [&](long begin, long end, uint64_t& key) {
         for (long i = begin; i < end; ++i) {
-            if (i + Ahead_Record < count) Prefetch_Element_Record<Large>(elems[i + Ahead_Record]);
+            if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
             if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays], subCellMode);
-            if (i + Ahead_Nodes < count) Prefetch_Element_Nodes<Large>(elems[i + Ahead_Nodes]);
+            if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
             BlockElement* e = elems[i];
             if (team) {
                 Pass_Force_Slots = slots.Forces + i * slots.Stride;
@@ -920,12 +903,6 @@ void Cal_Block_Force() {
             Elem_Force_Step(e);
             if (keyed) key += Nodal_Element_Key(i, e);
         }
-    };
-    const auto range = [&](long begin, long end, uint64_t& key) {
-        if (large)
-            walkRange(begin, end, key, std::true_type{});
-        else
-            walkRange(begin, end, key, std::false_type{});
     };
     // A team shares the loop out by static parts, each thread's own first, in chunks: each keeps
     // mostly to its own elements and nodes, and none waits for a slower one (kelmor::Team_Parts).
