@@ -422,10 +422,8 @@ template <int N>
 }
 
 template <int N>
-[[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], Lanes4 fc) {
+[[gnu::always_inline]] inline FaceFan Face_Fan(Lanes4 r0, Lanes4 r1, Lanes4 r2, Lanes4 r3, Lanes4 fc) {
     // The node rows transposed into one lane per node.
-    Lanes4 r0 = Row(x[face.Nodes[0]]), r1 = Row(x[face.Nodes[1]]), r2 = Row(x[face.Nodes[2]]);
-    Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N - 1]]) : r0;
     Transpose4(r0, r1, r2, r3);
     FaceFan f;
     f.ux = r0;
@@ -434,6 +432,13 @@ template <int N>
     f.ux -= Splat(fc[0]), f.uy -= Splat(fc[1]), f.uz -= Splat(fc[2]);
     f.vx = Fan_Next<N>(f.ux), f.vy = Fan_Next<N>(f.uy), f.vz = Fan_Next<N>(f.uz);
     return f;
+}
+// The fan of the face's nodes in face order.
+template <int N>
+[[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], Lanes4 fc) {
+    const Lanes4 r0 = Row(x[face.Nodes[0]]);
+    return Face_Fan<N>(r0, Row(x[face.Nodes[1]]), Row(x[face.Nodes[2]]),
+                       N == 4 ? Row(x[face.Nodes[N - 1]]) : r0, fc);
 }
 
 // Node shares a_k = |u x v| / 2 spread as in Face_Node_Areas_3D, and the area.
@@ -532,6 +537,7 @@ template <int N>
     FaceCold* const g = face.Has_Cold() ? &face.Record() : &face.Mut();
     const Lanes4 fc = Face_Centroid<N>(face, x);
     const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
+    const Lanes4 xd = N == 4 ? Row(x[face.Nodes[N - 1]]) : xa;
     const bool whole = Face_Renewed_At_Once(face);
     bool inward;
     if (whole) {
@@ -544,7 +550,10 @@ template <int N>
     if (inward)
         for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
 
-    const FaceFan fan = Face_Fan<N>(face, x, fc);
+    // The rows as loaded, in the reversed order when the face turned.
+    const FaceFan fan = !inward  ? Face_Fan<N>(xa, xb, xc, xd, fc)
+                        : N == 4 ? Face_Fan<N>(xd, xc, xb, xa, fc)
+                                 : Face_Fan<N>(xc, xb, xa, xc, fc);
     if (whole) {
         Set_Fan_Areas<N>(fan, *g);
         Set_Renew_Bits(face, 0);
