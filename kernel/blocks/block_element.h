@@ -41,10 +41,11 @@ inline constexpr uint8_t Face_Ref_Frame = 2;  // frame, not reversed
 // The record lies in one array with those of the element's other faces, owned by face 0's
 // pointer (Elem_Form_Face_Records); kept while ColdRec is set.
 inline constexpr uint8_t Face_Cold_Shared = 0x80;
-// Large displacement: the record's frame, node area shares and area wait for the renewal from
-// the coordinates that the element's last renewal kept (BlockElement::Renewal), which the first
-// read or write makes (Face_Renew_Pending). Turned: that renewal reversed the face, so the frame
-// is the one of the order before, negated. Set only while ColdRec is set.
+// Large displacement: the record's centroid, frame, node area shares and area wait for the
+// renewal from the coordinates that the element's last renewal kept (BlockElement::Renewal),
+// which the first read or write makes (Face_Renew_Pending). Turned: that renewal reversed the
+// face, so the centroid is the mean in the order before and the frame the one of that order,
+// negated. Set only while ColdRec is set.
 inline constexpr uint8_t Face_Renew_Waits = 0x40;
 inline constexpr uint8_t Face_Renew_Turned = 0x20;
 

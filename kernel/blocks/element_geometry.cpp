@@ -1,5 +1,6 @@
 #include "kernel/blocks/element_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -361,17 +362,26 @@ namespace {
 
 using namespace geometry_lanes;
 
-// A 3-D face of N nodes (3 or 4): centroid, frame (reversed when it points inward), node area
-// shares and area; adds its fan's tetrahedra to volume in node order.
-// The face centroid, the mean of its N nodes, stored and returned.
+// The face centroid, the mean of its N nodes in face order (in reverse order when reversed).
+template <int N>
+[[gnu::always_inline]] inline Lanes4 Face_Centroid(const ElemFace& face, const double (*x)[4],
+                                                   bool reversed = false) {
+    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[reversed ? N - 1 - k : k]]);
+    return s / Splat(N);
+}
+
+inline void Store_Centroid(FaceCold& g, Lanes4 fc) {
+    for (int j = 0; j < 3; ++j) g.Centroid[j] = fc[j];
+}
+
+// The face centroid stored and returned.
 template <int N>
 [[gnu::always_inline]] inline Lanes4 Set_Face_Centroid(const ElemFace& face, FaceCold& g,
                                                        const double (*x)[4]) {
-    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
-#pragma GCC unroll 4
-    for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[k]]);
-    const Lanes4 fc = s / Splat(N);
-    for (int j = 0; j < 3; ++j) g.Centroid[j] = fc[j];
+    const Lanes4 fc = Face_Centroid<N>(face, x);
+    Store_Centroid(g, fc);
     return fc;
 }
 
@@ -412,10 +422,8 @@ template <int N>
 }
 
 template <int N>
-[[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], const double* fc) {
+[[gnu::always_inline]] inline FaceFan Face_Fan(Lanes4 r0, Lanes4 r1, Lanes4 r2, Lanes4 r3, Lanes4 fc) {
     // The node rows transposed into one lane per node.
-    Lanes4 r0 = Row(x[face.Nodes[0]]), r1 = Row(x[face.Nodes[1]]), r2 = Row(x[face.Nodes[2]]);
-    Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N - 1]]) : r0;
     Transpose4(r0, r1, r2, r3);
     FaceFan f;
     f.ux = r0;
@@ -424,6 +432,13 @@ template <int N>
     f.ux -= Splat(fc[0]), f.uy -= Splat(fc[1]), f.uz -= Splat(fc[2]);
     f.vx = Fan_Next<N>(f.ux), f.vy = Fan_Next<N>(f.uy), f.vz = Fan_Next<N>(f.uz);
     return f;
+}
+// The fan of the face's nodes in face order.
+template <int N>
+[[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], Lanes4 fc) {
+    const Lanes4 r0 = Row(x[face.Nodes[0]]);
+    return Face_Fan<N>(r0, Row(x[face.Nodes[1]]), Row(x[face.Nodes[2]]),
+                       N == 4 ? Row(x[face.Nodes[N - 1]]) : r0, fc);
 }
 
 // Node shares a_k = |u x v| / 2 spread as in Face_Node_Areas_3D, and the area.
@@ -480,11 +495,14 @@ struct FaceFrameRows {
     return Dot3_Lanes(Normalized(d), Face_Frame_Rows(xa, xb, xc).n) < 0.0;
 }
 
-// The face's frame, node area shares and area: for one whose geometry waits, from the
-// coordinates of the renewal that left it waiting.
+// The face's centroid, frame, node area shares and area: for one whose geometry waits, from the
+// coordinates of the renewal that left it waiting. Its centroid is the mean in the order before
+// the turn.
 template <int N>
 [[gnu::always_inline]] inline void Renew_Waiting_Face_3D(const ElemFace& face, FaceCold& g,
                                                          const double (*x)[4], bool turned) {
+    const Lanes4 fc = Face_Centroid<N>(face, x, turned);
+    Store_Centroid(g, fc);
     // The frame of the order before the turn, negated.
     const int a = turned ? N - 1 : 0, b = turned ? N - 2 : 1, c = turned ? N - 3 : 2;
     const FaceFrameRows r =
@@ -495,12 +513,15 @@ template <int N>
         g.Frame[1][j] = r1[j];
         g.Frame[2][j] = r2[j];
     }
-    Set_Fan_Areas<N>(Face_Fan<N>(face, x, g.Centroid), g);
+    Set_Fan_Areas<N>(Face_Fan<N>(face, x, fc), g);
 }
 
+// Stored only when they change, so that the cycle leaves the face array's lines clean.
 inline void Set_Renew_Bits(ElemFace& face, uint8_t bits) {
-    const uint8_t kept = face.RefGeom & static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned));
-    __atomic_store_n(&face.RefGeom, static_cast<uint8_t>(kept | bits), __ATOMIC_RELAXED);
+    const uint8_t now = face.RefGeom;
+    const uint8_t next =
+        static_cast<uint8_t>((now & static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned))) | bits);
+    if (next != now) __atomic_store_n(&face.RefGeom, next, __ATOMIC_RELAXED);
 }
 
 // A face that springs or a quiet boundary read every cycle is renewed whole at once.
@@ -511,25 +532,30 @@ inline bool Face_Renewed_At_Once(const ElemFace& face) {
 template <int N>
 [[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
                                                  double& volume) {
-    // The record as it stands: its waiting geometry is renewed here or left waiting again.
-    FaceCold& g = face.Has_Cold() ? face.Record() : face.Mut();
-    const Lanes4 fc = Set_Face_Centroid<N>(face, g, x);
-
+    // The record as it stands, made when absent (a face waits only with one): a waiting face's
+    // geometry is renewed here, or it waits again and the record is left alone until read.
+    FaceCold* const g = face.Has_Cold() ? &face.Record() : &face.Mut();
+    const Lanes4 fc = Face_Centroid<N>(face, x);
     const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
+    const Lanes4 xd = N == 4 ? Row(x[face.Nodes[N - 1]]) : xa;
     const bool whole = Face_Renewed_At_Once(face);
     bool inward;
     if (whole) {
+        Store_Centroid(*g, fc);
         const FaceFrameRows r = Face_Frame_Rows(xa, xb, xc);
-        inward = Set_Face_Frame(g, centroid, xb, r.t1, r.t2, r.n);
+        inward = Set_Face_Frame(*g, centroid, xb, r.t1, r.t2, r.n);
     } else {
         inward = Face_Points_Inward(centroid, xa, xb, xc);
     }
     if (inward)
         for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
 
-    const FaceFan fan = Face_Fan<N>(face, x, g.Centroid);
+    // The rows as loaded, in the reversed order when the face turned.
+    const FaceFan fan = !inward  ? Face_Fan<N>(xa, xb, xc, xd, fc)
+                        : N == 4 ? Face_Fan<N>(xd, xc, xb, xa, fc)
+                                 : Face_Fan<N>(xc, xb, xa, xc, fc);
     if (whole) {
-        Set_Fan_Areas<N>(fan, g);
+        Set_Fan_Areas<N>(fan, *g);
         Set_Renew_Bits(face, 0);
     } else {
         Set_Renew_Bits(face, static_cast<uint8_t>(Face_Renew_Waits | (inward ? Face_Renew_Turned : 0)));
@@ -596,8 +622,11 @@ void Face_Formed_Values(const ElemFace& face, FaceCold& out) {
 ElemRenewal& Elem_Renewal(BlockElement* e) {
     if (!e->Renewal) {
         const std::size_t size =
-            sizeof(ElemRenewal) + sizeof(double[4]) * static_cast<std::size_t>(e->TotalVertex);
-        e->Renewal = ::new (::operator new (size, std::align_val_t{alignof(ElemRenewal)})) ElemRenewal();
+            sizeof(double[3]) * static_cast<std::size_t>(e->TotalVertex) + sizeof(int32_t);
+        void* block =
+            ::operator new (std::max(size, sizeof(ElemRenewal)), std::align_val_t{alignof(ElemRenewal)});
+        e->Renewal = ::new (block) ElemRenewal();
+        *e->Renewal->Busy(e->TotalVertex) = 0;
     }
     return *e->Renewal;
 }
@@ -610,21 +639,31 @@ void Free_Elem_Renewal(BlockElement* e) {
 
 KELMOR_AVX2_CLONES void Face_Renew_Pending(const ElemFace& waiting) {
     ElemFace& face = const_cast<ElemFace&>(waiting);
-    ElemRenewal& r = *face.Owner()->Renewal;
-    while (__atomic_exchange_n(&r.Busy, 1, __ATOMIC_ACQUIRE))
-        while (__atomic_load_n(&r.Busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
+    const BlockElement* e = face.Owner();
+    ElemRenewal& r = *e->Renewal;
+    int32_t* busy = r.Busy(e->TotalVertex);
+    while (__atomic_exchange_n(busy, 1, __ATOMIC_ACQUIRE))
+        while (__atomic_load_n(busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
     // Another thread may have renewed it meanwhile.
     const uint8_t bits = __atomic_load_n(&face.RefGeom, __ATOMIC_RELAXED);
     if (bits & Face_Renew_Waits) {
         const bool turned = bits & Face_Renew_Turned;
+        ElemCoords x;
+        const double(*rows)[3] = r.Rows();
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            x.x[i][0] = rows[i][0];
+            x.x[i][1] = rows[i][1];
+            x.x[i][2] = rows[i][2];
+            x.x[i][3] = 0.0;
+        }
         if (face.NodeCount == 4)
-            Renew_Waiting_Face_3D<4>(face, face.Record(), r.Rows(), turned);
+            Renew_Waiting_Face_3D<4>(face, face.Record(), x.x, turned);
         else
-            Renew_Waiting_Face_3D<3>(face, face.Record(), r.Rows(), turned);
+            Renew_Waiting_Face_3D<3>(face, face.Record(), x.x, turned);
         __atomic_fetch_and(&face.RefGeom, static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned)),
                            __ATOMIC_RELEASE);
     }
-    __atomic_store_n(&r.Busy, 0, __ATOMIC_RELEASE);
+    __atomic_store_n(busy, 0, __ATOMIC_RELEASE);
 }
 
 void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {
@@ -661,7 +700,8 @@ KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoor
         for (int32_t f = 0; f < e->TotalFace; ++f) Renew_Face_2D(centroid, p, e->Faces[f], x, volume);
     } else {
         // The coordinates that the waiting faces renew from.
-        std::memcpy(Elem_Renewal(e).Rows(), x, sizeof(x[0]) * static_cast<std::size_t>(nv));
+        double(*kept)[3] = Elem_Renewal(e).Rows();
+        for (int32_t i = 0; i < nv; ++i) std::memcpy(kept[i], x[i], sizeof kept[i]);
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             ElemFace& face = e->Faces[f];
             if (face.NodeCount == 4)

@@ -46,18 +46,17 @@ struct ElemCoords {
 };
 void Elem_Gather_Coords(const BlockElement* elem, ElemCoords& coords);
 // What the renewal of a three-dimensional element keeps: its coordinates, from which the faces
-// that carry no spring or quiet boundary get their frame, node area shares and area when first
-// read or written (Face_Renew_Pending); those faces' centroids and turning, and the element's
-// centroid, volume and node shares, are renewed at once. Busy guards the faces' renewal. One
-// block: this header, then the element's TotalVertex rows as in ElemCoords.
-struct alignas(32) ElemRenewal {
-    int32_t Busy = 0;
+// that carry no spring or quiet boundary get their centroid, frame, node area shares and area
+// when first read or written (Face_Renew_Pending); those faces' turning, and the element's
+// centroid, volume and node shares, are renewed at once. One block on a cache line: the
+// element's TotalVertex rows of three coordinates (three lines for eight vertices, which the
+// cycle writes), then the guard of the faces' renewal (Busy), which only that renewal touches.
+struct alignas(64) ElemRenewal {
+    double Row0[3];  // the first row; the others follow
 
-    double (*Rows())[4] {
-        return reinterpret_cast<double(*)[4]>(reinterpret_cast<unsigned char*>(this) + 32);
-    }
+    double (*Rows())[3] { return reinterpret_cast<double(*)[3]>(Row0); }
+    int32_t* Busy(int32_t vertices) { return reinterpret_cast<int32_t*>(Rows() + vertices); }
 };
-static_assert(sizeof(ElemRenewal) == 32);
 // The element's block, made for its vertex count when absent; and its release.
 ElemRenewal& Elem_Renewal(BlockElement* elem);
 void Free_Elem_Renewal(BlockElement* elem);

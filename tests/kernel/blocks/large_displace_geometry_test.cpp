@@ -471,6 +471,48 @@ TEST_F(LargeDisplaceGeometry, FlattenedElementsTurnTheirFacesAsTheReferenceDoes)
 
 // A waiting face renews once, whichever of many threads reads it first, and writers (a spring
 // set on the face, the whole-model renewal) start from the renewed geometry.
+// A face that a writer gave its own record before the first renewal, beside faces with none: the
+// renewal gives the others theirs, and what they read after the nodes moved on is the geometry of
+// the renewal, not the set-up's formation on Coord0.
+TEST_F(LargeDisplaceGeometry, FacesWithoutARecordBesideOneWithOneKeepTheRenewalsGeometry) {
+    for (const int32_t type : {ElemType_Hex, ElemType_Wedge, ElemType_Tet}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        testmesh::MeshBuilder m;
+        const Shape shape = Shapes()[type == ElemType_Hex ? 0 : type == ElemType_Tet ? 1 : 2];
+        for (const auto& p : shape.nodes) m.Node(p[0], p[1], p[2]);
+        std::vector<int32_t> ids;
+        for (std::size_t i = 0; i < shape.nodes.size(); ++i) ids.push_back(static_cast<int32_t>(i + 1));
+        BlockElement* e = m.Element(type, ids);
+        m.Finish();
+        std::mt19937_64 rng(type);
+        Deform(e, rng, false, false);
+        ContactSpring spring;
+        e->Faces[0].Set_Spring(0, &spring);
+        e->Faces[0].Set_Spring(0, nullptr);
+        ASSERT_TRUE(e->Faces[0].Has_Cold());
+        ASSERT_FALSE(e->Faces[1].Has_Cold());
+
+        std::vector<int32_t> order;
+        for (int32_t f = 0; f < e->TotalFace; ++f)
+            order.insert(order.end(), e->Faces[f].Nodes, e->Faces[f].Nodes + Max_Face_Node);
+        std::vector<std::array<double, 3>> coords;
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            coords.push_back({e->Nodes[i]->Coord()[0], e->Nodes[i]->Coord()[1], e->Nodes[i]->Coord()[2]});
+        Elem_Renew_Geometry(e);
+        for (int32_t f = 0; f < e->TotalFace; ++f) EXPECT_TRUE(e->Faces[f].Has_Cold()) << "face " << f;
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            for (int a = 0; a < 3; ++a) e->Nodes[i]->Coord()[a] += 0.5;
+        const std::vector<uint64_t> read = Geometry_Bits(e);
+
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            for (int a = 0; a < 3; ++a) e->Nodes[i]->Coord()[a] = coords[static_cast<std::size_t>(i)][a];
+        for (int32_t f = 0; f < e->TotalFace; ++f)
+            std::copy_n(order.begin() + f * Max_Face_Node, Max_Face_Node, e->Faces[f].Nodes);
+        ref::Renew_Element(e);
+        EXPECT_EQ(read, Geometry_Bits(e));
+    }
+}
+
 TEST_F(LargeDisplaceGeometry, WaitingFacesRenewOnceForThreadsAndBeforeWriters) {
     testmesh::MeshBuilder m;
     const Shape shape = Shapes()[0];
