@@ -1,8 +1,15 @@
 // How the kernel's idle team threads wait: a bounded spin, then a sleep, so that a thread left
-// without work does not keep a core from the one that has work (or from other programs). The
-// OpenMP runtime reads its wait settings once, when it loads; a program sets them before any
-// library starts, from its preinit array (TOVRIX_TEAM_WAITS_AT_START).
+// without work does not keep a core from the one that has work (or from other programs).
+//
+// The OpenMP runtime reads its wait settings once, as it loads, from the environment. A program
+// sets them first thing in main (Set_Team_Waits_In_Main): the console loads the runtime later,
+// with the kernel's plug-ins; the GUI has it already (the toolkit brings it in before main), so it
+// runs itself again, once, with the settings in its environment. A preinit entry would not do:
+// the C library's start-up puts back the environment that the program was started with.
 #pragma once
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -12,20 +19,22 @@ namespace tovrix {
 // runtime's default of milliseconds.
 inline constexpr const char* Team_Spin_Count = "30000";
 
-// GOMP_SPINCOUNT set to Team_Spin_Count unless the user has set it or OMP_WAIT_POLICY.
-inline void Set_Team_Waits() {
-    // A set GOMP_SPINCOUNT stays: setenv does not overwrite it.
-    if (!std::getenv("OMP_WAIT_POLICY")) setenv("GOMP_SPINCOUNT", Team_Spin_Count, 0);
+// Whether the user chose the waits (GOMP_SPINCOUNT or OMP_WAIT_POLICY set).
+inline bool Team_Waits_Chosen() {
+    return std::getenv("OMP_WAIT_POLICY") || std::getenv("GOMP_SPINCOUNT");
+}
+
+// First thing in main, before any thread starts. Sets GOMP_SPINCOUNT to Team_Spin_Count unless
+// the user chose the waits; when the runtime has already read its settings, runs the program
+// anew with them (same process, same arguments). Should that fail, the program goes on with the
+// runtime's own waits.
+inline void Set_Team_Waits_In_Main(char** argv) {
+    if (Team_Waits_Chosen()) return;
+    setenv("GOMP_SPINCOUNT", Team_Spin_Count, 0);
+    if (void* runtime = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+        dlclose(runtime);
+        execv("/proc/self/exe", argv);
+    }
 }
 
 }  // namespace tovrix
-
-// In a program's main file: Set_Team_Waits before every library's start-up.
-#define TOVRIX_TEAM_WAITS_AT_START                                                                    \
-    namespace {                                                                                       \
-    void Team_Waits_At_Start(int, char**, char**) {                                                   \
-        tovrix::Set_Team_Waits();                                                                     \
-    }                                                                                                 \
-    __attribute__((section(".preinit_array"),                                                         \
-                   used)) void (*const Team_Waits_Entry)(int, char**, char**) = &Team_Waits_At_Start; \
-    }

@@ -33,8 +33,6 @@
 #include "tovrix/message_text.h"
 #include "tovrix/run_flags.h"
 
-TOVRIX_TEAM_WAITS_AT_START
-
 namespace {
 
 // Closed standard descriptors are opened on /dev/null before anything else runs, so that no file
@@ -150,6 +148,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tovrix::Set_Team_Waits_In_Main(argv);
     // A reader of the output that went away (`| head`) makes the writes fail (EPIPE) and is
     // reported as lost output, instead of ending the run before the document is saved.
     std::signal(SIGPIPE, SIG_IGN);

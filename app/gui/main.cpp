@@ -7,9 +7,8 @@
 #include "app/gui/tovrix_app.h"
 #include "platform/team_waits.h"
 
-TOVRIX_TEAM_WAITS_AT_START
-
 int main(int argc, char** argv) {
+    tovrix::Set_Team_Waits_In_Main(argv);
     // The model view draws with the compatibility functions: asked for before QApplication.
     CModelView::SetDefaultSurfaceFormat();
     QApplication application(argc, argv);

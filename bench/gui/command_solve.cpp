@@ -1,6 +1,7 @@
 // A model's script typed into the GUI's command box, as a person types it, and its solve time
 // from the kernel's own "Solution done, time cost" line, against the same script run by
-// tovrix-console. Runs in a settings folder of its own, on a display (the GUI's views need GL):
+// tovrix-console, alternately, COMMAND_SOLVE_REPEATS times each (default 3), the best of each
+// side kept. Runs in a settings folder of its own, on a display (the GUI's views need GL):
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_command_solve <script.js> [console]
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "app/gui/main_frame.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/tovrix_app.h"
+#include "platform/team_waits.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +48,15 @@ double Solve_Seconds(const std::string& text) {
     return seconds;
 }
 
+// The number of "Solution done" lines of a text.
+std::size_t Solve_Count(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find("Solution done, time cost"); at != std::string::npos;
+         at = text.find("Solution done, time cost", at + 1))
+        ++count;
+    return count;
+}
+
 double Console_Seconds(const std::string& console, const std::string& script, const fs::path& folder) {
     fs::create_directories(folder);
     const std::string command = "cd '" + folder.string() + "' && '" + console + "' '" + script + "' 2>&1";
@@ -61,6 +72,7 @@ double Console_Seconds(const std::string& console, const std::string& script, co
 }  // namespace
 
 int main(int argc, char** argv) {
+    tovrix::Set_Team_Waits_In_Main(argv);  // the GUI program's own team waits
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_command_solve <script.js> [console]\n");
         return 2;
@@ -83,7 +95,9 @@ int main(int argc, char** argv) {
         settings.sync();
     }
     fs::create_directories(folder / "gui");
-    double gui = -1;
+    double gui = -1, con = -1;
+    const char* repeatText = std::getenv("COMMAND_SOLVE_REPEATS");
+    const int repeats = repeatText && std::atoi(repeatText) > 0 ? std::atoi(repeatText) : 3;
     {
         CTovrixApp app;
         app.m_strModuleFolder = bin.string();
@@ -92,21 +106,28 @@ int main(int argc, char** argv) {
         CMainFrame* frame = app.MainFrame();
         frame->Pane().WaitIdle(20000);
         QLineEdit* edit = frame->PaneView()->CommandBox()->lineEdit();
-        edit->setFocus();
-        QTest::keyClicks(edit, QString::fromStdString(One_Line(script)));
-        QTest::keyClick(edit, Qt::Key_Return);
-        QElapsedTimer clock;
-        clock.start();
-        while (Solve_Seconds(frame->PaneView()->ShownText()) < 0 || !frame->Pane().IsRunEnabled()) {
-            if (clock.elapsed() > 600000) break;
-            QTest::qWait(20);
-            frame->PaneView()->Drain();
+        // The script typed and solved `repeats` times (it clears the model first), each solve's time
+        // from the line it adds; the console runs in turn between the GUI's solves.
+        for (int r = 0; r < repeats; ++r) {
+            const std::size_t before = Solve_Count(frame->PaneView()->ShownText());
+            edit->setFocus();
+            QTest::keyClicks(edit, QString::fromStdString(One_Line(script)));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QElapsedTimer clock;
+            clock.start();
+            while (Solve_Count(frame->PaneView()->ShownText()) <= before || !frame->Pane().IsRunEnabled()) {
+                if (clock.elapsed() > 600000) break;
+                QTest::qWait(20);
+                frame->PaneView()->Drain();
+            }
+            const double g = Solve_Seconds(frame->PaneView()->ShownText());
+            if (g > 0 && (gui < 0 || g < gui)) gui = g;
+            const double c = Console_Seconds(console, script, folder / "console");
+            if (c > 0 && (con < 0 || c < con)) con = c;
         }
-        gui = Solve_Seconds(frame->PaneView()->ShownText());
     }
-    const double con = Console_Seconds(console, script, folder / "console");
     fs::remove_all(folder);
-    std::printf("%s: GUI command box %.3f s, console %.3f s, ratio %.2f\n",
-                fs::path(script).filename().c_str(), gui, con, con > 0 ? gui / con : 0.0);
+    std::printf("%s: GUI command box %.3f s, console %.3f s, ratio %.2f (best of %d each, alternating)\n",
+                fs::path(script).filename().c_str(), gui, con, con > 0 ? gui / con : 0.0, repeats);
     return gui > 0 && con > 0 ? 0 : 1;
 }
