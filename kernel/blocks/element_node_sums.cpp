@@ -22,14 +22,13 @@ namespace {
 
 std::vector<double> Slot_Forces;
 std::vector<uint8_t> Slot_Given_Flags;
-// The gather's plan for the elements' key: Elem_Vector in Plan_Parts static parts; a node that
+// The gather's plan for the elements' key: Elem_Vector in one static part per thread; a node that
 // the elements of one part alone use takes their slots in that part's walk, in element order (bit
 // a of Private_Vertices[i] when element i's node a is such a node); a node that the elements of
 // several parts use sums its slots through Shared_Gather.
 std::vector<uint8_t> Private_Vertices;
 kelmor::Node_Gather Shared_Gather;
-uint64_t Plan_Key = 0;
-int Plan_Parts = 0;
+uint64_t Plan_Key = 0;  // the element key and the part count it was built for
 bool Plan_Built = false;
 // The largest node count of an element made since no element record was left.
 std::atomic<int32_t> Slot_Vertex_Count{0};
@@ -95,7 +94,6 @@ void Build_Plan(BlockElement* const* elems, long count, int parts, uint64_t key)
     partOf = std::vector<int32_t>{};
     Shared_Gather.End_Build(key);
     Plan_Key = key;
-    Plan_Parts = parts;
     Plan_Built = true;
 }
 
@@ -127,7 +125,7 @@ void Gather_Element_Force_Slots(uint64_t elementKeySum, const ElementForceSlots&
     const int parts = omp_get_max_threads();
     const uint64_t key = elementKeySum + Mix64(static_cast<uint64_t>(count) ^ 0x45f3a1c2d7b9e601ull) +
                          Mix64(static_cast<uint64_t>(parts) ^ 0x9c1e5b7a3d2f4068ull);
-    if (!Plan_Built || Plan_Key != key || Plan_Parts != parts) Build_Plan(elems, count, parts, key);
+    if (!Plan_Built || Plan_Key != key) Build_Plan(elems, count, parts, key);
     const uint8_t* given = slots.Given;
     const double* forces = slots.Forces;
     const long stride = slots.Stride;
