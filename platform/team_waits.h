@@ -9,6 +9,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,6 +34,14 @@ inline void Set_Team_Waits_In_Main(char** argv) {
     setenv("GOMP_SPINCOUNT", Team_Spin_Count, 0);
     if (void* runtime = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
         dlclose(runtime);
+        // By its own path, so that the process keeps its name (the name of /proc/self/exe is
+        // "exe"); by the link when the file has gone since it started.
+        char self[PATH_MAX];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n > 0) {
+            self[n] = '\0';
+            execv(self, argv);
+        }
         execv("/proc/self/exe", argv);
     }
 }

@@ -103,7 +103,15 @@ void COutputPaneView::QueueText(const std::string& text) {
     }
     if (!m_bDrainPosted.exchange(true))
         QMetaObject::invokeMethod(
-            this, [this] { Drain(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                const qint64 wait = m_oSinceDrain.isValid() ? Drain_Gap_Ms - m_oSinceDrain.elapsed() : 0;
+                if (wait > 0)
+                    QTimer::singleShot(static_cast<int>(wait), this, [this] { Drain(); });
+                else
+                    Drain();
+            },
+            Qt::QueuedConnection);
 }
 
 void COutputPaneView::Drain() {
@@ -114,6 +122,7 @@ void COutputPaneView::Drain() {
         m_bDrainPosted = false;
     }
     if (pieces.empty()) return;
+    m_oSinceDrain.start();
     bool trimmed = false;
     std::string added;
     for (const std::string& piece : pieces) {

@@ -4,6 +4,7 @@
 // window rule as the pane (beyond 0x7000 characters the first 4096 go).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <atomic>
 #include <mutex>
@@ -43,6 +44,10 @@ public:
     // The window rule for one piece: returns true when the first 4096 characters were dropped.
     static bool AppendShown(std::string& shown, const std::string& piece);
 
+    // Text is shown at most this often: every showing repaints the window, which a software
+    // renderer draws on all cores while the kernel's team wants them.
+    static constexpr int Drain_Gap_Ms = 250;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,5 +64,6 @@ private:
     std::mutex m_lock;
     std::vector<std::string> m_aQueued;
     std::atomic<bool> m_bDrainPosted{false};
+    QElapsedTimer m_oSinceDrain;  // since text was last shown
     std::string m_strShown;
 };

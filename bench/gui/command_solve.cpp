@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
             clock.start();
             while (Solve_Count(frame->PaneView()->ShownText()) <= before || !frame->Pane().IsRunEnabled()) {
                 if (clock.elapsed() > 600000) break;
-                QTest::qWait(20);
-                frame->PaneView()->Drain();
+                QTest::qWait(20);  // the view shows the text as it comes, as it does for a person
             }
             const double g = Solve_Seconds(frame->PaneView()->ShownText());
             if (g > 0 && (gui < 0 || g < gui)) gui = g;

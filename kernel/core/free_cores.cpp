@@ -1,18 +1,16 @@
 #include "kernel/core/free_cores.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <omp.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
-#include <string>
-#include <string_view>
 
 #include "kernel/core/team_size.h"
 
@@ -36,38 +34,6 @@ bool Read_Small(const char* path, char* buf, std::size_t size) {
     if (n <= 0) return false;
     buf[n] = '\0';
     return true;
-}
-
-// The name of a task from the text of its stat file, "(name)" after the id; empty without one.
-std::string_view Task_Name(const char* stat) {
-    const char* open = std::strchr(stat, '(');
-    const char* close = std::strrchr(stat, ')');
-    if (!open || !close || close < open) return {};
-    return std::string_view(open + 1, static_cast<std::size_t>(close - open - 1));
-}
-
-// Threads of this process in the running state (on a core or waiting for one) that bear the
-// reading thread's name: the engine thread and its team, whose threads take the name of the
-// thread that starts them. Threads of other names (a renderer's, a toolkit's) compete for the
-// cores as other programs do.
-int Own_Running() {
-    char buf[512];
-    if (!Read_Small("/proc/thread-self/stat", buf, sizeof buf)) return 1;
-    const std::string name(Task_Name(buf));
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir) return 1;
-    int running = 0;
-    char path[300];
-    while (const dirent* e = readdir(dir)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
-        if (!Read_Small(path, buf, sizeof buf)) continue;
-        // The state follows the name's closing parenthesis.
-        const char* close = std::strrchr(buf, ')');
-        if (close && close[1] == ' ' && close[2] == 'R' && Task_Name(buf) == name) ++running;
-    }
-    closedir(dir);
-    return running > 0 ? running : 1;  // the reading thread runs
 }
 
 struct Follower {
@@ -100,6 +66,34 @@ int Other_Running(const char* loadavg, int ownRunning) {
     return running > ownRunning ? running - ownRunning : 0;
 }
 
+bool Read_Run_Queue(char* buf, std::size_t size) {
+    return Read_Small("/proc/loadavg", buf, size);
+}
+
+int Other_Running_Now(Run_Queue_Reader read) {
+    char buf[128];
+    const int team = Team_Taken.exchange(false, std::memory_order_relaxed) ? Team_Most() : 1;
+    if (team <= 1) return read(buf, sizeof buf) ? Other_Running(buf, 1) : -1;
+    int others = -1;
+    std::atomic<bool> done{false};
+#pragma omp parallel num_threads(team)
+    {
+        if (omp_get_thread_num() == 0) {
+            const int own = omp_get_num_threads();
+            others = read(buf, sizeof buf) ? Other_Running(buf, own) : -1;
+            done.store(true, std::memory_order_release);
+        } else {
+            // Held in the region, and so in the run queue, until the read is done.
+            while (!done.load(std::memory_order_acquire)) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            }
+        }
+    }
+    return others;
+}
+
 int Free_Team(int cores, double others) {
     const int left = cores - static_cast<int>(std::lround(others));
     return left > 1 ? left : 1;
@@ -129,8 +123,7 @@ void Follow_Free_Cores() {
     if (now - State.Last_Ms > 4 * Free_Cores_Interval_Ms * Free_Cores_Samples) State.Count = State.Slot = 0;
     State.Next_Ms = now + Free_Cores_Interval_Ms;
     State.Last_Ms = now;
-    char buf[128];
-    const int others = Read_Small("/proc/loadavg", buf, sizeof buf) ? Other_Running(buf, Own_Running()) : -1;
+    const int others = Other_Running_Now();
     if (others < 0) {
         Team_Free_Threads = State.Ceiling = Team_Unlimited;
         return;

@@ -1,14 +1,17 @@
 // The cores the machine leaves free for the kernel's teams. At each kernel command and during a
 // run, at most every Free_Cores_Interval_Ms, the calling thread reads the run queue (the running
-// count of /proc/loadavg), takes away the process's own running threads of its name (itself and
-// its team), and sets Team_Free_Threads to the cores that the other runnable threads leave over
-// the last few reads, at least 1: Team_Size and the team loops go no higher. The thread count
+// count of /proc/loadavg), takes away itself and its team (held in a region for the read when a
+// loop has taken it since the last one), and sets Team_Free_Threads to the cores that the other
+// runnable threads leave over the last few reads, at least 1: Team_Size and the team loops go no
+// higher. The thread count
 // itself (Para_Threads_Num, OMP_NUM_THREADS) stays the ceiling and the partition of every sum
 // whose bits depend on it.
 //
 // TOVRIX_FIXED_THREADS set to anything but "" or "0" turns this off: the teams take the whole
 // thread count whatever the load.
 #pragma once
+
+#include <cstddef>
 
 namespace kelmor {
 
@@ -39,6 +42,20 @@ void Reset_Free_Cores();
 // The running threads of other processes from the text of /proc/loadavg and the process's own
 // running count; -1 when the text has no running count.
 int Other_Running(const char* loadavg, int ownRunning);
+
+// Reads the text of /proc/loadavg into buf (NUL-terminated); false when it cannot.
+using Run_Queue_Reader = bool (*)(char* buf, std::size_t size);
+bool Read_Run_Queue(char* buf, std::size_t size);
+
+// The running threads of other processes now: the running count that `read` gives less the
+// calling thread and its team; -1 when it gives none. A team that a loop has taken since the last
+// call (Team_Taken) is counted from inside a region of it, its threads held there until the read
+// is done: all of them are running or waiting for a core then. (A count of the process's threads
+// by their state would race with the team's going to sleep, and count a thread that went to
+// sleep a moment after the run queue was read as another program's.) With no team since, the team
+// sleeps, and only the calling thread is the process's own: its other threads (a renderer's, a
+// toolkit's) compete for the cores as other programs do.
+int Other_Running_Now(Run_Queue_Reader read = Read_Run_Queue);
 
 // The team ceiling for `cores` cores beside `others` running threads of other processes: the
 // cores left, at least 1.

@@ -22,8 +22,10 @@
 #pragma once
 
 #include <omp.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <type_traits>
 
 namespace kelmor {
 
@@ -40,11 +42,45 @@ inline constexpr int Team_Unlimited = 1 << 30;
 // command and during a run, unlimited after a run and at load.
 inline std::atomic<int> Team_Free_Threads{Team_Unlimited};
 
-// The most threads a team takes now: the thread count, at most the free cores.
+// The thread whose loops start the kernel's teams: the one that runs the kernel's commands (the
+// engine's), set at each command by Start_Parallel_Team; 0 until the first, when any thread may.
+// A loop on any other thread (the GUI's, resetting the kernel as a document closes) stays on
+// that thread. libgomp keeps a pool of threads for every thread that starts a team, and once its
+// pools hold more threads than the machine has cores, it cuts the spin of every team's threads
+// at the joins to a hundred turns: the engine's team would sleep and wake at every join.
+static_assert(std::is_integral_v<pthread_t>, "pthread_t compared as an integer");
+inline std::atomic<pthread_t> Team_Owner{0};
+
+// Loops that stay on the calling thread whatever it is, while above 0 (Team_Alone).
+inline thread_local int Team_Alone_Depth = 0;
+
+// For its span, the calling thread's loops stay on it (the kernel's reset to its load state,
+// called by the host from its own thread).
+struct Team_Alone {
+    Team_Alone() { ++Team_Alone_Depth; }
+    ~Team_Alone() { --Team_Alone_Depth; }
+    Team_Alone(const Team_Alone&) = delete;
+    Team_Alone& operator=(const Team_Alone&) = delete;
+};
+
+// Whether the calling thread's loops may start a team.
+inline bool On_Team_Thread() {
+    if (Team_Alone_Depth > 0) return false;
+    const pthread_t owner = Team_Owner.load(std::memory_order_relaxed);
+    return owner == 0 || pthread_equal(owner, pthread_self());
+}
+
+// The most threads a team takes now: the thread count, at most the free cores; 1 on a thread
+// that does not own the teams.
 inline int Team_Most() {
+    if (!On_Team_Thread()) return 1;
     const int most = omp_get_max_threads(), free = Team_Free_Threads.load(std::memory_order_relaxed);
     return most < free ? most : free;
 }
+
+// Set when a loop takes a team (Team_Size above 1); the free-cores read takes it back
+// (kernel/core/free_cores.cpp), and reads the run queue with the team counted only after one.
+inline std::atomic<bool> Team_Taken{false};
 
 // Threads for a loop of `count` items at `perThread` items per thread at least: 1 below two
 // threads' worth, else Team_Most(). Outside team regions.
@@ -56,6 +92,7 @@ inline int Team_Size(long count, long perThread) {
     const int most = Team_Most();
     if (Team_Threshold_Divisor > 1) perThread = perThread / Team_Threshold_Divisor + 1;
     if (most <= 1 || count < 2 * perThread) return 1;
+    if (!Team_Taken.load(std::memory_order_relaxed)) Team_Taken.store(true, std::memory_order_relaxed);
     return most;
 }
 

@@ -1,6 +1,7 @@
 #include "kernel/hostlink/host_link.h"
 
 #include <omp.h>
+#include <pthread.h>
 #include <sys/sysinfo.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_download.h"
 #include "kernel/hostlink/result_publication.h"
@@ -89,6 +91,8 @@ KELMOR_MODULE(hostlink) {
 }
 
 void Start_Parallel_Team() {
+    // The commands' thread owns the teams.
+    kelmor::Team_Owner.store(pthread_self(), std::memory_order_relaxed);
     // Every command's teams take no more threads than the cores free (a read every 50 ms at most).
     kelmor::Follow_Free_Cores();
     // The OpenMP runtime keeps a team per starting thread and ends the process when it cannot

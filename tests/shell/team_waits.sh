@@ -2,7 +2,7 @@
 # The programs' team waits reach the OpenMP runtime: GOMP_SPINCOUNT 30000 unless the user chose
 # the waits (GOMP_SPINCOUNT or OMP_WAIT_POLICY), whose choice stays. The runtime prints what it
 # read (OMP_DISPLAY_ENV); the GUI, which has the runtime before main, prints it twice, the last
-# after it ran itself anew.
+# after it ran itself anew, under its own name.
 #
 #   sh team_waits.sh BIN_DIR console|gui
 set -eu
@@ -45,5 +45,32 @@ if [ -z "$active" ] || [ "$active" = 30000 ]; then
     fail=1
 else
     echo "$program, OMP_WAIT_POLICY=active: $active"
+fi
+
+# The GUI keeps its name when it runs itself anew (the name of /proc/self/exe is "exe").
+if [ "$program" = gui ]; then
+    (cd "$work" && env -u OMP_WAIT_POLICY -u GOMP_SPINCOUNT XDG_CONFIG_HOME="$work/config" \
+        xvfb-run -a -s "-screen 0 1024x768x24" sh -c 'echo $$ >"$1/pid"; exec "$2/tovrix"' sh "$work" "$bin" \
+        >"$work/gui_out" 2>&1) &
+    runner=$!
+    name=
+    for _ in $(seq 1 100); do
+        sleep 0.1
+        pid=$(cat "$work/pid" 2>/dev/null || true)
+        [ -n "$pid" ] || continue
+        # Anew once its environment holds the waits.
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx 'GOMP_SPINCOUNT=30000'; then
+            name=$(cat "/proc/$pid/comm" 2>/dev/null || true)
+            break
+        fi
+    done
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+    if [ "$name" = tovrix ]; then
+        echo "gui, run anew: named $name"
+    else
+        echo "gui, run anew: named '$name', expected 'tovrix'"
+        fail=1
+    fi
 fi
 exit "$fail"

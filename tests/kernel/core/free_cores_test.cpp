@@ -5,12 +5,23 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/team_size.h"
+#include "kernel/hostlink/host_link.h"
 
 namespace {
 
@@ -140,6 +151,148 @@ TEST(FreeCores, TheCapHoldsUntilTheOutermostSpanEnds) {
         EXPECT_LE(kelmor::Team_Free_Threads.load(), omp_get_num_procs());
     }
     EXPECT_EQ(kelmor::Team_Free_Threads.load(), kelmor::Team_Unlimited);
+}
+
+// The process's threads, and how many of them are running or waiting for a core.
+struct Process_Threads {
+    int All = 0, Running = 0;
+};
+Process_Threads Count_Process_Threads() {
+    Process_Threads count;
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return count;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        ++count.All;
+        char path[300], buf[512] = {};
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
+        if (std::FILE* f = std::fopen(path, "r")) {
+            const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+            std::fclose(f);
+            buf[n] = '\0';
+            const char* close = std::strrchr(buf, ')');
+            if (close && close[1] == ' ' && close[2] == 'R') ++count.Running;
+        }
+    }
+    closedir(dir);
+    return count;
+}
+
+// The commands' thread set back to none, and the free cores to their load state.
+struct No_Team_Owner {
+    No_Team_Owner() { kelmor::Team_Owner = 0; }
+    ~No_Team_Owner() {
+        kelmor::Team_Owner = 0;
+        kelmor::Reset_Free_Cores();
+    }
+};
+
+// A command, as the engine's thread runs one, on a thread of its own that then ends.
+void Command_On_Another_Thread() {
+    std::thread engine([] { Start_Parallel_Team(); });
+    engine.join();
+}
+
+// Which thread may start a team: any before the first command, then only the one that runs the
+// commands; none inside Team_Alone (the host's reset of the kernel).
+TEST(TeamOwner, OnlyTheThreadThatRunsTheCommandsStartsATeam) {
+    Free_Threads_For_Test set(4, kelmor::Team_Unlimited);
+    const No_Team_Owner none;
+    const long many = 100 * kelmor::Team_Medium_Items;
+    const auto team = [&] { return kelmor::Team_Size(many, kelmor::Team_Medium_Items); };
+    EXPECT_EQ(team(), 4) << "before any command";
+    {
+        const kelmor::Team_Alone alone;
+        EXPECT_EQ(team(), 1) << "inside Team_Alone";
+        {
+            const kelmor::Team_Alone inner;
+            EXPECT_EQ(team(), 1);
+        }
+        EXPECT_EQ(team(), 1) << "an inner Team_Alone ended";
+    }
+    EXPECT_EQ(team(), 4) << "Team_Alone ended";
+    Command_On_Another_Thread();
+    EXPECT_EQ(team(), 1) << "another thread ran the commands";
+    EXPECT_FALSE(kelmor::Team_Pays(many, kelmor::Team_Medium_Items));
+    Start_Parallel_Team();
+    kelmor::Reset_Free_Cores();  // the command's read of this busy test machine set aside
+    EXPECT_EQ(team(), 4) << "this thread ran a command";
+}
+
+// A loop on a thread that does not run the commands (the GUI's, as a document closes) adds no
+// threads to the process: libgomp would keep a pool for that thread, and with more pooled
+// threads than cores it cuts the spin of every team's threads at the joins. Its sums keep their
+// bits. The engine's thread lives on meanwhile, as it does in the program.
+TEST(TeamOwner, ALoopOffTheCommandsThreadStartsNoThreadsAndKeepsItsBits) {
+    const No_Team_Owner none;
+    const long count = 64 * kelmor::Team_Light_Items;
+    const auto sums = [&](std::set<pid_t>& seen, double (&out)[1]) {
+        std::mutex lock;
+        kelmor::Ordered_Static_Sums(count, true, out, [&](long i, double* partial) {
+            if (i % 4096 == 0) {
+                const std::lock_guard<std::mutex> hold(lock);
+                seen.insert(static_cast<pid_t>(syscall(SYS_gettid)));
+            }
+            partial[0] += 1.0 / static_cast<double>(i + 1);
+        });
+    };
+    std::atomic<bool> engineDone{false}, guiDone{false};
+    std::set<pid_t> engineSeen, guiSeen;
+    double whole[1] = {0.0}, gui[1] = {0.0};
+    int before = 0, after = 0;
+    std::thread engine([&] {
+        omp_set_num_threads(4);
+        Start_Parallel_Team();
+        kelmor::Reset_Free_Cores();  // the command's read of this busy test machine set aside
+        sums(engineSeen, whole);
+        engineDone = true;
+        while (!guiDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!engineDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread other([&] {
+        omp_set_num_threads(4);
+        before = Count_Process_Threads().All;
+        sums(guiSeen, gui);
+        after = Count_Process_Threads().All;
+        guiDone = true;
+    });
+    other.join();
+    engine.join();
+    EXPECT_GT(engineSeen.size(), 1u) << "a team on the commands' thread";
+    EXPECT_EQ(guiSeen.size(), 1u);
+    EXPECT_LE(after, before);
+    EXPECT_EQ(std::memcmp(gui, whole, sizeof gui), 0);
+}
+
+// The run queue is read with the team counted as the process's own: after a loop has taken a
+// team, from inside a region of it whose threads stay runnable until the read is done (here the
+// read waits 20 ms, long past any spin of the runtime); with no team since, outside any region.
+TEST(FreeCores, TheRunQueueIsReadWithTheTeamHeldRunnable) {
+    Free_Threads_For_Test set(4, kelmor::Team_Unlimited);
+    const No_Team_Owner none;
+    static int team, running;
+    const kelmor::Run_Queue_Reader reader = [](char* buf, std::size_t size) {
+        team = omp_in_parallel() ? omp_get_num_threads() : 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        running = Count_Process_Threads().Running;
+        std::snprintf(buf, size, "1.00 1.00 1.00 %d/300 4242\n", team + 2);  // two others run
+        return true;
+    };
+    kelmor::Team_Taken = false;
+    EXPECT_EQ(kelmor::Other_Running_Now(reader), 2);
+    EXPECT_EQ(team, 1) << "no team since the last read";
+
+    kelmor::Team_Size(100 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items);
+    EXPECT_TRUE(kelmor::Team_Taken.load());
+    EXPECT_EQ(kelmor::Other_Running_Now(reader), 2);
+    EXPECT_EQ(team, 4) << "the read inside a region of the team";
+    EXPECT_GE(running, 4) << "the team's threads runnable at the read";
+    EXPECT_FALSE(kelmor::Team_Taken.load()) << "the read takes the mark back";
+
+    const kelmor::Run_Queue_Reader unreadable = [](char*, std::size_t) { return false; };
+    EXPECT_EQ(kelmor::Other_Running_Now(unreadable), -1);
+    kelmor::Team_Taken = true;
+    EXPECT_EQ(kelmor::Other_Running_Now(unreadable), -1);
 }
 
 }  // namespace
