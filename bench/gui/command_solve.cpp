@@ -1,7 +1,8 @@
 // A model's script typed into the GUI's command box, as a person types it, and its solve time
 // from the kernel's own "Solution done, time cost" line, against the same script run by
-// tovrix-console, alternately, COMMAND_SOLVE_REPEATS times each (default 3), the best of each
-// side kept. Runs in a settings folder of its own, on a display (the GUI's views need GL):
+// tovrix-console, alternately, COMMAND_SOLVE_REPEATS times each (default 3): every run's time,
+// and the best and the median of each side. Runs in a settings folder of its own, on a display
+// (the GUI's views need GL):
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_command_solve <script.js> [console]
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/gui/main_frame.h"
 #include "app/gui/output_pane_view.h"
@@ -57,6 +60,17 @@ std::size_t Solve_Count(const std::string& text) {
     return count;
 }
 
+// The best and the median of a side's runs; a run without a time makes both -1.
+struct Summary {
+    double Best = -1, Median = -1;
+};
+Summary Summarize(std::vector<double> runs) {
+    if (runs.empty() || *std::min_element(runs.begin(), runs.end()) <= 0) return {};
+    std::sort(runs.begin(), runs.end());
+    const std::size_t n = runs.size();
+    return {runs.front(), n % 2 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2};
+}
+
 double Console_Seconds(const std::string& console, const std::string& script, const fs::path& folder) {
     fs::create_directories(folder);
     const std::string command = "cd '" + folder.string() + "' && '" + console + "' '" + script + "' 2>&1";
@@ -95,7 +109,7 @@ int main(int argc, char** argv) {
         settings.sync();
     }
     fs::create_directories(folder / "gui");
-    double gui = -1, con = -1;
+    std::vector<double> guiRuns, consoleRuns;  // every run's seconds, in turn
     const char* repeatText = std::getenv("COMMAND_SOLVE_REPEATS");
     const int repeats = repeatText && std::atoi(repeatText) > 0 ? std::atoi(repeatText) : 3;
     {
@@ -119,14 +133,24 @@ int main(int argc, char** argv) {
                 if (clock.elapsed() > 600000) break;
                 QTest::qWait(20);  // the view shows the text as it comes, as it does for a person
             }
-            const double g = Solve_Seconds(frame->PaneView()->ShownText());
-            if (g > 0 && (gui < 0 || g < gui)) gui = g;
-            const double c = Console_Seconds(console, script, folder / "console");
-            if (c > 0 && (con < 0 || c < con)) con = c;
+            guiRuns.push_back(Solve_Seconds(frame->PaneView()->ShownText()));
+            consoleRuns.push_back(Console_Seconds(console, script, folder / "console"));
         }
     }
     fs::remove_all(folder);
-    std::printf("%s: GUI command box %.3f s, console %.3f s, ratio %.2f (best of %d each, alternating)\n",
-                fs::path(script).filename().c_str(), gui, con, con > 0 ? gui / con : 0.0, repeats);
-    return gui > 0 && con > 0 ? 0 : 1;
+    std::printf("runs (s): GUI");
+    for (const double g : guiRuns) std::printf(" %.3f", g);
+    std::printf("; console");
+    for (const double c : consoleRuns) std::printf(" %.3f", c);
+    std::printf("\n");
+    const Summary gui = Summarize(guiRuns), con = Summarize(consoleRuns);
+    if (gui.Best <= 0 || con.Best <= 0) {
+        std::printf("%s: a solve gave no time\n", fs::path(script).filename().c_str());
+        return 1;
+    }
+    std::printf("%s: GUI command box %.3f s, console %.3f s, ratio %.2f (best of %d each, alternating); "
+                "medians %.3f s and %.3f s, ratio %.2f\n",
+                fs::path(script).filename().c_str(), gui.Best, con.Best, gui.Best / con.Best, repeats,
+                gui.Median, con.Median, gui.Median / con.Median);
+    return 0;
 }
