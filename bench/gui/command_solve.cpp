@@ -51,15 +51,6 @@ double Solve_Seconds(const std::string& text) {
     return seconds;
 }
 
-// The number of "Solution done" lines of a text.
-std::size_t Solve_Count(const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find("Solution done, time cost"); at != std::string::npos;
-         at = text.find("Solution done, time cost", at + 1))
-        ++count;
-    return count;
-}
-
 // The best and the median of a side's runs; a run without a time makes both -1.
 struct Summary {
     double Best = -1, Median = -1;
@@ -123,17 +114,22 @@ int main(int argc, char** argv) {
         // The script typed and solved `repeats` times (it clears the model first), each solve's time
         // from the line it adds; the console runs in turn between the GUI's solves.
         for (int r = 0; r < repeats; ++r) {
-            const std::size_t before = Solve_Count(frame->PaneView()->ShownText());
+            // The run ends with a line of its own: the pane keeps only its last 28 KB of text, so
+            // a count of the solve lines in it would stop growing after a few runs.
+            const std::string marker = "command solve run " + std::to_string(r) + " ends";
+            const std::string printed = marker + "\r\n";  // not the command's echo
             edit->setFocus();
-            QTest::keyClicks(edit, QString::fromStdString(One_Line(script)));
+            QTest::keyClicks(edit, QString::fromStdString(One_Line(script) + "print(\"" + marker + "\");"));
             QTest::keyClick(edit, Qt::Key_Return);
             QElapsedTimer clock;
             clock.start();
-            while (Solve_Count(frame->PaneView()->ShownText()) <= before || !frame->Pane().IsRunEnabled()) {
+            while (frame->PaneView()->ShownText().find(printed) == std::string::npos ||
+                   !frame->Pane().IsRunEnabled()) {
                 if (clock.elapsed() > 600000) break;
                 QTest::qWait(20);  // the view shows the text as it comes, as it does for a person
             }
-            guiRuns.push_back(Solve_Seconds(frame->PaneView()->ShownText()));
+            const std::string& shown = frame->PaneView()->ShownText();
+            guiRuns.push_back(Solve_Seconds(shown.substr(0, shown.find(printed))));
             consoleRuns.push_back(Console_Seconds(console, script, folder / "console"));
         }
     }
