@@ -4,6 +4,7 @@
 #include <omp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -94,8 +95,18 @@ int Other_Running_Now(Run_Queue_Reader read) {
     return others;
 }
 
+double Typical_Others(const double* reads, int count) {
+    if (count <= 0) return 0.0;
+    double sorted[Free_Cores_Samples];
+    const int n = count < Free_Cores_Samples ? count : Free_Cores_Samples;
+    std::copy(reads, reads + n, sorted);
+    std::sort(sorted, sorted + n);
+    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+}
+
 int Free_Team(int cores, double others) {
-    const int left = cores - static_cast<int>(std::lround(others));
+    // Half a thread (two reads of four apart by one) is rounded down: not worth a thread retired.
+    const int left = cores - static_cast<int>(std::ceil(others - 0.5));
     return left > 1 ? left : 1;
 }
 
@@ -119,21 +130,22 @@ void Follow_Free_Cores() {
         Team_Free_Threads = State.Ceiling;
         return;
     }
-    // A run after a pause starts the average again.
+    // A run after a pause starts the reads again.
     if (now - State.Last_Ms > 4 * Free_Cores_Interval_Ms * Free_Cores_Samples) State.Count = State.Slot = 0;
-    State.Next_Ms = now + Free_Cores_Interval_Ms;
     State.Last_Ms = now;
     const int others = Other_Running_Now();
     if (others < 0) {
+        State.Next_Ms = now + Free_Cores_Interval_Ms;
         Team_Free_Threads = State.Ceiling = Team_Unlimited;
         return;
     }
     State.Others[State.Slot] = others;
     State.Slot = (State.Slot + 1) % Free_Cores_Samples;
     if (State.Count < Free_Cores_Samples) ++State.Count;
-    double sum = 0.0;
-    for (int i = 0; i < State.Count; ++i) sum += State.Others[i];
-    Team_Free_Threads = State.Ceiling = Free_Team(omp_get_num_procs(), sum / State.Count);
+    // Until the reads are all there, the next comes sooner: the first alone (taken as the command
+    // that starts the run comes, while the GUI may be drawing its echo) decides only briefly.
+    State.Next_Ms = now + (State.Count < Free_Cores_Samples ? Free_Cores_First_Interval_Ms : Free_Cores_Interval_Ms);
+    Team_Free_Threads = State.Ceiling = Free_Team(omp_get_num_procs(), Typical_Others(State.Others, State.Count));
 }
 
 Free_Cores_Span::Free_Cores_Span() {

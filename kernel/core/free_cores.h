@@ -2,8 +2,8 @@
 // run, at most every Free_Cores_Interval_Ms, the calling thread reads the run queue (the running
 // count of /proc/loadavg), takes away itself and its team (held in a region for the read when a
 // loop has taken it since the last one), and sets Team_Free_Threads to the cores that the other
-// runnable threads leave over the last few reads, at least 1: Team_Size and the team loops go no
-// higher. The thread count
+// runnable threads leave, by the median of the last few reads, at least 1: Team_Size and the
+// team loops go no higher. The thread count
 // itself (Para_Threads_Num, OMP_NUM_THREADS) stays the ceiling and the partition of every sum
 // whose bits depend on it.
 //
@@ -16,7 +16,8 @@
 namespace kelmor {
 
 inline constexpr int Free_Cores_Interval_Ms = 50;
-inline constexpr int Free_Cores_Samples = 4;  // the reads averaged
+inline constexpr int Free_Cores_First_Interval_Ms = 10;  // between the first reads of a run
+inline constexpr int Free_Cores_Samples = 4;  // the reads whose median counts
 
 // Whether the teams follow the free cores (TOVRIX_FIXED_THREADS unset, "" or "0"), read once.
 bool Free_Cores_Followed();
@@ -57,8 +58,13 @@ bool Read_Run_Queue(char* buf, std::size_t size);
 // toolkit's) compete for the cores as other programs do.
 int Other_Running_Now(Run_Queue_Reader read = Read_Run_Queue);
 
+// The others running that the last `count` reads stand for: their median, so that a burst that
+// one read catches (a window drawn, a program started) leaves the team as it is, and a load that
+// lasts takes it down within a few reads.
+double Typical_Others(const double* reads, int count);
+
 // The team ceiling for `cores` cores beside `others` running threads of other processes: the
-// cores left, at least 1.
+// cores left (half a thread rounded down), at least 1.
 int Free_Team(int cores, double others);
 
 }  // namespace kelmor

@@ -60,10 +60,32 @@ TEST(FreeCores, TheTeamTakesTheCoresLeftAndAtLeastOne) {
         int cores;
         double others;
         int team;
-    } cases[] = {{15, 0.0, 15}, {15, 15.0, 1}, {15, 40.0, 1}, {15, 7.0, 8},
-                 {15, 7.4, 8},  {15, 7.6, 7},  {1, 0.0, 1},   {8, 6.5, 1}};
+    } cases[] = {{15, 0.0, 15}, {15, 15.0, 1}, {15, 40.0, 1}, {15, 7.0, 8}, {15, 7.4, 8}, {15, 7.6, 7},
+                 {15, 0.5, 15},  {15, 7.5, 8},  {1, 0.0, 1},   {8, 6.5, 2}, {8, 7.5, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(kelmor::Free_Team(c.cores, c.others), c.team) << c.cores << " " << c.others;
+}
+
+// A burst that one read of four catches (a window drawn by a software renderer on every core)
+// leaves the team as it is; a load that lasts takes it down.
+TEST(FreeCores, TheReadsStandForTheirMedianSoThatABurstIsLeftOut) {
+    const struct {
+        std::vector<double> reads;
+        double others;
+    } cases[] = {
+        {{0, 0, 0, 15}, 0.0},      // one burst
+        {{15, 0, 0, 0}, 0.0},      // in any slot
+        {{0, 15, 15, 0}, 7.5},     // two reads of four: half of it
+        {{15, 15, 16, 15}, 15.0},  // busy loops on every core
+        {{7, 8, 7, 9}, 7.5},
+        {{3}, 3.0},  // the first read of a run
+        {{0, 15}, 7.5},
+        {{0, 15, 1}, 1.0},
+        {{}, 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kelmor::Typical_Others(c.reads.data(), static_cast<int>(c.reads.size())), c.others)
+            << ::testing::PrintToString(c.reads);
 }
 
 TEST(FreeCores, TeamSizesStayWithinTheFreeCoresAndTheThreadCount) {
