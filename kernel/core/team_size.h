@@ -45,9 +45,8 @@ inline std::atomic<int> Team_Free_Threads{Team_Unlimited};
 // The thread whose loops start the kernel's teams: the one that runs the kernel's commands (the
 // engine's), set at each command by Start_Parallel_Team; 0 until the first, when any thread may.
 // A loop on any other thread (the GUI's, resetting the kernel as a document closes) stays on
-// that thread. libgomp keeps a pool of threads for every thread that starts a team, and once its
-// pools hold more threads than the machine has cores, it cuts the spin of every team's threads
-// at the joins to a hundred turns: the engine's team would sleep and wake at every join.
+// that thread: libgomp keeps a pool of threads for every thread that starts a team, and the
+// GUI's thread would keep a second team's worth of idle threads for the life of the program.
 static_assert(std::is_integral_v<pthread_t>, "pthread_t compared as an integer");
 inline std::atomic<pthread_t> Team_Owner{0};
 

@@ -242,9 +242,9 @@ TEST(TeamOwner, OnlyTheThreadThatRunsTheCommandsStartsATeam) {
 }
 
 // A loop on a thread that does not run the commands (the GUI's, as a document closes) adds no
-// threads to the process: libgomp would keep a pool for that thread, and with more pooled
-// threads than cores it cuts the spin of every team's threads at the joins. Its sums keep their
-// bits. The engine's thread lives on meanwhile, as it does in the program.
+// threads to the process: libgomp would keep a pool of idle threads for that thread for as long
+// as it lives. Its sums keep their bits. The engine's thread lives on meanwhile, as it does in
+// the program.
 TEST(TeamOwner, ALoopOffTheCommandsThreadStartsNoThreadsAndKeepsItsBits) {
     const No_Team_Owner none;
     const long count = 64 * kelmor::Team_Light_Items;
