@@ -144,9 +144,10 @@ int main(int argc, char** argv) {
         std::printf("%s: a solve gave no time\n", fs::path(script).filename().c_str());
         return 1;
     }
-    std::printf("%s: GUI command box %.3f s, console %.3f s, ratio %.2f (best of %d each, alternating); "
-                "medians %.3f s and %.3f s, ratio %.2f\n",
-                fs::path(script).filename().c_str(), gui.Best, con.Best, gui.Best / con.Best, repeats,
-                gui.Median, con.Median, gui.Median / con.Median);
+    std::printf(
+        "%s: GUI command box %.3f s, console %.3f s, ratio %.2f (best of %d each, alternating); "
+        "medians %.3f s and %.3f s, ratio %.2f\n",
+        fs::path(script).filename().c_str(), gui.Best, con.Best, gui.Best / con.Best, repeats, gui.Median,
+        con.Median, gui.Median / con.Median);
     return 0;
 }

@@ -144,8 +144,10 @@ void Follow_Free_Cores() {
     if (State.Count < Free_Cores_Samples) ++State.Count;
     // Until the reads are all there, the next comes sooner: the first alone (taken as the command
     // that starts the run comes, while the GUI may be drawing its echo) decides only briefly.
-    State.Next_Ms = now + (State.Count < Free_Cores_Samples ? Free_Cores_First_Interval_Ms : Free_Cores_Interval_Ms);
-    Team_Free_Threads = State.Ceiling = Free_Team(omp_get_num_procs(), Typical_Others(State.Others, State.Count));
+    State.Next_Ms =
+        now + (State.Count < Free_Cores_Samples ? Free_Cores_First_Interval_Ms : Free_Cores_Interval_Ms);
+    Team_Free_Threads = State.Ceiling =
+        Free_Team(omp_get_num_procs(), Typical_Others(State.Others, State.Count));
 }
 
 Free_Cores_Span::Free_Cores_Span() {

@@ -17,7 +17,7 @@ namespace kelmor {
 
 inline constexpr int Free_Cores_Interval_Ms = 50;
 inline constexpr int Free_Cores_First_Interval_Ms = 10;  // between the first reads of a run
-inline constexpr int Free_Cores_Samples = 4;  // the reads whose median counts
+inline constexpr int Free_Cores_Samples = 4;             // the reads whose median counts
 
 // Whether the teams follow the free cores (TOVRIX_FIXED_THREADS unset, "" or "0"), read once.
 bool Free_Cores_Followed();

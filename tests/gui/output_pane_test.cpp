@@ -1,6 +1,8 @@
 // The output pane shows the engine's text as it comes: a line after a quiet spell at once, a
 // stream of lines a few times a second (each showing repaints the window, which a software
 // renderer draws on the cores that a running kernel wants), every line kept and in order.
+#include "scripthost/output_pane.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +16,6 @@
 #include <thread>
 
 #include "app/gui/output_pane_view.h"
-#include "scripthost/output_pane.h"
 
 namespace {
 

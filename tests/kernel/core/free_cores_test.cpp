@@ -2,10 +2,9 @@
 // keep the parts of the whole thread count, so a smaller team gives the same bits.
 #include "kernel/core/free_cores.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <omp.h>
-
-#include <dirent.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -61,7 +60,7 @@ TEST(FreeCores, TheTeamTakesTheCoresLeftAndAtLeastOne) {
         double others;
         int team;
     } cases[] = {{15, 0.0, 15}, {15, 15.0, 1}, {15, 40.0, 1}, {15, 7.0, 8}, {15, 7.4, 8}, {15, 7.6, 7},
-                 {15, 0.5, 15},  {15, 7.5, 8},  {1, 0.0, 1},   {8, 6.5, 2}, {8, 7.5, 1}};
+                 {15, 0.5, 15}, {15, 7.5, 8},  {1, 0.0, 1},   {8, 6.5, 2},  {8, 7.5, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(kelmor::Free_Team(c.cores, c.others), c.team) << c.cores << " " << c.others;
 }
@@ -73,15 +72,12 @@ TEST(FreeCores, TheReadsStandForTheirMedianSoThatABurstIsLeftOut) {
         std::vector<double> reads;
         double others;
     } cases[] = {
-        {{0, 0, 0, 15}, 0.0},      // one burst
-        {{15, 0, 0, 0}, 0.0},      // in any slot
-        {{0, 15, 15, 0}, 7.5},     // two reads of four: half of it
-        {{15, 15, 16, 15}, 15.0},  // busy loops on every core
-        {{7, 8, 7, 9}, 7.5},
-        {{3}, 3.0},  // the first read of a run
-        {{0, 15}, 7.5},
-        {{0, 15, 1}, 1.0},
-        {{}, 0.0},
+        {{0, 0, 0, 15}, 0.0},                  // one burst
+        {{15, 0, 0, 0}, 0.0},                  // in any slot
+        {{0, 15, 15, 0}, 7.5},                 // two reads of four: half of it
+        {{15, 15, 16, 15}, 15.0},              // busy loops on every core
+        {{7, 8, 7, 9}, 7.5},      {{3}, 3.0},  // the first read of a run
+        {{0, 15}, 7.5},           {{0, 15, 1}, 1.0}, {{}, 0.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kelmor::Typical_Others(c.reads.data(), static_cast<int>(c.reads.size())), c.others)
@@ -248,7 +244,7 @@ TEST(TeamOwner, OnlyTheThreadThatRunsTheCommandsStartsATeam) {
 TEST(TeamOwner, ALoopOffTheCommandsThreadStartsNoThreadsAndKeepsItsBits) {
     const No_Team_Owner none;
     const long count = 64 * kelmor::Team_Light_Items;
-    const auto sums = [&](std::set<pid_t>& seen, double (&out)[1]) {
+    const auto sums = [&](std::set<pid_t>& seen, double(&out)[1]) {
         std::mutex lock;
         kelmor::Ordered_Static_Sums(count, true, out, [&](long i, double* partial) {
             if (i % 4096 == 0) {
