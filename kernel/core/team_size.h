@@ -50,11 +50,12 @@ inline std::atomic<int> Team_Free_Threads{Team_Unlimited};
 static_assert(std::is_integral_v<pthread_t>, "pthread_t compared as an integer");
 inline std::atomic<pthread_t> Team_Owner{0};
 
-// Loops that stay on the calling thread whatever it is, while above 0 (Team_Alone).
+// Before the first command, loops that stay on the calling thread while above 0 (Team_Alone).
 inline thread_local int Team_Alone_Depth = 0;
 
-// For its span, the calling thread's loops stay on it (the kernel's reset to its load state,
-// called by the host from its own thread).
+// For its span, the calling thread's loops stay on it before the first command has set the
+// owner (the kernel's reset to its load state, called by the host from its own thread; once
+// there is an owner, the owner rule keeps the host's thread alone).
 struct Team_Alone {
     Team_Alone() { ++Team_Alone_Depth; }
     ~Team_Alone() { --Team_Alone_Depth; }
@@ -62,11 +63,12 @@ struct Team_Alone {
     Team_Alone& operator=(const Team_Alone&) = delete;
 };
 
-// Whether the calling thread's loops may start a team.
+// Whether the calling thread's loops may start a team. The engine's loops, every cycle, read
+// the owner only.
 inline bool On_Team_Thread() {
-    if (Team_Alone_Depth > 0) return false;
     const pthread_t owner = Team_Owner.load(std::memory_order_relaxed);
-    return owner == 0 || pthread_equal(owner, pthread_self());
+    if (owner != 0) return pthread_equal(owner, pthread_self());
+    return Team_Alone_Depth == 0;
 }
 
 // The most threads a team takes now: the thread count, at most the free cores; 1 on a thread
