@@ -75,6 +75,9 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
 
     m_rPane.m_fnOutputSink = [this](const std::string& text) { QueueText(text); };
     // The engine switches the run state from its own thread.
+    m_pDrainTimer = new QTimer(this);
+    m_pDrainTimer->setSingleShot(true);
+    connect(m_pDrainTimer, &QTimer::timeout, this, [this] { Drain(); });
     m_pPoll = new QTimer(this);
     connect(m_pPoll, &QTimer::timeout, this, [this] { UpdateRunButton(); });
     m_pPoll->start(50);
@@ -105,9 +108,11 @@ void COutputPaneView::QueueText(const std::string& text) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                const qint64 wait = m_oSinceDrain.isValid() ? Drain_Gap_Ms - m_oSinceDrain.elapsed() : 0;
+                // A command's first text (its echo) comes after a quiet spell: shown at once.
+                const int gap = CommandRunning() && m_bShownInRun ? Run_Drain_Gap_Ms : Drain_Gap_Ms;
+                const qint64 wait = m_oSinceDrain.isValid() ? gap - m_oSinceDrain.elapsed() : 0;
                 if (wait > 0)
-                    QTimer::singleShot(static_cast<int>(wait), this, [this] { Drain(); });
+                    m_pDrainTimer->start(static_cast<int>(wait));
                 else
                     Drain();
             },
@@ -115,6 +120,7 @@ void COutputPaneView::QueueText(const std::string& text) {
 }
 
 void COutputPaneView::Drain() {
+    m_pDrainTimer->stop();  // a showing still due would come after this one, in a later command's run
     std::vector<std::string> pieces;
     {
         std::lock_guard lock(m_lock);
@@ -122,6 +128,7 @@ void COutputPaneView::Drain() {
         m_bDrainPosted = false;
     }
     if (pieces.empty()) return;
+    m_bShownInRun = CommandRunning();
     m_oSinceDrain.start();
     bool trimmed = false;
     std::string added;
@@ -156,7 +163,14 @@ void COutputPaneView::RunCommand(const QString& text) {
     UpdateRunButton();
 }
 
+bool COutputPaneView::CommandRunning() const {
+    return m_rPane.IsEngineRunning() && !m_rPane.IsRunEnabled();
+}
+
 void COutputPaneView::UpdateRunButton() {
+    const bool running = CommandRunning();
+    if (m_bWasRunning && !running) Drain();  // the command's last lines, not a second later
+    m_bWasRunning = running;
     m_pRun->setEnabled(m_rPane.IsRunEnabled() && m_rPane.IsEngineRunning());
     // A write error ends the recording (the pane reports it): the toggle follows.
     if (m_pRec->isChecked() && !m_rPane.IsRecording()) ShowRecording(false);

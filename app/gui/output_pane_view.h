@@ -47,6 +47,9 @@ public:
     // Text is shown at most this often: every showing repaints the window, which a software
     // renderer draws on all cores while the kernel's team wants them.
     static constexpr int Drain_Gap_Ms = 250;
+    // While a command runs, after its first text: a solve's progress is shown once a second,
+    // and what is still queued when the command ends at once.
+    static constexpr int Run_Drain_Gap_Ms = 1000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +57,7 @@ protected:
 private:
     void UpdateRunButton();
     void ShowRecording(bool on);
+    bool CommandRunning() const;
 
     CJsOutputWnd& m_rPane;
     QPlainTextEdit* m_pText = nullptr;
@@ -61,9 +65,12 @@ private:
     QPushButton* m_pRun = nullptr;
     QPushButton* m_pRec = nullptr;
     QTimer* m_pPoll = nullptr;
+    QTimer* m_pDrainTimer = nullptr;  // the next showing of queued text
     std::mutex m_lock;
     std::vector<std::string> m_aQueued;
     std::atomic<bool> m_bDrainPosted{false};
     QElapsedTimer m_oSinceDrain;  // since text was last shown
+    bool m_bWasRunning = false;   // a command ran at the last poll
+    bool m_bShownInRun = false;   // text was last shown while a command ran
     std::string m_strShown;
 };

@@ -1,9 +1,14 @@
 #include "app/gui/qt_channel.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
 #include "runtime/model/model.h"
 
@@ -48,6 +53,34 @@ void CQtNotifyChannel::Send(std::uint64_t code, std::int64_t param) {
     CheckNoLockHeld("A waited notification");
     QMetaObject::invokeMethod(
         this, [this, code, param] { Run(code, param); }, Qt::BlockingQueuedConnection);
+}
+
+bool CQtNotifyChannel::Settle(int timeoutMs) {
+    struct Wait {
+        std::mutex lock;
+        std::condition_variable done;
+        bool settled = false;
+    };
+    const auto wait = std::make_shared<Wait>();
+    auto settle = [this, wait] {
+        Run(NotifySettleView, 0);
+        // The widgets' repaints wait as low-priority events: they are drawn now, before the run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        {
+            std::lock_guard lock(wait->lock);
+            wait->settled = true;
+        }
+        wait->done.notify_all();
+    };
+    if (QThread::currentThread() == thread()) {
+        settle();
+        return true;
+    }
+    // Under a model or result lock the GUI may be waiting for that lock: no settle then.
+    if (DemV::ModelLockDepth() > 0) return false;
+    QMetaObject::invokeMethod(this, settle, Qt::QueuedConnection);
+    std::unique_lock lock(wait->lock);
+    return wait->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return wait->settled; });
 }
 
 namespace gui {

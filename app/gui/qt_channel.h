@@ -16,6 +16,10 @@ public:
     // Runs after every handled code, on the GUI thread.
     std::function<void()> m_fnAfter;
 
+    // The settle runs in turn with the codes posted before it; it then paints the widgets those
+    // codes changed. A waiter that gave up leaves it harmless.
+    bool Settle(int timeoutMs) override;
+
 protected:
     void Post(std::uint64_t code, std::int64_t param) override;
     void Send(std::uint64_t code, std::int64_t param) override;

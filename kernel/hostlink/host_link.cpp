@@ -20,6 +20,7 @@
 #include "kernel/hostlink/mesh_download.h"
 #include "kernel/hostlink/result_publication.h"
 #include "platform/numbers.h"
+#include "runtime/document/disp_ctrl.h"
 
 uint64_t HostRunCount[Host_Run_Kinds] = {};
 uint64_t ParticlesPerHostElement = 8;
@@ -151,4 +152,8 @@ void Reset_Host_Link_State() {
     kelmor::Reset_Host_Result_Buffers();
     kelmor::Host_Group_Names().clear();
     ResetHostSettings();
+}
+
+void Settle_Host_View() {
+    if (Host_Tree) Host_Tree->SettleBeforeRun();
 }

@@ -41,3 +41,8 @@ void Start_Parallel_Team();
 void Reset_Host_Link_State();
 
 }  // extern "C"
+
+// Before a run's cycles: the host builds and draws the view of a model changed since the last
+// run, so that the run does not share its cores with that work (as the console, which builds
+// the view as the model changes). The GUI is waited for a bounded time.
+void Settle_Host_View();

@@ -27,6 +27,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/result_publication.h"
 #include "kernel/output/history_files.h"
 #include "kernel/output/output_files.h"
@@ -303,6 +304,7 @@ bool Nothing_To_Run(const std::string& startLine) {
 using SolveClock = std::chrono::steady_clock;
 
 SolveClock::time_point Prologue(const std::string& startLine) {
+    Settle_Host_View();
     Stopped_For_No_Element = false;
     Message_Buffer += startLine;
     Message_Buffer += "\r\n";

@@ -288,6 +288,8 @@ void CDispCtrl::SetShowModel(IDispDocument* doc) {
 }
 
 void CDispCtrl::NotifyExtCall(std::uint64_t code, std::int64_t param) {
+    const std::uint64_t bare = code & 0x7FFF;
+    if (bare == NotifyModelChanged || bare == NotifyModelChangedLater) m_bChangedSinceRun = true;
     if (m_pChannel) {
         m_pChannel->NotifyExtCall(code, param);
         return;
@@ -397,6 +399,12 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
 void CDispCtrl::SettleModelView() {
     std::lock_guard lock(m_csNotify);
     FlushModelChange();
+}
+
+void CDispCtrl::SettleBeforeRun() {
+    // Without a channel every code has run already; a headless host keeps its deferred rebuild.
+    if (!m_pChannel || !m_bChangedSinceRun.exchange(false)) return;
+    m_pChannel->Settle(kSettleWaitMs);
 }
 
 void CDispCtrl::FlushModelChange() {

@@ -3,6 +3,7 @@
 // every operation but NotifyExtCall runs on the GUI thread. One tree exists per model frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,11 @@ public:
     void SetRebuildAtCommandEnd(bool rebuild) { m_bRebuildAtCommandEnd = rebuild; }
     // Rebuilds a waiting model change now, as the next code would.
     void SettleModelView();
+    // Called by the engine as a run starts. When the model changed since the last run, its view
+    // is built and drawn first, so that the rebuild does not take the run's cores: the engine
+    // waits for the host at most kSettleWaitMs.
+    void SettleBeforeRun();
+    static constexpr int kSettleWaitMs = 2000;
 
     void FillWnd();
     void CreateGrpTree(const std::vector<CTreeVisEntry>& groups, const std::vector<CTreeVisEntry>& tags);
@@ -125,6 +131,7 @@ protected:
     std::recursive_mutex m_csNotify;
     IDispDocument* m_pDoc = nullptr;
     CNotifyChannel* m_pChannel = nullptr;
-    bool m_bModelChangeWaiting = false;  // a NotifyModelChangedLater not yet rebuilt
+    bool m_bModelChangeWaiting = false;           // a NotifyModelChangedLater not yet rebuilt
+    std::atomic<bool> m_bChangedSinceRun{false};  // a model change notified since SettleBeforeRun
     bool m_bRebuildAtCommandEnd = true;
 };

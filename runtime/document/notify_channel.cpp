@@ -22,6 +22,11 @@ void CNotifyChannel::NotifyExtCall(std::uint64_t code, std::int64_t param) {
         Post(code, param);
 }
 
+bool CNotifyChannel::Settle(int) {
+    Send(NotifySettleView, 0);
+    return true;
+}
+
 void CNotifyChannel::Dispatch(std::uint64_t code, std::int64_t param) {
     INotifyHandler* handler;
     {

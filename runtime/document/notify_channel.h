@@ -29,6 +29,9 @@ enum ExtCallCode : std::uint64_t {
     NotifyModelChangedLater = 13,
     // A script command ended: a model change still waiting rebuilds the view now.
     NotifyCommandEnd = 14,
+    // A run is about to start (CNotifyChannel::Settle): the codes before it are handled and what
+    // they changed is drawn now.
+    NotifySettleView = 15,
 };
 inline constexpr std::uint64_t NotifyWaitFlag = 0x8000;
 
@@ -51,6 +54,9 @@ public:
     void SetHandler(INotifyHandler* handler);
     // Callable from any thread.
     void NotifyExtCall(std::uint64_t code, std::int64_t param);
+    // Sends NotifySettleView and waits until the host has handled it and drawn, at most
+    // timeoutMs; true when it did in time. On the host's own thread it runs at once.
+    virtual bool Settle(int timeoutMs);
 
 protected:
     virtual void Post(std::uint64_t code, std::int64_t param) = 0;

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -115,6 +116,74 @@ TEST_F(GuiProgram, PrintInTheCommandBoxShowsTwoAndRecordsIt) {
     bytes << in.rdbuf();
     EXPECT_NE(bytes.str().find("2\r\n"), std::string::npos);
     Screenshot("print_command");
+}
+
+// A running command's text: its echo at once, then at most one showing a second (each repaints
+// the whole window, on the cores the command's solve wants), and its last lines as it ends.
+TEST_F(GuiProgram, ARunningCommandsTextIsShownOnceASecondAndItsLastLinesAsItEnds) {
+    Start();
+    int showings = 0;
+    QObject::connect(Frame()->PaneView()->TextView()->document(), &QTextDocument::contentsChanged,
+                     [&] { ++showings; });
+    // About 2.5 s of a line every 10 ms.
+    Type(
+        "var t0 = Date.now(), n = 0; while (Date.now() - t0 < 2500) { if (Date.now() - t0 >= 10 * n) "
+        "{ print('tick ' + n); ++n; } } print('ticks ' + n);");
+    QElapsedTimer clock;
+    clock.start();
+    // No Drain here: the pane's own timing is what is under test.
+    while (Shown().find("> var t0") == std::string::npos && clock.elapsed() < 20000) QTest::qWait(1);
+    EXPECT_FALSE(Frame()->Pane().IsRunEnabled()) << "the echo is shown while the command runs";
+    showings = 0;
+    const qint64 echoed = clock.elapsed();
+    while (!Frame()->Pane().IsRunEnabled() && clock.elapsed() < 60000) QTest::qWait(1);
+    const qint64 ended = clock.elapsed();
+    const int during = showings;
+    while (Shown().find("\nticks ") == std::string::npos && clock.elapsed() < 60000) QTest::qWait(1);
+    const qint64 last = clock.elapsed();
+    EXPECT_LE(during, (ended - echoed) / 1000 + 1) << ended - echoed << " ms";
+    EXPECT_GE(during, 1) << "the progress is shown during the run";
+    EXPECT_LT(last - ended, 400) << "the last lines do not wait for the next second";
+    // Every line is there, in order.
+    const std::string shown = Shown();
+    const std::size_t at = shown.find("\nticks ");
+    ASSERT_NE(at, std::string::npos);
+    const int ticks = std::stoi(shown.substr(at + 7));
+    ASSERT_GT(ticks, 10);
+    std::size_t from = 0;
+    for (int i = ticks - 10; i < ticks; ++i) {
+        from = shown.find("tick " + std::to_string(i) + "\r\n", from);
+        ASSERT_NE(from, std::string::npos) << i;
+    }
+}
+
+// The view of a model that a command makes is drawn before the command's solve runs its first
+// cycle, so that its rebuild and drawing do not share the solve's cores; here the view takes
+// 300 ms to draw, as a large model does on a software renderer.
+TEST_F(GuiProgram, ASolveStartsOnceTheViewShowsTheModelItsCommandMade) {
+    Start();
+    CModelView* view = Doc()->ModelFrame()->ModelView();
+    const auto chained = view->m_fnDrawn;
+    int drawnAt = -1;  // the cycle count as the first drawing of the model ends
+    view->m_fnDrawn = [&] {
+        if (chained) chained();
+        if (drawnAt >= 0 || Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        drawnAt = Iter_Now;
+    };
+    for (int round = 0; round < 3; ++round) {
+        drawnAt = -1;
+        ASSERT_TRUE(
+            RunAndWait("dyna.Clear(); kelmor.GenBrick3D(2, 2, 2, 4, 4, 4, 1); kelmor.SetModel(\"linear\"); "
+                       "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); "
+                       "kelmor.FixV(\"xyz\", 0, \"z\", -0.001, 0.001); dyna.Set(\"Gravity 0 0 -9.81\"); "
+                       "dyna.Solve(500); print(\"solved \" + " +
+                           QString::number(round) + ");",
+                       "solved " + std::to_string(round) + "\r\n"))
+            << Shown();
+        EXPECT_EQ(drawnAt, 0) << "round " << round;
+    }
+    view->m_fnDrawn = chained;
 }
 
 TEST_F(GuiProgram, PauseHoldsTheSolveUntilContinue) {
