@@ -128,6 +128,7 @@ void CJsOutputWnd::SetRunEnabled(bool enabled) {
         m_bRunEnabled.store(enabled);
     }
     m_idleChanged.notify_all();
+    if (m_fnRunStateSink) m_fnRunStateSink();
 }
 
 bool CJsOutputWnd::WaitIdle(int timeoutMs) {

@@ -53,6 +53,9 @@ public:
     std::string GetOutputText() const;
     // Receives each appended piece (after line-end conversion); set before the engine starts.
     std::function<void(const std::string&)> m_fnOutputSink;
+    // Told, on the engine's thread, each time a command starts or ends (IsRunEnabled changes);
+    // set before the engine starts.
+    std::function<void()> m_fnRunStateSink;
 
     // Recording: the bytes shown are appended to the file. False (and off) when it cannot open.
     // A write that fails ends the recording and is reported once, naming the file and the

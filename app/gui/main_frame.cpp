@@ -134,6 +134,7 @@ QAction* CMainFrame::MakeAction(int id) {
 
 void CMainFrame::BuildOutputPane() {
     m_pPaneView = new COutputPaneView(m_wndOutput, this);
+    m_pPaneView->m_fnRunStateChanged = [this] { UpdateCommandStates(); };
     m_pOutputDock = new QDockWidget(Str(157), this);
     m_pOutputDock->setObjectName("Output");
     m_pOutputDock->setWidget(m_pPaneView);

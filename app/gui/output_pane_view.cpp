@@ -74,6 +74,17 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
     m_pCommand->lineEdit()->installEventFilter(this);
 
     m_rPane.m_fnOutputSink = [this](const std::string& text) { QueueText(text); };
+    // The buttons and commands follow a command's start at once, before its first cycles: each
+    // change repaints the window.
+    m_rPane.m_fnRunStateSink = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                UpdateRunButton();
+                if (m_fnRunStateChanged) m_fnRunStateChanged();
+            },
+            Qt::QueuedConnection);
+    };
     // The engine switches the run state from its own thread.
     m_pDrainTimer = new QTimer(this);
     m_pDrainTimer->setSingleShot(true);
@@ -85,6 +96,7 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
 
 COutputPaneView::~COutputPaneView() {
     m_rPane.m_fnOutputSink = nullptr;
+    m_rPane.m_fnRunStateSink = nullptr;
 }
 
 bool COutputPaneView::eventFilter(QObject* watched, QEvent* event) {

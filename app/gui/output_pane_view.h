@@ -44,6 +44,10 @@ public:
     // The window rule for one piece: returns true when the first 4096 characters were dropped.
     static bool AppendShown(std::string& shown, const std::string& piece);
 
+    // Runs on the GUI thread as a command starts and as it ends, after the run button follows:
+    // the main frame's commands follow the run state with it.
+    std::function<void()> m_fnRunStateChanged;
+
     // Text is shown at most this often: every showing repaints the window, which a software
     // renderer draws on all cores while the kernel's team wants them.
     static constexpr int Drain_Gap_Ms = 250;

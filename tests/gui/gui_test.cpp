@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSlider>
 #include <QTest>
@@ -157,22 +158,28 @@ TEST_F(GuiProgram, ARunningCommandsTextIsShownOnceASecondAndItsLastLinesAsItEnds
     }
 }
 
-// The view of a model that a command makes is drawn before the command's solve runs its first
-// cycle, so that its rebuild and drawing do not share the solve's cores; here the view takes
-// 300 ms to draw, as a large model does on a software renderer.
+// The view of a model that a command makes, and the buttons and commands that follow a running
+// command, are drawn before the command's solve runs its first cycle, so that the drawing does
+// not share the solve's cores; here the view takes 300 ms to draw, as a large model does on a
+// software renderer.
 TEST_F(GuiProgram, ASolveStartsOnceTheViewShowsTheModelItsCommandMade) {
     Start();
     CModelView* view = Doc()->ModelFrame()->ModelView();
     const auto chained = view->m_fnDrawn;
     int drawnAt = -1;  // the cycle count as the first drawing of the model ends
+    bool runOffAtDraw = false, saveOffAtDraw = false;
     view->m_fnDrawn = [&] {
         if (chained) chained();
         if (drawnAt >= 0 || Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount == 0) return;
+        // The window that this drawing shows has the running command's state already.
+        runOffAtDraw = !Frame()->PaneView()->RunButton()->isEnabled();
+        saveOffAtDraw = !Frame()->Action(57603)->isEnabled();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         drawnAt = Iter_Now;
     };
     for (int round = 0; round < 3; ++round) {
         drawnAt = -1;
+        runOffAtDraw = saveOffAtDraw = false;
         ASSERT_TRUE(
             RunAndWait("dyna.Clear(); kelmor.GenBrick3D(2, 2, 2, 4, 4, 4, 1); kelmor.SetModel(\"linear\"); "
                        "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); "
@@ -182,7 +189,10 @@ TEST_F(GuiProgram, ASolveStartsOnceTheViewShowsTheModelItsCommandMade) {
                        "solved " + std::to_string(round) + "\r\n"))
             << Shown();
         EXPECT_EQ(drawnAt, 0) << "round " << round;
+        EXPECT_TRUE(runOffAtDraw) << "round " << round;
+        EXPECT_TRUE(saveOffAtDraw) << "round " << round;
     }
+    EXPECT_TRUE(Frame()->PaneView()->RunButton()->isEnabled());
     view->m_fnDrawn = chained;
 }
 

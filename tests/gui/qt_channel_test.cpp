@@ -75,9 +75,11 @@ TEST(QtNotifyChannel, ASettleComesBackOnceTheCodesBeforeItAreHandledAndPainted) 
         while (!done && clock.elapsed() < 20000) QTest::qWait(1);
         engine.join();
         EXPECT_TRUE(settled) << round;
-        EXPECT_GT(paintsAtReturn, paintsBefore) << "the repaint the codes asked for is drawn first; round " << round;
+        EXPECT_GT(paintsAtReturn, paintsBefore)
+            << "the repaint the codes asked for is drawn first; round " << round;
         const std::vector<std::uint64_t> expected{NotifyModelChanged, NotifyRedrawModel, NotifySettleView};
-        EXPECT_EQ(std::vector<std::uint64_t>(codesAtReturn.end() - 3, codesAtReturn.end()), expected) << round;
+        EXPECT_EQ(std::vector<std::uint64_t>(codesAtReturn.end() - 3, codesAtReturn.end()), expected)
+            << round;
     }
 
     // On the GUI's own thread the settle runs at once.
