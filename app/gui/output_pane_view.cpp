@@ -85,10 +85,10 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
             },
             Qt::QueuedConnection);
     };
-    // The engine switches the run state from its own thread.
     m_pDrainTimer = new QTimer(this);
     m_pDrainTimer->setSingleShot(true);
     connect(m_pDrainTimer, &QTimer::timeout, this, [this] { Drain(); });
+    // The engine switches the run state from its own thread.
     m_pPoll = new QTimer(this);
     connect(m_pPoll, &QTimer::timeout, this, [this] { UpdateRunButton(); });
     m_pPoll->start(50);

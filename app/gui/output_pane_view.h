@@ -74,7 +74,7 @@ private:
     std::vector<std::string> m_aQueued;
     std::atomic<bool> m_bDrainPosted{false};
     QElapsedTimer m_oSinceDrain;  // since text was last shown
-    bool m_bWasRunning = false;   // a command ran at the last poll
+    bool m_bWasRunning = false;   // a command ran when the run state was last looked at
     bool m_bShownInRun = false;   // text was last shown while a command ran
     std::string m_strShown;
 };
