@@ -3,13 +3,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
+#include "platform/event.h"
 #include "runtime/model/model.h"
 
 namespace {
@@ -56,21 +54,12 @@ void CQtNotifyChannel::Send(std::uint64_t code, std::int64_t param) {
 }
 
 bool CQtNotifyChannel::Settle(int timeoutMs) {
-    struct Wait {
-        std::mutex lock;
-        std::condition_variable done;
-        bool settled = false;
-    };
-    const auto wait = std::make_shared<Wait>();
-    auto settle = [this, wait] {
+    const auto settled = std::make_shared<tovrix::Event>();
+    auto settle = [this, settled] {
         Run(NotifySettleView, 0);
         // The widgets' repaints wait as low-priority events: they are drawn now, before the run.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        {
-            std::lock_guard lock(wait->lock);
-            wait->settled = true;
-        }
-        wait->done.notify_all();
+        settled->Set();
     };
     if (QThread::currentThread() == thread()) {
         settle();
@@ -79,8 +68,7 @@ bool CQtNotifyChannel::Settle(int timeoutMs) {
     // Under a model or result lock the GUI may be waiting for that lock: no settle then.
     if (DemV::ModelLockDepth() > 0) return false;
     QMetaObject::invokeMethod(this, settle, Qt::QueuedConnection);
-    std::unique_lock lock(wait->lock);
-    return wait->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return wait->settled; });
+    return settled->Wait(timeoutMs);
 }
 
 namespace gui {
