@@ -8,6 +8,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/blocks/node_sums.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
@@ -155,7 +156,7 @@ extern "C" int CalSpringBoundKernel() {
     return 0;
 }
 
-void Add_Spring_Bound_Node_Stiffness(std::unordered_map<const BlockNode*, double>& sums) {
+void Add_Spring_Bound_Node_Stiffness(NodeStepSums& sums) {
     for (const SpringBound& r : SpringBoundTable) {
         if (r.Active != 1) continue;
         const double k =
@@ -166,7 +167,7 @@ void Add_Spring_Bound_Node_Stiffness(std::unordered_map<const BlockNode*, double
             if (!face) continue;
             for (int32_t n = 0; n < face->NodeCount; ++n)
                 if (const BlockNode* node = e->Nodes[face->Nodes[n]])
-                    sums[node] += k * std::fabs(face->NodeArea()[n]);
+                    sums.AddStiffness(node, k * std::fabs(face->NodeArea()[n]));
         }
     }
 }

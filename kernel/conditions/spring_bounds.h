@@ -16,6 +16,7 @@
 #include <vector>
 
 struct BlockNode;
+class NodeStepSums;
 
 struct SpringBound {
     int32_t Type = 1;                // 1 global axes, 2 the face's local axes
@@ -53,4 +54,4 @@ int CalSpringBoundKernel();
 // Adds to sums the stiffness the active records put on each node: per face, the largest unit
 // stiffness times the node's area share (a bound of the record's 3 x 3 stiffness in either
 // direction mode), summed over the faces.
-void Add_Spring_Bound_Node_Stiffness(std::unordered_map<const BlockNode*, double>& sums);
+void Add_Spring_Bound_Node_Stiffness(NodeStepSums& sums);

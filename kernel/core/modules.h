@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+class NodeStepSums;
 struct BlockElement;
 struct ContactSpring;
 struct HistRegion;
@@ -235,6 +236,13 @@ enum class TimeStepSlot : int {
     X(TimeStepScale_Springs, void, (double target, int type))                                               \
     X(TimeStepScale_Particles, void, (double target, int type))                                             \
     X(TimeStepScale_Bars, void, (double target, int type))                                                  \
+    /* Time step: what each module adds at block nodes (stiffness, dashpots), for the nodal bound */        \
+    X(TimeStep_Link_Node_Sums, void, (NodeStepSums & sums))                                                 \
+    X(TimeStep_Bar_Node_Sums, void, (NodeStepSums & sums))                                                  \
+    X(TimeStep_RigidFace_Node_Sums, void, (NodeStepSums & sums))                                            \
+    X(TimeStep_Quiet_Node_Sums, void, (NodeStepSums & sums))                                                \
+    X(TimeStep_FreeField_Node_Sums, void, (NodeStepSums & sums))                                            \
+    X(TimeStep_Particle_Node_Sums, void, (NodeStepSums & sums))                                             \
     /* State restore: steps of other modules in the apply pass */                                           \
     X(Restore_Clear_Monitor_Values, void, ())                                                               \
     X(Restore_After_Particles, void, ())                                                                    \

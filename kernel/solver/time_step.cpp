@@ -9,6 +9,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/critical_step.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/conditions/spring_bounds.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"
@@ -66,13 +67,14 @@ double Coupled_Critical_Step(const BlockElement* e) {
     return Elem_Critical_Height(e) / std::sqrt(Coupled_Modulus(e) / e->Density);
 }
 
-// Stiffness of the contact springs and spring boundaries on their nodes. A contact spring is
-// bounded by a diagonal: with its largest stiffness k (normal or shear) and its target face
-// weights w, its stiffness is at most k (1 + sum w) on its own node and k w_j (1 + sum w) on target
-// node j. The springs of the elastic term: active, against a live deformable target with a normal
-// stiffness above 0.
-std::unordered_map<const BlockNode*, double> Node_Spring_Stiffness() {
-    std::unordered_map<const BlockNode*, double> sums;
+// Stiffness of the contact springs and spring boundaries on their nodes, with what the other
+// modules add at block nodes (their TimeStep_*_Node_Sums hooks: stiffness and dashpots). A contact
+// spring is bounded by a diagonal: with its largest stiffness k (normal or shear) and its target
+// face weights w, its stiffness is at most k (1 + sum w) on its own node and k w_j (1 + sum w) on
+// target node j. The springs of the elastic term: active, against a live deformable target with a
+// normal stiffness above 0.
+NodeStepSums Node_Spring_Stiffness() {
+    NodeStepSums sums;
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1 || !s->Node || !s->TargetElem) continue;
         const BlockElement* t = s->TargetElem;
@@ -88,13 +90,19 @@ std::unordered_map<const BlockNode*, double> Node_Spring_Stiffness() {
             for (int32_t j = 0; j < face->NodeCount && j < 4; ++j) weights += std::fabs(s->Weights[j]);
         }
         const double spread = 1.0 + weights;
-        sums[s->Node] += k * spread;
+        sums.AddStiffness(s->Node, k * spread);
         if (face)
             for (int32_t j = 0; j < face->NodeCount && j < 4; ++j)
                 if (const BlockNode* n = t->Nodes[face->Nodes[j]])
-                    sums[n] += k * std::fabs(s->Weights[j]) * spread;
+                    sums.AddStiffness(n, k * std::fabs(s->Weights[j]) * spread);
     }
     Add_Spring_Bound_Node_Stiffness(sums);
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_Link_Node_Sums>(sums);
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_Bar_Node_Sums>(sums);
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_RigidFace_Node_Sums>(sums);
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_Quiet_Node_Sums>(sums);
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_FreeField_Node_Sums>(sums);
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_Particle_Node_Sums>(sums);
     return sums;
 }
 
@@ -124,31 +132,38 @@ double Node_Row_Sum(const BlockNode* n, double extra) {
     return largest;  // a sum that is not a number never raises it
 }
 
-double Extra_Of(const std::unordered_map<const BlockNode*, double>& sums, const BlockNode* n) {
-    const auto it = sums.find(n);
-    return it == sums.end() ? 0.0 : it->second;
-}
-
 // The nodal bound of the block mechanics: the central-difference step is stable while
 // dt <= 2 / sqrt(lambda_max(M^-1 K)), and by Gershgorin lambda_max <= max over the moving nodes
 // of R / m, R the node's row sum. It holds for every element shape, both element modes and
-// springs meeting at a node, where one element's h / c_p or one spring's sqrt(m / k) does not; NaN
-// when no node gives a bound.
+// springs meeting at a node, where one element's h / c_p or one spring's sqrt(m / k) does not. A
+// node that carries dashpots (c) takes the damped bound of Damped_Node_Step. NaN when no node
+// gives a bound.
 double Nodal_Bound_Step() {
-    const std::unordered_map<const BlockNode*, double> springs = Node_Spring_Stiffness();
+    const NodeStepSums sums = Node_Spring_Stiffness();
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const long count = static_cast<long>(nodes.size());
     double worst = 0.0;
-#pragma omp parallel for reduction(max                       \
-                                   : worst) schedule(static) \
+    double damped = INFINITY;  // the least step of the nodes with dashpots
+#pragma omp parallel for reduction(max                                           \
+                                   : worst) reduction(min                        \
+                                                      : damped) schedule(static) \
     num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = nodes[static_cast<std::size_t>(i)];
         if (!(n->Mass() > 0.0)) continue;  // not accelerated
-        const double ratio = Node_Row_Sum(n, Extra_Of(springs, n)) / n->Mass();
+        const double rowSum = Node_Row_Sum(n, sums.Stiffness(n));
+        const double c = sums.HasDashpots() ? sums.Dashpot(n) : 0.0;
+        if (c > 0.0) {
+            const double step = Damped_Node_Step(n->Mass(), rowSum, c);
+            if (step < damped) damped = step;
+            continue;
+        }
+        const double ratio = rowSum / n->Mass();
         if (ratio > worst) worst = ratio;
     }
-    return worst > 0.0 ? 2.0 / std::sqrt(worst) : NAN;
+    const double undamped = worst > 0.0 ? 2.0 / std::sqrt(worst) : NAN;
+    if (!(damped < INFINITY)) return undamped;
+    return std::isnan(undamped) || damped < undamped ? damped : undamped;
 }
 
 // Under creep with virtual masses the nodes move by the virtual step and Time_Step is the creep
@@ -307,10 +322,12 @@ uint64_t Virtual_Mass_Inputs() {
         h.Add(s->Ks);
         h.Add(s->Weights, sizeof s->Weights);
     }
-    std::unordered_map<const BlockNode*, double> bounds;
-    Add_Spring_Bound_Node_Stiffness(bounds);
-    for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        if (const auto it = bounds.find(n); it != bounds.end()) h.Add(it->second);
+    // What the spring boundaries and the other modules add at the nodes, in node order.
+    const NodeStepSums sums = Node_Spring_Stiffness();
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        h.Add(sums.Stiffness(n));
+        h.Add(sums.Dashpot(n));
+    }
     return h.value;
 }
 
@@ -332,8 +349,8 @@ void Renew_Virtual_Mass_Extra() {
     if (Extra_Current && inputs == Extra_Inputs) return;
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
     const std::vector<BlockNode*> nodes = Moving_Nodes();
-    const std::unordered_map<const BlockNode*, double> springs = Node_Spring_Stiffness();
-    std::unordered_map<const BlockNode*, double> bounds;
+    const NodeStepSums springs = Node_Spring_Stiffness();
+    NodeStepSums bounds;
     Add_Spring_Bound_Node_Stiffness(bounds);
     const double dt = Virtural_Step;
     const long count = static_cast<long>(nodes.size());
@@ -341,10 +358,12 @@ void Renew_Virtual_Mass_Extra() {
     for (long i = 0; i < count; ++i) {
         BlockNode* n = nodes[static_cast<std::size_t>(i)];
         const double own = n->VMass() > 0.0 ? n->VMass() : Node_Stiffness_From_Elements(n);
-        const double bound = Extra_Of(bounds, n);
-        // Local damping raises the force against the motion by up to (1 + alpha).
+        const double bound = bounds.Stiffness(n);
+        // Local damping raises the force against the motion by up to (1 + alpha); dashpots ask
+        // for c dt / 2 more (Damped_Node_Mass).
         const double alpha = std::fabs(n->LocalDamp());
-        const double floor = (1.0 + alpha) * dt * dt / 4.0 * Node_Row_Sum(n, Extra_Of(springs, n));
+        const double floor =
+            Damped_Node_Mass(dt, (1.0 + alpha) * Node_Row_Sum(n, springs.Stiffness(n)), springs.Dashpot(n));
         const double extra = std::fmax(bound, floor - own);
         n->VMassExtra() = extra > 0.0 && std::isfinite(extra) ? extra : 0.0;
     }
