@@ -1,5 +1,7 @@
 #include "kernel/core/state.h"
 
+#include "kernel/core/divergence.h"
+
 RecordList<BlockElement> Elem_List;
 std::vector<BlockElement*> Elem_Id_Vector;
 std::vector<BlockElement*> Elem_Vector;
@@ -65,6 +67,7 @@ void ResetCoreStateToLoad() {
     Stop_Cal = 0;
     Out_Range_Stop = 0;
     Cal_Converge_State = 0;
+    Kernel_Forget_Divergence();
     Solid_Unbal_Ratio = Bar_Unbal_Ratio = Pore_Unbal_Ratio = Heat_Unbal_Ratio = 0.0;
     Particle_Unbal_Ratio = FracSeepage_Unbal_Ratio = 1.0;
     Work_Path = ".";

@@ -21,6 +21,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "kernel/seepage/seepage_growth.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -59,8 +60,28 @@ void Finish_Pass(FracSeepageModel& m, double P, double D, bool floorP) {
     }
 }
 
+// The references of the liquid (modes 1 and 4) and of the gas pressure passes.
+Seepage_Growth Frac_Liquid_Growth, Frac_Gas_Growth;
+
+// The node values after a pressure pass: pressure, saturation and stored fluid finite, the largest
+// pressure and prescribed pressure, and in a liquid the largest bulk modulus of the used elements.
+Seepage_Extent Frac_Extent(const FracSeepageModel& m, bool gas) {
+    double largest = 0.0, fixed = 0.0, scale = 0.0;
+    bool finite = true;
+    for (const FracSeepageNode& n : m.Nodes) {
+        const double p = std::fabs(n.FracP);
+        if (!std::isfinite(p) || !std::isfinite(n.Sat) || !std::isfinite(n.FluidContent)) finite = false;
+        if (p > largest) largest = p;
+        if (n.IfFixPP && std::fabs(n.FixedPP) > fixed) fixed = std::fabs(n.FixedPP);
+    }
+    if (!gas)
+        for (const FracSeepageElem& e : m.Elems)
+            if (e.IfUsed && std::isfinite(e.FBulk) && e.FBulk > scale) scale = e.FBulk;
+    return {largest, fixed, scale, finite};
+}
+
 // One ordered pass over the nodes: body(n, part) adds to the pressure and change sums that
-// Finish_Pass turns into the pass's error.
+// Finish_Pass turns into the pass's error; then the growth of its values.
 template <class Body>
 void Node_Pass(FracSeepageModel& m, bool floorP, Body&& body) {
     double PD[2] = {0.0, 0.0};
@@ -71,6 +92,13 @@ void Node_Pass(FracSeepageModel& m, bool floorP, Body&& body) {
     });
     const double P = PD[0], D = PD[1];
     Finish_Pass(m, P, D, floorP);
+    const bool gas = m.FS_Seepage_Mode == 2;
+    const auto pressure = [](std::size_t i, const void* nodes) {
+        return static_cast<const FracSeepageNode*>(nodes)[i].FracP;
+    };
+    if (Seepage_Grown(gas ? Frac_Gas_Growth : Frac_Liquid_Growth, Frac_Extent(m, gas), m.Nodes.size(),
+                      pressure, m.Nodes.data()))
+        Kernel_Report_Divergence();
 }
 
 // Saturation update of modes 1 and 4 from the net outflow u and the fracture volumes.

@@ -12,6 +12,13 @@ void Cal_Node_Temperature();
 void Elem_Heat_Transfer();
 void Contact_Heat_Transfer();
 
+// The heat step's nodal bound: the node pass is explicit (forward) in time and stable while
+// dt <= 2 / lambda_max(C^-1 A), A the conduction matrix of the element pass and, while
+// If_Contact_Transf_Heat is on, of the contact pass, C the node's heat capacity SpeciHeat Density
+// NodeVolume (the heat record's density). By Gershgorin lambda_max <= max over the free nodes of
+// R / C, R the absolute row sum of A. NaN when no node gives a bound.
+double Heat_Nodal_Bound_Step();
+
 extern "C" {
 // Each does nothing (and leaves *ratio) unless Config_Heat is on and block elements exist;
 // each returns 0.

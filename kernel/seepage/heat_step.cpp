@@ -9,6 +9,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
@@ -319,6 +320,138 @@ void Thermal_Cal_Step() {
     Cal_Node_Temperature();
     Elem_Heat_Transfer();
     if (If_Contact_Transf_Heat) Contact_Heat_Transfer();
+}
+
+namespace {
+
+// Row `row` (a local vertex) of element e's conduction matrix as the element pass forms it: A[b]
+// for every local vertex b, so that the pass hands the node -sum_b A[b] Temp(b). Per sub-cell the
+// P1 conduction matrix k G_u . G_v / (Dim^2 V SubCellSets), G_v the vector of the face opposite
+// vertex v and k the mean conductivity of its vertices. False for an element the pass leaves out.
+bool Heat_Elem_Row(const BlockElement* e, int32_t row, double* A) {
+    if (!Takes_Part(e) || e->TotalVertex > Max_Elem_Vertex) return false;
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        if (!e->Nodes[a] || !e->Nodes[a]->HeatData) return false;
+        A[a] = 0.0;
+    }
+    const int dim = e->Is2D() ? 2 : 3;
+    for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+        const ElemSubCell& cell = e->SubCells[s];
+        int u = -1;
+        for (int v = 0; v <= dim; ++v)
+            if (cell.Nodes[v] == row) u = v;
+        if (u < 0 || !(cell.Volume > 0.0)) continue;
+        double k = 0.0, G[4][3];
+        for (int v = 0; v <= dim; ++v) {
+            k += e->Nodes[cell.Nodes[v]]->HeatData->HeatTransC;
+            Face_Vector(cell, dim, (v + 1) % (dim + 1), G[v]);
+        }
+        k /= dim + 1;
+        const double c = k / (dim * e->SubCellSets) / (dim * cell.Volume);
+        for (int v = 0; v <= dim; ++v)
+            A[cell.Nodes[v]] += c * (G[u][0] * G[v][0] + G[u][1] * G[v][1] + G[u][2] * G[v][2]);
+    }
+    return true;
+}
+
+// The absolute row sums the contact pass adds at the nodes. A spring's flow g (T_own - sum w_j
+// T_j), g = C_h HeatTransC(own) NodeArea / (2 L), is g u u^T with u = (1, -w): it adds
+// g (1 + sum |w|) to its own node's row and g |w_j| (1 + sum |w|) to target node j's; an edge
+// contact's, g v v^T with v its four weights, g |v_a| sum |v| to node a's.
+NodeStepSums Contact_Conductance_Sums() {
+    NodeStepSums sums;
+    const double ch = Contact_Transf_Heat_Coeff;
+    for (const ContactSpring* s : Spring_Vector) {
+        if (s->Active != 1 || s->InContact != 1 || !s->Elem || !s->TargetElem || s->Elem->Model == 0 ||
+            s->TargetElem->Model == 0 || !s->Node || !s->Node->HeatData || !s->NodeArea)
+            continue;
+        const BlockElement* target = s->TargetElem;
+        if (s->TargetFace < 0 || s->TargetFace >= target->TotalFace) continue;
+        const ElemFace& face = target->Faces[s->TargetFace];
+        double weights = 0.0;
+        for (int32_t j = 0; j < face.NodeCount && j < 4; ++j) weights += std::fabs(s->Weights[j]);
+        const double g = std::fabs(ch * s->Node->HeatData->HeatTransC / Characteristic_Length(s->Elem) *
+                                   *s->NodeArea * 0.5);
+        sums.AddStiffness(s->Node, g * (1.0 + weights));
+        for (int32_t j = 0; j < face.NodeCount && j < 4; ++j)
+            sums.AddStiffness(target->Nodes[face.Nodes[j]], g * std::fabs(s->Weights[j]) * (1.0 + weights));
+    }
+    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        const ContactSpring* A = edge.SpringA;
+        const ContactSpring* B = edge.SpringB;
+        if (!A || !B || !A->Elem || !A->NodeArea || !B->NodeArea) continue;
+        const BlockElement* e = A->Elem;
+        if (e->Model == 0 || edge.NodeA < 0 || edge.NodeA >= e->TotalVertex || edge.NodeB < 0 ||
+            edge.NodeB >= e->TotalVertex)
+            continue;
+        const BlockNode* a = e->Nodes[edge.NodeA];
+        const BlockNode* b = e->Nodes[edge.NodeB];
+        if (!a->HeatData || !b->HeatData) continue;
+        const double k = (a->HeatData->HeatTransC + b->HeatData->HeatTransC) * 0.5;
+        const double g =
+            std::fabs(((*A->NodeArea + *B->NodeArea) * 0.5) * (ch * k / Characteristic_Length(e)) * 0.5);
+        for (const EdgeContact& c : edge.EdgeContacts) {
+            const BlockElement* t = c.TargetElem;
+            if (!t || t->Model == 0 || c.TargetNodeA < 0 || c.TargetNodeA >= t->TotalVertex ||
+                c.TargetNodeB < 0 || c.TargetNodeB >= t->TotalVertex)
+                continue;
+            const BlockNode* x = t->Nodes[c.TargetNodeA];
+            const BlockNode* y = t->Nodes[c.TargetNodeB];
+            if (!x->HeatData || !y->HeatData) continue;
+            const double w[4] = {c.WeightA, c.WeightB, c.TargetWeightA, c.TargetWeightB};
+            const double sum = std::fabs(w[0]) + std::fabs(w[1]) + std::fabs(w[2]) + std::fabs(w[3]);
+            const BlockNode* nodes[4] = {a, b, x, y};
+            for (int j = 0; j < 4; ++j) sums.AddStiffness(nodes[j], g * std::fabs(w[j]) * sum);
+        }
+    }
+    return sums;
+}
+
+}  // namespace
+
+double Heat_Nodal_Bound_Step() {
+    if (!Has_Blocks()) return NAN;
+    const NodeStepSums contacts = If_Contact_Transf_Heat ? Contact_Conductance_Sums() : NodeStepSums();
+    const long count = static_cast<long>(Node_Vector.size());
+    double least = INFINITY;
+#pragma omp parallel for schedule(static) reduction(min      \
+                                                    : least) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+    for (long i = 0; i < count; ++i) {
+        const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
+        const NodeHeatData* h = n->HeatData;
+        if (n->NeighborElemCount() == 0 || !h || h->IfFixTemp) continue;
+        const double capacity = h->SpeciHeat * h->Density * n->NodeVolume;
+        if (!(capacity > 0.0)) continue;  // the run's pre-check refuses it
+        // The node's row of the assembled conduction matrix, by neighbour node.
+        const BlockNode* neighbour[64];
+        double entry[64];
+        int used = 0;
+        double overflow = 0.0;  // entries beyond the table, added by absolute value
+        for (const NodeElemRef& ref : n->NeighborElems) {
+            double A[Max_Elem_Vertex];
+            if (!ref.Elem || !Heat_Elem_Row(ref.Elem, ref.LocalIndex, A)) continue;
+            for (int32_t b = 0; b < ref.Elem->TotalVertex; ++b) {
+                const BlockNode* m = ref.Elem->Nodes[b];
+                int j = 0;
+                while (j < used && neighbour[j] != m) ++j;
+                if (j < used) {
+                    entry[j] += A[b];
+                } else if (used < 64) {
+                    neighbour[used] = m;
+                    entry[used++] = A[b];
+                } else {
+                    overflow += std::fabs(A[b]);
+                }
+            }
+        }
+        double row = overflow + contacts.Stiffness(n);
+        for (int j = 0; j < used; ++j) row += std::fabs(entry[j]);
+        if (!(row > 0.0)) continue;
+        const double step = 2.0 * capacity / row;
+        if (step < least) least = step;
+    }
+    return least < INFINITY ? least : NAN;
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pass_export.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "kernel/seepage/seepage_growth.h"
 #include "kernel/seepage/subcell_lanes.h"
 #include "kernel/setup/block_materials.h"
 #include "platform/numbers.h"
@@ -81,9 +82,40 @@ void Set_Ratio_Of(const double sums[2]) {
     Set_Ratio(changeSum, pressureSum);
 }
 
+// The references of the liquid (with Biot) and of the gas node passes.
+Seepage_Growth Liquid_Growth, Gas_Growth;
+
+// The values of the nodes with elements after a node pass: pressure, saturation and fluid
+// density finite, the largest pressure and prescribed pressure, and in a liquid the largest
+// modulus of the fluid's storage (FBulk, or BiotM under the Biot pass).
+Seepage_Extent Pore_Extent(bool gas) {
+    const bool biot = If_Biot_Cal == 1;
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+    double largest = 0.0, fixed = 0.0, scale = 0.0;
+    int bad = 0;
+#pragma omp parallel for schedule(static) reduction(max : largest, fixed, scale) reduction(+ : bad) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Light_Items))
+    for (int64_t i = 0; i < nodes; ++i) {
+        const BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount() == 0 || !n->PoreData) continue;
+        const NodePoreData& d = *n->PoreData;
+        const double p = std::fabs(n->PoreP());
+        if (!std::isfinite(p) || !std::isfinite(d.Sat) || !std::isfinite(d.FDensity) ||
+            !std::isfinite(d.DeltaPoreP))
+            ++bad;
+        if (p > largest) largest = p;
+        if (d.IfFixPP && std::fabs(d.FixedPP) > fixed) fixed = std::fabs(d.FixedPP);
+        if (!gas) {
+            const double m = biot ? d.BiotM : d.FBulk;
+            if (std::isfinite(m) && m > scale) scale = m;
+        }
+    }
+    return {largest, fixed, scale, bad == 0};
+}
+
 // A node pass at each node with elements, body(n, d, part) adding to the two ordered sums (the
-// pressure or density, its change) that give the pass's ratio.
-template <class Body>
+// pressure or density, its change) that give the pass's ratio; then the growth of its values.
+template <bool gas = false, class Body>
 void Pore_Node_Pass(Body&& body) {
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     double sums[2] = {};
@@ -94,6 +126,10 @@ void Pore_Node_Pass(Body&& body) {
         body(n, *n->PoreData, part);
     });
     Set_Ratio_Of(sums);
+    const auto pressure = [](std::size_t i, const void*) { return Node_Vector[i]->PoreP(); };
+    if (Seepage_Grown(gas ? Gas_Growth : Liquid_Growth, Pore_Extent(gas), Node_Vector.size(), pressure,
+                      nullptr))
+        Kernel_Report_Divergence();
 }
 
 // The end of a liquid node pass at one node: its new pressure into the sums, the flow cleared.
@@ -568,7 +604,7 @@ void PoreSP_Node_Gas() {
     const double dt = Time_Step;
     const bool biot = If_Biot_Cal == 1, renew = If_Renew_Porosity == 1, langmuir = If_Langmuir_Cal == 1;
     const int32_t iter = Iter_Now;
-    Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
+    Pore_Node_Pass<true>([&](BlockNode* n, NodePoreData& d, double* part) {
         const double V = n->NodeVolume, rho = d.FDensity, por = d.Porosity;
         double p = n->PoreP();
         double w = (d.Discharge - rho * d.FluxBound - rho * d.SourceBound) * dt / (por * V);

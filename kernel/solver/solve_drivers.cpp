@@ -300,6 +300,12 @@ bool Nothing_To_Run(const std::string& startLine) {
     return true;
 }
 
+// What a driver returns once its cycles ran: 1 when the kernel stopped the run as diverged,
+// else 0.
+int Run_End_Code() {
+    return Kernel_Divergence_Cycle() != 0 ? 1 : 0;
+}
+
 // Wall time of a solve, to the microsecond: a short solve reports its fraction of a second.
 using SolveClock = std::chrono::steady_clock;
 
@@ -346,7 +352,7 @@ int Epilogue(SolveClock::time_point start, const RatioTarget& goal = {}) {
                             goal.target, Iter_Now);
         Flush_Message_To_Host();
     }
-    return 0;
+    return Run_End_Code();
 }
 
 void ClearInterfaceFlag() {
@@ -512,7 +518,7 @@ int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8
 
 int Dyna_Solver() {
     OneCycle(false);
-    return 0;
+    return Run_End_Code();
 }
 
 int StopKernalCal() {

@@ -16,15 +16,18 @@ extern "C" {
 int Dyna_BeforeCal_Kernel();
 int Dyna_BeforeCal();
 
-// Driver loops: 0 when the loop ran, -1 when the preparation (or SuperCal's monitor test)
-// refused. At least one cycle runs once the preparation passed.
+// Driver loops: 0 when the loop ran, 1 when it ran and the kernel stopped it as diverged
+// (Kernel_Divergence_Cycle gives the cycle), -1 when the preparation (or SuperCal's monitor
+// test) refused. At least one cycle runs once the preparation passed.
 int solve();
 int step(int cycles);
 int dyna_cycle(double endTime);
 int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger,
              double keyValue);
 
-// Exactly one cycle and the clock advance: no preparation, files, output or tests. Returns 0.
+// Exactly one cycle and the clock advance: no preparation, files, output or tests. Returns 1
+// while the run is stopped as diverged (from the cycle that diverged until the next run
+// preparation; the divergence text is shown once), else 0.
 int Dyna_Solver();
 
 // Asks a running loop to end after its current cycle. Returns 0.

@@ -19,6 +19,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/seepage/heat_conduction.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
@@ -28,6 +29,8 @@ constexpr double Start_Step = 1e20;
 // The start value lowered only by the terms' safety factors (0.9 at most three times) stays
 // above this; every step computed from an item lies far below it.
 constexpr double No_Term_Limit = 1e19;
+// The heat term's factor on the nodal bound of the heat pass.
+constexpr double Heat_Nodal_Safety = 0.9;
 
 void Lower(double& step, double candidate) {
     if (candidate < step) step = candidate;  // a term that is not a number never lowers it
@@ -203,11 +206,14 @@ double PoreSeepageTerm(double step) {
     return step;
 }
 
+// Per element 0.1 h^2 / (lambda / rho / c) with the means of its nodes' heat records (the
+// density the node pass divides by, not the element's), then 0.9 times the nodal bound of the
+// heat pass (Heat_Nodal_Bound_Step), which also holds across contacts.
 double HeatTerm(double step) {
     if (!Config_Heat || !Heat_Cal || Total_Block_Num <= 0) return step;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->TotalVertex <= 0) continue;
-        double conduction = 0.0, specificHeat = 0.0;
+        double conduction = 0.0, specificHeat = 0.0, density = 0.0;
         bool complete = true;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const NodeHeatData* d = e->Nodes[i] ? e->Nodes[i]->HeatData : nullptr;
@@ -217,12 +223,15 @@ double HeatTerm(double step) {
             }
             conduction += d->HeatTransC;
             specificHeat += d->SpeciHeat;
+            density += d->Density;
         }
-        if (!complete) continue;
+        // A node without its density (-1 unset) is the pre-check's to refuse.
+        if (!complete || !(density > 0.0)) continue;
         const double n = e->TotalVertex;
         const double h = Elem_Critical_Height(e);
-        Lower(step, 0.1 * h * h / ((conduction / n) / e->Density / (specificHeat / n)));
+        Lower(step, 0.1 * h * h / ((conduction / n) / (density / n) / (specificHeat / n)));
     }
+    Lower(step, Heat_Nodal_Safety * Heat_Nodal_Bound_Step());
     return step;
 }
 

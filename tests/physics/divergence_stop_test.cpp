@@ -11,6 +11,7 @@
 
 #include "block_mesh.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/core/divergence.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/solver/model_values.h"
 #include "kernel/solver/solve_drivers.h"
@@ -86,7 +87,7 @@ TEST_P(DivergenceStop, StopsWithTheMessageAndLeavesTheModelReadable) {
     ASSERT_EQ(Cal_TimeStep(1.0), 0);
     const double critical = Time_Step / 0.9;
     Time_Step = 100.0 * critical;
-    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(Run(), 1);  // ran, and stopped as diverged
 
     // A growth of about (100)^2 per cycle passes 1e30 within a few tens of cycles.
     EXPECT_GT(Iter_Now, 0);
@@ -97,6 +98,13 @@ TEST_P(DivergenceStop, StopsWithTheMessageAndLeavesTheModelReadable) {
     const auto messages = host.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, Divergence_Text);
+
+    // Single cycles on the diverged state say so by their result and show the text no more.
+    const int32_t cycle = Kernel_Divergence_Cycle();
+    EXPECT_GT(cycle, 0);
+    for (int k = 0; k < 20; ++k) ASSERT_EQ(Quietly([] { return Dyna_Solver(); }), 1);
+    EXPECT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(Kernel_Divergence_Cycle(), cycle);
 
     // The diverged model is still there to be read.
     double value = 0.0;

@@ -205,6 +205,7 @@ TEST_F(TimeStep, PoreSeepageAndHeatTerms) {
         n->HeatData = new NodeHeatData;
         n->HeatData->HeatTransC = 2.0;
         n->HeatData->SpeciHeat = 1000.0;
+        n->HeatData->Density = 1500.0;  // the node pass's density, not the element's 2500
     }
     const struct {
         const char* name;
@@ -213,7 +214,7 @@ TEST_F(TimeStep, PoreSeepageAndHeatTerms) {
     } cases[] = {
         {"pore: 0.5 h^2 / (K / (n / Kf))", 1, 0, 0, 0.5 / (1e-8 / (0.5 / 2e9))},
         {"pore with Biot: 0.5 h^2 / (K M)", 1, 1, 0, 0.5 / (1e-8 * 2e9)},
-        {"heat: 0.1 h^2 / (lambda / rho / c)", 0, 0, 1, 0.1 / (2.0 / 2500.0 / 1000.0)},
+        {"heat: 0.1 h^2 / (lambda / rho / c), rho the heat density", 0, 0, 1, 0.1 / (2.0 / 1500.0 / 1000.0)},
         {"both: the smaller", 1, 0, 1, 0.5 / (1e-8 / (0.5 / 2e9))},
     };
     for (const auto& c : cases) {

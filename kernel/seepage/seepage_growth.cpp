@@ -1,0 +1,55 @@
+#include "kernel/seepage/seepage_growth.h"
+
+#include <algorithm>
+
+#include "kernel/core/divergence.h"
+
+namespace {
+
+// The alternation rule on this pass's pressures; the record keeps them for the next pass.
+bool Alternating_Growth(Seepage_Growth& g, std::size_t count, double (*value)(std::size_t, const void*),
+                        const void* data) {
+    if (g.last.size() != count) {
+        g.last.assign(count, 0.0);
+        for (std::size_t i = 0; i < count; ++i) g.last[i] = value(i, data);
+        g.increment.assign(count, 0.0);
+        g.energy = 0.0;
+        g.streak = 0;
+        return false;
+    }
+    double reversal = 0.0, energy = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double p = value(i, data);
+        const double d = p - g.last[i];
+        reversal += d * g.increment[i];
+        energy += d * d;
+        g.last[i] = p;
+        g.increment[i] = d;
+    }
+    if (reversal < 0.0 && g.energy > 0.0) {
+        if (g.streak == 0 || g.energy < g.streakStart) g.streakStart = g.energy;
+        ++g.streak;
+    } else {
+        g.streak = 0;
+    }
+    g.energy = energy;
+    const double growth = Seepage_Alternation_Growth * Seepage_Alternation_Growth;
+    return g.streak >= Seepage_Alternation_Passes && energy > growth * g.streakStart;
+}
+
+}  // namespace
+
+bool Seepage_Grown(Seepage_Growth& growth, const Seepage_Extent& extent, std::size_t count,
+                   double (*value)(std::size_t, const void*), const void* data) {
+    if (!extent.finite) return true;
+    const uint64_t run = Kernel_Run_Serial();
+    if (growth.run != run) {
+        growth.run = run;
+        growth.reference = extent.largest;
+        growth.last.clear();
+    }
+    growth.reference = std::max({growth.reference, extent.fixed, extent.scale});
+    const bool alternating = Alternating_Growth(growth, count, value, data);
+    return alternating ||
+           (growth.reference > 0.0 && extent.largest > Seepage_Growth_Limit * growth.reference);
+}
