@@ -14,6 +14,7 @@
 #include "kernel/blocks/element_matrices.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/blocks/subcell_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/host_output.h"
@@ -68,13 +69,6 @@ bool Cell_Of(const double* x, CellKey& key) {
 }
 
 }  // namespace
-
-KELMOR_MODULE(free_field) {
-    modules.AddLoadReset("free_field", &Empty_Free_Field_Columns);
-    modules.SetClearStep(kelmor::ClearSlot::FreeFieldColumns, &Empty_Free_Field_Columns);
-    modules.SetCycleStep(kelmor::CycleSlot::FreeFieldBounds, &CalFreeFieldBoundKernel);
-    modules.SetHook<kelmor::Hook::FreeField_Equalize_All_Columns>(&FreeFieldGrid_Average_InternalForce);
-}
 
 std::vector<std::vector<int32_t>> FreeField_Node_Groups(int32_t elemType, bool column) {
     switch (elemType) {
@@ -402,6 +396,56 @@ int FreeFieldGrid_Generate_Elements(int axis, double low, double up) {
     return 0;
 }
 
+namespace {
+
+// The dashpots of a column on the driven grid: rho c_N with c_N = sqrt(E / rho) on the column's
+// axis and rho c_S, c_S = sqrt(G / rho), across it.
+void Column_Impedances(const BlockElement* fe, double* normalImpedance, double* shearImpedance) {
+    const double rho = fe->Density;
+    *normalImpedance = rho * std::sqrt(fe->Young / rho);
+    *shearImpedance = rho * std::sqrt(fe->Shear / rho);
+}
+
+// The node of the driven face nearest to a column node by current coordinates (the first one on a
+// tie); null for a face without nodes.
+BlockNode* Nearest_Driven_Node(const BlockElement* de, const ElemFace& driven, const BlockNode* p) {
+    BlockNode* h = nullptr;
+    double nearest = 0.0;
+    for (int32_t m = 0; m < driven.NodeCount; ++m) {
+        BlockNode* candidate = de->Nodes[driven.Nodes[m]];
+        const double dist = Distance3(candidate->Coord(), p->Coord());
+        if (!h || dist < nearest) {
+            h = candidate;
+            nearest = dist;
+        }
+    }
+    return h;
+}
+
+// The dashpots of the step: each column node's Z A acts on its driven node, in the column's axis
+// with the normal impedance and across it with the shear one, so the larger of the two bounds it.
+// The column does not feel the driven node back: its own nodes' step is their elements'.
+void TimeStep_FreeField_Node_Sums(NodeStepSums& sums) {
+    for (const FreeFieldColumn& r : FreeFieldColumns) {
+        const BlockElement* fe = r.FreeElem;
+        const BlockElement* de = r.DrivenElem;
+        if (!fe || !de || r.FreeFace < 0 || r.FreeFace >= fe->TotalFace || r.DrivenFace < 0 ||
+            r.DrivenFace >= de->TotalFace)
+            continue;
+        const ElemFace& face = fe->Faces[r.FreeFace];
+        double normalImpedance = 0.0, shearImpedance = 0.0;
+        Column_Impedances(fe, &normalImpedance, &shearImpedance);
+        const double z = std::fmax(normalImpedance, shearImpedance);
+        for (int32_t j = 0; j < face.NodeCount; ++j) {
+            const BlockNode* p = fe->Nodes[face.Nodes[j]];
+            if (BlockNode* h = Nearest_Driven_Node(de, de->Faces[r.DrivenFace], p))
+                sums.AddDashpot(h, z * std::fabs(face.NodeArea()[j]));
+        }
+    }
+}
+
+}  // namespace
+
 extern "C" {
 
 int FreeFieldGridGenerate(const char* dirName, double fLow, double fUp) {
@@ -433,9 +477,8 @@ void CalFreeFieldBoundKernel() {
         const int c = r.Direction;
         const double nc = face.Normal()[c];
         const double d = nc > Parallel_Limit ? -1.0 : (nc < -Parallel_Limit ? 1.0 : 0.0);
-        const double rho = fe->Density;
-        const double normalImpedance = rho * std::sqrt(fe->Young / rho);
-        const double shearImpedance = rho * std::sqrt(fe->Shear / rho);
+        double normalImpedance = 0.0, shearImpedance = 0.0;
+        Column_Impedances(fe, &normalImpedance, &shearImpedance);
         double traction[3];
         for (int i = 0; i < 3; ++i) {
             const int k = Stress_Row[c][i];
@@ -446,16 +489,7 @@ void CalFreeFieldBoundKernel() {
         for (int32_t j = 0; j < face.NodeCount; ++j) {
             const BlockNode* p = fe->Nodes[face.Nodes[j]];
             const double area = face.NodeArea()[j];
-            BlockNode* h = nullptr;
-            double nearest = 0.0;
-            for (int32_t m = 0; m < driven.NodeCount; ++m) {
-                BlockNode* candidate = de->Nodes[driven.Nodes[m]];
-                const double dist = Distance3(candidate->Coord(), p->Coord());
-                if (!h || dist < nearest) {
-                    h = candidate;
-                    nearest = dist;
-                }
-            }
+            BlockNode* h = Nearest_Driven_Node(de, driven, p);
             if (!h) continue;
             for (int i = 0; i < 3; ++i) {
                 const double impedance = i == c ? normalImpedance : shearImpedance;
@@ -467,3 +501,11 @@ void CalFreeFieldBoundKernel() {
 }
 
 }  // extern "C"
+
+KELMOR_MODULE(free_field) {
+    modules.AddLoadReset("free_field", &Empty_Free_Field_Columns);
+    modules.SetClearStep(kelmor::ClearSlot::FreeFieldColumns, &Empty_Free_Field_Columns);
+    modules.SetCycleStep(kelmor::CycleSlot::FreeFieldBounds, &CalFreeFieldBoundKernel);
+    modules.SetHook<kelmor::Hook::FreeField_Equalize_All_Columns>(&FreeFieldGrid_Average_InternalForce);
+    modules.SetHook<kelmor::Hook::TimeStep_FreeField_Node_Sums>(&TimeStep_FreeField_Node_Sums);
+}

@@ -6,6 +6,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/core/host_output.h"
@@ -87,6 +88,34 @@ bool Quiet_Bounds_On() {
     return If_Quiet_Bound == 1;
 }
 
+// The element's shear and compression impedances rho c = sqrt(rho M); no division by the density,
+// so a massless element gets no dashpot instead of a non-number.
+void Element_Impedances(const BlockElement* e, double* shearImpedance, double* pressureImpedance) {
+    *shearImpedance = std::sqrt(e->Density * e->Shear);
+    *pressureImpedance = std::sqrt(e->Density * (e->Bulk + 4.0 * e->Shear / 3.0));
+}
+
+// The dashpots of the step: a face's dashpot on a node is R^T diag(Z) R A, whose largest
+// eigenvalue is the largest Z of its flagged axes times A; their sum over the node's faces bounds
+// the node's dashpot.
+void TimeStep_Quiet_Node_Sums(NodeStepSums& sums) {
+    if (If_Quiet_Bound != 1) return;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        double shearImpedance = 0.0, pressureImpedance = 0.0;
+        Element_Impedances(e, &shearImpedance, &pressureImpedance);
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            if (!Face_Is_Quiet(face)) continue;
+            double z = 0.0;
+            if (face.IfQuietBound[0] == 1 || face.IfQuietBound[1] == 1) z = shearImpedance;
+            if (face.IfQuietBound[2] == 1) z = std::fmax(z, pressureImpedance);
+            for (int32_t k = 0; k < face.NodeCount; ++k)
+                sums.AddDashpot(e->Nodes[face.Nodes[k]], z * std::fabs(face.NodeArea()[k]));
+        }
+    }
+}
+
 }  // namespace
 
 void no_reflection(bool t1, bool t2, bool normal, double xL, double xU, double yL, double yU, double zL,
@@ -138,16 +167,14 @@ void CalQuietBoundKernel() {
     if (If_Quiet_Bound != 1) return;
     for (const BlockElement* e : Elem_Vector) {
         if (e->IfUsed != 1) continue;
-        // rho c = sqrt(rho M), found at the element's first flagged face; no division by the
-        // density, so a massless element gets no dashpot instead of a non-number.
+        // Found at the element's first flagged face.
         bool impedancesSet = false;
         double shearImpedance = 0.0, pressureImpedance = 0.0;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             if (!Face_Is_Quiet(face)) continue;
             if (!impedancesSet) {
-                shearImpedance = std::sqrt(e->Density * e->Shear);
-                pressureImpedance = std::sqrt(e->Density * (e->Bulk + 4.0 * e->Shear / 3.0));
+                Element_Impedances(e, &shearImpedance, &pressureImpedance);
                 impedancesSet = true;
             }
             Add_Face_Dashpots(e, face, shearImpedance, pressureImpedance);
@@ -159,4 +186,5 @@ void CalQuietBoundKernel() {
 
 KELMOR_MODULE(quiet_bounds) {
     modules.SetCycleStep(kelmor::CycleSlot::QuietBounds, &CalQuietBoundKernel, &Quiet_Bounds_On);
+    modules.SetHook<kelmor::Hook::TimeStep_Quiet_Node_Sums>(&TimeStep_Quiet_Node_Sums);
 }

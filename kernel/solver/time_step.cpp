@@ -119,20 +119,49 @@ std::vector<BlockNode*> Moving_Nodes() {
 
 // The largest row sum over the node's free directions of the absolute stiffness entries acting on
 // it: its live modelled elements' (Elem_Stiffness_Row_Sums) and the springs' share `extra`. 0 for
-// a node without a free direction.
-double Node_Row_Sum(const BlockNode* n, double extra) {
+// a node without a free direction. With `rayleigh` given, it also receives the dashpot of the
+// elements' Rayleigh damping at the node (while If_Cal_Rayleigh is 1), the largest over the free
+// directions: the damping stress is beta times the elastic stress of the strain rate, so an
+// element adds beta times its row (without its ForceFactor, which the damping pass does not
+// apply), and its mass part alpha Density Volume / TotalVertex.
+double Node_Row_Sum(const BlockNode* n, double extra, double* rayleigh = nullptr) {
     double rows[3] = {0.0, 0.0, 0.0};
+    double dashpots[3] = {0.0, 0.0, 0.0};
+    const bool damped = rayleigh && If_Cal_Rayleigh == 1;
     for (const NodeElemRef& ref : n->NeighborElems) {
         const BlockElement* e = ref.Elem;
         if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !(e->Density > 0.0)) continue;
         double r[3];
         if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
         for (int a = 0; a < 3; ++a) rows[a] += r[a];
+        if (!damped || !Rayleigh_Coefficients_Set(e)) continue;
+        const double factor = std::fabs(e->ForceFactor);
+        const double beta = factor > 0.0 ? e->RayleighDampK / factor : 0.0;
+        const double massPart =
+            e->TotalVertex > 0 ? e->RayleighDampM * e->Density * e->Volume / e->TotalVertex : 0.0;
+        for (int a = 0; a < 3; ++a) dashpots[a] += beta * r[a] + std::fabs(massPart);
     }
     double largest = 0.0;
-    for (int a = 0; a < 3; ++a)
-        if (n->IfFixVel()[a] != 1 && rows[a] + extra > largest) largest = rows[a] + extra;
+    double dashpot = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        if (n->IfFixVel()[a] == 1) continue;
+        if (rows[a] + extra > largest) largest = rows[a] + extra;
+        if (dashpots[a] > dashpot) dashpot = dashpots[a];
+    }
+    if (rayleigh) *rayleigh = dashpot;
     return largest;  // a sum that is not a number never raises it
+}
+
+// Local damping scales a node's unbalanced force by 1 - alpha or 1 + alpha, by the signs of the
+// force and of the velocity before the update. In the mode that the central difference loses
+// first, the odd-even one, the force always opposes that velocity, so every force at the node,
+// elastic or viscous, acts (1 + alpha) times: the node's step is the one of its mass divided by
+// 1 + alpha. With virtual masses the nodes move by Virtural_Step on masses that take the damping
+// in (Renew_Virtual_Mass_Extra).
+double Local_Damping_Mass(const BlockNode* n) {
+    if (If_Virtural_Mass == 1) return n->Mass();
+    const double alpha = std::fabs(n->LocalDamp());
+    return alpha > 0.0 && std::isfinite(alpha) ? n->Mass() / (1.0 + alpha) : n->Mass();
 }
 
 // The nodal bound of the block mechanics: the central-difference step is stable while
@@ -154,14 +183,16 @@ double Nodal_Bound_Step() {
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = nodes[static_cast<std::size_t>(i)];
         if (!(n->Mass() > 0.0)) continue;  // not accelerated
-        const double rowSum = Node_Row_Sum(n, sums.Stiffness(n));
-        const double c = sums.HasDashpots() ? sums.Dashpot(n) : 0.0;
+        double rayleigh = 0.0;
+        const double rowSum = Node_Row_Sum(n, sums.Stiffness(n), &rayleigh);
+        const double c = (sums.HasDashpots() ? sums.Dashpot(n) : 0.0) + rayleigh;
+        const double mass = Local_Damping_Mass(n);
         if (c > 0.0) {
-            const double step = Damped_Node_Step(n->Mass(), rowSum, c);
+            const double step = Damped_Node_Step(mass, rowSum, c);
             if (step < damped) damped = step;
             continue;
         }
-        const double ratio = rowSum / n->Mass();
+        const double ratio = rowSum / mass;
         if (ratio > worst) worst = ratio;
     }
     const double undamped = worst > 0.0 ? 2.0 / std::sqrt(worst) : NAN;
@@ -298,6 +329,7 @@ uint64_t Virtual_Mass_Inputs() {
     for (const BlockNode* n = Node_List.first; n; n = n->Next) h.Add(n->VMassExtra());
     h.Add(Virtural_Step);
     h.Add(Solid_Cal_Mode);
+    h.Add(If_Cal_Rayleigh);
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         h.Add(n);
         h.Add(n->Coord(), sizeof(double) * 3);
@@ -318,6 +350,8 @@ uint64_t Virtual_Mass_Inputs() {
         h.Add(e->ForceFactor);
         h.Add(e->SubCellSets);
         h.Add(e->TotalSubCell);
+        h.Add(e->RayleighDampK);
+        h.Add(e->RayleighDampM);
         if (e->Nodes) h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
     }
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
@@ -368,11 +402,14 @@ void Renew_Virtual_Mass_Extra() {
         BlockNode* n = nodes[static_cast<std::size_t>(i)];
         const double own = n->VMass() > 0.0 ? n->VMass() : Node_Stiffness_From_Elements(n);
         const double bound = bounds.Stiffness(n);
-        // Local damping raises the force against the motion by up to (1 + alpha); dashpots ask
-        // for c dt / 2 more (Damped_Node_Mass).
+        // Dashpots ask for c dt / 2 more (Damped_Node_Mass); local damping raises every force
+        // against the motion by up to (1 + alpha), the viscous ones too (Local_Damping_Mass).
         const double alpha = std::fabs(n->LocalDamp());
-        const double floor =
-            Damped_Node_Mass(dt, (1.0 + alpha) * Node_Row_Sum(n, springs.Stiffness(n)), springs.Dashpot(n));
+        double rayleigh = 0.0;
+        const double rowSum = Node_Row_Sum(n, springs.Stiffness(n), &rayleigh);
+        const double c = springs.Dashpot(n) + rayleigh;
+        const double floor = c > 0.0 ? (1.0 + alpha) * Damped_Node_Mass(dt, rowSum, c)
+                                     : Damped_Node_Mass(dt, (1.0 + alpha) * rowSum, 0.0);
         const double extra = std::fmax(bound, floor - own);
         n->VMassExtra() = extra > 0.0 && std::isfinite(extra) ? extra : 0.0;
     }

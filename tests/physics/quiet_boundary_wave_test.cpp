@@ -54,6 +54,7 @@ Record Run_Column(Base base) {
     Record r;
     const BlockElement* e0 = Elem_Vector.front();
     r.c = std::sqrt((e0->Bulk + 4.0 * e0->Shear / 3.0) / Rho);
+    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;  // undamped: the step of the elastic grid
     EXPECT_EQ(Cal_TimeStep(1.0), 0);
     // Courant 0.5 rather than the kernel's 0.9 (see the head of the file).
     EXPECT_LT(Courant * H / r.c, Time_Step);

@@ -207,6 +207,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Spring_Monitor_Value", "spring_monitor_values"},
         {"Spring_Region_Value", "spring_monitor_values"},
         {"TimeStep_Spring_Term", "spring_time_step"},
+        {"TimeStep_Quiet_Node_Sums", "quiet_bounds"},
+        {"TimeStep_FreeField_Node_Sums", "free_field"},
         {"TimeStepScale_Springs", "spring_time_step"},
         {"Restore_Clear_Monitor_Values", "monitors"},
         {"Restore_After_Particles", "block_dump"},
