@@ -1,5 +1,6 @@
 #include "kernel/solver/time_step.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -114,16 +115,57 @@ std::vector<BlockNode*> Moving_Nodes() {
     return nodes;
 }
 
+// The row sums of every live modelled element (Elem_Stiffness_Node_Row_Sums), each formed once, by
+// position in Elem_Vector.
+class ElemRowSums {
+public:
+    ElemRowSums() {
+        const long count = static_cast<long>(Elem_Vector.size());
+        rows_.resize(static_cast<std::size_t>(count));
+        valid_.assign(static_cast<std::size_t>(count), 0);
+#pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+        for (long i = 0; i < count; ++i) {
+            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
+            const std::size_t at = static_cast<std::size_t>(i);
+            if (Counts(e)) valid_[at] = Elem_Stiffness_Node_Row_Sums(e, rows_[at].data()) ? 1 : 2;
+        }
+    }
+    // The element's rows for its local node, or null when it adds nothing.
+    const double* Rows(const NodeElemRef& ref) const {
+        const BlockElement* e = ref.Elem;
+        const std::size_t at = e ? static_cast<std::size_t>(e->Id) - 1 : 0;
+        if (!e || at >= rows_.size() || Elem_Vector[at] != e) return nullptr;  // not in the vector
+        if (valid_[at] != 1 || ref.LocalIndex < 0 || ref.LocalIndex >= e->TotalVertex) return nullptr;
+        return rows_[at][static_cast<std::size_t>(ref.LocalIndex)];
+    }
+    bool Listed(const BlockElement* e) const {
+        const std::size_t at = e ? static_cast<std::size_t>(e->Id) - 1 : 0;
+        return e && at < rows_.size() && Elem_Vector[at] == e;
+    }
+    static bool Counts(const BlockElement* e) {
+        return e && e->IfUsed == 1 && e->Model != 0 && !e->IfRigid && e->Density > 0.0;
+    }
+
+private:
+    std::vector<std::array<double[3], Max_Elem_Vertex>> rows_;
+    std::vector<uint8_t> valid_;  // 1 rows made, 2 no valid moduli, 0 not counted
+};
+
 // The largest row sum over the node's free directions of the absolute stiffness entries acting on
-// it: its live modelled elements' (Elem_Stiffness_Row_Sums) and the springs' share `extra`. 0 for
+// it: its live modelled elements' (in NeighborElems order) and the springs' share `extra`. 0 for
 // a node without a free direction.
-double Node_Row_Sum(const BlockNode* n, double extra) {
+double Node_Row_Sum(const ElemRowSums& elems, const BlockNode* n, double extra) {
     double rows[3] = {0.0, 0.0, 0.0};
     for (const NodeElemRef& ref : n->NeighborElems) {
         const BlockElement* e = ref.Elem;
-        if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !(e->Density > 0.0)) continue;
-        double r[3];
-        if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
+        if (!ElemRowSums::Counts(e)) continue;
+        const double* r = elems.Rows(ref);
+        double own[3];
+        if (!r && !elems.Listed(e)) {  // an element outside Elem_Vector: formed here
+            if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, own)) continue;
+            r = own;
+        }
+        if (!r) continue;
         for (int a = 0; a < 3; ++a) rows[a] += r[a];
     }
     double largest = 0.0;
@@ -141,6 +183,7 @@ double Node_Row_Sum(const BlockNode* n, double extra) {
 double Nodal_Bound_Step() {
     const NodeStepSums sums = Node_Spring_Stiffness();
     const std::vector<BlockNode*> nodes = Moving_Nodes();
+    const ElemRowSums elems;
     const long count = static_cast<long>(nodes.size());
     double worst = 0.0;
     double damped = INFINITY;  // the least step of the nodes with dashpots
@@ -151,7 +194,7 @@ double Nodal_Bound_Step() {
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = nodes[static_cast<std::size_t>(i)];
         if (!(n->Mass() > 0.0)) continue;  // not accelerated
-        const double rowSum = Node_Row_Sum(n, sums.Stiffness(n));
+        const double rowSum = Node_Row_Sum(elems, n, sums.Stiffness(n));
         const double c = sums.HasDashpots() ? sums.Dashpot(n) : 0.0;
         if (c > 0.0) {
             const double step = Damped_Node_Step(n->Mass(), rowSum, c);
@@ -350,6 +393,7 @@ void Renew_Virtual_Mass_Extra() {
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeStepSums springs = Node_Spring_Stiffness();
+    const ElemRowSums elems;
     NodeStepSums bounds;
     Add_Spring_Bound_Node_Stiffness(bounds);
     const double dt = Virtural_Step;
@@ -362,8 +406,8 @@ void Renew_Virtual_Mass_Extra() {
         // Local damping raises the force against the motion by up to (1 + alpha); dashpots ask
         // for c dt / 2 more (Damped_Node_Mass).
         const double alpha = std::fabs(n->LocalDamp());
-        const double floor =
-            Damped_Node_Mass(dt, (1.0 + alpha) * Node_Row_Sum(n, springs.Stiffness(n)), springs.Dashpot(n));
+        const double floor = Damped_Node_Mass(
+            dt, (1.0 + alpha) * Node_Row_Sum(elems, n, springs.Stiffness(n)), springs.Dashpot(n));
         const double extra = std::fmax(bound, floor - own);
         n->VMassExtra() = extra > 0.0 && std::isfinite(extra) ? extra : 0.0;
     }
