@@ -1,9 +1,14 @@
 #include "kernel/blocks/critical_step.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/material_records.h"
+#include "kernel/blocks/transverse_isotropy.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 
@@ -16,25 +21,127 @@ constexpr double No_Height = 1e20;
 struct StrainPoint {
     int32_t Count = 0;
     int32_t Nodes[Max_Elem_Vertex] = {};
-    double G[Max_Elem_Vertex][3] = {};
+    double G[Max_Elem_Vertex][4] = {};  // the fourth entry stays 0
     double Weight = 0.0;
 };
 
-// Adds W (lambda g_i g_j^T + mu (g_i . g_j I + g_j g_i^T)) to the 3 x 3n row block of node `local`.
-void Add_Point_Rows(const StrainPoint& p, int32_t local, double lambda, double mu,
-                    double (*row)[Max_Elem_Vertex][3]) {
-    int32_t at = -1;
-    for (int32_t k = 0; k < p.Count; ++k)
-        if (p.Nodes[k] == local) at = k;
-    if (at < 0) return;
-    const double* gi = p.G[at];
-    for (int32_t k = 0; k < p.Count; ++k) {
-        const double* gj = p.G[k];
-        const double dot = gi[0] * gj[0] + gi[1] * gj[1] + gi[2] * gj[2];
-        for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b)
-                row[a][p.Nodes[k]][b] +=
-                    p.Weight * (lambda * gi[a] * gj[b] + mu * ((a == b ? dot : 0.0) + gj[a] * gi[b]));
+// The elastic tensor an element's law integrates with: isotropic (lambda, mu), or in full,
+// sigma_ac = C[a][c][b][d] eps_bd, for a law whose stiffness is not the element's Bulk and Shear.
+struct LawStiffness {
+    bool Full = false;
+    double Lambda = 0.0, Mu = 0.0;
+    double C[3][3][3][3] = {};
+};
+
+// A node's 3 x 3n row block of the element's stiffness, for every local node: Rows[i][a][j][b],
+// each node's three columns padded to four (the fourth stays 0).
+using ElemRows = double[Max_Elem_Vertex][3][Max_Elem_Vertex][4];
+using Lanes = double __attribute__((vector_size(32)));
+using Bits = long long __attribute__((vector_size(32)));
+
+// The transversely isotropic tensor of models 8 and 13 in the global frame: the local constants
+// (axis 3 the axis of symmetry) turned by the frame rows F, C_ijkl = F_pi F_qj F_rk F_sl C'_pqrs.
+bool TransIso_Tensor(const BlockElement* e, double C[3][3][3][3]) {
+    const TransIsoMat* m = Table_Entry(TransIsoMat_Table, Elem_Cold(e).TransIsoMatNo);
+    if (!m) return false;
+    const TransIsoStiffness k = TransIso_Stiffness(m->E1, m->Mu1, m->E2, m->Mu2);
+    double local[3][3][3][3] = {};
+    local[0][0][0][0] = local[1][1][1][1] = k.C11;
+    local[0][0][1][1] = local[1][1][0][0] = k.C12;
+    local[0][0][2][2] = local[2][2][0][0] = local[1][1][2][2] = local[2][2][1][1] = k.C13;
+    local[2][2][2][2] = k.C33;
+    local[0][1][0][1] = local[0][1][1][0] = local[1][0][0][1] = local[1][0][1][0] = k.G12;
+    for (int a = 0; a < 2; ++a)
+        local[a][2][a][2] = local[a][2][2][a] = local[2][a][a][2] = local[2][a][2][a] = k.G13;
+    // One index at a time.
+    double t[3][3][3][3];
+    for (int step = 0; step < 4; ++step) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int q = 0; q < 3; ++q)
+                    for (int r = 0; r < 3; ++r) {
+                        double sum = 0.0;
+                        for (int p = 0; p < 3; ++p) sum += m->Frame[p][i] * local[p][j][q][r];
+                        t[j][q][r][i] = sum;  // the turned index moves last
+                    }
+        std::copy(&t[0][0][0][0], &t[0][0][0][0] + 81, &local[0][0][0][0]);
+    }
+    for (int i = 0; i < 81; ++i)
+        if (!std::isfinite((&local[0][0][0][0])[i])) return false;
+    std::copy(&local[0][0][0][0], &local[0][0][0][0] + 81, &C[0][0][0][0]);
+    return k.C11 > 0.0 && k.C33 > 0.0 && k.G12 > 0.0 && k.G13 > 0.0;
+}
+
+bool Is_Damage_Law(int32_t model) {
+    return model == Model_TCK || model == Model_KUS || model == Model_Young || model == Model_MR ||
+           model == Model_SatRock;
+}
+
+bool Law_Stiffness(const BlockElement* e, LawStiffness& s) {
+    if ((e->Model == Model_TransIso || e->Model == Model_TransJoint) && TransIso_Tensor(e, s.C)) {
+        s.Full = true;
+        return true;
+    }
+    double bulk = e->Bulk, shear = e->Shear;
+    // The damage laws degrade Bulk and Shear but step on the intact moduli.
+    if (Is_Damage_Law(e->Model)) {
+        bulk = std::fmax(bulk, e->MatCold().Bulk0);
+        shear = std::fmax(shear, e->MatCold().Shear0);
+    }
+    s.Mu = shear, s.Lambda = bulk - 2.0 * shear / 3.0;
+    return s.Mu > 0.0 && bulk > 0.0 && std::isfinite(s.Lambda) && std::isfinite(s.Mu);
+}
+
+// Adds the point's W (lambda g_i g_j^T + mu (g_i . g_j I + g_j g_i^T)) (or W g_i . C . g_j) to the row
+// blocks of each of its nodes.
+[[gnu::always_inline]] inline void Add_Point_Rows(const StrainPoint& p, const LawStiffness& s,
+                                                  ElemRows& rows) {
+    for (int32_t at = 0; at < p.Count; ++at) {
+        bool last = true;  // a node listed twice takes its last gradient
+        for (int32_t k = at + 1; k < p.Count; ++k)
+            if (p.Nodes[k] == p.Nodes[at]) last = false;
+        if (!last) continue;
+        const double* gi = p.G[at];
+        double(*row)[Max_Elem_Vertex][4] = rows[p.Nodes[at]];
+        if (s.Full) {
+            double gc[3][3][3];  // sum over c of g_i[c] C[a][c][b][d]
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    for (int d = 0; d < 3; ++d)
+                        gc[a][b][d] =
+                            gi[0] * s.C[a][0][b][d] + gi[1] * s.C[a][1][b][d] + gi[2] * s.C[a][2][b][d];
+            for (int32_t k = 0; k < p.Count; ++k) {
+                const double* gj = p.G[k];
+                for (int a = 0; a < 3; ++a)
+                    for (int b = 0; b < 3; ++b)
+                        row[a][p.Nodes[k]][b] +=
+                            p.Weight * (gc[a][b][0] * gj[0] + gc[a][b][1] * gj[1] + gc[a][b][2] * gj[2]);
+            }
+            continue;
+        }
+        // Each entry is W (lambda g_i[a] g_j[b] + mu (delta_ab g_i . g_j + g_j[a] g_i[b])), in lanes
+        // over b, from locals which the stores into the rows cannot alias.
+        const double w = p.Weight, mu = s.Mu;
+        Lanes gl;
+        std::memcpy(&gl, gi, sizeof gl);
+        const double l0 = s.Lambda * gi[0], l1 = s.Lambda * gi[1], l2 = s.Lambda * gi[2];
+        for (int32_t k = 0; k < p.Count; ++k) {
+            const double* gj = p.G[k];
+            Lanes jl;
+            std::memcpy(&jl, gj, sizeof jl);
+            const double dot = gi[0] * gj[0] + gi[1] * gj[1] + gi[2] * gj[2];
+            // dot in lane a, +0.0 in the others, by masks (exact for any dot).
+            const Bits all = (Bits)(Lanes{dot, dot, dot, dot});
+            const Lanes d0 = (Lanes)(all & Bits{-1, 0, 0, 0});
+            const Lanes d1 = (Lanes)(all & Bits{0, -1, 0, 0});
+            const Lanes d2 = (Lanes)(all & Bits{0, 0, -1, 0});
+            Lanes* r0 = reinterpret_cast<Lanes*>(row[0][p.Nodes[k]]);
+            Lanes* r1 = reinterpret_cast<Lanes*>(row[1][p.Nodes[k]]);
+            Lanes* r2 = reinterpret_cast<Lanes*>(row[2][p.Nodes[k]]);
+            *r0 += w * (l0 * jl + mu * (d0 + gj[0] * gl));
+            *r1 += w * (l1 * jl + mu * (d1 + gj[1] * gl));
+            *r2 += w * (l2 * jl + mu * (d2 + gj[2] * gl));
+        }
     }
 }
 
@@ -65,8 +172,25 @@ double Elem_Critical_Height(const BlockElement* e) {
     return h;
 }
 
+double Elem_Step_Modulus(const BlockElement* e) {
+    if (e->Model == Model_TransIso || e->Model == Model_TransJoint) {
+        if (const TransIsoMat* m = Table_Entry(TransIsoMat_Table, Elem_Cold(e).TransIsoMatNo)) {
+            // The largest eigenvalue of the local tensor, by its rows (Mandel form): no wave in any
+            // direction is stiffer.
+            const TransIsoStiffness k = TransIso_Stiffness(m->E1, m->Mu1, m->E2, m->Mu2);
+            const double plane = std::fabs(k.C11) + std::fabs(k.C12) + std::fabs(k.C13);
+            const double axis = 2.0 * std::fabs(k.C13) + std::fabs(k.C33);
+            const double largest = std::fmax(std::fmax(plane, axis), 2.0 * std::fmax(k.G12, k.G13));
+            return k.C11 > 0.0 && k.C33 > 0.0 ? largest : NAN;
+        }
+    }
+    if (Is_Damage_Law(e->Model))
+        return 4.0 / 3.0 * std::fmax(e->Shear, e->MatCold().Shear0) + std::fmax(e->Bulk, e->MatCold().Bulk0);
+    return 4.0 / 3.0 * e->Shear + e->Bulk;
+}
+
 double Elem_Critical_Step(const BlockElement* e) {
-    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    const double modulus = Elem_Step_Modulus(e);
     if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;  // unset material: no term
     return Elem_Critical_Height(e) / std::sqrt(modulus / e->Density);
 }
@@ -75,18 +199,26 @@ double Elem_Stiffness_Per_Volume(const BlockElement* e, double height) {
     return (e->Shear * 4.0 / 3.0 + e->Bulk) / (height * height);
 }
 
-bool Elem_Stiffness_Row_Sums(const BlockElement* e, int32_t local, double rows[3]) {
-    const double mu = e->Shear, lambda = e->Bulk - 2.0 * e->Shear / 3.0;
-    if (!(mu > 0.0) || !(e->Bulk > 0.0) || !std::isfinite(lambda) || !std::isfinite(mu) || !e->Nodes)
-        return false;
-    if (local < 0 || local >= e->TotalVertex || e->TotalVertex > Max_Elem_Vertex) return false;
+// With AVX2 where the processor has it; products and sums never fused, so that the lanes give
+// the bits of the baseline build.
+#ifdef KELMOR_BASELINE_ONLY
+#define ROW_SUM_CLONES
+#else
+#define ROW_SUM_CLONES \
+    __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=off")))
+#endif
+
+ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double rows[][3]) {
+    LawStiffness law;
+    if (!Law_Stiffness(e, law) || !e->Nodes) return false;
+    if (e->TotalVertex > Max_Elem_Vertex) return false;
     // The geometry from the nodes' current coordinates, not from the cached faces and sub-cells
     // (which large displacements renew only in the force pass): the same coordinates give the
     // same sums, however the model got there.
     for (int32_t i = 0; i < e->TotalVertex; ++i)
         if (!e->Nodes[i]) return false;
     auto at = [e](int32_t local) { return e->Nodes[local]->Coord(); };
-    double row[3][Max_Elem_Vertex][3] = {};
+    alignas(32) ElemRows row = {};
     if (Solid_Cal_Mode == 1) {
         const bool solid = e->ElemType > 4;
         const int vertices = solid ? 4 : 3;
@@ -119,7 +251,7 @@ bool Elem_Stiffness_Row_Sums(const BlockElement* e, int32_t local, double rows[3
             }
             for (int c = 0; c < 3; ++c) p.G[0][c] = -(p.G[1][c] + p.G[2][c] + (solid ? p.G[3][c] : 0.0));
             p.Weight = size / e->SubCellSets;
-            Add_Point_Rows(p, local, lambda, mu, row);
+            Add_Point_Rows(p, law, row);
         }
     } else {
         // The whole element's face gradient: g_i = sum over its faces of A n / (N V), with the
@@ -166,16 +298,37 @@ bool Elem_Stiffness_Row_Sums(const BlockElement* e, int32_t local, double rows[3
         for (int32_t i = 0; i < e->TotalVertex; ++i)
             for (int c = 0; c < 3; ++c) p.G[i][c] /= volume;
         p.Weight = volume;
-        Add_Point_Rows(p, local, lambda, mu, row);
+        Add_Point_Rows(p, law, row);
     }
-    for (int a = 0; a < 3; ++a) {
-        double sum = 0.0;
-        for (int32_t j = 0; j < e->TotalVertex; ++j) {
-            const BlockNode* node = e->Nodes[j];
-            for (int b = 0; b < 3; ++b)
-                if (!node || node->IfFixVel()[b] != 1) sum += std::fabs(row[a][j][b]);  // fixed: no unknown
+    // The absolute value of each free column; a fixed velocity has no unknown, its column adds +0.
+    Bits keep[Max_Elem_Vertex];
+    for (int32_t j = 0; j < e->TotalVertex; ++j) {
+        const long long magnitude = 0x7fffffffffffffffLL;
+        const uint8_t* fixed = e->Nodes[j]->IfFixVel();
+        keep[j] = Bits{fixed[0] != 1 ? magnitude : 0, fixed[1] != 1 ? magnitude : 0,
+                       fixed[2] != 1 ? magnitude : 0, 0};
+    }
+    const double factor = std::fabs(e->ForceFactor);
+    for (int32_t i = 0; i < e->TotalVertex; ++i)
+        for (int a = 0; a < 3; ++a) {
+            double sum = 0.0;
+            for (int32_t j = 0; j < e->TotalVertex; ++j) {
+                Lanes v;
+                std::memcpy(&v, row[i][a][j], sizeof v);
+                v = (Lanes)((Bits)v & keep[j]);
+                sum += v[0];
+                sum += v[1];
+                sum += v[2];
+            }
+            rows[i][a] = sum * factor;
         }
-        rows[a] = sum * std::fabs(e->ForceFactor);
-    }
+    return true;
+}
+
+bool Elem_Stiffness_Row_Sums(const BlockElement* e, int32_t local, double rows[3]) {
+    if (local < 0 || local >= e->TotalVertex) return false;
+    double all[Max_Elem_Vertex][3];
+    if (!Elem_Stiffness_Node_Row_Sums(e, all)) return false;
+    for (int a = 0; a < 3; ++a) rows[a] = all[local][a];
     return true;
 }

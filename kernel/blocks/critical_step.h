@@ -11,8 +11,13 @@ struct BlockElement;
 // element without nodes.
 double Elem_Critical_Height(const BlockElement* elem);
 
-// Critical step of one element: h / sqrt((4/3 Shear + Bulk) / Density); not a number when the
-// density or the P-wave modulus is not above 0 (unset material, or an element of no mass).
+// The largest modulus of the element's law: the P-wave modulus 4/3 Shear + Bulk, the intact one
+// for the damage laws (which step on the intact moduli), and a bound of the largest eigenvalue of
+// the tensor of the transversely isotropic laws (models 8 and 13, from their material).
+double Elem_Step_Modulus(const BlockElement* elem);
+
+// Critical step of one element: h / sqrt(Elem_Step_Modulus / Density); not a number when the
+// density or the modulus is not above 0 (unset material, or an element of no mass).
 double Elem_Critical_Step(const BlockElement* elem);
 
 // The stiffness share (4/3 Shear + Bulk) / h^2 of the element's current moduli.
@@ -20,8 +25,12 @@ double Elem_Stiffness_Per_Volume(const BlockElement* elem, double height);
 
 // Row sums of the absolute entries of the element's elastic stiffness K (the operator of the
 // force pass in Solid_Cal_Mode: each sub-cell's or the whole element's constant strain, times
-// ForceFactor) for the rows of local node `local`: rows[a] = sum over j, b of |K(local a, j b)|,
-// leaving out the columns of fixed velocities (no unknown there).
-// By Gershgorin these bound the element's share of the largest eigenvalue of the nodes' system.
-// False (rows untouched) for an element without valid moduli.
+// ForceFactor, with the tensor of the element's law) for the rows of local node `local`:
+// rows[a] = sum over j, b of |K(local a, j b)|, leaving out the columns of fixed velocities (no
+// unknown there). By Gershgorin these bound the element's share of the largest eigenvalue of the
+// nodes' system. False (rows untouched) for an element without valid moduli.
 bool Elem_Stiffness_Row_Sums(const BlockElement* elem, int32_t local, double rows[3]);
+
+// The same for every local node at once (rows[i] those of node i, Max_Elem_Vertex entries), the
+// element's geometry formed once: the same bits as Elem_Stiffness_Row_Sums node by node.
+bool Elem_Stiffness_Node_Row_Sums(const BlockElement* elem, double rows[][3]);

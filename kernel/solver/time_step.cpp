@@ -1,5 +1,6 @@
 #include "kernel/solver/time_step.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -117,22 +118,63 @@ std::vector<BlockNode*> Moving_Nodes() {
     return nodes;
 }
 
+// The row sums of every live modelled element (Elem_Stiffness_Node_Row_Sums), each formed once, by
+// position in Elem_Vector.
+class ElemRowSums {
+public:
+    ElemRowSums() {
+        const long count = static_cast<long>(Elem_Vector.size());
+        rows_.resize(static_cast<std::size_t>(count));
+        valid_.assign(static_cast<std::size_t>(count), 0);
+#pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+        for (long i = 0; i < count; ++i) {
+            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
+            const std::size_t at = static_cast<std::size_t>(i);
+            if (Counts(e)) valid_[at] = Elem_Stiffness_Node_Row_Sums(e, rows_[at].data()) ? 1 : 2;
+        }
+    }
+    // The element's rows for its local node, or null when it adds nothing.
+    const double* Rows(const NodeElemRef& ref) const {
+        const BlockElement* e = ref.Elem;
+        const std::size_t at = e ? static_cast<std::size_t>(e->Id) - 1 : 0;
+        if (!e || at >= rows_.size() || Elem_Vector[at] != e) return nullptr;  // not in the vector
+        if (valid_[at] != 1 || ref.LocalIndex < 0 || ref.LocalIndex >= e->TotalVertex) return nullptr;
+        return rows_[at][static_cast<std::size_t>(ref.LocalIndex)];
+    }
+    bool Listed(const BlockElement* e) const {
+        const std::size_t at = e ? static_cast<std::size_t>(e->Id) - 1 : 0;
+        return e && at < rows_.size() && Elem_Vector[at] == e;
+    }
+    static bool Counts(const BlockElement* e) {
+        return e && e->IfUsed == 1 && e->Model != 0 && !e->IfRigid && e->Density > 0.0;
+    }
+
+private:
+    std::vector<std::array<double[3], Max_Elem_Vertex>> rows_;
+    std::vector<uint8_t> valid_;  // 1 rows made, 2 no valid moduli, 0 not counted
+};
+
 // The largest row sum over the node's free directions of the absolute stiffness entries acting on
-// it: its live modelled elements' (Elem_Stiffness_Row_Sums) and the springs' share `extra`. 0 for
+// it: its live modelled elements' (in NeighborElems order) and the springs' share `extra`. 0 for
 // a node without a free direction. With `rayleigh` given, it also receives the dashpot of the
 // elements' Rayleigh damping at the node (while If_Cal_Rayleigh is 1), the largest over the free
 // directions: the damping stress is beta times the elastic stress of the strain rate, so an
 // element adds beta times its row (without its ForceFactor, which the damping pass does not
 // apply), and its mass part alpha Density Volume / TotalVertex.
-double Node_Row_Sum(const BlockNode* n, double extra, double* rayleigh = nullptr) {
+double Node_Row_Sum(const ElemRowSums& elems, const BlockNode* n, double extra, double* rayleigh = nullptr) {
     double rows[3] = {0.0, 0.0, 0.0};
     double dashpots[3] = {0.0, 0.0, 0.0};
     const bool damped = rayleigh && If_Cal_Rayleigh == 1;
     for (const NodeElemRef& ref : n->NeighborElems) {
         const BlockElement* e = ref.Elem;
-        if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !(e->Density > 0.0)) continue;
-        double r[3];
-        if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
+        if (!ElemRowSums::Counts(e)) continue;
+        const double* r = elems.Rows(ref);
+        double own[3];
+        if (!r && !elems.Listed(e)) {  // an element outside Elem_Vector: formed here
+            if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, own)) continue;
+            r = own;
+        }
+        if (!r) continue;
         for (int a = 0; a < 3; ++a) rows[a] += r[a];
         if (!damped || !Rayleigh_Coefficients_Set(e)) continue;
         const double factor = std::fabs(e->ForceFactor);
@@ -173,6 +215,7 @@ double Local_Damping_Mass(const BlockNode* n) {
 double Nodal_Bound_Step() {
     const NodeStepSums sums = Node_Spring_Stiffness();
     const std::vector<BlockNode*> nodes = Moving_Nodes();
+    const ElemRowSums elems;
     const long count = static_cast<long>(nodes.size());
     double worst = 0.0;
     double damped = INFINITY;  // the least step of the nodes with dashpots
@@ -184,7 +227,7 @@ double Nodal_Bound_Step() {
         const BlockNode* n = nodes[static_cast<std::size_t>(i)];
         if (!(n->Mass() > 0.0)) continue;  // not accelerated
         double rayleigh = 0.0;
-        const double rowSum = Node_Row_Sum(n, sums.Stiffness(n), &rayleigh);
+        const double rowSum = Node_Row_Sum(elems, n, sums.Stiffness(n), &rayleigh);
         const double c = (sums.HasDashpots() ? sums.Dashpot(n) : 0.0) + rayleigh;
         const double mass = Local_Damping_Mass(n);
         if (c > 0.0) {
@@ -393,6 +436,7 @@ void Renew_Virtual_Mass_Extra() {
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeStepSums springs = Node_Spring_Stiffness();
+    const ElemRowSums elems;
     NodeStepSums bounds;
     Add_Spring_Bound_Node_Stiffness(bounds);
     const double dt = Virtural_Step;
@@ -406,7 +450,7 @@ void Renew_Virtual_Mass_Extra() {
         // against the motion by up to (1 + alpha), the viscous ones too (Local_Damping_Mass).
         const double alpha = std::fabs(n->LocalDamp());
         double rayleigh = 0.0;
-        const double rowSum = Node_Row_Sum(n, springs.Stiffness(n), &rayleigh);
+        const double rowSum = Node_Row_Sum(elems, n, springs.Stiffness(n), &rayleigh);
         const double c = springs.Dashpot(n) + rayleigh;
         const double floor = c > 0.0 ? (1.0 + alpha) * Damped_Node_Mass(dt, rowSum, c)
                                      : Damped_Node_Mass(dt, (1.0 + alpha) * rowSum, 0.0);

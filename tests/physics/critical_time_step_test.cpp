@@ -9,16 +9,20 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/critical_step.h"
 #include "kernel/blocks/element_kernels.h"
 #include "kernel/core/eigen.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/setup/material_tables.h"
 #include "kernel/solver/time_step.h"
 
 namespace {
@@ -187,4 +191,64 @@ TEST_F(CriticalTimeStep, EveryShapeStaysBelowItsStabilityLimit) {
         testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
         Expect_Step_Below_Limit(INFINITY);
     }
+}
+
+// The transversely isotropic laws (models 8 and 13) bound the step by their own tensor, turned into
+// the global frame: with equal pairs (E1 = E2, nu1 = nu2) it is the isotropic tensor, whose row
+// sums the element's Bulk and Shear give, on any axis (within 1e-12); with E2 = 100 E1 the largest
+// modulus is at least C33 (within 10 % above it), and the row sums lie far above the isotropic
+// ones of E1.
+TEST_F(CriticalTimeStep, TransverselyIsotropicLawsStepOnTheirOwnTensor) {
+    const std::array<double, 3> axes[] = {{0, 0, 1}, {1, 2, 3}, {-0.3, 0.9, 0.1}};
+    for (int32_t law : {Model_TransIso, Model_TransJoint})
+        for (const auto& axis : axes)
+            for (int32_t mode : {1, 2}) {
+                SCOPED_TRACE("law " + std::to_string(law) + " mode " + std::to_string(mode) + " axis " +
+                             std::to_string(axis[1]));
+                Free_All_Elements_And_Nodes();
+                Kelmor_ResetToLoadState();
+                ResetSettingsToLoad();
+                Solid_Cal_Mode = mode;
+                testmesh::MeshBuilder m;
+                const double x[8][3] = {{0, 0, 0},     {1, 0, 0},       {1.3, 1, 0},   {0.3, 1, 0},
+                                        {0.2, 0.1, 1}, {1.2, 0.1, 1.1}, {1.5, 1.1, 1}, {0.5, 1.1, 1}};
+                for (const auto& p : x) m.Node(p[0], p[1], p[2]);
+                BlockElement* e = m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+                m.Finish();
+                testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
+                double iso[8][3];
+                for (int32_t i = 0; i < 8; ++i) ASSERT_TRUE(Elem_Stiffness_Row_Sums(e, i, iso[i]));
+                const double pWave = Elem_Step_Modulus(e);
+                Set_Block_TransIso_Prop(1, Young, Poisson, Young, Poisson, axis[0], axis[1], axis[2]);
+                Set_Elem_Cold(e, &ElemCold::TransIsoMatNo, 1);  // as Block_TransIso_Prop_Attach binds it
+                e->Model = law;
+                for (int32_t i = 0; i < 8; ++i) {
+                    double rows[3];
+                    ASSERT_TRUE(Elem_Stiffness_Row_Sums(e, i, rows));
+                    for (int a = 0; a < 3; ++a) EXPECT_NEAR(rows[a], iso[i][a], 1e-12 * iso[i][a]);
+                }
+                // A bound of the largest eigenvalue 3K of the isotropic tensor, not below the P-wave modulus.
+                const double bulk = Young / (3 * (1 - 2 * Poisson));
+                EXPECT_GE(Elem_Step_Modulus(e), pWave);
+                EXPECT_GE(Elem_Step_Modulus(e), 3 * bulk * (1 - 1e-12));
+                EXPECT_LE(Elem_Step_Modulus(e), 3 * bulk * 1.5);
+                // The stiff axis: C33 = E2^2 (nu1 - 1) / (E2 (nu1 - 1) + 2 E1 nu2^2).
+                const double E1 = Young / 100.0, E2 = Young, nu = 0.25;
+                Set_Block_TransIso_Prop(1, E1, nu, E2, nu, axis[0], axis[1], axis[2]);
+                const double c33 = E2 * E2 * (nu - 1) / (E2 * (nu - 1) + 2 * E1 * nu * nu);
+                EXPECT_GE(Elem_Step_Modulus(e), c33);
+                EXPECT_LE(Elem_Step_Modulus(e), 1.1 * c33);
+                double largest = 0.0, isoLargest = 0.0;
+                for (int32_t i = 0; i < 8; ++i) {
+                    double rows[3];
+                    ASSERT_TRUE(Elem_Stiffness_Row_Sums(e, i, rows));
+                    for (int a = 0; a < 3; ++a) {
+                        largest = std::fmax(largest, rows[a]);
+                        isoLargest = std::fmax(isoLargest, iso[i][a]);
+                    }
+                }
+                // The isotropic rows of E1 (a hundredth of those of Young) are far too small: the axis
+                // is about 100 times stiffer than the plane.
+                EXPECT_GT(largest, 10.0 * isoLargest / 100.0);
+            }
 }
