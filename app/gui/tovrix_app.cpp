@@ -389,7 +389,7 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     // An untitled model's results follow it to its name: the pair lies beside the document, where
     // its next open reads it.
     if (m_pDoc->GetDocPath().empty() && m_pDoc->m_pResultSvr) {
-        const std::string note = m_pDoc->m_pResultSvr->MovePair(file.substr(0, file.size() - 4) + ".uvr");
+        const std::string note = m_pDoc->m_pResultSvr->MovePair(UniRst::ResultPairPath(file));
         if (!note.empty()) m_fnMessage(QString::fromStdString(note));
     }
     m_pDoc->SetPathName(file);

@@ -332,6 +332,12 @@ void CUniResultSvr::CloseFiles() {
     m_nReadIndex = -1;
 }
 
+std::string ResultPairPath(const std::string& docPath) {
+    if (docPath.empty()) return {};
+    const bool qvx = EndsWithNoCase(docPath, ".qvx");
+    return docPath.substr(0, docPath.size() - (qvx ? 4 : 0)) + ".uvr";
+}
+
 void CUniResultSvr::BeginWriteFile(const char* name) {
     const std::string note = OpenPair(name);
     if (!note.empty()) ShowMessage(note, true);
@@ -344,7 +350,8 @@ std::string CUniResultSvr::OpenPair(const char* name) {
         if (!EndsWithNoCase(data, ".uvr")) data += ".uvr";
     } else {
         std::string path = m_pDoc ? m_pDoc->GetDocPath() : std::string();
-        data = path.size() <= 4 ? std::string("temprslt.uvr") : path.substr(0, path.size() - 4) + ".uvr";
+        data = ResultPairPath(path);
+        if (data.empty()) data = "temprslt.uvr";
     }
     auto indexOf = [](const std::string& d) { return d.substr(0, d.size() - 4) + ".uvi"; };
     std::lock_guard lock(m_csFile);

@@ -51,6 +51,11 @@ class IDispDocument;
 
 namespace UniRst {
 
+// The result pair's data file of a document: the path less a final ".qvx" (any letter case),
+// then ".uvr"; any other name keeps its whole name ("model.dat" gives "model.dat.uvr"). Empty
+// for an empty path. Its index file is the same name with ".uvi" for ".uvr".
+std::string ResultPairPath(const std::string& docPath);
+
 // Descriptor of a variable of the step read back from the file pair.
 struct StepVarDesc {
     std::string sName;
