@@ -481,6 +481,46 @@ std::string CUniResultSvr::MovePair(const std::string& uvrPath) {
     return std::string();
 }
 
+std::string CUniResultSvr::CopyPair(const std::string& uvrPath) {
+    std::lock_guard lock(m_csFile);
+    if (!m_pUvrFile || !m_pUviFile || m_bPairReadOnly || uvrPath.size() <= 4 || uvrPath == m_sUvrName)
+        return std::string();
+    const std::string uviPath = uvrPath.substr(0, uvrPath.size() - 4) + ".uvi";
+    int reason = 0;
+    std::FILE* uvr = nullptr;
+    std::FILE* uvi = nullptr;
+    if (std::fflush(m_pUvrFile) != 0 || std::fflush(m_pUviFile) != 0) {
+        reason = errno;
+    } else {
+        uvr = CopyLocked(m_pUvrFile, uvrPath);
+        uvi = uvr ? CopyLocked(m_pUviFile, uviPath) : nullptr;
+        reason = uvi ? 0 : errno;
+        if (!uvi && uvr) {
+            std::fclose(uvr);
+            ::unlink(uvrPath.c_str());
+        }
+    }
+    std::fclose(m_pUvrFile);
+    std::fclose(m_pUviFile);
+    m_pUvrFile = m_pUviFile = nullptr;
+    if (reason != 0) {
+        // Nothing more goes to the old pair: its steps read back until the next step starts over.
+        m_pUvrFile = tovrix::OpenInputStream(m_sUvrName, tovrix::kBinaryFileBound);
+        m_pUviFile = m_pUvrFile ? tovrix::OpenInputStream(m_sUviName, tovrix::kBinaryFileBound) : nullptr;
+        if (!m_pUviFile && m_pUvrFile) std::fclose(m_pUvrFile), m_pUvrFile = nullptr;
+        m_bPairReadOnly = true;
+        m_nPairSteps = m_nStepCount;
+        return "The result files " + m_sUvrName + " and " + m_sUviName + " could not be copied to " +
+               uvrPath + " and " + uviPath + ": " + tovrix::FileErrorText(reason) +
+               "; they keep the steps so far, and the next step starts the results of the document anew.\r\n";
+    }
+    m_pUvrFile = uvr;
+    m_pUviFile = uvi;
+    m_sUvrName = uvrPath;
+    m_sUviName = uviPath;
+    return std::string();
+}
+
 void CUniResultSvr::WriteStep() {
     const std::string lost = [this]() -> std::string {
         std::lock_guard result(m_csResult);
