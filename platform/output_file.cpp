@@ -7,17 +7,71 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 namespace tovrix {
+namespace {
+
+std::mutex Own_Mutex;
+std::set<std::string>& Own_Folders() {
+    static std::set<std::string> folders;
+    return folders;
+}
+
+std::string Folder_Identity(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (ec) absolute = folder;
+    std::string text = absolute.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+void MarkOwnFolder(const std::string& folder) {
+    const std::string key = Folder_Identity(folder);
+    std::lock_guard lock(Own_Mutex);
+    Own_Folders().insert(key);
+}
+
+void ForgetOwnFolder(const std::string& folder) {
+    const std::string key = Folder_Identity(folder);
+    std::lock_guard lock(Own_Mutex);
+    Own_Folders().erase(key);
+}
+
+bool InOwnFolder(const std::string& path) {
+    {
+        std::lock_guard lock(Own_Mutex);
+        if (Own_Folders().empty()) return false;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash + 1 == path.size()) return false;  // a folder itself
+    const std::string key = Folder_Identity(slash == std::string::npos ? "."
+                                            : slash == 0               ? "/"
+                                                                       : path.substr(0, slash));
+    std::lock_guard lock(Own_Mutex);
+    return Own_Folders().count(key) != 0;
+}
 
 const char* FileErrorText(int errnum) {
     if (errnum == kNotRegularFile) return "Not a regular file";
+    if (errnum == kLinkNotFollowed) return "A symbolic link, not followed";
     return std::strerror(errnum);
 }
 
 bool IsOutputPathUsable(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return true;  // nothing there (or unreachable): open says
+    if (InOwnFolder(path)) {
+        if (::lstat(path.c_str(), &info) != 0) return true;
+        if (S_ISLNK(info.st_mode)) {
+            errno = kLinkNotFollowed;
+            return false;
+        }
+    } else if (::stat(path.c_str(), &info) != 0)
+        return true;  // nothing there (or unreachable): open says
     if (S_ISREG(info.st_mode)) return true;
     errno = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
     return false;
@@ -31,9 +85,12 @@ int OpenOutputFile(const std::string& path, int flags, mode_t mode) {
     if (!IsOutputPathUsable(path)) return -1;
     // A pipe without a reader fails at once (ENXIO) instead of blocking; a device opens and is
     // refused by the check below before anything is written or truncated.
-    const int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+    const int nofollow = InOwnFolder(path) ? O_NOFOLLOW : 0;
+    const int fd =
+        ::open(path.c_str(), (flags & ~O_TRUNC) | nofollow | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
     if (fd < 0) {
         if (errno == ENXIO) errno = kNotRegularFile;
+        if (errno == ELOOP && nofollow) errno = kLinkNotFollowed;
         return -1;
     }
     struct stat info {};

@@ -13,7 +13,11 @@ namespace tovrix {
 // The errno value of a refused path that is no regular file (its text: FileErrorText).
 inline constexpr int kNotRegularFile = 0x7E0001;
 
-// The text of an errno value: strerror, and "Not a regular file" for kNotRegularFile.
+// The errno value of a link refused in a folder of the run's own (see MarkOwnFolder).
+inline constexpr int kLinkNotFollowed = 0x7E0002;
+
+// The text of an errno value: strerror, "Not a regular file" for kNotRegularFile and "A symbolic
+// link, not followed" for kLinkNotFollowed.
 const char* FileErrorText(int errnum);
 
 // True when path does not exist or is a regular file once links are followed; otherwise false
@@ -28,6 +32,14 @@ int OpenOutputFile(const std::string& path, int flags, mode_t mode = 0666);
 // As std::fopen(path, mode) for the modes "w", "a", "w+", "a+", "r+" (with "b", "x" or "t"),
 // through OpenOutputFile: null with errno set when refused.
 std::FILE* OpenOutputStream(const std::string& path, const char* mode);
+
+// Folders of the run's own (its Result folder): a name the run writes in one is opened and
+// replaced without following a link there (O_NOFOLLOW; a replacing writer renames over the link
+// itself). The folder is named as a path, relative ones taken from the current folder.
+void MarkOwnFolder(const std::string& folder);
+void ForgetOwnFolder(const std::string& folder);
+// True when path names an entry right inside a folder marked as the run's own.
+bool InOwnFolder(const std::string& path);
 
 // The path a replacing writer renames its temporary file onto: the target of a symbolic link
 // (followed to its end), else path itself.

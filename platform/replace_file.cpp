@@ -123,6 +123,7 @@ bool ReplacingFile::Open(const std::string& path, std::string& why, Links links)
     }
     struct stat old {};
     bool replacing = false;
+    if (links == Links::Follow && InOwnFolder(path)) links = Links::Replace;
     if (links == Links::Follow) {
         if (!IsOutputPathUsable(path)) {
             why = FileErrorText(errno);

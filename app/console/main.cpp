@@ -2,10 +2,11 @@
 // program, starts the engine thread and runs each file as run() does, or the lines of standard
 // input as commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C
 // asks the running script to break, and at the prompt ends the session as the end of input does
-// (the document saved), with status 130. Messages are English unless --lang zh asks for Chinese. Exit
-// status 0 when every script ran, 1 after an uncaught script error, 2 for a usage error, a model
-// document that cannot be opened, or when every script ran but output (the document and standard
-// output included) could not be written.
+// (the document saved), with status 130; a hang-up (SIGHUP) or SIGTERM breaks a running script
+// and ends the session in the same way, with status 129 or 143. Messages are English unless --lang zh asks
+// for Chinese. Exit status 0 when every script ran, 1 after an uncaught script error, 2 for a usage error, a
+// model document that cannot be opened, or when every script ran but output (the document and standard output
+// included) could not be written.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -64,6 +65,22 @@ extern "C" void OnInterruptSignal(int) {
         errno = saved;
         return;
     }
+    if (gRunFlags) gRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
+}
+
+std::atomic<int> gEndSignal{0};
+
+// A closed terminal (SIGHUP) or SIGTERM: a running script breaks and the session ends as at the
+// end of input, the document saved and its lock removed.
+extern "C" void OnEndSignal(int signal) {
+    gEndSignal = signal;
+    gInterrupted = true;
+    const int saved = errno;
+    if (gInterruptPipe[1] >= 0) {
+        const ssize_t written = ::write(gInterruptPipe[1], "", 1);
+        (void)written;
+    }
+    errno = saved;
     if (gRunFlags) gRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
 }
 
@@ -194,6 +211,17 @@ int main(int argc, char** argv) {
     document.m_oCommon.m_pScriptView = &scriptView;
     std::string docTail;
     bool docExists = false;
+    // The signals that end a session are answered before the document is locked, so that none
+    // leaves the lock behind.
+    if (::pipe2(gInterruptPipe, O_CLOEXEC | O_NONBLOCK) != 0) gInterruptPipe[0] = gInterruptPipe[1] = -1;
+    struct sigaction action = {};
+    action.sa_handler = OnInterruptSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = OnEndSignal;
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    gRunFlags = &document.m_iRunFlags;
     CDocumentLock docLock;  // released after the save at exit
     if (!docPath.empty()) {
         std::error_code error;
@@ -230,12 +258,6 @@ int main(int argc, char** argv) {
     });
     registered.Set();
 
-    gRunFlags = &document.m_iRunFlags;
-    if (::pipe2(gInterruptPipe, O_CLOEXEC | O_NONBLOCK) != 0) gInterruptPipe[0] = gInterruptPipe[1] = -1;
-    struct sigaction action = {};
-    action.sa_handler = OnInterruptSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
     // A file-size limit makes the write fail (EFBIG) and is reported as lost output.
     std::signal(SIGXFSZ, SIG_IGN);
 
@@ -286,6 +308,6 @@ int main(int argc, char** argv) {
     document.m_oCommon.m_pScriptView = nullptr;
     DetachConsoleDocument(document);
     if (status == 0 && tovrix::OutputWasLost()) status = 2;
-    if (gInterrupted) status = 130;
+    if (gInterrupted) status = gEndSignal ? 128 + gEndSignal : 130;
     return status;
 }

@@ -387,9 +387,12 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     if (!::SaveDocumentFile(*m_pDoc, file, records.str())) return false;
     if (lock) m_pDocLock = std::move(lock);
     // An untitled model's results follow it to its name: the pair lies beside the document, where
-    // its next open reads it.
-    if (m_pDoc->GetDocPath().empty() && m_pDoc->m_pResultSvr) {
-        const std::string note = m_pDoc->m_pResultSvr->MovePair(file.substr(0, file.size() - 4) + ".uvr");
+    // its next open reads it. A named document saved under another name keeps its pair whole; the
+    // new document takes a copy and the steps that follow.
+    if (m_pDoc->m_pResultSvr && file != m_pDoc->GetDocPath()) {
+        const std::string pair = UniRst::ResultPairPath(file);
+        const std::string note = m_pDoc->GetDocPath().empty() ? m_pDoc->m_pResultSvr->MovePair(pair)
+                                                              : m_pDoc->m_pResultSvr->CopyPair(pair);
         if (!note.empty()) m_fnMessage(QString::fromStdString(note));
     }
     m_pDoc->SetPathName(file);

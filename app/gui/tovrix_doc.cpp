@@ -299,10 +299,8 @@ int CTovrixDoc::OnImportMesh(int command, const QString& path) {
 }
 
 QString CTovrixDoc::ResultFileName() const {
-    QString name = QString::fromStdString(GetDocPath());
-    if (name.isEmpty()) name = Title();
-    if (name.endsWith(".qvx", Qt::CaseInsensitive)) name.chop(4);
-    return name + ".uvr";
+    const std::string path = GetDocPath();
+    return QString::fromStdString(UniRst::ResultPairPath(path.empty() ? Title().toStdString() : path));
 }
 
 int CTovrixDoc::OnImportResult(const QString& path) {

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "platform/output_file.h"
 #include "tovrix/message_text.h"
 
 namespace {
@@ -57,12 +59,42 @@ std::string HeldText(int language, const std::string& docPath, const std::string
 
 }  // namespace
 
+std::string CDocumentLock::LockPath(const std::string& docPath) {
+    // Every name of one document meets one lock: a link at the name is followed to its end
+    // (where a save writes), and the folders on the way are resolved.
+    std::error_code error;
+    const std::string target = tovrix::ReplaceTargetPath(docPath);
+    const std::filesystem::path real = std::filesystem::weakly_canonical(target, error);
+    return (error || real.empty() ? target : real.string()) + ".lock";
+}
+
 bool CDocumentLock::Take(const std::string& docPath, int language, std::string& why) {
     Release();
     const std::string path = LockPath(docPath);
     char text[4096];
+    // A file system without locks (ENOLCK: NFS without its lock daemon, some FUSE or SMB
+    // mounts): said as such, the lock file this run made removed.
+    auto noLocks = [&](int error) {
+        std::snprintf(text, sizeof text,
+                      tovrix::Pick_Text(language,
+                                        "Error! The lock file %s of the model document cannot be locked: its "
+                                        "file system takes no file locks (%s). The document is not opened.",
+                                        "错误！模型文档的锁文件%s无法加锁：其文件系统不支持文件锁（%s）。"
+                                        "文档未打开。"),
+                      path.c_str(), std::strerror(error));
+        why = text;
+        return false;
+    };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        // Made here (O_EXCL) the file is this run's, whatever owner the file system shows for it
+        // (root mapped to another user by an NFS server).
+        bool made = true;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            made = false;
+            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (fd < 0 && errno == ENOENT) continue;  // removed meanwhile by its holder
+        }
         const int error = fd < 0 ? errno : 0;
         struct stat named = {};
         // A lock that exists and cannot be opened belongs to someone else (another user's run in
@@ -92,6 +124,14 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
             why = text;
             return false;
         }
+        // Gives up the file: the one this run made is removed while it is still the one named.
+        auto drop = [&] {
+            struct stat now = {};
+            if (made && ::lstat(path.c_str(), &now) == 0 && now.st_ino == own.st_ino &&
+                now.st_dev == own.st_dev)
+                ::unlink(path.c_str());
+            ::close(fd);
+        };
         // A link, a pipe or a folder under the name is never used.
         if (fd < 0 || ::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode)) {
             if (fd >= 0) ::close(fd);
@@ -106,8 +146,10 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
             return false;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int lockError = errno;
             const long holder = HolderOf(fd);
-            ::close(fd);
+            drop();
+            if (lockError != EWOULDBLOCK) return noLocks(lockError);
             why = HeldText(language, docPath, path, holder);
             return false;
         }
@@ -118,8 +160,8 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
             continue;
         }
         // A name with a second link or of another owner is another's file: never written to.
-        if (own.st_nlink != 1 || own.st_uid != ::geteuid()) {
-            ::close(fd);
+        if (own.st_nlink != 1 || (!made && own.st_uid != ::geteuid())) {
+            drop();
             std::snprintf(
                 text, sizeof text,
                 tovrix::Pick_Text(language,
@@ -131,6 +173,32 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
                                   : tovrix::Pick_Text(language, "another owner", "属于另一个用户"));
             why = text;
             return false;
+        }
+        // The document itself is held too, so that its other hard links (names of the same file)
+        // meet this run's hold.
+        const int doc =
+            ::open(path.substr(0, path.size() - 5).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat docInfo = {};
+        if (doc >= 0 && (::fstat(doc, &docInfo) != 0 || !S_ISREG(docInfo.st_mode))) {
+            ::close(doc);
+        } else if (doc >= 0 && ::flock(doc, LOCK_EX | LOCK_NB) != 0) {
+            const int lockError = errno;
+            ::close(doc);
+            drop();
+            if (lockError != EWOULDBLOCK) return noLocks(lockError);
+            std::snprintf(
+                text, sizeof text,
+                tovrix::Pick_Text(language,
+                                  "Error! The model document %s is open in another run under another "
+                                  "of its names (a link to the same file). The document is not "
+                                  "opened: close the other run first.",
+                                  "错误！模型文档%s已被另一个运行以其另一个名称（指向同一文件的链接）"
+                                  "打开。文档未打开：请先关闭另一个运行。"),
+                docPath.c_str());
+            why = text;
+            return false;
+        } else if (doc >= 0) {
+            m_iDocFd = doc;
         }
         char pid[32];
         const int length = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(::getpid()));
@@ -157,6 +225,8 @@ void CDocumentLock::Release() {
     if (m_iFd < 0) return;
     ::unlink(m_strPath.c_str());  // while still held: a run that opened it sees it gone
     ::close(m_iFd);
+    if (m_iDocFd >= 0) ::close(m_iDocFd);
+    m_iDocFd = -1;
     m_iFd = -1;
     m_strPath.clear();
 }

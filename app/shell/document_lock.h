@@ -1,8 +1,9 @@
 // The lock that keeps a model document to one run at a time: the file "<document>.lock" beside
 // it, held with an advisory lock (flock) for as long as the document is open and removed at
-// release. The kernel drops the lock of a run that dies, so a lock file left behind by a dead
-// run does not block. A folder where no lock file can be made (read-only, missing) leaves the
-// document unlocked: no run can save it there either. Shell thread.
+// release; the document's own file is held as well. A file system that takes no locks refuses the
+// document with that reason. The kernel drops the lock of a run that dies, so a lock file left behind by a
+// dead run does not block. A folder where no lock file can be made (read-only, missing) leaves the document
+// unlocked: no run can save it there either. Shell thread.
 #pragma once
 
 #include <string>
@@ -21,10 +22,12 @@ public:
     // Removes the lock file and releases the lock; nothing when none is held.
     void Release();
     bool Held() const { return m_iFd >= 0; }
-    // "<document>.lock".
-    static std::string LockPath(const std::string& docPath) { return docPath + ".lock"; }
+    // "<document>.lock" beside the document's file, named by its resolved path (a link at the
+    // name followed to its end, the folders resolved): every name of the document meets it.
+    static std::string LockPath(const std::string& docPath);
 
 private:
     int m_iFd = -1;
+    int m_iDocFd = -1;  // the document's file, held (flock) too: its hard links meet the hold
     std::string m_strPath;
 };

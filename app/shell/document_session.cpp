@@ -49,8 +49,9 @@ std::vector<CLogoData> CDocumentSession::Logos() const {
 }
 
 void ImportResultPairBeside(CKorvanDoc& document, const std::string& docPath) {
-    if (docPath.size() <= 4) return;
-    const std::string base = docPath.substr(0, docPath.size() - 4);
+    const std::string data = UniRst::ResultPairPath(docPath);
+    if (data.empty()) return;
+    const std::string base = data.substr(0, data.size() - 4);
     std::error_code error;
     if (!std::filesystem::exists(base + ".uvr", error) || !std::filesystem::exists(base + ".uvi", error))
         return;

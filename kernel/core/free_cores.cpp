@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <omp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,10 +27,17 @@ long long Now_Ms() {
     return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// A small file's text into buf (NUL-terminated); false when it cannot be read.
+// A small file's text into buf (NUL-terminated); false when it cannot be read at once. Opened
+// without blocking and read only when it is a regular file (as /proc files are): a pipe or a
+// device put in its place never holds the command up.
 bool Read_Small(const char* path, char* buf, std::size_t size) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return false;
+    }
     const ssize_t n = read(fd, buf, size - 1);
     close(fd);
     if (n <= 0) return false;

@@ -13,6 +13,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/result_folder.h"
+#include "kernel/core/team_memory.h"
 #include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "platform/numbers.h"
@@ -210,7 +211,7 @@ std::vector<SettingEntry> BuildTable() {
                                   "错误。\"Para_Threads_Num\"不应大于4096，现在为%d。"),
                               v[0]);
          },
-         .afterStore = [] { omp_set_num_threads(Para_Threads_Num); }},
+         .afterStore = [] { kelmor::Set_Team_Threads(Para_Threads_Num); }},
         {.keyword = "OpenMP_SubBlock_No",
          .values = {IntT(OpenMP_SubBlock_No, 1)},
          .owner = O::SettingsReset,

@@ -17,6 +17,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/team_memory.h"
 #include "kernel/core/team_size.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/gas_values.h"
@@ -394,7 +395,7 @@ int ShockWave_Set_Para(const std::string& name, const std::vector<double>& value
         const int32_t n = whole(v);
         if (n >= 1) {
             s.ParaNo = n;
-            omp_set_num_threads(n);
+            kelmor::Set_Team_Threads(n);
         }
     } else {
         return -1;

@@ -15,6 +15,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_memory.h"
 #include "kernel/core/team_size.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_download.h"
@@ -102,6 +103,18 @@ void Start_Parallel_Team() {
     static thread_local bool started = false;
     if (started) return;
     started = true;
+    // Under an address-space limit the team takes only the threads it has room for.
+    const int wanted = omp_get_max_threads();
+    const int room = kelmor::Memory_Team_Cap(wanted);
+    if (room < wanted) {
+        omp_set_num_threads(room);
+        Set_String_To_Host(tovrix::FormatC(
+            Kernel_Tr(
+                "The address-space limit (ulimit -v) leaves room for %d of the %d threads: the kernel's "
+                "loops take %d.",
+                "地址空间限制（ulimit -v）只容得下%d个线程（共%d个）：内核并行循环使用%d个线程。"),
+            room, wanted, room));
+    }
     std::atomic<int> members{0};  // a region with no effect would be left out by the compiler
 #pragma omp parallel
     members.fetch_add(1, std::memory_order_relaxed);
@@ -115,7 +128,7 @@ int Initial_Info_At_Beginning() {
     const int asked = Threads_From_Environment();
     const int threads = asked > 0 ? asked : cores;
     StoreParaThreadsNum(threads);
-    omp_set_num_threads(threads);
+    kelmor::Set_Team_Threads(threads);
     if (asked > 0)
         Message_Buffer = tovrix::FormatC(
             Kernel_Tr(

@@ -332,6 +332,12 @@ void CUniResultSvr::CloseFiles() {
     m_nReadIndex = -1;
 }
 
+std::string ResultPairPath(const std::string& docPath) {
+    if (docPath.empty()) return {};
+    const bool qvx = EndsWithNoCase(docPath, ".qvx");
+    return docPath.substr(0, docPath.size() - (qvx ? 4 : 0)) + ".uvr";
+}
+
 void CUniResultSvr::BeginWriteFile(const char* name) {
     const std::string note = OpenPair(name);
     if (!note.empty()) ShowMessage(note, true);
@@ -344,7 +350,8 @@ std::string CUniResultSvr::OpenPair(const char* name) {
         if (!EndsWithNoCase(data, ".uvr")) data += ".uvr";
     } else {
         std::string path = m_pDoc ? m_pDoc->GetDocPath() : std::string();
-        data = path.size() <= 4 ? std::string("temprslt.uvr") : path.substr(0, path.size() - 4) + ".uvr";
+        data = ResultPairPath(path);
+        if (data.empty()) data = "temprslt.uvr";
     }
     auto indexOf = [](const std::string& d) { return d.substr(0, d.size() - 4) + ".uvi"; };
     std::lock_guard lock(m_csFile);
@@ -469,6 +476,46 @@ std::string CUniResultSvr::MovePair(const std::string& uvrPath) {
     if (reason != 0)
         return "The result files " + m_sUvrName + " and " + m_sUviName + " could not be moved to " + uvrPath +
                " and " + uviPath + ": " + tovrix::FileErrorText(reason) + "; the results stay in them.\r\n";
+    m_sUvrName = uvrPath;
+    m_sUviName = uviPath;
+    return std::string();
+}
+
+std::string CUniResultSvr::CopyPair(const std::string& uvrPath) {
+    std::lock_guard lock(m_csFile);
+    if (!m_pUvrFile || !m_pUviFile || m_bPairReadOnly || uvrPath.size() <= 4 || uvrPath == m_sUvrName)
+        return std::string();
+    const std::string uviPath = uvrPath.substr(0, uvrPath.size() - 4) + ".uvi";
+    int reason = 0;
+    std::FILE* uvr = nullptr;
+    std::FILE* uvi = nullptr;
+    if (std::fflush(m_pUvrFile) != 0 || std::fflush(m_pUviFile) != 0) {
+        reason = errno;
+    } else {
+        uvr = CopyLocked(m_pUvrFile, uvrPath);
+        uvi = uvr ? CopyLocked(m_pUviFile, uviPath) : nullptr;
+        reason = uvi ? 0 : errno;
+        if (!uvi && uvr) {
+            std::fclose(uvr);
+            ::unlink(uvrPath.c_str());
+        }
+    }
+    std::fclose(m_pUvrFile);
+    std::fclose(m_pUviFile);
+    m_pUvrFile = m_pUviFile = nullptr;
+    if (reason != 0) {
+        // Nothing more goes to the old pair: its steps read back until the next step starts over.
+        m_pUvrFile = tovrix::OpenInputStream(m_sUvrName, tovrix::kBinaryFileBound);
+        m_pUviFile = m_pUvrFile ? tovrix::OpenInputStream(m_sUviName, tovrix::kBinaryFileBound) : nullptr;
+        if (!m_pUviFile && m_pUvrFile) std::fclose(m_pUvrFile), m_pUvrFile = nullptr;
+        m_bPairReadOnly = true;
+        m_nPairSteps = m_nStepCount;
+        return "The result files " + m_sUvrName + " and " + m_sUviName + " could not be copied to " +
+               uvrPath + " and " + uviPath + ": " + tovrix::FileErrorText(reason) +
+               "; they keep the steps so far, and the next step starts the results of the document anew.\r\n";
+    }
+    m_pUvrFile = uvr;
+    m_pUviFile = uvi;
     m_sUvrName = uvrPath;
     m_sUviName = uviPath;
     return std::string();

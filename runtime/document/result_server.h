@@ -51,6 +51,11 @@ class IDispDocument;
 
 namespace UniRst {
 
+// The result pair's data file of a document: the path less a final ".qvx" (any letter case),
+// then ".uvr"; any other name keeps its whole name ("model.dat" gives "model.dat.uvr"). Empty
+// for an empty path. Its index file is the same name with ".uvi" for ".uvr".
+std::string ResultPairPath(const std::string& docPath);
+
 // Descriptor of a variable of the step read back from the file pair.
 struct StepVarDesc {
     std::string sName;
@@ -126,6 +131,12 @@ public:
     // ".uvi"), so that it lies beside a document saved under a new name. An imported pair, or
     // none, stays. Returns the text that tells why the pair could not move, else an empty text.
     std::string MovePair(const std::string& uvrPath);
+    // The pair being written is copied to the data file uvrPath (and its index) and the copy is
+    // written from then on; the earlier pair is closed whole, its locks released, for the document
+    // it belongs to. A pair that cannot be copied is closed too, and the next step starts a new
+    // pair under the document's name. An imported pair, or none, stays. Returns the text that
+    // tells why the copy failed, else an empty text.
+    std::string CopyPair(const std::string& uvrPath);
 
     // Messages of the store: message box and output window (stderr without a host).
     void ShowMessage(const std::string& text, bool alsoOutput);

@@ -397,6 +397,44 @@ TEST_F(GuiProgram, AUiModuleReceivesItsCodesInOrder) {
     EXPECT_TRUE(messages.size() == 1u) << messages.back();
 }
 
+// Saved as a second name, a named document leaves its pair whole and unlocked; the steps that
+// follow go beside the new document, which holds the lock.
+TEST_F(GuiProgram, SaveAsAnotherNameTakesTheLaterStepsAlong) {
+    Start();
+    auto solve = [&](const char* text, int steps) {
+        Type(QString(text) + " print(\"solved\");");
+        EXPECT_TRUE(WaitFor([&] { return Doc()->StepCount() == steps; }, 20000)) << Doc()->StepCount();
+        EXPECT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+        Settle();
+    };
+    solve((std::string(kSolveSetup) + " dyna.Set(\"Output_Interval 100\"); dyna.Solve(200);").c_str(), 2);
+    const fs::path a = m_config / "a.qvx", b = m_config / "b.qvx";
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(a.string())));
+    ASSERT_TRUE(fs::exists(m_config / "a.uvr"));
+    solve("dyna.Solve(100);", 3);
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(b.string())));
+    const auto aData = fs::file_size(m_config / "a.uvr"), aIndex = fs::file_size(m_config / "a.uvi");
+    solve("dyna.Solve(100);", 4);
+    EXPECT_EQ(fs::file_size(m_config / "a.uvr"), aData) << "a step went to the old document's pair";
+    EXPECT_EQ(fs::file_size(m_config / "a.uvi"), aIndex);
+    ASSERT_TRUE(fs::exists(m_config / "b.uvi"));
+    EXPECT_GT(fs::file_size(m_config / "b.uvi"), aIndex);
+    CDocumentLock other;
+    std::string why;
+    EXPECT_FALSE(other.Take(b.string(), 0, why)) << "the new document is held";
+    EXPECT_TRUE(other.Take(a.string(), 0, why)) << why;
+    other.Release();
+    // Each reopens with its own steps.
+    ASSERT_TRUE(m_app->CloseDocument());
+    for (const auto& [path, steps] : {std::pair{a, 3}, std::pair{b, 4}}) {
+        ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(path.string())), nullptr);
+        ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+        Settle();
+        EXPECT_EQ(Doc()->StepCount(), steps) << path;
+        ASSERT_TRUE(m_app->CloseDocument());
+    }
+}
+
 TEST_F(GuiProgram, TheResultImportReadsAnEarlierResultPairIntoANewModel) {
     Start();
     Type(QString(kSolveSetup) + " dyna.Set(\"Output_Interval 100\"); dyna.Solve(300); print(\"solved\");");

@@ -2,8 +2,9 @@
 # The --doc session's own files, from the shell:
 # - run with standard output closed, the lock holds only the run's process number, and a second
 #   run on the document names that process;
-# - Ctrl-C at the interactive prompt ends the session as the end of input does: the document
-#   saved, the lock removed, status 130;
+# - Ctrl-C, a hang-up or SIGTERM at the interactive prompt ends the session as the end of input
+#   does: the document saved, the lock removed, status 130, 129 or 143; SIGTERM during a solve
+#   breaks it and ends the same way;
 # - links planted at the result pair beside the document and at the mesher's script are
 #   replaced, their targets kept, and the pair reads back.
 # check_document_files.sh CONSOLE FOLDER
@@ -26,20 +27,43 @@ grep -q "is open in another run (process $held), which holds its lock file" seco
 [ -e closed.qvx ] && [ ! -e closed.qvx.lock ] || fail "the closed-output run saved and unlocked"
 echo "closed output kept apart"
 
-# Ctrl-C at the prompt, the prompt reading a pipe that stays open.
+# Ctrl-C, a hang-up and SIGTERM at the prompt, the prompt reading a pipe that stays open.
 mkfifo prompt
 sleep 600 > prompt & writer=$!
 trap 'kill $writer 2> /dev/null' EXIT
-"$console" --doc prompt.qvx < prompt > prompt_out.txt 2> prompt_err.txt & session=$!
-while kill -0 $session 2> /dev/null && ! grep -q "reading script commands" prompt_err.txt 2> /dev/null; do sleep 0.1; done
-kill -INT $session
+echo 'print("reopened");' > reopen.js
+for signal in INT:130 HUP:129 TERM:143; do
+    name=${signal%:*} expected=${signal#*:}
+    rm -f prompt.qvx prompt_err.txt
+    "$console" --doc prompt.qvx < prompt > prompt_out.txt 2> prompt_err.txt & session=$!
+    while kill -0 $session 2> /dev/null && ! grep -q "reading script commands" prompt_err.txt 2> /dev/null; do sleep 0.1; done
+    kill -$name $session
+    wait $session
+    status=$?
+    [ $status -eq $expected ] || fail "the session ended by $name: status $status"
+    [ -e prompt.qvx ] || fail "the session ended by $name saved its document"
+    [ ! -e prompt.qvx.lock ] || fail "the session ended by $name removed its lock"
+    "$console" --doc prompt.qvx reopen.js > reopen_out.txt 2>&1 || fail "the saved document reopens: $(cat reopen_out.txt)"
+done
+# SIGTERM during a long solve: broken, saved, unlocked.
+cat > long.js <<'EOF'
+kelmor.GenBrick3D(1, 1, 1, 4, 4, 4, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
+print("solving");
+dyna.Solve(100000000);
+EOF
+"$console" --doc long.qvx long.js > long_out.txt 2>&1 & session=$!
+while kill -0 $session 2> /dev/null && ! grep -q "solving" long_out.txt 2> /dev/null; do sleep 0.1; done
+sleep 0.5
+kill -TERM $session
 wait $session
 status=$?
-[ $status -eq 130 ] || fail "the interrupted session's status $status"
-[ -e prompt.qvx ] || fail "the interrupted session saved its document"
-[ ! -e prompt.qvx.lock ] || fail "the interrupted session removed its lock"
-echo 'print("reopened");' > reopen.js
-"$console" --doc prompt.qvx reopen.js > reopen_out.txt 2>&1 || fail "the saved document reopens: $(cat reopen_out.txt)"
+[ $status -eq 143 ] || fail "the solve ended by SIGTERM: status $status"
+[ -e long.qvx ] && [ ! -e long.qvx.lock ] || fail "the solve ended by SIGTERM saved and unlocked"
+grep -q "Script broken by user" long_out.txt || fail "the solve was broken: $(tail -3 long_out.txt)"
+"$console" --doc long.qvx reopen.js > reopen_out.txt 2>&1 || fail "the broken solve's document reopens"
 echo "interrupted prompt saved"
 
 # Links at the result pair and at the mesher's script.

@@ -212,6 +212,29 @@ TEST_F(ResultFiles, NamesOfThePair) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("temprslt.uvi")));
 }
 
+// A document's pair: only a final ".qvx" (any case) goes; every other name keeps all of itself.
+TEST_F(ResultFiles, PairOfADocumentKeepsAllButQvx) {
+    struct Case {
+        const char* document;
+        const char* data;
+    } cases[] = {
+        {"model.qvx", "model.uvr"},     {"MODEL.QvX", "MODEL.uvr"},         {"model", "model.uvr"},
+        {"model.dat", "model.dat.uvr"}, {"sub.d/xy", "sub.d/xy.uvr"},       {"a.qvx.qvx", "a.qvx.uvr"},
+        {"x.qvxz", "x.qvxz.uvr"},       {"/w/.qvx/m.qvx", "/w/.qvx/m.uvr"}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(UniRst::ResultPairPath(c.document), c.data) << c.document;
+    FakeDocument doc(1, "");
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    for (const char* name : {"m", "model.dat"}) {
+        doc.path = dir.File(name);
+        server.GetWorkSet()->BeginWriteFile(nullptr);
+        server.GetWorkSet()->EndWriteFile();
+        EXPECT_TRUE(std::filesystem::exists(dir.File(std::string(name) + ".uvr"))) << name;
+        EXPECT_TRUE(std::filesystem::exists(dir.File(std::string(name) + ".uvi"))) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".uvr")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("model.uvr")));
+}
+
 TEST_F(ResultFiles, ImportByIndexNameAndOtherExtensions) {
     Target t(kElems, host);
     EXPECT_EQ(t.server->GetWorkSet()->ImportUvrFile(dir.File("run.txt")), 1);
