@@ -262,9 +262,14 @@ BKIT_HANDLER(CreateByCoord) {
                 bkit::OutputText(bkit::NumberText(names[k]));
                 return nullptr;
             }
+            if (!bkit::Finite(names[k], &v)) return nullptr;
         }
         if (!call.Read(bkit::Id(7, "iSeg", seg))) return nullptr;
     }
+    // Two finite points more than the largest double apart give a bar of infinite length.
+    double span[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+    const double length = std::hypot(span[0], span[1], span[2]);
+    if (!bkit::Finite(call.Size() == 4 ? "fArrayCoord2[3]" : "x1", &length)) return nullptr;
     return Result(AnchorCreatByTwoCoords(type.c_str(), p0, p1, seg));
 }
 
@@ -280,8 +285,15 @@ BKIT_HANDLER(CreateByDir) {
     if (!call.Read({bkit::Txt(0, "invalid strBarType argument.\n", type),
                     bkit::List(1, "invalid fArrayOrigin[3] argument.\n", origin, 3),
                     bkit::List(2, "invalid fArrayNormal[3] argument.\n", dir, 3),
-                    bkit::Num(3, "fLength", length), bkit::Id(4, "iSeg", seg)}))
+                    bkit::Num(3, "fLength", length), bkit::Id(4, "iSeg", seg)}) ||
+        !bkit::Finite("fLength", &length))
         return nullptr;
+    // The far end must be a finite point too.
+    const double norm = std::hypot(dir[0], dir[1], dir[2]);
+    for (int k = 0; k < 3 && norm > 0.0; ++k) {
+        const double end = origin[k] + length * (dir[k] / norm);
+        if (!bkit::Finite("fLength", &end)) return nullptr;
+    }
     return Result(AnchorCreatByDir(type.c_str(), origin, dir, length, seg));
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "bindings/kit/finite_arguments.h"
 #include "kernel/core/host_output.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/result_publication.h"
@@ -74,9 +75,40 @@ bool StringForm(JsValueRef value, std::string& out) {
     return true;
 }
 
-// Reads one argument; false when it is refused (the caller raises the text).
-bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger) {
+// A list item that is no finite number: the engine writes NaN and the infinities as "NaN" and
+// "Infinity" (which the readers would take as 0), and a decimal beyond the largest double reads
+// as an infinity.
+bool PieceNotFinite(std::string_view piece) {
+    while (!piece.empty() && IsBlank(piece.front())) piece.remove_prefix(1);
+    if (!piece.empty() && (piece.front() == '+' || piece.front() == '-')) piece.remove_prefix(1);
+    if (piece.substr(0, 3) == "NaN" || piece.substr(0, 8) == "Infinity") return true;
+    return !std::isfinite(ReadLeadingNumber(piece));
+}
+
+bool ListNotFinite(std::string_view text) {
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        if (PieceNotFinite(text.substr(0, comma))) return true;
+        if (comma == std::string_view::npos) return false;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The name a list's refusal text gives it ("invalid NAME argument"), else its position.
+std::string ListName(const Arg& arg) {
+    const std::string_view bad = arg.badText;
+    constexpr std::string_view head = "invalid ";
+    const std::size_t tail = bad.find(" argument");
+    if (bad.substr(0, head.size()) == head && tail != std::string_view::npos && tail > head.size())
+        return std::string(bad.substr(head.size(), tail - head.size()));
+    return "#" + std::to_string(arg.index + 1);
+}
+
+// Reads one argument; false when it is refused (the caller raises the text). A list with an
+// item that is no finite number sets notFinite.
+bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite) {
     notInteger = false;
+    notFinite = false;
     switch (arg.kind) {
         case Kind::String: {
             JsValueType type;
@@ -112,18 +144,30 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger) {
         case Kind::List: {
             std::string text;
             if (!StringForm(value, text)) return false;
+            if (ListNotFinite(text)) {
+                notFinite = true;
+                return false;
+            }
             ReadFixedList(text, static_cast<double*>(arg.target), arg.length);
             return true;
         }
         case Kind::IntList: {
             std::string text;
             if (!StringForm(value, text)) return false;
+            if (ListNotFinite(text)) {
+                notFinite = true;
+                return false;
+            }
             ReadFixedIntList(text, static_cast<int32_t*>(arg.target), arg.length);
             return true;
         }
         case Kind::OpenList: {
             std::string text;
             if (!StringForm(value, text)) return false;
+            if (ListNotFinite(text)) {
+                notFinite = true;
+                return false;
+            }
             *static_cast<std::vector<double>*>(arg.target) = ReadOpenList(text);
             return true;
         }
@@ -140,6 +184,10 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger) {
         case Kind::Pairs: {
             std::string text;
             if (!StringForm(value, text)) return false;
+            if (ListNotFinite(text)) {
+                notFinite = true;
+                return false;
+            }
             if (ReadPairTable(text, arg.length, *static_cast<PairTable*>(arg.target))) return true;
             notInteger = true;  // the second text: a malformed table
             return false;
@@ -373,9 +421,12 @@ JsValueType Call::TypeOf(int i) const {
 
 bool Call::Read(std::initializer_list<Arg> table) const {
     for (const Arg& arg : table) {
-        bool notInteger = false;
-        if (arg.index < m_count && ReadOne(m_args[arg.index], arg, notInteger)) continue;
-        Fail(notInteger ? arg.notIntText : arg.badText);
+        bool notInteger = false, notFinite = false;
+        if (arg.index < m_count && ReadOne(m_args[arg.index], arg, notInteger, notFinite)) continue;
+        if (notFinite)
+            RefuseNotFinite(ListName(arg).c_str());
+        else
+            Fail(notInteger ? arg.notIntText : arg.badText);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
@@ -71,7 +72,9 @@ BKIT_HANDLER(ApplyGravity) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({3}, "Usage: sabulo.ApplyGravity(gx, gy, gz);\r\n")) return nullptr;
     double g[3];
-    if (!call.Read({Num(0, "gx", g[0]), Num(1, "gy", g[1]), Num(2, "gz", g[2])})) return nullptr;
+    if (!call.Read({Num(0, "gx", g[0]), Num(1, "gy", g[1]), Num(2, "gz", g[2])}) || !Finite("gx", g) ||
+        !Finite("gy", g + 1) || !Finite("gz", g + 2))
+        return nullptr;
     Ball_Apply_Gravity(g);
     return nullptr;
 }

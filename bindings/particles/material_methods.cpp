@@ -1,6 +1,8 @@
 // Contact models and materials of particles.
+#include <cmath>
 #include <string>
 
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/kit/physical_values.h"
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_contact_props.h"
@@ -93,9 +95,13 @@ bool Read_Contact(const Call& call, Contact& c) {
                       Num(3, "cohesion", c.v[3]), Num(4, "friction", c.v[4])});
 }
 
-// A contact value below 0 (or not a number) keeps the present value of its field: only a given
-// friction angle of 90 degrees or more is impossible.
+// A contact value below 0 keeps the present value of its field: only a given friction angle of
+// 90 degrees or more is impossible, and a value that is not a number or infinitely large, which
+// would be stored as given, is refused.
 bool Physical_Contact(const Contact& c) {
+    static const char* const names[5] = {"kn", "kt", "tension", "cohesion", "friction"};
+    for (int k = 0; k < 5; ++k)
+        if (std::isnan(c.v[k]) || c.v[k] == INFINITY) return RefuseNotFinite(names[k]);
     return !(c.v[4] >= 90.0) || CheckPhysical({{Physical::Angle, "friction", c.v[4]}});
 }
 

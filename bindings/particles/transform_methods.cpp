@@ -1,6 +1,7 @@
 // Rotation, translation and radius scaling of particles by group range or box, and the grading
 // curve of the fragments of a group range.
 #include "bindings/kit/finite_arguments.h"
+#include "bindings/kit/physical_values.h"
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_grading.h"
 #include "kernel/particles/particle_transforms.h"
@@ -26,8 +27,10 @@ bool Read_Shift(const Call& call, double shift[3]) {
            Finite("ICx", shift) && Finite("ICy", shift + 1) && Finite("ICz", shift + 2);
 }
 
+// A ratio of 0 or below would give radii of 0 or below.
 bool Read_Zoom_Ratio(const Call& call, double& out) {
-    return call.Read(NumT(0, "invalid ZoomRatio argument\r\n", out)) && Finite("ZoomRatio", &out);
+    return call.Read(NumT(0, "invalid ZoomRatio argument\r\n", out)) && Finite("ZoomRatio", &out) &&
+           CheckPhysical({{Physical::Positive, "ZoomRatio", out}});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "kernel/blocks/pre_check.h"
 
+#include <cmath>
 #include <string>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/material_records.h"
+#include "kernel/blocks/node_motion.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -39,6 +41,15 @@ bool AnyMaterialUnset(const BlockElement* e) {
     for (double v : values)
         if (v < 0.0) return true;
     return false;
+}
+
+// A modulus near the largest double passes every range check, yet the stiffness its nodes sum
+// overflows: the critical step would be 0 and the virtual masses infinite, and no node would move.
+bool Node_Stiffness_Finite(const BlockElement* e) {
+    for (int i = 0; i < e->TotalVertex; ++i)
+        if (e->Nodes && e->Nodes[i] && !std::isfinite(Node_Stiffness_From_Elements(e->Nodes[i])))
+            return false;
+    return true;
 }
 
 // The message of a model whose material record is not bound (no number, or a number that names
@@ -163,6 +174,14 @@ int PreCheck_Elements() {
                 e->Group, e->Id));
         if (If_Cal_Rayleigh == 1 && !Rayleigh_Coefficients_Set(e)) return Refuse_Rayleigh_Not_Set(e);
         if (const char* text = UnboundModelMessage(e)) return Refuse(tovrix::FormatC(text, e->Group, e->Id));
+        if (e->Model != 0 && !Node_Stiffness_Finite(e))
+            return Refuse(tovrix::FormatC(
+                Kernel_Tr(
+                    "error!\n  Group %d, element %d: its Young's modulus %g gives its nodes a stiffness "
+                    "that is no finite number (no time step or virtual mass follows from it)!\n",
+                    "error!\n  %d 组 %d 号 单元: 其弹性模量 %g "
+                    "使节点刚度不是有限数(由此求不出时间步和虚质量)!\n"),
+                e->Group, e->Id, e->Young));
         if (CreepMaterialUnfit(e))
             return Refuse(tovrix::FormatC(
                 Kernel_Tr(

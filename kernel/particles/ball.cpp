@@ -3,6 +3,7 @@
 #include "kernel/particles/ball.h"
 
 #include <cmath>
+#include <limits>
 
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/modules.h"
@@ -16,6 +17,11 @@ double Max_Particle_Diameter = 0.0;
 double Max_Search_Disp = 0.0;
 uint8_t Particle_Quiet_Bound_On = 0;
 uint64_t Particle_Store_Epoch = 0;
+
+void Ball_Make_Search_Due(Ball& b) {
+    b.SearchDisp = std::numeric_limits<double>::max();
+    Max_Search_Disp = b.SearchDisp;
+}
 
 namespace {
 

@@ -260,6 +260,9 @@ extern std::vector<Ball> Balls;
 extern double Max_Particle_Diameter;
 // Largest SearchDisp of a live particle since the last contact search.
 extern double Max_Search_Disp;
+// A particle put somewhere else or resized by hand counts as moved beyond any search tolerance:
+// the next contact search is due (and stays due through a saved state).
+void Ball_Make_Search_Due(Ball& b);
 // Counts the clears and replacements of the whole store, so that what refers to particles by
 // index (fragment hit lists) can tell a store it was not made from.
 extern uint64_t Particle_Store_Epoch;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/core/host_output.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 
@@ -80,6 +81,10 @@ int Get_Contact_Field(const Record& c, const double L[9], double neighbour, cons
 template <class Record, class ToInt>
 int Set_Contact_Field(Record& c, const std::string& n, const char* name, int32_t component, double value,
                       ToInt to_int) {
+    // No force, displacement, state or count is a number that is no finite number.
+    const bool shared = n == "GlobalForce" || n == "GlobalDisp" || n == "FailType" ||
+                        n == "InitialFailureType" || n == "InitialFailureIter";
+    if (shared && !Check_Value_Range(ValueRange::Finite, name, value)) return -1;
     if (n == "GlobalForce" || n == "GlobalDisp") {
         if (!Value_Component_In(name, component, 3)) return -1;
         (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;

@@ -703,6 +703,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
         if (!Check_Value_Range(Particle_Value_Range(n), name, value)) return -1;
         *m = value;
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
+        if (n == "Rad") Ball_Make_Search_Due(b);
         Ball_Update_Derived_Prop(particle - 1, name);
         return 0;
     }
@@ -730,6 +731,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     if (f.count > 1 && !Value_Component_In(name, component, f.count)) return -1;
     const int c = f.count > 1 ? component - 1 : 0;
     if (f.d && !Check_Value_Range(Particle_Value_Range(n), name, value)) return -1;
+    if (n == "Centroid" || n == "Centroid0") Ball_Make_Search_Due(b);
     if (f.d)
         f.d[c] = value;
     else if (f.i)

@@ -4,11 +4,13 @@
 
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_regions.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pp_detection.h"
 
 namespace {
 
@@ -17,8 +19,11 @@ bool In_Initial_Box(const Ball& b, const double x[2], const double y[2], const d
     return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
 }
 
+// The moved particles meet their new neighbours at once: the search they made due runs now
+// (plain particles; the other kinds find their contacts in their own passes).
 void Finish() {
     DEM_Cell_Mapping();
+    if (Particle_Cal_Type == 1) DEM_Find_PP_Contact();
     if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }
 
@@ -41,6 +46,7 @@ void Rotate(double angle, const double origin[3], const double normal[3], Select
                 b.Cold().AccumDisp[k] += b.Displace[k] + (b.Centroid[k] - b.Cold().Centroid0[k]);
         for (int k = 0; k < 3; ++k) b.Cold().Centroid0[k] = b.Centroid[k];
         Zero_Motion(b);
+        Ball_Make_Search_Due(b);
     }
     Finish();
 }
@@ -55,6 +61,7 @@ void Move(const double shift[3], Select select) {
             if (ResultsPublished) b.Cold().AccumDisp[k] += b.Displace[k] + shift[k];
         }
         Zero_Motion(b);
+        Ball_Make_Search_Due(b);
     }
     Finish();
 }
@@ -63,7 +70,10 @@ template <class Select>
 void Zoom(double ratio, Select select) {
     Settle_Particle_Stress();
     for (Ball& b : Balls)
-        if (select(b)) b.Rad *= ratio;
+        if (select(b)) {
+            b.Rad *= ratio;
+            Ball_Make_Search_Due(b);
+        }
     Finish();
 }
 

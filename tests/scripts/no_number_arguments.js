@@ -29,7 +29,7 @@ var N = NaN, I = Infinity;
     [function () { sabulo.LineCreate(1, 1, 5, 0, 0, 0, I, 0, 0); }, "x2"],
     [function () { sabulo.LineCreate(1, 2, 5, 0, N, 0, 1, 0, 0); }, "y1"],
     [function () { sabulo.CircleCreate(1, 2, 0.01, 8, [0, 0, N], [0, 0, 1], 0.5); }, "origin[3]"],
-    [function () { sabulo.CircleCreate(1, 2, 0.01, 8, [0, 0, 0], [0, I, 1], 0.5); }, "Normal[3]"],
+    [function () { sabulo.CircleCreate(1, 2, 0.01, 8, [0, 0, 0], [0, I, 1], 0.5); }, "normal[3]"],
     [function () { sabulo.CircleCreate(1, 2, 0.01, 8, [0, 0, 0], [0, 0, 1], N); }, "CircleRad"],
     [function () { sabulo.RegularCreateByCoord(1, 2, 0.1, 0, 1, 0, 1, 0, I); }, "z1"],
     [function () { sabulo.CrossCreateByCoord(1, 2, N, 0, 1, 0, 1, 0, 1); }, "rad"],

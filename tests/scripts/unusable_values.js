@@ -39,6 +39,21 @@ for (var s = 0; s < strata.length; ++s) {
 stratum("3000 1e308 0.25 0 0 30 0")();
 // The mean over the sample points of one value is that value, to round-off.
 near(kelmor.GetElemValue(1, "Young"), 1e308, 1e296, "the mean of moduli near the largest double");
+// Such a modulus passes its range, but the stiffness its nodes sum is infinite: the solve, static
+// or dynamic, refuses to start rather than run with infinite virtual masses or a step of 0.
+function solveRefused(what, run) {
+    var text = "";
+    try { run(); } catch (e) { text = e.message; }
+    check(text.indexOf("its Young's modulus 1e+308 gives its nodes a stiffness that is no finite number") >= 0,
+          what + ": the solve is refused (" + text + ")");
+    check(dyna.GetValue("Iter_Now") <= 1, what + ": no cycle ran");
+}
+solveRefused("stratum of 1e308", function () { dyna.Solve(5); });
+kelmor.SetMat(2500, 1e308, 0.25, 0, 0, 30, 0);
+solveRefused("SetMat 1e308", function () { dyna.Solve(5); });
+dyna.Set("If_Virtural_Mass 0");
+solveRefused("SetMat 1e308, dynamic", function () { dyna.DynaCycle(1e-3); });
+dyna.Set("If_Virtural_Mass 1");
 kelmor.SetMat(2500, 1e8, 0.25, 0, 0, 30, 0);
 before = elemValues();
 
