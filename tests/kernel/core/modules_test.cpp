@@ -208,6 +208,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Spring_Region_Value", "spring_monitor_values"},
         {"TimeStep_Spring_Term", "spring_time_step"},
         {"TimeStepScale_Springs", "spring_time_step"},
+        {"TimeStep_Link_Node_Sums", "links"},
+        {"TimeStep_Bar_Node_Sums", "bars"},
         {"Restore_Clear_Monitor_Values", "monitors"},
         {"Restore_After_Particles", "block_dump"},
         {"Output_Save", "state_files"},
