@@ -146,6 +146,8 @@ int Restore_Bar_Working(kelmor::StateReader& in) {
     return 0;
 }
 
+void Renew_Bar_Virtual_Mass_Extra();
+
 int Bar_Pre_Check() {
     if (If_Cal_Bar != 1) return 0;
     for (int32_t b = 0; b < Live_Bars(); ++b) {
@@ -161,6 +163,7 @@ int Bar_Pre_Check() {
     }
     Bar_Drop_Stale_Hosts();
     Bar_Embed_Late_Bars();
+    Renew_Bar_Virtual_Mass_Extra();
     return 0;
 }
 
@@ -191,13 +194,14 @@ bool Node_Grout(const BarElement& bar, int32_t k, double* stiffness, double* wei
     return false;
 }
 
-// The step of the bar nodes that the coupling stiffens (grout to a host element or particle,
-// contact with block nodes), each by its mass against the bound of its stiffness rows: each
-// segment (its largest stiffness k) gives 2 k to both its nodes, a grout of stiffness k with host
-// weights w gives k (1 + sum |w|), a contact its share; a node and the nodes joined to it carry
-// all of theirs. Nodes of bars without coupling keep the segment term alone, which the chain
-// of segments alone meets. NaN when no node is stiffened.
-double Coupled_Node_Step() {
+// The bar nodes that the coupling stiffens (grout to a host element or particle, contact with
+// block nodes), each with the bound R of its stiffness rows: each segment (its largest stiffness
+// k) gives 2 k to both its nodes, a grout of stiffness k with host weights w gives k (1 + sum |w|),
+// a contact its share; a node and the nodes joined to it carry all of theirs. visit(node, segment
+// of the node, R). Nodes of bars without coupling are left to the segment term, which the chain of
+// segments alone meets.
+template <class Visit>
+void Visit_Coupled_Nodes(Visit&& visit) {
     const int32_t bars = Live_Bars();
     std::vector<std::vector<double>> rows(static_cast<std::size_t>(bars));
     std::vector<std::vector<uint8_t>> coupled(static_cast<std::size_t>(bars));
@@ -240,13 +244,12 @@ double Coupled_Node_Step() {
                     any = true;
                 }
     }
-    if (!any) return NAN;
-    double step = INFINITY;
+    if (!any) return;
     for (int32_t b = 0; b < bars; ++b) {
-        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (!Moves(bar)) continue;
         for (std::size_t k = 0; k < bar.Nodes.size(); ++k) {
-            const BarNode& n = bar.Nodes[k];
+            BarNode& n = bar.Nodes[k];
             double sum = rows[static_cast<std::size_t>(b)][k];
             bool stiffened = coupled[static_cast<std::size_t>(b)][k] != 0;
             for (const BarJunction& j : n.JunctionNodes) {
@@ -257,11 +260,35 @@ double Coupled_Node_Step() {
                 stiffened =
                     stiffened || coupled[static_cast<std::size_t>(j.Bar)][static_cast<std::size_t>(j.Node)];
             }
-            if (!stiffened || !(n.Mass > 0.0) || !(sum > 0.0)) continue;
-            step = std::min(step, 2.0 * std::sqrt(n.Mass / sum));
+            if (!stiffened || !(sum > 0.0) || !std::isfinite(sum)) continue;
+            visit(n, bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, static_cast<int32_t>(k)))],
+                  sum);
         }
     }
+}
+
+// The least step of the stiffened bar nodes on their masses, 2 sqrt(m / R); NaN when none.
+double Coupled_Node_Step() {
+    double step = INFINITY;
+    Visit_Coupled_Nodes([&](const BarNode& n, const BarSegment&, double R) {
+        if (n.Mass > 0.0) step = std::min(step, 2.0 * std::sqrt(n.Mass / R));
+    });
     return step < INFINITY ? step : NAN;
+}
+
+// The virtual masses of the stiffened bar nodes, renewed before each run: a node whose VMass is
+// below (1 + local damping) Virtural_Step^2 R / 4 takes the rest as VMassExtra, so that the
+// virtual step is stable on its coupling too. Nodes without coupling keep VMassExtra 0.
+void Renew_Bar_Virtual_Mass_Extra() {
+    for (int32_t b = 0; b < Live_Bars(); ++b)
+        for (BarNode& n : BarList[static_cast<std::size_t>(b)].Nodes) n.VMassExtra = 0.0;
+    if (If_Virtural_Mass != 1) return;
+    const double dt = Virtural_Step;
+    Visit_Coupled_Nodes([&](BarNode& n, const BarSegment& s, double R) {
+        const double need = (1.0 + std::fabs(s.LocalDamp)) * dt * dt * R / 4.0;
+        const double extra = need - n.VMass;
+        if (extra > 0.0 && std::isfinite(extra)) n.VMassExtra = extra;
+    });
 }
 
 double Time_Step_Term(double step) {

@@ -391,7 +391,7 @@ void Bar_Move_Nodes() {
         for (int32_t k = 0; k < bar.TotalNode; ++k) {
             BarNode& n = bar.Nodes[static_cast<std::size_t>(k)];
             const BarSegment& s = bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, k))];
-            const double m = virtualMass ? n.VMass : n.Mass;
+            const double m = virtualMass ? n.VMass + n.VMassExtra : n.Mass;
             const double alpha = s.LocalDamp;
             // Local damping opposes the current motion; an axis at rest is not damped.
             auto accelerate = [&](double f, double v, double mass) {

@@ -14,6 +14,7 @@
 //   and end, which takes either sign by the instant of first touch: within 2 % on average over
 //   eight such instants spread over one step and within 20 % at each (on the step without the
 //   contact up to 4.7 and 110 times the approach);
+// - a bolt dropped onto a block in the default static solve (below);
 // - a bar without coupling keeps its step bits, 0.9 min L / c.
 run("lib/assert.js");
 
@@ -168,4 +169,61 @@ function meet(threads, E, where, gap, propsFirst) {
     });
 });
 print("bolt meeting a block node rebounds no faster than it came");
+
+// A bolt laid 0.5 mm above the reach of a block's top face and dropped onto it under gravity in
+// the default static solve (virtual masses, the bolt's virtual masses raised for its contacts):
+// over 5,000 cycles an undamped bolt rises no more than 10 % of that drop above its start (it
+// stays bounded and gains no energy but for the contact's start and end), and with local damping
+// 0.8 it never passes its start and comes to rest on the face.
+function drop(threads, E, segments, damping, barFirst) {
+    start(threads);
+    dyna.Set("If_Virtural_Mass 1");
+    dyna.Set("Gravity 0 0 -9.8");
+    var block = function () {
+        kelmor.GenBrick3D(2, 2, 1, 2, 2, 1, 1);
+        kelmor.SetModel("linear");
+        kelmor.SetMat(2500, E, 0.25, 0, 0, 30, 0);
+        kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
+    };
+    var z0 = 1 + 0.5 + 0.001 + 0.0005;  // the top face, the contact radius, the tolerance, the drop
+    var bolt = function () {
+        dyna.Set("Bar_Couple_Type 2");
+        bar.CreateByCoord("blot", [0.2, 1, z0], [1.8, 1, z0], segments);
+        bar.SetPropByID([d, rhoBar, Ebar, 0.3, 1e15, 1e15, 0, 0, 1e10, damping, 0], 1, 1, 1, segments);
+        bar.ApplyGravity(0, 0, -9.8);
+    };
+    if (barFirst) {
+        bolt();
+        block();
+    } else {
+        block();
+        bolt();
+    }
+    var top = -Infinity;
+    for (var i = 0; i < 100; ++i) {
+        dyna.Solve(50);
+        for (var k = 1; k <= segments + 1; ++k) top = Math.max(top, bar.GetNodeValue(1, k, "Coord", 3));
+    }
+    return { rise: top - z0, end: bar.GetNodeValue(1, 1, "Coord", 3) - z0 };
+}
+[1e9, 3e10].forEach(function (E) {
+    [1, 4].forEach(function (segments) {
+        [0, 0.8].forEach(function (damping) {
+            [1, 3].forEach(function (threads) {
+                [true, false].forEach(function (barFirst) {
+                    var what = "bolt of " + segments + " segments dropped on a block of E " + E + ", damping " +
+                               damping + " on " + threads + " threads" + (barFirst ? ", bolt first" : "");
+                    var r = drop(threads, E, segments, damping, barFirst);
+                    if (damping === 0) {
+                        check(r.rise <= 0.1 * 0.0005, what + ": rises " + r.rise + " m above its start");
+                    } else {
+                        check(r.rise <= 0, what + ": rises " + r.rise + " m above its start");
+                        near(r.end, -0.0005, 0.00001, what + ": at rest on the face");
+                    }
+                });
+            });
+        });
+    });
+});
+print("bolt dropped on a block in the static solve bounded");
 print("bar step bounded ok");
