@@ -11,6 +11,7 @@
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"
@@ -194,12 +195,15 @@ void Raise_To(double& slot, double value) {
 
 }  // namespace
 
-void Bar_Block_Contact_Prepare() {
-    if (BarList.empty() || Node_Vector.empty()) return;
+namespace {
+
+// The contact tables of the block nodes (by node id - 1) from the exposed faces: flag, radius and
+// stiffness, sized to Node_Vector.
+void Contact_Tables(std::vector<uint8_t>& flag, std::vector<double>& length, std::vector<double>& stiffness) {
     const std::size_t nodes = Node_Vector.size();
-    ContactNodeFlag.assign(nodes, 0);
-    ContactNodeLength.assign(nodes, -1e20);
-    ContactNodeStiffness.assign(nodes, -1e20);
+    flag.assign(nodes, 0);
+    length.assign(nodes, -1e20);
+    stiffness.assign(nodes, -1e20);
     // Every write is a flag set to 1 or a maximum, so the tables do not depend on the order in
     // which the workers reach the shared nodes.
     const long count = static_cast<long>(Elem_Vector.size());
@@ -219,12 +223,19 @@ void Bar_Block_Contact_Prepare() {
                 const double s = face.NodeArea()[k];
                 const double b = solid ? std::sqrt(s) : s;
                 if (!(b > 0.0)) continue;
-                std::atomic_ref<uint8_t>(ContactNodeFlag[j]).store(1, std::memory_order_relaxed);
-                Raise_To(ContactNodeLength[j], b);
-                Raise_To(ContactNodeStiffness[j], s * e->Young / b);
+                std::atomic_ref<uint8_t>(flag[j]).store(1, std::memory_order_relaxed);
+                Raise_To(length[j], b);
+                Raise_To(stiffness[j], s * e->Young / b);
             }
         }
     }
+}
+
+}  // namespace
+
+void Bar_Block_Contact_Prepare() {
+    if (BarList.empty() || Node_Vector.empty()) return;
+    Contact_Tables(ContactNodeFlag, ContactNodeLength, ContactNodeStiffness);
     Bar_Block_Node_Contact();
 }
 
@@ -263,18 +274,23 @@ bool Bar_Node_Segment_Force(const double p[3], double h, double k, const double 
     return true;
 }
 
-void Bar_Block_Node_Contact() {
+namespace {
+
+// Every contact of a flagged block node (the tables by node id - 1) with the segments listed
+// around it in the bar cell grid, in node order: visit(node, nA, nB, F, shareA) with the penalty
+// force F on the node and the share of it that segment end nA takes (the entry names the segment).
+template <class Visit>
+void Visit_Node_Contacts(const std::vector<uint8_t>& flag, const std::vector<double>& length,
+                         const std::vector<double>& stiffness, Visit&& visit) {
     const BarCellGridData& g = BarCellGrid;
     if (g.Cells.empty()) return;
     const double t = Contact_Detect_Tol;
     std::vector<BarCellEntry> met;
-    // One ordered loop: the bar nodes that many block nodes reach sum in the same order on
-    // every thread count.
-    for (std::size_t j = 0; j < Node_Vector.size() && j < ContactNodeFlag.size(); ++j) {
+    for (std::size_t j = 0; j < Node_Vector.size() && j < flag.size(); ++j) {
         BlockNode* node = Node_Vector[j];
-        if (node->NeighborElemCount() <= 0 || !ContactNodeFlag[j]) continue;
+        if (node->NeighborElemCount() <= 0 || !flag[j]) continue;
         const double* p = node->Coord();
-        const double h = ContactNodeLength[j], k = ContactNodeStiffness[j];
+        const double h = length[j], k = stiffness[j];
         int32_t lo[3], hi[3];
         bool skip = false;
         for (int a = 0; a < 3; ++a) {
@@ -305,9 +321,86 @@ void Bar_Block_Node_Contact() {
                     return;
                 met.push_back(entry);
             }
+            visit(node, entry, nA, nB, F, shareA);
+        });
+    }
+}
+
+}  // namespace
+
+void Bar_Block_Node_Contact() {
+    // One ordered loop: the bar nodes that many block nodes reach sum in the same order on
+    // every thread count.
+    Visit_Node_Contacts(
+        ContactNodeFlag, ContactNodeLength, ContactNodeStiffness,
+        [](BlockNode* node, const BarCellEntry&, BarNode& nA, BarNode& nB, const double F[3], double shareA) {
             for (int c = 0; c < 3; ++c) node->InternalForce()[c] -= F[c];
             Bar_Node_Add_Force(nA, shareA, F);
             Bar_Node_Add_Force(nB, 1.0 - shareA, F);
         });
+}
+
+void Bar_Contact_Step_Sums(NodeStepSums* block, std::vector<std::vector<double>>* barRows) {
+    if (BarList.empty() || Node_Vector.empty()) return;
+    std::vector<uint8_t> flag;
+    std::vector<double> length, stiffness;
+    Contact_Tables(flag, length, stiffness);
+    // The box of the bars the grid lists and their longest segment.
+    double lower[3] = {INFINITY, INFINITY, INFINITY}, upper[3] = {-INFINITY, -INFINITY, -INFINITY};
+    double longest = 0.0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Model == 0) continue;
+        for (const BarSegment& s : bar.Segments) longest = std::max(longest, s.Length);
+        for (const BarNode& n : bar.Nodes)
+            for (int a = 0; a < 3; ++a) {
+                lower[a] = std::min(lower[a], n.Coord[a]);
+                upper[a] = std::max(upper[a], n.Coord[a]);
+            }
+    }
+    if (!(lower[0] <= upper[0])) return;
+    // The contacts made now: per block node their count, per bar node their row sum. A contact
+    // of stiffness k whose segment ends take the shares s and 1 - s is bounded by 2 k on the block
+    // node and 2 k s, 2 k (1 - s) on the ends.
+    std::vector<uint32_t> made(Node_Vector.size(), 0);
+    std::vector<std::vector<double>> now(static_cast<std::size_t>(Live_Bars()));
+    for (int32_t b = 0; b < Live_Bars(); ++b)
+        now[static_cast<std::size_t>(b)].assign(BarList[static_cast<std::size_t>(b)].Nodes.size(), 0.0);
+    Visit_Node_Contacts(
+        flag, length, stiffness,
+        [&](BlockNode* node, const BarCellEntry& entry, BarNode&, BarNode&, const double*, double shareA) {
+            const std::size_t j = static_cast<std::size_t>(node->Id) - 1;
+            ++made[j];
+            if (entry.Bar >= Live_Bars()) return;
+            std::vector<double>& rows = now[static_cast<std::size_t>(entry.Bar)];
+            const double k = 2.0 * stiffness[j];
+            rows[static_cast<std::size_t>(entry.Seg)] += k * shareA;
+            rows[static_cast<std::size_t>(entry.Seg) + 1] += k * (1.0 - shareA);
+        });
+    // The block nodes a bar may meet: on an exposed face, within their reach of the bars' box
+    // and a segment's length more. Each takes its contacts of now, at least one; each bar node
+    // at least a full contact of the stiffest of them through each of its segments.
+    const double t = Contact_Detect_Tol;
+    double stiffest = 0.0;
+    for (std::size_t j = 0; j < Node_Vector.size() && j < flag.size(); ++j) {
+        const BlockNode* node = Node_Vector[j];
+        if (!flag[j] || node->NeighborElemCount() <= 0 || !(stiffness[j] > 0.0)) continue;
+        const double reach = length[j] + t + longest;
+        bool near = true;
+        for (int a = 0; a < 3 && near; ++a)
+            near = node->Coord()[a] >= lower[a] - reach && node->Coord()[a] <= upper[a] + reach;
+        if (!near) continue;
+        stiffest = std::max(stiffest, stiffness[j]);
+        if (block) block->AddStiffness(node, 2.0 * stiffness[j] * std::max<uint32_t>(made[j], 1));
+    }
+    if (!barRows) return;
+    // A node where two segments meet may be met through both at once.
+    for (std::size_t b = 0; b < now.size() && b < barRows->size(); ++b) {
+        std::vector<double>& rows = (*barRows)[b];
+        const std::size_t last = rows.size() - 1;
+        for (std::size_t k = 0; k < rows.size() && k < now[b].size(); ++k) {
+            const double segments = k == 0 || k == last ? 1.0 : 2.0;
+            rows[k] += std::max(now[b][k], 2.0 * stiffest * segments);
+        }
     }
 }

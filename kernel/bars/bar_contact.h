@@ -10,6 +10,7 @@
 #include "kernel/bars/bar_records.h"
 
 struct ElemFace;
+class NodeStepSums;
 
 struct BarCellEntry {
     int32_t Bar = 0;
@@ -63,3 +64,8 @@ void Bar_Block_Node_Contact();
 // node away from the line, and the share of it that A takes; false without contact.
 bool Bar_Node_Segment_Force(const double p[3], double h, double k, const double A[3], const double B[3],
                             double F[3], double* shareA);
+// The stiffness of the contacts with block nodes, for the time step: into `block` at the block
+// nodes a bar may meet, and into `barRows` (by bar position and node, sized to the bars) at the
+// bar nodes. The contacts made now count, and at least one of the stiffest block node nearby
+// through each segment of a bar node.
+void Bar_Contact_Step_Sums(NodeStepSums* block, std::vector<std::vector<double>>* barRows);

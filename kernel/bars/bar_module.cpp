@@ -1,18 +1,23 @@
 // The bar module's lifecycle: clear-all steps, the bar block of the state dump, the pre-check,
-// the time-step term and scaling, and the record counts other modules read.
+// the time-step term (with the coupling's stiffness at bar and block nodes) and scaling, and the
+// record counts other modules read.
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
+#include "kernel/blocks/block_element.h"
 #include "kernel/blocks/dump_fields.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/blocks/pre_check.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/particles/ball.h"
 
 namespace {
 
@@ -141,6 +146,8 @@ int Restore_Bar_Working(kelmor::StateReader& in) {
     return 0;
 }
 
+void Renew_Bar_Virtual_Mass_Extra();
+
 int Bar_Pre_Check() {
     if (If_Cal_Bar != 1) return 0;
     for (int32_t b = 0; b < Live_Bars(); ++b) {
@@ -156,16 +163,168 @@ int Bar_Pre_Check() {
     }
     Bar_Drop_Stale_Hosts();
     Bar_Embed_Late_Bars();
+    Renew_Bar_Virtual_Mass_Extra();
     return 0;
+}
+
+bool Moves(const BarElement& bar) {
+    return bar.Model > 0 && bar.Type > 0 && bar.Type < Bar_BlastHole1;
+}
+
+// The grout of node k of a bar with its host, when the coupling acts on it: the bond stiffness
+// and the sum of the absolute host weights (1 for a particle). False without one.
+bool Node_Grout(const BarElement& bar, int32_t k, double* stiffness, double* weights,
+                const BlockElement** host) {
+    const BarNode& n = bar.Nodes[static_cast<std::size_t>(k)];
+    const BarSegment& s = bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, k))];
+    *stiffness = s.GrStiffness * Bar_Bond_Area(s, Bar_Node_Bond_Length(bar, k));
+    *host = nullptr;
+    if (!(*stiffness > 0.0) || !std::isfinite(*stiffness)) return false;
+    if (Total_Block_Num > 0)
+        if (const BlockElement* e = Bar_Host_Element(n.RelaElem)) {
+            *host = e;
+            *weights = 0.0;
+            for (int32_t i = 0; i < e->TotalVertex && i < 8; ++i) *weights += std::fabs(n.ElemRatio[i]);
+            return true;
+        }
+    if (n.BoundParticle >= 0 && static_cast<std::size_t>(n.BoundParticle) < Balls.size()) {
+        *weights = 1.0;
+        return true;
+    }
+    return false;
+}
+
+// The bar nodes that the coupling stiffens (grout to a host element or particle, contact with
+// block nodes), each with the bound R of its stiffness rows: each segment (its largest stiffness
+// k) gives 2 k to both its nodes, a grout of stiffness k with host weights w gives k (1 + sum |w|),
+// a contact its share; a node and the nodes joined to it carry all of theirs. visit(node, segment
+// of the node, R). Nodes of bars without coupling are left to the segment term, which the chain of
+// segments alone meets.
+template <class Visit>
+void Visit_Coupled_Nodes(Visit&& visit) {
+    const int32_t bars = Live_Bars();
+    std::vector<std::vector<double>> rows(static_cast<std::size_t>(bars));
+    std::vector<std::vector<uint8_t>> coupled(static_cast<std::size_t>(bars));
+    bool any = false;
+    for (int32_t b = 0; b < bars; ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        std::vector<double>& r = rows[static_cast<std::size_t>(b)];
+        std::vector<uint8_t>& c = coupled[static_cast<std::size_t>(b)];
+        r.assign(bar.Nodes.size(), 0.0);
+        c.assign(bar.Nodes.size(), 0);
+        if (!Moves(bar) || bar.Nodes.size() != static_cast<std::size_t>(bar.TotalSeg) + 1) continue;
+        for (int32_t k = 0; k < bar.TotalSeg; ++k) {
+            const double* K = bar.Segments[static_cast<std::size_t>(k)].Stiffness;
+            const double most = std::max({K[0], K[1], K[2]});
+            if (!(most > 0.0) || !std::isfinite(most)) continue;
+            r[static_cast<std::size_t>(k)] += 2.0 * most;
+            r[static_cast<std::size_t>(k) + 1] += 2.0 * most;
+        }
+        if (Bar_Couple_Type != 1) continue;
+        for (int32_t k = 0; k < bar.TotalNode && k <= bar.TotalSeg; ++k) {
+            double kg, w;
+            const BlockElement* host;
+            if (!Node_Grout(bar, k, &kg, &w, &host)) continue;
+            r[static_cast<std::size_t>(k)] += kg * (1.0 + w);
+            c[static_cast<std::size_t>(k)] = 1;
+            any = true;
+        }
+    }
+    if (Bar_Couple_Type == 2 && Total_Block_Num > 0) {
+        std::vector<std::vector<double>> contact(static_cast<std::size_t>(bars));
+        for (int32_t b = 0; b < bars; ++b)
+            contact[static_cast<std::size_t>(b)].assign(BarList[static_cast<std::size_t>(b)].Nodes.size(),
+                                                        0.0);
+        Bar_Contact_Step_Sums(nullptr, &contact);
+        for (std::size_t b = 0; b < contact.size(); ++b)
+            for (std::size_t k = 0; k < contact[b].size(); ++k)
+                if (contact[b][k] > 0.0 && std::isfinite(contact[b][k])) {
+                    rows[b][k] += contact[b][k];
+                    coupled[b][k] = 1;
+                    any = true;
+                }
+    }
+    if (!any) return;
+    for (int32_t b = 0; b < bars; ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (!Moves(bar)) continue;
+        for (std::size_t k = 0; k < bar.Nodes.size(); ++k) {
+            BarNode& n = bar.Nodes[k];
+            double sum = rows[static_cast<std::size_t>(b)][k];
+            bool stiffened = coupled[static_cast<std::size_t>(b)][k] != 0;
+            for (const BarJunction& j : n.JunctionNodes) {
+                if (j.Bar < 0 || j.Bar >= bars || j.Node < 0 ||
+                    static_cast<std::size_t>(j.Node) >= rows[static_cast<std::size_t>(j.Bar)].size())
+                    continue;
+                sum += rows[static_cast<std::size_t>(j.Bar)][static_cast<std::size_t>(j.Node)];
+                stiffened =
+                    stiffened || coupled[static_cast<std::size_t>(j.Bar)][static_cast<std::size_t>(j.Node)];
+            }
+            if (!stiffened || !(sum > 0.0) || !std::isfinite(sum)) continue;
+            visit(n, bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, static_cast<int32_t>(k)))],
+                  sum);
+        }
+    }
+}
+
+// The least step of the stiffened bar nodes on their masses, 2 sqrt(m / R); NaN when none.
+double Coupled_Node_Step() {
+    double step = INFINITY;
+    Visit_Coupled_Nodes([&](const BarNode& n, const BarSegment&, double R) {
+        if (n.Mass > 0.0) step = std::min(step, 2.0 * std::sqrt(n.Mass / R));
+    });
+    return step < INFINITY ? step : NAN;
+}
+
+// The virtual masses of the stiffened bar nodes, renewed before each run: a node whose VMass is
+// below (1 + local damping) Virtural_Step^2 R / 4 takes the rest as VMassExtra, so that the
+// virtual step is stable on its coupling too. Nodes without coupling keep VMassExtra 0.
+void Renew_Bar_Virtual_Mass_Extra() {
+    for (int32_t b = 0; b < Live_Bars(); ++b)
+        for (BarNode& n : BarList[static_cast<std::size_t>(b)].Nodes) n.VMassExtra = 0.0;
+    if (If_Virtural_Mass != 1) return;
+    const double dt = Virtural_Step;
+    Visit_Coupled_Nodes([&](BarNode& n, const BarSegment& s, double R) {
+        const double need = (1.0 + std::fabs(s.LocalDamp)) * dt * dt * R / 4.0;
+        const double extra = need - n.VMass;
+        if (extra > 0.0 && std::isfinite(extra)) n.VMassExtra = extra;
+    });
 }
 
 double Time_Step_Term(double step) {
     if (If_Cal_Bar != 1 || Live_Bars() == 0) return step;
+    Bar_Embed_Late_Bars();  // the hosts the run would find count in its step
     for (int32_t b = 0; b < Live_Bars(); ++b)
         for (const BarSegment& s : BarList[static_cast<std::size_t>(b)].Segments)
             if (s.Young > 0.0 && s.Density > 0.0)
                 step = std::min(step, s.Length / std::sqrt(s.Young / s.Density));
+    const double coupled = Coupled_Node_Step();
+    if (coupled < step) step = coupled;  // NaN lowers nothing
     return step * 0.9;
+}
+
+// What the bars add at block nodes: the grout of a node embedded with stiffness k and weights w
+// gives host node i k |w_i| (1 + sum |w|); the contacts their stiffness (Bar_Contact_Step_Sums).
+void Block_Node_Sums(NodeStepSums& sums) {
+    if (If_Cal_Bar != 1 || Live_Bars() == 0 || Total_Block_Num <= 0) return;
+    Bar_Embed_Late_Bars();
+    if (Bar_Couple_Type == 2) {
+        Bar_Contact_Step_Sums(&sums, nullptr);
+        return;
+    }
+    if (Bar_Couple_Type != 1) return;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (!Moves(bar) || bar.Nodes.size() != static_cast<std::size_t>(bar.TotalSeg) + 1) continue;
+        for (int32_t k = 0; k < bar.TotalNode && k <= bar.TotalSeg; ++k) {
+            double kg, w;
+            const BlockElement* e;
+            if (!Node_Grout(bar, k, &kg, &w, &e) || !e) continue;
+            const BarNode& n = bar.Nodes[static_cast<std::size_t>(k)];
+            for (int32_t i = 0; i < e->TotalVertex && i < 8; ++i)
+                sums.AddStiffness(e->Nodes[i], kg * std::fabs(n.ElemRatio[i]) * (1.0 + w));
+        }
+    }
 }
 
 // Scaling to a wanted step: type 1 raises the density of too stiff segments (the segment's end
@@ -206,4 +365,5 @@ KELMOR_MODULE(bars) {
     modules.SetHook<kelmor::Hook::CellGrid_Bar_Count>(&Grid_Count);
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_Bars>(&Extend_Box);
     modules.SetHook<kelmor::Hook::TimeStepScale_Bars>(&Scale_Time_Step);
+    modules.SetHook<kelmor::Hook::TimeStep_Bar_Node_Sums>(&Block_Node_Sums);
 }

@@ -39,6 +39,8 @@ struct BarHoleElem {
 struct BarNode {
     double Mass = 0.0;
     double VMass = 0.0;
+    // Virtual mass beyond VMass that the node's coupling asks for, renewed before each run.
+    double VMassExtra = 0.0;
     double Coord0[3] = {};
     double Coord[3] = {};
     double Acceleration[3] = {};

@@ -200,12 +200,16 @@ double Bar_Node_Bond_Length(const BarElement& bar, int32_t k) {
     return l;
 }
 
-void Bar_Grout_Force(BarNode& node, const BarSegment& seg, double bondLength, const double d[3],
-                     int32_t model, int32_t hostKind, double F[3]) {
+double Bar_Bond_Area(const BarSegment& seg, double bondLength) {
     const double perimeter = seg.Width[0] > 0.0 && seg.Width[1] > 0.0
                                  ? 2.0 * (seg.Width[0] + seg.Width[1])
                                  : 2.0 * Pi * std::sqrt(seg.SectionArea / Pi);
-    const double area = perimeter * bondLength;
+    return perimeter * bondLength;
+}
+
+void Bar_Grout_Force(BarNode& node, const BarSegment& seg, double bondLength, const double d[3],
+                     int32_t model, int32_t hostKind, double F[3]) {
+    const double area = Bar_Bond_Area(seg, bondLength);
     const double k = seg.GrStiffness * area;
     double u[3];
     Mat3_Mul_Vec(seg.LocalDir, d, u);
@@ -387,7 +391,7 @@ void Bar_Move_Nodes() {
         for (int32_t k = 0; k < bar.TotalNode; ++k) {
             BarNode& n = bar.Nodes[static_cast<std::size_t>(k)];
             const BarSegment& s = bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, k))];
-            const double m = virtualMass ? n.VMass : n.Mass;
+            const double m = virtualMass ? n.VMass + n.VMassExtra : n.Mass;
             const double alpha = s.LocalDamp;
             // Local damping opposes the current motion; an axis at rest is not damped.
             auto accelerate = [&](double f, double v, double mass) {

@@ -106,6 +106,9 @@ void Bar_Grout_Force(BarNode& node, const BarSegment& seg, double bondLength, co
 double Confining_Stress_Around_Axis(const double stress[6], const double frame[9]);
 // Bond length that node k stands for: half of each adjacent segment.
 double Bar_Node_Bond_Length(const BarElement& bar, int32_t k);
+// Bond area of a node over that length: the section's perimeter (rectangular when both widths are
+// above 0, else circular from SectionArea) times it. The grout stiffness is GrStiffness times it.
+double Bar_Bond_Area(const BarSegment& seg, double bondLength);
 
 // Clear-all step and reset to load values.
 void Bar_Clear_Vector();

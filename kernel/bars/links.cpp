@@ -13,6 +13,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/mix64.h"
@@ -640,10 +641,33 @@ std::vector<ValueNameInfo> Link_Value_Names() {
     return values::Listed_Names(kLinkValues);
 }
 
+namespace {
+
+// What the links add at their nodes for the time step: a link of axial and transverse
+// stiffness A E / L and A G / L acts between its two nodes, so with k the larger its rows are
+// bounded by k (1 + 1) on each. Only the links the step moves.
+void Link_Step_Sums(NodeStepSums& sums) {
+    if (!Links_Step_Condition()) return;
+    for (const LinkElement& l : Link_Model.Links) {
+        if (l.Model <= 0 || !(l.Length > 0.0)) continue;
+        const BlockNode* a = Node_At(l.Node1);
+        const BlockNode* b = Node_At(l.Node2);
+        if (!a || !b) continue;
+        const double kn = l.SectionArea * l.Young / l.Length;
+        const double ks = l.Shear > 1e-20 ? l.SectionArea * l.Shear / l.Length : 0.0;
+        const double k = 2.0 * std::fmax(kn, ks);
+        sums.AddStiffness(a, k);
+        sums.AddStiffness(b, k);
+    }
+}
+
+}  // namespace
+
 KELMOR_MODULE(links) {
     modules.AddLoadReset("links", &Link_Clear);
     modules.SetCycleStep(kelmor::CycleSlot::Links, &Links_Step, &Links_Step_Condition);
     modules.SetDumpBlock(kelmor::DumpSlot::Links, &Save_Links, &Restore_Links);
     modules.SetHook<kelmor::Hook::Link_Record_Count>(&Link_Count);
     modules.SetHook<kelmor::Hook::Link_Host_Record>(&Link_Host_Record);
+    modules.SetHook<kelmor::Hook::TimeStep_Link_Node_Sums>(&Link_Step_Sums);
 }
