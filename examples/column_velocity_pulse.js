@@ -8,7 +8,8 @@
 //   - doubles at the free top: the surface moves at 2 v0 while the pulse reflects there;
 //   - travels back down and leaves through the quiet base (a dashpot rho cp per unit area), so the
 //     column is left at rest instead of ringing.
-// Real masses (virtual mass off), no damping. dyna.DynaCycle(t) runs until the clock reads t.
+// Real masses (virtual mass off), no damping, on the kernel's own step. dyna.DynaCycle(t) runs
+// until the clock reads t.
 var H = 120.0;           // column height, m (cells of 1 m)
 var rho = 2000.0;        // density, kg/m3
 var E = 1.0e8;           // Young's modulus, Pa
@@ -20,9 +21,6 @@ var tolerance = 0.03;    // tolerance, relative to the expected amplitude (v0 wh
 var M = E * (1 - nu) / ((1 + nu) * (1 - 2 * nu));
 var cp = Math.sqrt(M / rho);
 var T = 24.0 / cp;       // the pulse spans 24 cells
-// Half the transit time of a 1 m cell: the base dashpot of an explicit scheme needs a step well
-// below the elastic critical one.
-var dt = 0.5 / cp;
 
 print("Column hit by a velocity pulse: H = " + H + " m, cp = " + cp.toFixed(2) + " m/s, pulse " +
       (T * 1000).toFixed(2) + " ms, v0 = " + v0 + " m/s");
@@ -37,7 +35,11 @@ kelmor.FixV("xy", 0, "z", -0.001, H + 0.001);
 kelmor.SetQuietBoundByPlane([0, 0, 1], [0, 0, 0], 0.01);
 kelmor.ApplyDynaSinVarByCoord("velocity", false, [0, 0, 1], 0, v0, 2 * T, 0, 0, T, [-1, 2], [-1, 2], [-0.001, 0.001]);
 dyna.Set("If_Virtural_Mass 0");  // real masses: a dynamic run
-dyna.Set("Time_Step " + dt);
+// The computed step allows for the base dashpot: a dashpot c on a node of mass m needs
+// m >= k dt^2 / 4 + c dt / 2, which here gives about half the transit time of a 1 m cell.
+dyna.TimeStepCorrect(1);
+var dt = dyna.GetValue("Time_Step");
+print("time step " + dt.toExponential(4) + " s (" + (dt * cp).toFixed(3) + " of a cell's transit time)");
 
 function velocity(z) { return kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, z), "Velocity", 3); }
 var worst = 0;

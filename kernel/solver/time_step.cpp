@@ -210,8 +210,8 @@ double Local_Damping_Mass(const BlockNode* n) {
 // dt <= 2 / sqrt(lambda_max(M^-1 K)), and by Gershgorin lambda_max <= max over the moving nodes
 // of R / m, R the node's row sum. It holds for every element shape, both element modes and
 // springs meeting at a node, where one element's h / c_p or one spring's sqrt(m / k) does not. A
-// node that carries dashpots (c) takes the damped bound of Damped_Node_Step. NaN when no node
-// gives a bound.
+// node that carries dashpots (c) takes the damped bound of Damped_Node_Step; on real masses local
+// damping counts as the mass of Local_Damping_Mass. NaN when no node gives a bound.
 double Nodal_Bound_Step() {
     const NodeStepSums sums = Node_Spring_Stiffness();
     const std::vector<BlockNode*> nodes = Moving_Nodes();

@@ -7,7 +7,7 @@
 // - the column of examples/column_velocity_pulse.js, a half-sine velocity pulse into a column
 //   with a quiet base, on the computed step instead of its hand-set one (3,000 cycles).
 // Started with node speeds of about 1e-3 m/s (the column by its pulse of 0.01 m/s), none passes 10
-// times its start. Each model in two orders (the damping or boundary before or after the material,
+// times its start. The Rayleigh brick and the quiet box in both element modes. Each model in two orders (the damping or boundary before or after the material,
 // the step by TimeStepCorrect(1) or by Auto_Cal_TimeStep at the solve, which give the same step)
 // and on one and on three threads. Local damping alpha scales the force of the odd-even mode by
 // 1 + alpha: the square on the step of its undamped grid leaves its bound, and the step under
@@ -82,6 +82,7 @@ var models = {
         },
         start: function () { kick(3); },
         cycles: 20000,
+        modes: [1, 2],
     },
     quiet: {
         mesh: function () { kelmor.GenBrick3D(2, 2, 2, 2, 2, 2, 1); },
@@ -92,6 +93,7 @@ var models = {
         damping: function () { quietSides(2); },
         start: function () { kick(3); },
         cycles: 3000,
+        modes: [1, 2],
     },
     freeField: {
         mesh: function () { kelmor.GenBrick2D(4, 3, 4, 3, 1); },
@@ -129,9 +131,10 @@ var models = {
     },
 };
 
-function setUp(m, threads, dampingFirst) {
+function setUp(m, threads, dampingFirst, mode) {
     dyna.Clear();
     dyna.Set("Para_Threads_Num " + threads);
+    dyna.Set("Solid_Cal_Mode " + (mode || 1));
     dyna.Set("Gravity 0 0 0");
     dyna.Set("If_Virtural_Mass 0");
     dyna.Set("Output_Interval 1000000");
@@ -149,9 +152,9 @@ function setUp(m, threads, dampingFirst) {
 }
 
 // Runs the model on its critical step; returns the start and largest end speed and the step.
-function bounded(name, threads, dampingFirst) {
+function bounded(name, threads, dampingFirst, mode) {
     var m = models[name];
-    setUp(m, threads, dampingFirst);
+    setUp(m, threads, dampingFirst, mode);
     if (dampingFirst) {
         dyna.TimeStepCorrect(1);
     } else {
@@ -166,13 +169,17 @@ function bounded(name, threads, dampingFirst) {
 
 var steps = {};
 ["square", "rayleigh", "quiet", "freeField", "column"].forEach(function (name) {
-    [true, false].forEach(function (dampingFirst) {
-        [1, 3].forEach(function (threads) {
-            var what = name + (dampingFirst ? " damping first" : " material first") + " on " + threads + " threads";
-            var r = bounded(name, threads, dampingFirst);
-            check(r.end < 10 * r.start, what + ": speed " + r.end + " from " + r.start);
-            if (steps[name] === undefined) steps[name] = r.step;
-            near(r.step, steps[name], 1e-9 * steps[name], what + ": the step");
+    (models[name].modes || [1]).forEach(function (mode) {
+        [true, false].forEach(function (dampingFirst) {
+            [1, 3].forEach(function (threads) {
+                var what = name + " mode " + mode + (dampingFirst ? " damping first" : " material first") + " on " +
+                           threads + " threads";
+                var r = bounded(name, threads, dampingFirst, mode);
+                check(r.end < 10 * r.start, what + ": speed " + r.end + " from " + r.start);
+                var key = name + mode;
+                if (steps[key] === undefined) steps[key] = r.step;
+                near(r.step, steps[key], 1e-9 * steps[key], what + ": the step");
+            });
         });
     });
 });
@@ -184,8 +191,8 @@ setUp(models.square, 1, true);
 kelmor.SetLocalDamp(0);
 dyna.TimeStepCorrect(1);
 var undamped = dyna.GetValue("Time_Step");
-check(steps.square <= undamped / Math.sqrt(1.8) * (1 + 1e-12),
-      "the damped step " + steps.square + " within the undamped " + undamped + " over sqrt(1.8)");
+check(steps.square1 <= undamped / Math.sqrt(1.8) * (1 + 1e-12),
+      "the damped step " + steps.square1 + " within the undamped " + undamped + " over sqrt(1.8)");
 kelmor.SetLocalDamp(0.8);
 var left = false;
 try {

@@ -136,60 +136,70 @@ TEST_F(TimeStep, BlockTermWithSafetyFactorsAndCoefficient) {
 // governs the cube). The central difference with a dashpot c on the previous step's velocity is
 // stable while m >= R dt^2 / 4 + c dt / 2, dt = (sqrt(c^2 + 4 R m) - c) / R; local damping alpha
 // acts on every force at the node (1 + alpha) times in the odd-even mode, as a mass m / (1 + alpha).
+// In both element modes.
 TEST_F(TimeStep, DampingLowersTheNodalBoundByTheDampedCentralDifference) {
     BlockElement* e = Cube();
-    If_Virtural_Mass = 0;
-    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
-    const double block = BlockStep();
-    const double undamped = Time_Step;
-    const double m = 2500.0 / 8.0, w = 2.0 / block, R = m * w * w;
-    const auto damped = [&](double mass, double c) {
-        return 0.9 * (std::sqrt(c * c + 4.0 * R * mass) - c) / R;
-    };
-    const double zp = std::sqrt(2500.0 * (e->Bulk + 4.0 * e->Shear / 3.0));
-    struct Case {
-        const char* name;
-        double alpha, beta, massCoeff;
-        int rayleigh, virtualMass;
-        double expected;
-    };
-    const double beta = 0.2 * block, massCoeff = 0.3 * w;
-    const Case cases[] = {
-        {"local damping 0.8 on real masses", 0.8, 0, 0, 0, 0, 0.9 * block / std::sqrt(1.8)},
-        {"local damping 0.3 on real masses", 0.3, 0, 0, 0, 0, 0.9 * block / std::sqrt(1.3)},
-        {"local damping under virtual masses", 0.8, 0, 0, 0, 1, undamped},
-        {"stiffness-proportional Rayleigh", 0, beta, 0, 1, 0, damped(m, beta * R)},
-        {"both Rayleigh coefficients", 0, beta, massCoeff, 1, 0, damped(m, beta * R + massCoeff * m)},
-        {"Rayleigh and local damping", 0.8, beta, 0, 1, 0, damped(m / 1.8, beta * R)},
-        {"Rayleigh coefficients while it is off", 0, beta, massCoeff, 0, 0, undamped},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (BlockNode* n : Node_Vector) n->LocalDamp() = c.alpha;
-        e->RayleighDampK = c.beta;
-        e->RayleighDampM = c.massCoeff;
-        If_Cal_Rayleigh = c.rayleigh;
-        If_Virtural_Mass = c.virtualMass;
-        ASSERT_EQ(Cal_TimeStep(1.0), 0);
-        if (c.expected == undamped)
-            EXPECT_EQ(Time_Step, undamped);  // the same bits
-        else
-            EXPECT_NEAR(Time_Step, c.expected, 1e-12 * c.expected);
-    }
-    If_Cal_Rayleigh = 0;
-    If_Virtural_Mass = 0;
-    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Solid_Cal_Mode = mode;
+        If_Virtural_Mass = 0;
+        If_Quiet_Bound = 0;
+        for (BlockElement* x : Elem_Vector)
+            for (int32_t f = 0; f < x->TotalFace; ++f)
+                for (int a = 0; a < 3; ++a) x->Faces[f].IfQuietBound[a] = 0;
+        for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
+        const double block = BlockStep();
+        const double undamped = Time_Step;
+        const double m = 2500.0 / 8.0, w = 2.0 / block, R = m * w * w;
+        const auto damped = [&](double mass, double c) {
+            return 0.9 * (std::sqrt(c * c + 4.0 * R * mass) - c) / R;
+        };
+        const double zp = std::sqrt(2500.0 * (e->Bulk + 4.0 * e->Shear / 3.0));
+        struct Case {
+            const char* name;
+            double alpha, beta, massCoeff;
+            int rayleigh, virtualMass;
+            double expected;
+        };
+        const double beta = 0.2 * block, massCoeff = 0.3 * w;
+        const Case cases[] = {
+            {"local damping 0.8 on real masses", 0.8, 0, 0, 0, 0, 0.9 * block / std::sqrt(1.8)},
+            {"local damping 0.3 on real masses", 0.3, 0, 0, 0, 0, 0.9 * block / std::sqrt(1.3)},
+            {"local damping under virtual masses", 0.8, 0, 0, 0, 1, undamped},
+            {"stiffness-proportional Rayleigh", 0, beta, 0, 1, 0, damped(m, beta * R)},
+            {"both Rayleigh coefficients", 0, beta, massCoeff, 1, 0, damped(m, beta * R + massCoeff * m)},
+            {"Rayleigh and local damping", 0.8, beta, 0, 1, 0, damped(m / 1.8, beta * R)},
+            {"Rayleigh coefficients while it is off", 0, beta, massCoeff, 0, 0, undamped},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (BlockNode* n : Node_Vector) n->LocalDamp() = c.alpha;
+            e->RayleighDampK = c.beta;
+            e->RayleighDampM = c.massCoeff;
+            If_Cal_Rayleigh = c.rayleigh;
+            If_Virtural_Mass = c.virtualMass;
+            ASSERT_EQ(Cal_TimeStep(1.0), 0);
+            if (c.expected == undamped)
+                EXPECT_EQ(Time_Step, undamped);  // the same bits
+            else
+                EXPECT_NEAR(Time_Step, c.expected, 1e-12 * c.expected);
+        }
+        If_Cal_Rayleigh = 0;
+        If_Virtural_Mass = 0;
+        for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
 
-    // A quiet base: its four nodes carry rho c_p times their quarter of the face (normal and
-    // shear flagged, the larger impedance bounds the dashpot).
-    no_reflection(true, true, true, -1, 2, -1, 2, -0.1, 0.1);
-    ASSERT_EQ(If_Quiet_Bound, 1);
-    ASSERT_EQ(Cal_TimeStep(1.0), 0);
-    EXPECT_NEAR(Time_Step, damped(m, zp * 0.25), 1e-12 * Time_Step);
-    // Only the normal flagged on a face: the same (c_p rules); only the tangents: rho c_s.
-    no_reflection(true, true, false, -1, 2, -1, 2, -0.1, 0.1);
-    ASSERT_EQ(Cal_TimeStep(1.0), 0);
-    EXPECT_NEAR(Time_Step, damped(m, std::sqrt(2500.0 * e->Shear) * 0.25), 1e-12 * Time_Step);
+        // A quiet base: its four nodes carry rho c_p times their quarter of the face (normal and
+        // shear flagged, the larger impedance bounds the dashpot).
+        no_reflection(true, true, true, -1, 2, -1, 2, -0.1, 0.1);
+        ASSERT_EQ(If_Quiet_Bound, 1);
+        ASSERT_EQ(Cal_TimeStep(1.0), 0);
+        EXPECT_NEAR(Time_Step, damped(m, zp * 0.25), 1e-12 * Time_Step);
+        // Only the tangents flagged: rho c_s.
+        no_reflection(true, true, false, -1, 2, -1, 2, -0.1, 0.1);
+        ASSERT_EQ(Cal_TimeStep(1.0), 0);
+        EXPECT_NEAR(Time_Step, damped(m, std::sqrt(2500.0 * e->Shear) * 0.25), 1e-12 * Time_Step);
+    }
+    Solid_Cal_Mode = 1;
 }
 
 TEST_F(TimeStep, ElementsWithoutMaterialGiveNoTerm) {
