@@ -27,14 +27,19 @@ bool Alternating_Growth(Seepage_Growth& g, std::size_t count, double (*value)(st
         g.increment[i] = d;
     }
     if (reversal < 0.0 && g.energy > 0.0) {
+        if (g.streak == 0) g.grown = 0;
         if (g.streak == 0 || g.energy < g.streakStart) g.streakStart = g.energy;
         ++g.streak;
+        if (energy > g.energy) ++g.grown;
     } else {
         g.streak = 0;
     }
     g.energy = energy;
+    // A growing mode grows in most of its passes; one jump (a new condition) after a long
+    // alternation that was dying out does not.
     const double growth = Seepage_Alternation_Growth * Seepage_Alternation_Growth;
-    return g.streak >= Seepage_Alternation_Passes && energy > growth * g.streakStart;
+    return g.streak >= Seepage_Alternation_Passes && 2 * g.grown >= g.streak &&
+           energy > growth * g.streakStart;
 }
 
 }  // namespace
