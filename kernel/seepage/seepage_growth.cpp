@@ -39,10 +39,11 @@ bool Alternating_Growth(Seepage_Growth& g, std::size_t count, double (*value)(st
         g.streak = 0;
     }
     g.energy = energy;
-    // A growing mode grows in most of its passes; one jump (a new condition) after a long
-    // alternation that was dying out does not.
+    // A growing mode grows in most of its passes (in all while it is linear); one jump (a new
+    // condition) after a long alternation that was dying out, or a lasting oscillation of the
+    // skeleton that the pore pressure follows, does not.
     const double growth = Seepage_Alternation_Growth * Seepage_Alternation_Growth;
-    return g.streak >= Seepage_Alternation_Passes && 2 * g.grown >= g.streak &&
+    return g.streak >= Seepage_Alternation_Passes && 4 * g.grown >= 3 * g.streak &&
            energy > growth * g.streakStart;
 }
 

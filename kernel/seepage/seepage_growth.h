@@ -6,9 +6,9 @@
 //   pressures at the run's first pass, the prescribed ones, the fluid's bulk modulus);
 // - the pressure increments have reversed their sign from pass to pass (their products summed
 //   over the nodes below 0) for at least Seepage_Alternation_Passes passes in a row, growing in
-//   at least half of them and by Seepage_Alternation_Growth over their least size: the mode
-//   of an explicit step beyond its stable one. A stable step damps such a mode, and a flow that
-//   raises the pressures (an injection) does not reverse its increments.
+//   at least three quarters of them and by Seepage_Alternation_Growth over their least size:
+//   the mode of an explicit step beyond its stable one. A stable step damps such a mode, and a
+//   flow that raises the pressures (an injection) does not reverse its increments.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +39,8 @@ struct Seepage_Growth {
     int grown = 0;                  // those of them whose energy grew
 };
 
-// Takes the pressures after a pass (count values, value(i) the i-th) into the growth record
-// and returns true when the run diverged by one of the rules above.
+// Takes the pressures after a pass (count values, value(i) the i-th; count 0 leaves the
+// alternation rule out) into the growth record and returns true when the run diverged by one
+// of the rules above.
 bool Seepage_Grown(Seepage_Growth& growth, const Seepage_Extent& extent, std::size_t count,
                    double (*value)(std::size_t, const void*), const void* data);

@@ -66,6 +66,15 @@ TEST(SeepageGrowth, StopsOnGrowingModesOnly) {
         {"jump after a decaying alternation", 300,
          [&](int k, int i) { return k < 100 ? p0 + std::pow(-0.95, k) * Checker(i) : p0 + 1e6; }, 0.0, -1,
          -1},
+        // An oscillation that sets in from rest (1e-3, 1e-2, 0.1, then 1 Pa) and keeps its size
+        // (a pressure that follows a vibrating skeleton), beating by 1 %: it grows in about half
+        // of its passes, and 1e5 times above its first ones in energy, but is no growing mode.
+        {"lasting oscillation from rest", 400,
+         [&](int k, int i) {
+             return p0 + std::fmin(1e-3 * std::pow(10.0, k), 1.0) * (1.0 + 0.01 * std::sin(0.7 * k)) *
+                             (k % 2 ? 1.0 : -1.0) * Checker(i);
+         },
+         0.0, -1, -1},
         // Smooth growth a millionfold over the first pass's largest pressure (scale 0, as a gas).
         {"millionfold over the start", 400, [&](int k, int) { return p0 * std::pow(1.1, k); }, 0.0, 145, 145},
         // With a bulk modulus of 2e9 as the scale, a millionfold is 2e15 Pa.
