@@ -1,6 +1,12 @@
 // The exported set-up interface of the explosion-gas solver, with C linkage: arrays are a
 // pointer and a count, points three doubles. No script object reaches these; programs and
 // tests call them. Each returns 0 (SetBoundInfowCondition: the id), or -1 when refused.
+//
+// Such a program runs the coupled cycle through the drivers of kernel/solver/solve_drivers.h:
+// step(n) (and solve, dyna_cycle, SuperCal) returns 0 when its cycles ran, 1 when the kernel
+// stopped the run as diverged ("Out of convergence", shown once), -1 when the run preparation
+// refused it; Dyna_Solver returns 1 while the run is stopped as diverged, and
+// Kernel_Divergence_Cycle (kernel/core/divergence.h) gives the cycle of the stop, 0 without one.
 #pragma once
 
 #include <cstdint>

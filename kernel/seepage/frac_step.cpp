@@ -96,8 +96,11 @@ void Node_Pass(FracSeepageModel& m, bool floorP, Body&& body) {
     const auto pressure = [](std::size_t i, const void* nodes) {
         return static_cast<const FracSeepageNode*>(nodes)[i].FracP;
     };
-    if (Seepage_Grown(gas ? Frac_Gas_Growth : Frac_Liquid_Growth, Frac_Extent(m, gas), m.Nodes.size(),
-                      pressure, m.Nodes.data()))
+    // The slurry front of mode 4 moves its pressures by its search, not by diffusion: only the
+    // size rules hold there.
+    const std::size_t diffusing = m.FS_Seepage_Mode == 4 ? 0 : m.Nodes.size();
+    if (Seepage_Grown(gas ? Frac_Gas_Growth : Frac_Liquid_Growth, Frac_Extent(m, gas), diffusing, pressure,
+                      m.Nodes.data()))
         Kernel_Report_Divergence();
 }
 

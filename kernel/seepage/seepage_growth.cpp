@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kernel/core/divergence.h"
+#include "kernel/core/ordered_sums.h"
 
 namespace {
 
@@ -17,24 +18,33 @@ bool Alternating_Growth(Seepage_Growth& g, std::size_t count, double (*value)(st
         g.streak = 0;
         return false;
     }
-    double reversal = 0.0, energy = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
+    // Sums in a fixed order: the same bits on any thread count.
+    double sums[2] = {0.0, 0.0};
+    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, sums, [&](long each, double* part) {
+        const std::size_t i = static_cast<std::size_t>(each);
         const double p = value(i, data);
         const double d = p - g.last[i];
-        reversal += d * g.increment[i];
-        energy += d * d;
+        part[0] += d * g.increment[i];
+        part[1] += d * d;
         g.last[i] = p;
         g.increment[i] = d;
-    }
+    });
+    const double reversal = sums[0], energy = sums[1];
     if (reversal < 0.0 && g.energy > 0.0) {
+        if (g.streak == 0) g.grown = 0;
         if (g.streak == 0 || g.energy < g.streakStart) g.streakStart = g.energy;
         ++g.streak;
+        if (energy > g.energy) ++g.grown;
     } else {
         g.streak = 0;
     }
     g.energy = energy;
+    // A growing mode grows in most of its passes (in all while it is linear); one jump (a new
+    // condition) after a long alternation that was dying out, or a lasting oscillation of the
+    // skeleton that the pore pressure follows, does not.
     const double growth = Seepage_Alternation_Growth * Seepage_Alternation_Growth;
-    return g.streak >= Seepage_Alternation_Passes && energy > growth * g.streakStart;
+    return g.streak >= Seepage_Alternation_Passes && 4 * g.grown >= 3 * g.streak &&
+           energy > growth * g.streakStart;
 }
 
 }  // namespace

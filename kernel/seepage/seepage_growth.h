@@ -5,10 +5,10 @@
 // - the largest pressure has grown by Seepage_Growth_Limit over the run's reference (the
 //   pressures at the run's first pass, the prescribed ones, the fluid's bulk modulus);
 // - the pressure increments have reversed their sign from pass to pass (their products summed
-//   over the nodes below 0) for at least Seepage_Alternation_Passes passes in a row, and their
-//   size has grown by Seepage_Alternation_Growth over its least in that run of passes: the mode
-//   of an explicit step beyond its stable one. A stable step damps such a mode, and a flow that
-//   raises the pressures (an injection) does not reverse its increments.
+//   over the nodes below 0) for at least Seepage_Alternation_Passes passes in a row, growing in
+//   at least three quarters of them and by Seepage_Alternation_Growth over their least size:
+//   the mode of an explicit step beyond its stable one. A stable step damps such a mode, and a
+//   flow that raises the pressures (an injection) does not reverse its increments.
 #pragma once
 
 #include <cstddef>
@@ -36,9 +36,11 @@ struct Seepage_Growth {
     double energy = 0.0;            // sum of the squared increments of the pass before
     double streakStart = 0.0;       // the least energy of the passes of the alternation
     int streak = 0;                 // passes of alternating increments in a row
+    int grown = 0;                  // those of them whose energy grew
 };
 
-// Takes the pressures after a pass (count values, value(i) the i-th) into the growth record
-// and returns true when the run diverged by one of the rules above.
+// Takes the pressures after a pass (count values, value(i) the i-th; count 0 leaves the
+// alternation rule out) into the growth record and returns true when the run diverged by one
+// of the rules above.
 bool Seepage_Grown(Seepage_Growth& growth, const Seepage_Extent& extent, std::size_t count,
                    double (*value)(std::size_t, const void*), const void* data);

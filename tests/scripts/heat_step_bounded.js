@@ -8,8 +8,8 @@
 //   2.5 times it stay bounded (so the step is within a factor 3 of the largest stable one).
 // - A 4 x 4 x 4 brick cut into blocks by interfaces, heat crossing the contacts
 //   (If_Contact_Transf_Heat 1 10): the contact conductance C_h k A / (2 L) lowers the step below
-//   the step without it, on which the cut brick diverges; 1,000 cycles on the new step stay
-//   bounded.
+//   the step without it, on which the cut brick diverges; 1,000 cycles on the new step (and on
+//   1 / 0.9 of it, the bound 2 C / R itself) stay bounded.
 // Each in two orders (properties and switches before the step by TimeStepCorrect(1), or the
 // contact switch before the mesh and the step by Auto_Cal_TimeStep), on one and on three threads.
 run("lib/assert.js");
@@ -78,19 +78,25 @@ var steps = {};
             near(r.step, 50 * m, 1e-9 * 50 * m, "brick, " + m + " x the step, " + how);
             check(r.growth <= 1, "brick on " + m + " x its step, " + how + ": largest |T| grew " + r.growth);
         });
-        var cut = growth("cut", true, threads, stepFirst, 1, 1000);
-        check(cut.growth <= 1, "cut brick across contacts, " + how + ": largest |T| grew " + cut.growth);
-        if (steps.cut === undefined) steps.cut = cut.step;
-        near(cut.step, steps.cut, 1e-12 * steps.cut, "cut brick, " + how + ": the step");
+        [1, 1 / 0.9].forEach(function (m) {
+            var cut = growth("cut", true, threads, stepFirst, m, 1000);
+            check(cut.growth <= 1, "cut brick across contacts on " + m + " x its step, " + how + ": largest |T| grew " +
+                                       cut.growth);
+            if (m === 1 && steps.cut === undefined) steps.cut = cut.step;
+            if (m === 1) near(cut.step, steps.cut, 1e-12 * steps.cut, "cut brick, " + how + ": the step");
+        });
     });
 });
 print("bounded on the heat step");
 
 // The step without the contacts' conductance lets the cut brick with them diverge, and so does
-// the brick on the step the element density gave (1e5 s): each run raises its cycle.
+// the brick on the step the element density gave (1e5 s): each run raises its cycle. The bound
+// across contacts is close: the cut brick is stable up to at least 1 / 0.9 of its step (the
+// safety factor on 2 C / R) and diverges on 1.5 times it.
 var open = growth("cut", false, 1, true, 1, 1).step;
 check(open > 2 * steps.cut, "the contacts lower the step: " + steps.cut + " s against " + open + " s");
 [[function () { build("cut", true, 1, true, 1); dyna.Set("Time_Step " + open); }, "cut brick on its step without contacts"],
+ [function () { build("cut", true, 1, true, 1.5); }, "cut brick on 1.5 x its step"],
  [function () { build("brick", false, 1, true, 1); dyna.Set("Time_Step 1e5"); }, "brick on the element density's step"]]
     .forEach(function (c) {
         c[0]();

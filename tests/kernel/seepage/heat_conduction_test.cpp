@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../conditions/condition_mesh.h"
 #include "../core/kernel_fixture.h"
@@ -172,6 +173,42 @@ TEST_F(HeatKernel, NodePassRenewsTheStrainLeavesFixedNodesOutOfTheRatioAndStopsO
     EXPECT_EQ(Cal_Converge_State, -1);
     EXPECT_NE(Messages().find("Out of convergence. Please check time step, material property, et al.\r\n"),
               std::string::npos);
+}
+
+// The nodal bound of the heat step is Gershgorin's on the matrix the element pass applies: each
+// column of it read back from the pass on a unit temperature at one node, the bound is the least
+// 2 C / R over the free nodes (C = SpeciHeat Density NodeVolume, R the absolute row sum); a
+// fixed node drops out.
+TEST_F(HeatKernel, NodalBoundIsGershgorinOnTheMatrixOfTheElementPass) {
+    Temperature_prop(1000, 0, 2, 100, 0, 0);
+    const std::size_t n = Node_Vector.size();
+    std::vector<double> rows(n, 0.0);
+    for (std::size_t j = 0; j < n; ++j) {
+        for (BlockNode* node : Node_Vector) node->HeatData->Temp = node->HeatData->Discharge = 0.0;
+        Node_Vector[j]->HeatData->Temp = 1.0;
+        Elem_Heat_Transfer();
+        for (std::size_t i = 0; i < n; ++i) rows[i] += std::fabs(Node_Vector[i]->HeatData->Discharge);
+    }
+    const auto least = [&](std::size_t skip) {
+        double step = INFINITY;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i == skip) continue;
+            const NodeHeatData& h = *Node_Vector[i]->HeatData;
+            step = std::fmin(step, 2.0 * h.SpeciHeat * h.Density * Node_Vector[i]->NodeVolume / rows[i]);
+        }
+        return step;
+    };
+    const double expected = least(n);
+    ASSERT_TRUE(std::isfinite(expected) && expected > 0.0);
+    EXPECT_NEAR(Heat_Nodal_Bound_Step(), expected, 1e-12 * expected);
+    // The node that gives the bound, fixed, gives none.
+    std::size_t worst = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const NodeHeatData& h = *Node_Vector[i]->HeatData;
+        if (2.0 * h.SpeciHeat * h.Density * Node_Vector[i]->NodeVolume / rows[i] == expected) worst = i;
+    }
+    Node_Vector[worst]->HeatData->IfFixTemp = 1;
+    EXPECT_NEAR(Heat_Nodal_Bound_Step(), least(worst), 1e-12 * least(worst));
 }
 
 // The heat vocabulary of the script reference is the one the node values take.
