@@ -8,9 +8,12 @@
 #      LAYOUT_HEX_COUNT (default 100000: 99,452) hexahedra against LULESH's grind time at the
 #      nearest cube (-s 46), the least of LAYOUT_PEERS_REPEATS (default 3) alternating runs on
 #      each side of the cycles block_layout.sh times; LULESH built -O3 and, where the processor
-#      has x86-64-v3, also -O3 -march=x86-64-v3 (the ratio is to -O3);
-#   2. the same with large displacements, and the instructions per element-cycle (callgrind)
-#      against LULESH's with both builds;
+#      has x86-64-v3, also -O3 -march=x86-64-v3 (the ratio is to -O3). Not like for like: our
+#      small-displacement cycle renews no geometry, LULESH renews it every cycle;
+#   2. the like-for-like row: the same with large displacements (our cycle then renews the
+#      geometry every cycle too), and the instructions per element-cycle (callgrind) against
+#      LULESH's with both builds, LULESH at its defaults (-r 11 -c 1: eleven regions, the EOS
+#      evaluated again in some of them);
 #   3. main-memory bytes per element-cycle (cachegrind with the real last-level cache), small and
 #      large, against LULESH's (-O3);
 #   4. resident bytes per hexahedron and tetrahedron at LAYOUT_RESIDENT_COUNT (default 10^6) on
@@ -25,12 +28,17 @@
 #   7. the same at 125,000 on eight threads against eight MPI ranks;
 #   8. main-memory bytes per particle-cycle of the plain step against gran/hooke/history at
 #      LAYOUT_PARTICLE_COUNT (default 125000; 10000 is the smaller case), cachegrind of 2 and 6
-#      cycles on each side.
+#      cycles on each side, with the real last-level cache and with a last level the size of one
+#      core's second-level cache (a working set that the real last level holds whole moves no
+#      main-memory bytes there: the second figure still compares the two);
+#   9. row 2 against LULESH -r 1 -c 0 (one region, one EOS evaluation a zone): time and
+#      instructions of the -O3 build.
 #
 # The block figures come from bench_block_memory and the functions of peer_measures.sh, as in
 # block_layout.sh; valgrind runs, like the timings, on one thread. LAYOUT_PEERS_ROWS (default
-# "1 2 3 4 5 6 7 8") picks rows. LULESH comes from LULESH_SRC, by default ../shared/peers/lulesh
-# beside the checkout when it is there, else as block_layout.sh gets it; LAMMPS is Debian's lmp.
+# "1 2 3 4 5 6 7 8 9") picks rows. LULESH comes from LULESH_SRC, by default the peers/lulesh of a
+# shared/ folder beside the checkout when there is one (lulesh_source in peer_measures.sh), else
+# as block_layout.sh gets it; LAMMPS is Debian's lmp.
 # Peer figures that cannot be had print "n/a". The aims are those of the layout work; a ratio is
 # ours / the peer's. A whole run takes about 20 minutes (rows 1 to 4 about 8, the console 4, the
 # particles 5); a small one of a few minutes, whose main-memory figures are 0 as its models fit in
@@ -41,7 +49,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "layout_peers: no build directory ${1:-build}" >&2; exit 2; }
-rows=${LAYOUT_PEERS_ROWS:-"1 2 3 4 5 6 7 8"}
+rows=${LAYOUT_PEERS_ROWS:-"1 2 3 4 5 6 7 8 9"}
 repeats=${LAYOUT_PEERS_REPEATS:-3}
 hex_count=${LAYOUT_HEX_COUNT:-100000}
 resident_count=${LAYOUT_RESIDENT_COUNT:-1000000}
@@ -55,8 +63,8 @@ case $particle_count in 10000 | 125000) ;; *)
     ;;
 esac
 for row in $rows; do
-    case $row in [1-8]) ;; *)
-        echo "layout_peers: LAYOUT_PEERS_ROWS holds row numbers 1 to 8, not \"$row\"" >&2
+    case $row in [1-9]) ;; *)
+        echo "layout_peers: LAYOUT_PEERS_ROWS holds row numbers 1 to 9, not \"$row\"" >&2
         exit 2
         ;;
     esac
@@ -67,15 +75,13 @@ for program in "$bin" "$bench" /usr/bin/time; do
     [ -x "$program" ] || { echo "layout_peers: $program is missing (build with benchmarks first)" >&2; exit 2; }
 done
 command -v valgrind >/dev/null || { echo "layout_peers: no valgrind" >&2; exit 2; }
-if [ -z "${LULESH_SRC:-}" ] && [ -d "$here/../../shared/peers/lulesh" ]; then
-    LULESH_SRC=$(cd "$here/../../shared/peers/lulesh" && pwd)
-fi
 policies=passive
 export OMP_WAIT_POLICY=passive
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$here/peer_measures.sh"
 ll=$(cachegrind_ll)
+l2_ll=$(cachegrind_l2)
 
 wanted() {
     case " $rows " in *" $1 "*) return 0 ;; esac
@@ -113,7 +119,7 @@ printf '| # | figure | ours | peer | ours / peer | aim |\n|---|---|---|---|---|-
 
 # The peer builds (rows 1 to 4).
 o3="" v3=""
-if wanted 1 || wanted 2 || wanted 3 || wanted 4; then
+if wanted 1 || wanted 2 || wanted 3 || wanted 4 || wanted 9; then
     if lulesh_build "$tmp/lulesh" >"$tmp/lulesh.why"; then o3="$tmp/lulesh/lulesh2.0"; else
         cat "$tmp/lulesh.why" >&2
     fi
@@ -124,32 +130,36 @@ fi
 side=$(cube_side "$hex_count")
 zones=$((side * side * side))
 
-# Rows 1 and 2: the least of alternating runs of each side.
-if wanted 1 || wanted 2; then
+# Rows 1, 2 and 9: the least of alternating runs of each side.
+if wanted 1 || wanted 2 || wanted 9; then
     cyc=$(cycles_for "$hex_count")
     pcyc=$(cycles_for "$zones")
-    small="" large="" peer_o3="" peer_v3=""
+    small="" large="" peer_o3="" peer_v3="" peer_r1=""
     r=0
     while [ "$r" -lt "$repeats" ]; do
         small="$small $(ns_per_cycle 1 passive hex "$hex_count" elastic small "$cyc")"
         large="$large $(ns_per_cycle 1 passive hex "$hex_count" elastic large "$cyc")"
         [ -z "$o3" ] || peer_o3="$peer_o3 $(lulesh_grind_ns "$o3" 1 passive "$side" "$pcyc")"
         [ -z "$v3" ] || peer_v3="$peer_v3 $(lulesh_grind_ns "$v3" 1 passive "$side" "$pcyc")"
+        if [ -n "$o3" ] && wanted 9; then
+            peer_r1="$peer_r1 $(lulesh_options="-r 1 -c 0" lulesh_grind_ns "$o3" 1 passive "$side" "$pcyc")"
+        fi
         r=$((r + 1))
     done
     small=$(least $small) large=$(least $large) peer_o3=$(least $peer_o3) peer_v3=$(least $peer_v3)
+    peer_r1=$(least $peer_r1)
     peer_ns="LULESH -O3 $(or_na "$peer_o3") ns"
     [ -z "$v3" ] || peer_ns="$peer_ns, v3 $(or_na "$peer_v3") ns"
     peer_ns="$peer_ns (-s $side, $zones zones)"
 fi
 if wanted 1; then
     hexes=$(elements_of hex "$hex_count" elastic small)
-    row 1 "small-displacement hex cycle, 1 thread" "$(or_na "$small") ns ($hexes hexahedra)" "$peer_ns" \
-        "$(ratio "$small" "$peer_o3")" "kept"
+    row 1 "small-displacement hex cycle, 1 thread (not like for like: ours renews no geometry, LULESH every cycle)" \
+        "$(or_na "$small") ns ($hexes hexahedra)" "$peer_ns" "$(ratio "$small" "$peer_o3")" "kept"
 fi
 
-# Rows 2 and 3: instructions and main-memory bytes per element-cycle of both sides.
-if wanted 2 || wanted 3; then
+# Rows 2, 3 and 9: instructions and main-memory bytes per element-cycle of both sides.
+if wanted 2 || wanted 3 || wanted 9; then
     set -- $(valgrind_figures hex "$hex_count" elastic large)
     large_instr=$1 large_bytes=$2
 fi
@@ -159,7 +169,8 @@ if wanted 2; then
     [ -z "$v3" ] || peer_iv3=$(lulesh_instructions "$v3" "$side")
     peer="LULESH -O3 $(or_na "$peer_o3") ns; instructions $(or_na "$peer_i3") (-O3)"
     [ -z "$v3" ] || peer="$peer, $(or_na "$peer_iv3") (v3)"
-    row 2 "large-displacement hex cycle, 1 thread" "$(or_na "$large") ns; $(or_na "$large_instr") instructions" \
+    row 2 "large-displacement hex cycle, 1 thread (like for like: both renew the geometry every cycle; LULESH -r 11 -c 1)" \
+        "$(or_na "$large") ns; $(or_na "$large_instr") instructions" \
         "$peer" "$(ratio "$large" "$peer_o3"); instructions $(ratio "$large_instr" "$peer_i3") (-O3)" \
         "<= 0.7x; <= 4,000 instructions"
 fi
@@ -246,31 +257,58 @@ if wanted 6 || wanted 7; then
     fi
 fi
 
-# Row 8: main-memory bytes per particle-cycle, the plain step on one thread against one LAMMPS process.
+# Row 8: main-memory bytes per particle-cycle, the plain step on one thread against one LAMMPS
+# process, with the real last-level cache and with one the size of one core's second level.
 if wanted 8; then
     psize=$(cube_side "$particle_count")
     particles=$((psize * psize * psize))
-    ours_m=""
-    for c in 2 6; do
-        m=$(TOVRIX_BENCH_ITERATIONS=$c
-            export TOVRIX_BENCH_ITERATIONS
-            cachegrind_misses "$tmp/pm.log.$c" "$bench" --benchmark_filter="Particle_Step/$particle_count/1/0/")
-        ours_m="$ours_m $m"
-    done
-    set -- $ours_m
-    ours_b="n/a"
-    if [ $# = 2 ]; then ours_b=$(per_item_cycle "$1" "$2" "$particles" 64); fi
-    peer_b="n/a"
-    if command -v lmp >/dev/null; then
-        peer_m=""
+    # particle_bytes LL-OPTION TAG: ours and the peer's bytes per particle-cycle, "n/a" for none.
+    particle_bytes() {
+        ll=$1
+        ours_m=""
         for c in 2 6; do
-            lammps_lattice hooke "$psize" "$c" >"$tmp/in.lattice.$c"
-            m=$(cd "$tmp" && cachegrind_misses "$tmp/lm.log.$c" lmp -in "in.lattice.$c" -log none -screen none -nocite)
-            peer_m="$peer_m $m"
+            m=$(TOVRIX_BENCH_ITERATIONS=$c
+                export TOVRIX_BENCH_ITERATIONS
+                cachegrind_misses "$tmp/pm.log.$2.$c" "$bench" --benchmark_filter="Particle_Step/$particle_count/1/0/")
+            ours_m="$ours_m $m"
         done
-        set -- $peer_m
-        if [ $# = 2 ]; then peer_b=$(per_item_cycle "$1" "$2" "$particles" 64); fi
+        set -- $ours_m
+        ours_b="n/a"
+        if [ $# = 2 ]; then ours_b=$(per_item_cycle "$1" "$2" "$particles" 64); fi
+        peer_b="n/a"
+        if command -v lmp >/dev/null; then
+            peer_m=""
+            for c in 2 6; do
+                lammps_lattice hooke "$psize" "$c" >"$tmp/in.lattice.$c"
+                m=$(cd "$tmp" && cachegrind_misses "$tmp/lm.log.$c" lmp -in "in.lattice.$c" -log none -screen none -nocite)
+                peer_m="$peer_m $m"
+            done
+            set -- $peer_m
+            if [ $# = 2 ]; then peer_b=$(per_item_cycle "$1" "$2" "$particles" 64); fi
+        fi
+        echo "$(or_na "$ours_b") $(or_na "$peer_b")"
+    }
+    real_ll=$ll
+    set -- $(particle_bytes "$real_ll" llc)
+    llc_ours=$1 llc_peer=$2
+    l2_ours=n/a l2_peer=n/a
+    if [ -n "$l2_ll" ]; then
+        set -- $(particle_bytes "$l2_ll" l2)
+        l2_ours=$1 l2_peer=$2
     fi
-    row 8 "main memory per particle-cycle at $particles" "$(or_na "$ours_b") B (plain)" \
-        "LAMMPS gran/hooke/history $(or_na "$peer_b") B" "$(ratio "$ours_b" "$peer_b")" "<= 800 B"
+    ll=$real_ll
+    row 8 "main memory per particle-cycle at $particles, last level / one core's L2 as last level" \
+        "$llc_ours B / $l2_ours B (plain)" "LAMMPS gran/hooke/history $llc_peer B / $l2_peer B" \
+        "$(ratio "$llc_ours" "$llc_peer") / $(ratio "$l2_ours" "$l2_peer")" "<= 800 B"
+fi
+
+# Row 9: row 2 against LULESH with one region and one EOS evaluation a zone.
+if wanted 9; then
+    peer_i1=""
+    [ -z "$o3" ] || peer_i1=$(lulesh_options="-r 1 -c 0" lulesh_instructions "$o3" "$side")
+    row 9 "large-displacement hex cycle, 1 thread, against LULESH -r 1 -c 0" \
+        "$(or_na "$large") ns; $(or_na "$large_instr") instructions" \
+        "LULESH -O3 -r 1 -c 0 $(or_na "$peer_r1") ns; instructions $(or_na "$peer_i1")" \
+        "$(ratio "$large" "$peer_r1"); instructions $(ratio "$large_instr" "$peer_i1")" \
+        "<= 0.7x; <= 4,000 instructions"
 fi

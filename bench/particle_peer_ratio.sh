@@ -5,9 +5,11 @@
 # twisting (marshall) resistance.
 #
 # Both sides step a simple cubic lattice of n^3 spheres of radius 5 mm at spacing 2r (six contacts
-# each), Kn = Kt = 1e6 N/m, no damping, friction 30 degrees, time step 1e-6 s, small velocities,
-# for a fixed number of ordinary cycles; the rolling and twisting stiffness is Kn, rolling
-# friction 0.1. Ours are bonded and keep their contacts. LAMMPS's spheres are made 0.01 % larger
+# each), Kn = Kt = 1e6 N/m per contact, no damping (no local or viscous damping on ours, no normal
+# or tangential damping on LAMMPS's), friction 30 degrees, time step 1e-6 s, small velocities,
+# for a fixed number of the cycles of a real run (ours count Iter_Now on, every tenth renewing
+# as a run does; LAMMPS rebuilds its lists as it checks every 10 steps); the rolling and twisting
+# stiffness is Kn, rolling friction 0.1. Ours are bonded and keep their contacts. LAMMPS's spheres are made 0.01 % larger
 # than the spacing so that every lattice neighbour is an overlapping contact, as ours are; the
 # interior's pushes cancel, and the outer layer, pushed outwards, is held in place (its forces
 # zeroed), so that the lattice keeps the same contacts to the end instead of shedding its faces.

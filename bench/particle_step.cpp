@@ -1,6 +1,8 @@
 // The plain particle step (contact forces, motion) on a simple cubic lattice of bonded spheres
-// (six contacts each) of about 10^4 to 10^6 particles, on one and eight threads, for ordinary
-// cycles and for renewal cycles (cell mapping and contact search); the same step with rolling
+// (six contacts each, Kn = Kt = 1e6 N/m, no damping, friction 30 degrees) of about 10^4 to 10^6
+// particles, on one and eight threads, for the cycles of a real run (Iter_Now counting on, every
+// tenth a renewal that searches when the particles have moved far enough) and for renewal cycles
+// that always search (cell mapping and contact search); the same step with rolling
 // and the rotation (bending and twisting) springs of the bonded contacts (Particle_Step_Rolling);
 // and the random packing of 10^5 discs. Reports the time per particle-cycle
 // ("s_per_particle_cycle") and per contact-cycle ("s_per_contact_cycle", SI-prefixed) and the
@@ -40,8 +42,13 @@ void Ensure_Model(long particles) {
     const int n = static_cast<int>(std::lround(std::cbrt(static_cast<double>(particles))));
     const double r = 0.005, x[2] = {0, 2 * r * (n - 1)};
     Ball_RegularCreat(1, 2, r, x, x, x);
-    Ball_Set_Prop(2500, 1e8, 0.25, 1e6, 1e6, 30, 0.7, 0.05, 1, 1);
+    // No local or viscous damping; each particle 2e6 N/m normal and shear, so that the contacts
+    // (the two in series) are 1e6 N/m both ways.
+    If_PPContact_Stiff_From_Continuum = 0;
+    Ball_Set_Prop(2500, 1e8, 0.25, 1e6, 1e6, 30, 0.0, 0.0, 1, 1);
     Ball_Set_Model(PModel_BrittleMC, 1, 1);
+    for (Ball& b : Balls) b.Kn = b.Kt = 2e6;
+    Ball_Refresh_Bonds();
     Time_Step = 1e-6;
     for (std::size_t i = 0; i < Balls.size(); ++i)
         for (int c = 0; c < 3; ++c) Balls[i].Velocity[c] = 1e-3 * std::sin(0.7 * i + c);
@@ -65,10 +72,15 @@ void Particle_Step(benchmark::State& state, bool rolling) {
     const double particles = static_cast<double>(Balls.size());
     const double contactsBefore = static_cast<double>(Contacts());
     long cycles = 0;
+    Iter_Now = 1;
     for (auto _ : state) {
-        // A renewal cycle: Iter_Now a multiple of the interval and enough travel to search.
-        Iter_Now = renewal ? 10 : 11;
-        if (renewal) Max_Search_Disp = 1.0;
+        if (renewal) {
+            // A renewal cycle: Iter_Now a multiple of the interval and enough travel to search.
+            Iter_Now = 10;
+            Max_Search_Disp = 1.0;
+        } else {
+            ++Iter_Now;  // as the drivers count: every tenth cycle renews
+        }
         DEM_Solver();
         ++cycles;
     }
@@ -80,6 +92,16 @@ void Particle_Step(benchmark::State& state, bool rolling) {
     // Contact records per particle before the first cycle and after the last.
     state.counters["contacts_first"] = contactsBefore / particles;
     state.counters["contacts_last"] = static_cast<double>(Contacts()) / particles;
+    // The contact stiffness the model runs with (the mean over the contact records).
+    double kn = 0.0, kt = 0.0;
+    for (const Ball& b : Balls)
+        for (const PPContact& c : b.PP()) {
+            kn += c.Kn;
+            kt += c.Kt;
+        }
+    const double records = static_cast<double>(Contacts());
+    state.counters["contact_kn"] = records > 0.0 ? kn / records : 0.0;
+    state.counters["contact_kt"] = records > 0.0 ? kt / records : 0.0;
 }
 
 void Random_Packing(benchmark::State& state) {

@@ -24,9 +24,19 @@ callgrind_instructions() {
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$log"
 }
 
+# cachegrind_l2 (as cachegrind_ll): --LL for a last level the size of one core's second-level
+# cache, for a working set that the real last level holds whole; nothing when /sys does not say.
+cachegrind_l2() {
+    l2=/sys/devices/system/cpu/cpu0/cache/index2
+    if [ -r "$l2/size" ] && [ "$(cat "$l2/level" 2>/dev/null)" = 2 ]; then
+        size=$(sed 's/K$/ * 1024/; s/M$/ * 1048576/' "$l2/size")
+        echo "--LL=$(($size)),$(cat "$l2/ways_of_associativity"),$(cat "$l2/coherency_line_size")"
+    fi
+}
+
 # cachegrind_misses LOG COMMAND...: the last-level read and write misses of one run of COMMAND,
-# with the cache of $ll (cachegrind_ll). The first "LL misses" line is the sum over data and
-# instructions: "LL misses: total (rd + wr)".
+# with the cache of $ll (cachegrind_ll, or cachegrind_l2). The first "LL misses" line is the sum
+# over data and instructions: "LL misses: total (rd + wr)".
 cachegrind_misses() {
     log=$1
     shift
@@ -80,12 +90,30 @@ valgrind_figures() {
 
 # LULESH 2.0 as the block cycle's peer.
 
-# lulesh_build DIR [FLAGS...]: builds lulesh2.0 in DIR from LULESH_SRC (a local copy) or a shallow
-# clone of LULESH_GIT (default its public repository), with -O3 and FLAGS; prints why and fails
-# when there is no source or it does not build.
+# lulesh_source: LULESH_SRC when set, else the first peers/lulesh of a shared/ folder beside the
+# checkout that holds these scripts (the folder above it, whatever its name), or beside the
+# working folder or one of its parents; nothing when there is none.
+lulesh_source() {
+    if [ -n "${LULESH_SRC:-}" ]; then
+        echo "$LULESH_SRC"
+        return
+    fi
+    top=$(cd "${here:-.}" 2>/dev/null && git rev-parse --show-toplevel 2>/dev/null) || top=""
+    for d in ${top:+"$top/.."} ${here:+"$here/../.."} "$PWD" "$PWD/.." "$PWD/../.." "$PWD/../../.."; do
+        if [ -f "$d/shared/peers/lulesh/lulesh.cc" ]; then
+            (cd "$d/shared/peers/lulesh" && pwd)
+            return
+        fi
+    done
+}
+
+# lulesh_build DIR [FLAGS...]: builds lulesh2.0 in DIR from lulesh_source (a local copy) or a
+# shallow clone of LULESH_GIT (default its public repository), with -O3 and FLAGS; prints why and
+# fails when there is no source or it does not build.
 lulesh_build() {
     dir=$1
     shift
+    LULESH_SRC=$(lulesh_source)
     if [ -n "${LULESH_SRC:-}" ]; then
         cp -r "$LULESH_SRC" "$dir"
     else
@@ -106,11 +134,16 @@ cube_side() {  # the side of the cube of zones nearest a count
     awk -v n="$1" 'BEGIN { printf "%d", n ^ (1 / 3) + 0.5 }'
 }
 
+# The figures below run LULESH with $lulesh_options after its size and iterations: empty for its
+# defaults (-r 11 -c 1: eleven material regions, the EOS evaluated again in some of them), or
+# "-r 1 -c 0" for one region and one EOS evaluation a zone.
+lulesh_options=${lulesh_options:-}
+
 # lulesh_grind_ns PROGRAM THREADS POLICY SIDE ITERATIONS: ns per zone-cycle from its grind time
 # (us per zone-cycle); "-" for eight threads under a policy not in $policies.
 lulesh_grind_ns() {
     case " $policies " in *" $3 "*) ;; *) [ "$2" = 1 ] || { echo -; return; } ;; esac
-    OMP_NUM_THREADS=$2 OMP_WAIT_POLICY=$3 "$1" -s "$4" -i "$5" |
+    OMP_NUM_THREADS=$2 OMP_WAIT_POLICY=$3 "$1" -s "$4" -i "$5" $lulesh_options |
         sed -n 's/.*Grind time (us\/z\/c) *= *\([0-9.e+-]*\).*/\1/p' | awk '{ printf "%.1f", $1 * 1000 }'
 }
 
@@ -123,22 +156,23 @@ lulesh_resident() {
 }
 
 lulesh_instructions() {  # PROGRAM SIDE: instructions per zone-cycle
-    i2=$(callgrind_instructions "$tmp/pg.log.2" "$1" -s "$2" -i 2)
-    i6=$(callgrind_instructions "$tmp/pg.log.6" "$1" -s "$2" -i 6)
+    i2=$(callgrind_instructions "$tmp/pg.log.2" "$1" -s "$2" -i 2 $lulesh_options)
+    i6=$(callgrind_instructions "$tmp/pg.log.6" "$1" -s "$2" -i 6 $lulesh_options)
     per_item_cycle "$i2" "$i6" "$(($2 * $2 * $2))"
 }
 
 lulesh_main_memory() {  # PROGRAM SIDE: main-memory bytes per zone-cycle
-    m2=$(cachegrind_misses "$tmp/pc.log.2" "$1" -s "$2" -i 2)
-    m6=$(cachegrind_misses "$tmp/pc.log.6" "$1" -s "$2" -i 6)
+    m2=$(cachegrind_misses "$tmp/pc.log.2" "$1" -s "$2" -i 2 $lulesh_options)
+    m6=$(cachegrind_misses "$tmp/pc.log.6" "$1" -s "$2" -i 6 $lulesh_options)
     per_item_cycle "$m2" "$m6" "$(($2 * $2 * $2))" 64
 }
 
 # LAMMPS as the particle step's peer.
 
 # lammps_lattice LAW SIDE CYCLES: the input of LAMMPS for the lattice of particle_peer_ratio.sh:
-# SIDE^3 spheres, LAW hooke (gran/hooke/history) or granular (with rolling and twisting), the
-# outer layer held, CYCLES steps between two runs of no steps that print the contacts per particle.
+# SIDE^3 spheres, LAW hooke (gran/hooke/history) or granular (with rolling and twisting), Kn = Kt
+# = 1e6 N/m and no damping (as bench_particle_step's model), the outer layer held, CYCLES steps
+# between two runs of no steps that print the contacts per particle.
 lammps_lattice() {
     lattice_side=$2
     last=$(($2 - 1))
