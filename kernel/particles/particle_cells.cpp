@@ -137,7 +137,7 @@ double Tolerance() {
 }  // namespace
 
 double Particle_Run_Cell_Budget(std::size_t live) {
-    return std::fmax(1048576.0, 8.0 * static_cast<double>(live));
+    return 32768.0 + 8.0 * static_cast<double>(live);
 }
 
 void Particle_Cell_Run_Start() {

@@ -1,8 +1,11 @@
 #include "kernel/particles/particle_step.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
@@ -269,6 +272,43 @@ double Series_Stiffness(double a, double b) {
     return 1.0 / (1.0 / a + 1.0 / b);
 }
 
+// The stiffness of a particle's contacts with block faces, edges and nodes: its own, or the global
+// contact material's when that is in use (as the block contact passes take them).
+double Block_Contact_Kn(const Ball& b) {
+    return If_Contact_Use_GlobMat == 1 ? GlobMat_Kn : b.Kn;
+}
+
+double Block_Contact_Kt(const Ball& b) {
+    return If_Contact_Use_GlobMat == 1 ? GlobMat_Kt : b.Kt;
+}
+
+// What a particle's block contacts add at the block nodes they load, for the nodal bound of the
+// block step and the virtual masses: k w_j (1 + sum w) on node j of a contact with the weights w
+// (the larger of its normal and shear stiffness k), as a contact spring adds at its target nodes.
+void Particle_Node_Sums(NodeStepSums& sums) {
+    if (If_Cal_Particle != 1 || Particle_Cal_Type == 3) return;
+    for (const Ball& b : Balls) {
+        if (!Ball_Is_Live(b)) continue;
+        const double k = std::fmax(Block_Contact_Kn(b), Block_Contact_Kt(b));
+        for (const PBContact& c : b.PBContacts) {
+            const BlockElement* e = PB_Element(c.NeighbourID);
+            if (!e || e->Model == 0 || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) continue;
+            const ElemFace& face = e->Faces[c.NeighbourFaceID];
+            const int32_t count = std::min<int32_t>(face.NodeCount, 4);
+            double weights = 0.0;
+            for (int32_t j = 0; j < count; ++j) weights += std::fabs(c.WeightValue[j]);
+            for (int32_t j = 0; j < count; ++j)
+                sums.AddStiffness(e->Nodes[face.Nodes[j]], k * std::fabs(c.WeightValue[j]) * (1.0 + weights));
+        }
+        for (const PBNContact& c : b.PBNContacts) sums.AddStiffness(PB_Node(c.Node), 2.0 * k);
+        for (const PBEContact& c : b.PBEContacts) {
+            const double weights = std::fabs(c.WeightValue[0]) + std::fabs(c.WeightValue[1]);
+            sums.AddStiffness(PB_Node(c.NodeA), k * std::fabs(c.WeightValue[0]) * (1.0 + weights));
+            sums.AddStiffness(PB_Node(c.NodeB), k * std::fabs(c.WeightValue[1]) * (1.0 + weights));
+        }
+    }
+}
+
 // The critical step of particle i with mass m (the motion's) over the contacts it carries now, by
 // the energy bound of the central difference: each contact's stiffness acts on the difference of
 // its two ends, and (a - b)^2 <= 2 a^2 + 2 b^2, so lambda_max <= max over particles of S / m for
@@ -301,10 +341,14 @@ double Contact_Critical_Step(const Ball* balls, const Ball& b, double m) {
             R += 2.0 * std::fmax(kb, kr);
         }
     }
-    const std::size_t rigid =
-        b.PFContacts.size() + b.PBContacts.size() + b.PBNContacts.size() + b.PBEContacts.size();
-    T += static_cast<double>(rigid) * (b.Kn + shear * b.Kt);
-    if (rolling) R += static_cast<double>(rigid) * 2.0 * b.Kt * r2;
+    // A rigid face holds still; a block face, edge or node moves with its nodes, whose weights sum to
+    // 1, and (a - sum w_j b_j)^2 <= 2 (a^2 + sum w_j b_j^2) doubles the particle's share.
+    const double kn = Block_Contact_Kn(b), kt = Block_Contact_Kt(b);
+    const double faces = static_cast<double>(b.PFContacts.size());
+    const double blocks =
+        static_cast<double>(b.PBContacts.size() + b.PBNContacts.size() + b.PBEContacts.size());
+    T += faces * (b.Kn + shear * b.Kt) + 2.0 * blocks * (kn + shear * kt);
+    if (rolling) R += faces * 2.0 * b.Kt * r2 + 2.0 * blocks * 2.0 * kt * r2;
     double lambda = T / m;
     if (rolling && b.InertiaFactor > 0.0) lambda = std::fmax(lambda, R / (m * b.InertiaFactor));
     return lambda > 0.0 ? 2.0 / std::sqrt(lambda) : HUGE_VAL;
@@ -350,4 +394,5 @@ KELMOR_MODULE(particle_step) {
     modules.SetCycleStep(kelmor::CycleSlot::Particles, &Particle_Cycle_Step, &Particles_On);
     modules.SetPreCheck(kelmor::PreCheckSlot::Particles, &Particle_Pre_Check);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Particles, &Particle_Time_Step_Term);
+    modules.SetHook<kelmor::Hook::TimeStep_Particle_Node_Sums>(&Particle_Node_Sums);
 }
