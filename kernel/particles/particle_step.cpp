@@ -372,7 +372,7 @@ double Particle_Stable_Step(double step, bool virtualMass) {
 }
 
 void Renew_Particle_Time_Step() {
-    if (!Particles_On() || Balls.empty()) return;
+    if (!Particles_On() || Balls.empty() || !Time_Step_Is_Kernel_Made()) return;
     const double before = Time_Step;
     if (!Lower_Kernel_Time_Step(Particle_Stable_Step(HUGE_VAL, false)) || Step_Lowered_Said) return;
     Step_Lowered_Said = true;

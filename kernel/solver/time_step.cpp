@@ -380,6 +380,10 @@ double Made_Coefficient = 1.0;
 
 }  // namespace
 
+bool Time_Step_Is_Kernel_Made() {
+    return Time_Step == Made_Step;
+}
+
 bool Lower_Kernel_Time_Step(double term) {
     if (!(Time_Step == Made_Step)) return false;  // set by hand (or never made): taken as given
     const double step = term * Made_Coefficient;

@@ -27,6 +27,8 @@ int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type);
 // still is the value that call set (a step set by hand is taken as given) and term lowers it; true
 // when it did. For a module whose stiffness grows during a run (particle contacts).
 bool Lower_Kernel_Time_Step(double term);
+// Whether Time_Step still is the value the last successful Cal_TimeStep set.
+bool Time_Step_Is_Kernel_Made();
 
 // The virtual mass a node moves with beyond its VMass (the stiffness sum its elements and contact
 // springs add), renewed by each run preparation: its spring boundaries' stiffness, and more where
