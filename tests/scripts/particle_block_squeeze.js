@@ -8,6 +8,11 @@
 //    after the materials).
 //  - Six particles a block, seeded through If_Allow_Block_To_Particles' third value: two runs
 //    with seed 11 make the same radii and reference centres, seed 12 others.
+//  - A heavy stiff sphere (r 0.2 m, Kn 1e9) resting on a light 1 m block (rho 10, E 1e6, base
+//    held), undamped, large displacement: its contact's stiffness at the top face's nodes (k w
+//    (1 + sum w), w = 1/4 at the face's centre) bounds the block step by 0.9 x 2 / sqrt(2 x 1e9 /
+//    4 / 1.25 kg) = 9e-5 s; on TimeStepCorrect(1) 5000 cycles stay bounded (nodes slower than
+//    1 m/s, the sphere within 5 mm of its place) on 1 and 3 threads.
 //  - Two spheres, one thrown at 2 km/s without the calculation bounding box: the run's cell grid
 //    would have to span the flight at the contact length; it takes longer cells instead (said once
 //    a run) and the run ends.
@@ -69,6 +74,36 @@ check(packing(11) === first, "seed 11 makes the same particles twice");
 check(packing(12) !== first, "seed 12 makes other particles");
 expectThrows(function () { dyna.Set("If_Allow_Block_To_Particles 1 6 -1"); },
              "Fail to run dyna.Set(<>);\r\nError! The seed of the packing of particles made from a block should be 0 (from the clock) or above, now it is -1, please check!\n");
+
+// The sphere on a light block.
+[1, 3].forEach(function (threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    dyna.Set("Gravity 0 0 -9.8");
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Large_Displace 1");
+    kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(10, 1e6, 0.25, 0, 0, 30, 0);
+    kelmor.SetLocalDamp(0);
+    kelmor.ApplyGravity();
+    kelmor.FixV("xyz", 0, "z", -0.01, 0.01);
+    sabulo.SingleCreate(1, 2, 0.2, 0.5, 0.5, 1.2);
+    sabulo.SetMat(2500, 1e9, 0.25, 0, 0, 30, 0, 0);
+    sabulo.SetParticleValue(1, "Kn", 1e9);
+    sabulo.ApplyGravity(0, 0, -9.8);
+    check(sabulo.GetParticleValue(1, "PBContactSum") === 1, "the sphere touches the block");
+    dyna.TimeStepCorrect(1);
+    var dt = dyna.GetValue("Time_Step");
+    check(dt <= 9e-5, threads + " threads: the block nodes' bound takes the sphere's contact: " + dt);
+    dyna.Solve(5000);
+    var fastest = 0;
+    for (var node = 1; node <= 8; ++node)
+        if (kelmor.GetNodeValue(node, "Coord", 3) > 0.5)
+            fastest = Math.max(fastest, Math.abs(kelmor.GetNodeValue(node, "Velocity", 3)));
+    check(fastest < 1, threads + " threads: the top nodes stay slower than 1 m/s: " + fastest);
+    near(sabulo.GetParticleValue(1, "Centroid", 3), 1.2, 0.005, threads + " threads: the sphere rests on the block");
+});
 
 // The thrown sphere.
 dyna.Clear();

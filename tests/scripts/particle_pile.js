@@ -13,7 +13,8 @@
 //  - no sphere rises above 0.6 m (the free fall of the highest sphere from 0.215 m cannot
 //    lift any higher) and none is faster than 10 m/s (it reaches 2.1 m/s falling from rest);
 //    energy comes only from the fall, 0.5 m v^2 <= m g h.
-// On a hand-set step 3.5 times a lone sphere's the pile blows up: the run raises that it diverged.
+// On a hand-set step 3.5 times a lone sphere's, which the contacts do not lower, the pile blows up:
+// the run raises that it diverged.
 run("lib/assert.js");
 
 var r = 0.025, rho = 2500, E = 5e6, g = 9.8, spacing = 0.06;
@@ -100,6 +101,7 @@ function fall(order, threads, rolling, factor) {
         var wild = fall(order, threads, 0, 3.5);
         check(wild.raised.indexOf("diverged at cycle") >= 0,
               "order " + order + ", " + threads + " threads: 3.5 x the lone step raises: " + wild.raised);
+        check(wild.last === wild.first, "a hand-set step is taken as given: " + wild.last);
     });
 });
 print("particle pile ok");
