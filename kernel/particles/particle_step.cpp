@@ -133,11 +133,12 @@ void DEM_Solver() {
     DEM_Check_Out_Of_Range();
     if (Particle_Cal_Type < 3) {
         // Plain particles (1) and PCMM (2); other values below 3 stop after the boundaries.
-        const bool renew = Renewal_Cycle() || Travel_Renewal();
-        if (renew) {
-            DEM_Cell_Mapping();
-            if ((Total_Spring_Num == 0 || Mechanic_Cal == 0) && Total_Block_Num > 0) ResetElemCellKernel();
-        }
+        // A search for the particles' travel keeps the block grid of the last regular renewal.
+        const bool regular = Renewal_Cycle();
+        const bool renew = regular || Travel_Renewal();
+        if (renew) DEM_Cell_Mapping();
+        if (regular && (Total_Spring_Num == 0 || Mechanic_Cal == 0) && Total_Block_Num > 0)
+            ResetElemCellKernel();
         DEM_Cal_DynaBound();
         if (Particle_Cal_Type == 1) {
             if (renew) {
