@@ -218,6 +218,9 @@ extern int32_t Par_PoreSp_Couple_Option;
 extern double Par_PoreSp_Couple_Par[7];
 extern uint8_t If_Allow_Block_To_Particles;
 extern int32_t Block_To_Particles_Num;
+// Seed of the packing of several particles a block: 0 seeds from the clock, above 0 each element
+// draws from this seed plus its id, so that a run repeats its particles.
+extern int32_t Block_To_Particles_Seed;
 extern uint8_t If_B_To_P_Use_Input_Stiff;
 extern double B_To_P_Input_Stiff[2];
 extern uint8_t If_Particle_Consider_Rolling_Friction;

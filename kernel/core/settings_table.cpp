@@ -70,7 +70,8 @@ uint8_t If_Cal_Particle, If_Particle_Cal_Rolling, If_Particle_NForce_Incremental
     If_Set_Par_ZeroVel_Each_Step, If_PPContact_Stiff_From_Elem, If_Cal_FEM_DEM_Evolvement,
     If_Allow_Block_To_Particles, If_B_To_P_Use_Input_Stiff, If_Particle_Consider_Rolling_Friction,
     Arti_Visc_Damp;
-int32_t Particle_Renew_Interval, Particle_Cal_Type, Par_PoreSp_Couple_Option, Block_To_Particles_Num;
+int32_t Particle_Renew_Interval, Particle_Cal_Type, Par_PoreSp_Couple_Option, Block_To_Particles_Num,
+    Block_To_Particles_Seed;
 double FlyPar_Target_Tol, PCMM_Elem_Tol, PP_FracEnergy[2], Par_PoreSp_Couple_Par[7], B_To_P_Input_Stiff[2],
     Rolling_Friction_Coeff, Arti_Visc_Damp_Par[2];
 
@@ -748,9 +749,16 @@ std::vector<SettingEntry> BuildTable() {
              return "";
          }},
         {.keyword = "If_Allow_Block_To_Particles",
-         .values = {Sw(If_Allow_Block_To_Particles, 0), Int(Block_To_Particles_Num, 1)},
+         .values = {Sw(If_Allow_Block_To_Particles, 0), Int(Block_To_Particles_Num, 1),
+                    IntT(Block_To_Particles_Seed, 0)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
+             if (v[2] < 0)
+                 return WithInt(
+                     Kernel_Tr("Error! The seed of the packing of particles made from a block "
+                               "should be 0 (from the clock) or above, now it is %d, please check!",
+                               "错误! 块体产生颗粒的随机种子应为0（取自时钟）或正数，现在的值为%d，请检查!"),
+                     v[2]);
              return v[1] >= 1
                         ? ""
                         : WithInt(Kernel_Tr("Error! The number of particles made from a block should be "

@@ -229,6 +229,7 @@ struct Ball {
     uint8_t IfFixRotaVel[3] = {0, 0, 0};
     uint8_t IfNoReflection = 0;
     uint8_t IfShow = 1;
+    uint8_t FromBlock = 0;  // made from a failed block element: overlaps are measured from detection
     int32_t FailType = 0;
     int32_t Group = 1;
     // Written by the motion for output.

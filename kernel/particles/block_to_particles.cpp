@@ -55,6 +55,7 @@ void Take_Material(Ball& b, const BlockElement* e, double r) {
     b.Type = sphere ? 2 : 1;
     b.Model = PModel_IdealMC;
     b.Group = e->Group;
+    b.FromBlock = 1;
     b.ViscDamp = 0.0;
     b.LocalDamp = e->TotalVertex > 0 ? e->Nodes[0]->LocalDamp() : 0.0;
     b.Young = e->Young;
@@ -117,6 +118,7 @@ void Convert_Element(const BlockElement* e) {
         PBContact c;
         c.NeighbourID = n->Id;
         c.NeighbourFaceID = nf;
+        c.RestOverlap = std::fmax(0.0, r - Point_Plane_Distance(b.Centroid, face.Centroid(), face.Normal()));
         if (face.NodeCount == 3)
             Triangle_Area_Coords(n->Nodes[face.Nodes[0]]->Coord(), n->Nodes[face.Nodes[1]]->Coord(),
                                  n->Nodes[face.Nodes[2]]->Coord(), q, c.WeightValue);
@@ -210,7 +212,10 @@ void Pack_Element(const BlockElement* e, int32_t n) {
     if (!DEM_Build_Generation_Grid(x, y, z, 1.3 * b)) return;
     CellGrid& g = ParticleCellGrid;
     const std::size_t first = Balls.size(), target = first + static_cast<std::size_t>(n);
-    Kernel_Srand_From_Clock();
+    if (Block_To_Particles_Seed > 0)
+        Kernel_Srand(static_cast<uint32_t>(Block_To_Particles_Seed) + static_cast<uint32_t>(e->Id));
+    else
+        Kernel_Srand_From_Clock();
     double r = 1.3 * b;
     int failed = 0;
     while (Balls.size() < target && failed < 20000 && Stop_Cal == 0) {

@@ -62,6 +62,58 @@ bool Size_For_Length(CellGrid& g, double length) {
     return Size_Cells(g, n, length);
 }
 
+bool Coarsening_Said = false;
+
+// The cells of the mappings of a run: at most Particle_Run_Cell_Budget(live) of them. Particles
+// spread far (a few flying away) would ask for a grid of that extent at the contact length; its
+// cells are made longer instead until the grid fits, which keeps every neighbour within the
+// searched cells (only more candidates a cell), saying so once a run.
+bool Size_For_Run(CellGrid& g, double length, std::size_t live) {
+    const double budget = Particle_Run_Cell_Budget(live);
+    int32_t n[3];
+    double cells = 1.0;
+    for (int a = 0; a < 3; ++a) {
+        n[a] = Particle_Cell_Count(g.MaxCoord[a] - g.MinCoord[a], length);
+        cells *= n[a];
+    }
+    if (cells <= budget) return Size_Cells(g, n, length);
+    const int32_t wanted[3] = {n[0], n[1], n[2]};
+    double coarse = length * std::cbrt(cells / budget);
+    for (;;) {
+        cells = 1.0;
+        for (int a = 0; a < 3; ++a) {
+            n[a] = Particle_Cell_Count(g.MaxCoord[a] - g.MinCoord[a], coarse);
+            cells *= n[a];
+        }
+        if (cells <= budget || !std::isfinite(coarse)) break;
+        coarse *= 1.25;
+    }
+    if (!Coarsening_Said) {
+        Coarsening_Said = true;
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr(
+                "Warning! The particles spread from (%g, %g, %g) to (%g, %g, %g) m: a cell grid of "
+                "%d x %d x %d cells of %g m would be too large, so its cells are %g m long (the "
+                "contact search slows down). Particles fly far from the others when a run "
+                "diverges or when they are thrown out; Particle_Out_Kill switches off those that "
+                "leave a box.\r\n",
+                "警告! 颗粒分布范围从 (%g, %g, %g) 到 (%g, %g, %g) 米: %d x %d x %d 个 %g 米的格子过大，"
+                "格子尺寸改为 %g 米（接触搜索变慢）。计算发散或颗粒被抛出时颗粒会远离其余颗粒；"
+                "Particle_Out_Kill 可关闭离开指定范围的颗粒。\r\n"),
+            g.MinCoord[0], g.MinCoord[1], g.MinCoord[2], g.MaxCoord[0], g.MaxCoord[1], g.MaxCoord[2],
+            wanted[0], wanted[1], wanted[2], length, coarse);
+        Flush_Message_To_Host();
+    }
+    return Size_Cells(g, n, coarse);
+}
+
+std::size_t Live_Count() {
+    std::size_t live = 0;
+    for (const Ball& b : Balls)
+        if (Ball_Is_Live(b)) ++live;
+    return live;
+}
+
 // Enters every live particle in the cell of its centre; centres outside the grid are skipped.
 void Enter_By_Centre(CellGrid& g) {
     const int32_t count = static_cast<int32_t>(Balls.size());
@@ -83,6 +135,14 @@ double Tolerance() {
 }
 
 }  // namespace
+
+double Particle_Run_Cell_Budget(std::size_t live) {
+    return 32768.0 + 8.0 * static_cast<double>(live);
+}
+
+void Particle_Cell_Run_Start() {
+    Coarsening_Said = false;
+}
 
 int32_t Particle_Cell_Count(double extent, double length) {
     const double q = extent / length + 1.0;
@@ -137,7 +197,7 @@ void DEM_Cell_Mapping_By_Centre() {
     DEM_Cal_Model_Bound();
     const double length = Particle_Cal_Type == 2 ? PCMM_Elem_Tol + Max_Particle_Diameter
                                                  : Max_Particle_Diameter * 1.01 + Contact_Detect_Tol;
-    if (!Size_For_Length(ParticleCellGrid, length)) return;
+    if (!Size_For_Run(ParticleCellGrid, length, Live_Count())) return;
     Enter_By_Centre(ParticleCellGrid);
 }
 
@@ -146,7 +206,7 @@ void DEM_Cell_Mapping_By_Box() {
     DEM_Clear_Cell_Grid();
     DEM_Cal_Model_Bound();
     CellGrid& g = ParticleCellGrid;
-    if (!Size_For_Length(g, Tolerance() + Min_Cell_Length)) return;
+    if (!Size_For_Run(g, Tolerance() + Min_Cell_Length, Live_Count())) return;
     const int32_t count = static_cast<int32_t>(Balls.size());
     for (int32_t i = 0; i < count; ++i) {
         const Ball& b = Balls[i];

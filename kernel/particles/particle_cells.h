@@ -9,8 +9,17 @@
 
 struct CellGrid;
 
-// Largest total number of particle cells a mapping may allocate; a grid beyond it is refused.
+#include <cstddef>
+
+// Largest total number of particle cells the generation grid may allocate; a grid beyond it is
+// refused.
 inline constexpr double Particle_Cell_Limit = 6.4e7;
+// Largest number of cells (48 bytes each) of the mappings of a run over live particles: 32768 and 8
+// a particle (1.5 MB and 384 bytes a particle), so that a grid remade every cycle stays cheap. A
+// grid that would need more gets longer cells (said once a run).
+double Particle_Run_Cell_Budget(std::size_t live);
+// A run starts: the coarsening is said again.
+void Particle_Cell_Run_Start();
 
 // Cells along one axis for an extent and a cell length: extent / length + 1, computed in double
 // and clamped to 1 .. the limit before conversion.

@@ -33,10 +33,12 @@ void Diverged(bool virtualMass, double dt) {
     if (std::isfinite(stable) && dt > stable)
         text = tovrix::FormatC(
             Kernel_Tr("The particle step of %e s is above the stable one, %e s (0.9 sqrt(m / Kn) of the "
-                      "lightest and stiffest particle, divided by 2.5 with rolling): set %s to it or below, "
-                      "or let dyna.Set(\"Auto_Cal_TimeStep 1\") choose it.\r\n",
+                      "lightest and stiffest particle, divided by 2.5 with rolling, and 0.9 times what the "
+                      "contacts of each particle allow together): set %s to it or below, or let "
+                      "dyna.Set(\"Auto_Cal_TimeStep 1\") choose it.\r\n",
                       "颗粒时步 %e 秒大于稳定时步 %e 秒（最轻最硬颗粒的 0.9 sqrt(m / Kn)，考虑滚动时再除以 "
-                      "2.5）：请将 %s 设为不大于该值，或用 dyna.Set(\"Auto_Cal_TimeStep 1\") 自动计算。\r\n"),
+                      "2.5，并取各颗粒全部接触共同允许时步的 0.9 倍）：请将 %s 设为不大于该值，或用 "
+                      "dyna.Set(\"Auto_Cal_TimeStep 1\") 自动计算。\r\n"),
             dt, stable, virtualMass ? "Virtural_Step" : "Time_Step");
     Kernel_Report_Divergence(text);
 }
@@ -57,7 +59,7 @@ void Move(bool rotation) {
     Ball* balls = Balls.data();
     double unbalanced = 0.0;
     double external = 0.0;
-    double sums[3] = {};
+    double sums[4] = {};
     kelmor::Ordered_Static_Sums(
         static_cast<long>(count), count > Particle_Parallel_Min, sums, [&](long each, double* part) {
             const int32_t i = static_cast<int32_t>(each);
@@ -104,6 +106,9 @@ void Move(bool rotation) {
             b.SearchDisp += step;
             const bool driven = b.IfFixVel[0] != 0 || b.IfFixVel[1] != 0 || b.IfFixVel[2] != 0;
             if (!driven && step > b.Rad) part[2] += 1.0;
+            // A particle whose motion is no longer a number has blown up whatever the ratio says.
+            if (!std::isfinite(step) || !std::isfinite(b.RotaVel[0] + b.RotaVel[1] + b.RotaVel[2]))
+                part[3] += 1.0;
         });
     unbalanced += sums[0];
     external += sums[1];
@@ -112,7 +117,7 @@ void Move(bool rotation) {
             Max_Search_Disp = balls[i].SearchDisp;
     const double ratio = external < 1e-6 ? unbalanced / count : unbalanced / external;
     Particle_Unbal_Ratio = ratio;
-    if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio))
+    if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio) || sums[3] > 0.0)
         Diverged(virtualMass, dt);
     else if (sums[2] > 0.0 && dt > Particle_Stable_Step(HUGE_VAL, virtualMass))
         Diverged(virtualMass, dt);

@@ -1,14 +1,19 @@
 #include "kernel/particles/particle_step.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/fragment_flight.h"
 #include "kernel/particles/particle_cells.h"
@@ -21,12 +26,24 @@
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/solver/time_step.h"
 #include "platform/numbers.h"
 
 namespace {
 
+// Says once a run that the particles' contacts lowered the kernel's step.
+bool Step_Lowered_Said = false;
+
 bool Renewal_Cycle() {
     return Particle_Renew_Interval >= 1 && Iter_Now != 0 && Iter_Now % Particle_Renew_Interval == 0;
+}
+
+// Plain particles also renew their contacts once a particle has moved half the contact tolerance
+// since the last search: two particles closing on each other then cannot pass from beyond the
+// tolerance into overlap unseen, which would start their contact deep in overlap and throw them
+// apart with energy they never had.
+bool Travel_Renewal() {
+    return Particle_Cal_Type == 1 && Max_Search_Disp > 0.5 * Contact_Detect_Tol;
 }
 
 bool Selected(const OutOfRangeSetting& s, const double* x) {
@@ -116,13 +133,18 @@ void DEM_Solver() {
     DEM_Check_Out_Of_Range();
     if (Particle_Cal_Type < 3) {
         // Plain particles (1) and PCMM (2); other values below 3 stop after the boundaries.
-        if (Renewal_Cycle()) {
-            DEM_Cell_Mapping();
-            if ((Total_Spring_Num == 0 || Mechanic_Cal == 0) && Total_Block_Num > 0) ResetElemCellKernel();
-        }
+        // A search for the particles' travel keeps the block grid of the last regular renewal.
+        const bool regular = Renewal_Cycle();
+        const bool renew = regular || Travel_Renewal();
+        if (renew) DEM_Cell_Mapping();
+        if (regular && (Total_Spring_Num == 0 || Mechanic_Cal == 0) && Total_Block_Num > 0)
+            ResetElemCellKernel();
         DEM_Cal_DynaBound();
         if (Particle_Cal_Type == 1) {
-            if (Renewal_Cycle()) DEM_Find_Contact_All();
+            if (renew) {
+                DEM_Find_Contact_All();
+                Renew_Particle_Time_Step();
+            }
             Plain_Step();
         } else if (Particle_Cal_Type == 2) {
             // The PCMM force pass renews its own particle contacts and elements.
@@ -212,6 +234,8 @@ int API_DEM_Cal_Rotation_Spring() {
 
 int Particle_Pre_Check() {
     Particle_Divergence_Reset();
+    Step_Lowered_Said = false;
+    Particle_Cell_Run_Start();
     if (Balls.empty() || !Particles_On()) return 0;
     if (Particle_Cal_Type == 3) return Flight_Pre_Check();
     if (Particle_Cal_Type == 2 && Pcmm_Pre_Check() != 0) return -1;
@@ -243,15 +267,123 @@ int Particle_Pre_Check() {
     return 0;
 }
 
+namespace {
+
+double Series_Stiffness(double a, double b) {
+    return 1.0 / (1.0 / a + 1.0 / b);
+}
+
+// The stiffness of a particle's contacts with block faces, edges and nodes: its own, or the global
+// contact material's when that is in use (as the block contact passes take them).
+double Block_Contact_Kn(const Ball& b) {
+    return If_Contact_Use_GlobMat == 1 ? GlobMat_Kn : b.Kn;
+}
+
+double Block_Contact_Kt(const Ball& b) {
+    return If_Contact_Use_GlobMat == 1 ? GlobMat_Kt : b.Kt;
+}
+
+// What a particle's block contacts add at the block nodes they load, for the nodal bound of the
+// block step and the virtual masses: k w_j (1 + sum w) on node j of a contact with the weights w
+// (the larger of its normal and shear stiffness k), as a contact spring adds at its target nodes.
+void Particle_Node_Sums(NodeStepSums& sums) {
+    if (If_Cal_Particle != 1 || Particle_Cal_Type == 3) return;
+    for (const Ball& b : Balls) {
+        if (!Ball_Is_Live(b)) continue;
+        const double k = std::fmax(Block_Contact_Kn(b), Block_Contact_Kt(b));
+        for (const PBContact& c : b.PBContacts) {
+            const BlockElement* e = PB_Element(c.NeighbourID);
+            if (!e || e->Model == 0 || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) continue;
+            const ElemFace& face = e->Faces[c.NeighbourFaceID];
+            const int32_t count = std::min<int32_t>(face.NodeCount, 4);
+            double weights = 0.0;
+            for (int32_t j = 0; j < count; ++j) weights += std::fabs(c.WeightValue[j]);
+            for (int32_t j = 0; j < count; ++j)
+                sums.AddStiffness(e->Nodes[face.Nodes[j]], k * std::fabs(c.WeightValue[j]) * (1.0 + weights));
+        }
+        for (const PBNContact& c : b.PBNContacts) sums.AddStiffness(PB_Node(c.Node), 2.0 * k);
+        for (const PBEContact& c : b.PBEContacts) {
+            const double weights = std::fabs(c.WeightValue[0]) + std::fabs(c.WeightValue[1]);
+            sums.AddStiffness(PB_Node(c.NodeA), k * std::fabs(c.WeightValue[0]) * (1.0 + weights));
+            sums.AddStiffness(PB_Node(c.NodeB), k * std::fabs(c.WeightValue[1]) * (1.0 + weights));
+        }
+    }
+}
+
+// The critical step of particle i with mass m (the motion's) over the contacts it carries now, by
+// the energy bound of the central difference: each contact's stiffness acts on the difference of
+// its two ends, and (a - b)^2 <= 2 a^2 + 2 b^2, so lambda_max <= max over particles of S / m for
+// the row sum S of its contacts: 2 (kn + kt) for a particle contact (kn, kt its law's, the two
+// particles' in series), kn + kt against a rigid face or block; with rolling the contact point's
+// rotation adds to its slip, doubling the shear term, and the rotation row, against the
+// rotational inertia m x InertiaFactor, takes 4 kt r^2 (2 kt r^2 on a face or block) and twice a
+// bond's moment stiffness. The step is 2 / sqrt(lambda); HUGE_VAL without contacts.
+double Contact_Critical_Step(const Ball* balls, const Ball& b, double m) {
+    const bool rolling = If_Particle_Cal_Rolling == 1;
+    const bool springs = rolling && If_Particle_Cal_Torsion_Spring == 1;
+    const double shear = rolling ? 2.0 : 1.0;
+    const double r2 = b.Rad * b.Rad;
+    double T = 0.0, R = 0.0;
+    for (const PPContact& c : b.PP()) {
+        const Ball& o = balls[c.NeighbourID];
+        if (!Ball_Is_Live(o)) continue;
+        const bool own = c.IfIniContact == 1;
+        const double kn = own && c.Kn != -1.0 ? c.Kn : Series_Stiffness(b.Kn, o.Kn);
+        const double kt = own && c.Kt != -1.0 ? c.Kt : Series_Stiffness(b.Kt, o.Kt);
+        T += 2.0 * (kn + shear * kt);
+        if (!rolling) continue;
+        R += 4.0 * kt * r2;
+        if (springs && own && c.RotaSpringFailType == 0) {
+            const double r = 0.5 * (b.Rad + o.Rad);
+            const double A = b.Type == 2 ? Pi * r * r : 2.0 * r;
+            const double I = 0.5 * (b.In_I + o.In_I);
+            const double kb = I * Series_Stiffness(b.Kn, o.Kn) / A;
+            const double kr = 2.0 * I * Series_Stiffness(b.Kt, o.Kt) / A;
+            R += 2.0 * std::fmax(kb, kr);
+        }
+    }
+    // A rigid face holds still; a block face, edge or node moves with its nodes, whose weights sum to
+    // 1, and (a - sum w_j b_j)^2 <= 2 (a^2 + sum w_j b_j^2) doubles the particle's share.
+    const double kn = Block_Contact_Kn(b), kt = Block_Contact_Kt(b);
+    const double faces = static_cast<double>(b.PFContacts.size());
+    const double blocks =
+        static_cast<double>(b.PBContacts.size() + b.PBNContacts.size() + b.PBEContacts.size());
+    T += faces * (b.Kn + shear * b.Kt) + 2.0 * blocks * (kn + shear * kt);
+    if (rolling) R += faces * 2.0 * b.Kt * r2 + 2.0 * blocks * 2.0 * kt * r2;
+    double lambda = T / m;
+    if (rolling && b.InertiaFactor > 0.0) lambda = std::fmax(lambda, R / (m * b.InertiaFactor));
+    return lambda > 0.0 ? 2.0 / std::sqrt(lambda) : HUGE_VAL;
+}
+
+}  // namespace
+
 double Particle_Stable_Step(double step, bool virtualMass) {
+    const Ball* balls = Balls.data();
     for (const Ball& b : Balls) {
         const double m = virtualMass ? b.VMass : b.Mass;
         if (!Ball_Is_Live(b) || !(m > 0.0) || !(b.Kn > 0.0)) continue;
         double t = 0.9 * std::sqrt(m / b.Kn);
         if (If_Particle_Cal_Rolling == 1) t /= 2.5;
         if (t < step) step = t;
+        // A particle with several contacts: their stiffness together.
+        const double c = 0.9 * Contact_Critical_Step(balls, b, m);
+        if (c < step) step = c;
     }
     return step;
+}
+
+void Renew_Particle_Time_Step() {
+    if (!Particles_On() || Balls.empty() || !Time_Step_Is_Kernel_Made()) return;
+    const double before = Time_Step;
+    if (!Lower_Kernel_Time_Step(Particle_Stable_Step(HUGE_VAL, false)) || Step_Lowered_Said) return;
+    Step_Lowered_Said = true;
+    Message_Buffer += tovrix::FormatC(
+        Kernel_Tr(
+            "The time step is lowered from %e s to %e s: the particles' contacts found in the run "
+            "stiffen them together beyond the step computed before.\r\n",
+            "时步由 %e 秒降为 %e 秒：计算中新出现的颗粒接触使颗粒的总刚度超出此前计算时步所允许的范围。\r\n"),
+        before, Time_Step);
+    Flush_Message_To_Host();
 }
 
 double Particle_Time_Step_Term(double step) {
@@ -263,4 +395,5 @@ KELMOR_MODULE(particle_step) {
     modules.SetCycleStep(kelmor::CycleSlot::Particles, &Particle_Cycle_Step, &Particles_On);
     modules.SetPreCheck(kelmor::PreCheckSlot::Particles, &Particle_Pre_Check);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Particles, &Particle_Time_Step_Term);
+    modules.SetHook<kelmor::Hook::TimeStep_Particle_Node_Sums>(&Particle_Node_Sums);
 }

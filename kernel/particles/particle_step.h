@@ -23,9 +23,14 @@ int API_DEM_Cal_Rotation_Spring();
 // The run pre-check of the particles: 0, or -1 with a message naming the first particle whose
 // mass, stiffness or local damping was never set, or for a calculation type not built.
 int Particle_Pre_Check();
-// The critical time step of the live particles: 0.9 sqrt(Mass / Kn), divided by 2.5 with
-// rolling; step is lowered by it.
+// The critical time step of the live particles: for each, 0.9 sqrt(Mass / Kn) (divided by 2.5
+// with rolling) and 0.9 times the step its present contacts allow together (their normal and
+// shear stiffness against its mass, with rolling their shear and bonds' moment stiffness against
+// its rotational inertia); step is lowered by it.
 double Particle_Time_Step_Term(double step);
 // The same bound with the masses the motion uses (VMass when virtualMass), whether or not the
 // particles are switched on.
 double Particle_Stable_Step(double step, bool virtualMass);
+// After a contact search in a run: lowers a Time_Step that the kernel computed (Cal_TimeStep) to
+// the particles' bound for their contacts now, saying so once a run; a hand-set step stays.
+void Renew_Particle_Time_Step();

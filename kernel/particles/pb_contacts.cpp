@@ -137,6 +137,10 @@ void Search_Faces(Ball& b, bool bonded) {
             c.NeighbourID = e->Id;
             c.NeighbourFaceID = f;
             c.IfIniContact = bonded ? 1 : 0;
+            if (b.FromBlock)
+                c.RestOverlap = std::fmax(
+                    0.0,
+                    b.Rad - Point_Plane_Distance(b.Centroid, e->Faces[f].Centroid(), e->Faces[f].Normal()));
             Face_Weights(e, f, q, c.WeightValue);
             b.PBContacts.push_back(c);
             return;
@@ -340,17 +344,18 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
     double du[3], f[3];
     Contact_Frame_Step(L, dU, c.GlobalForce, m.Kt, du, f);
     const double d = Point_Plane_Distance(b.Centroid, face.Centroid(), face.Normal());
+    const double overlap = b.Rad - d - c.RestOverlap;
     if (If_Particle_NForce_Incremental == 0)
-        f[2] = Total_Normal_Force(b.Rad - d, m.Kn, bonded);
+        f[2] = Total_Normal_Force(overlap, m.Kn, bonded);
     else
-        f[2] = Incremental_Normal_Force(f[2], du[2], b.Rad - d, m.Kn, bonded);
+        f[2] = Incremental_Normal_Force(f[2], du[2], overlap, m.Kn, bonded);
     // Nor shear while apart on the linear law, which has no strength rule to take it to 0.
-    if (law == WallLaw::Linear && !bonded && !(b.Rad - d > 0.0)) f[0] = f[1] = 0.0;
+    if (law == WallLaw::Linear && !bonded && !(overlap > 0.0)) f[0] = f[1] = 0.0;
     if (law != WallLaw::Linear) Wall_Contact_Strength(b, law, m, Wall_Failure_Of(c), true, f);
     // The dashpot acts while the particle touches the face or on an intact bonded contact.
     const bool intact = bonded && c.FailType == 0 && c.InitialFailureType == 0;
-    Contact_Frame_Close(balls, i, -1, L, f, dV, m.Kt, m.Kn, b.ViscDamp, intact || d < b.Rad, c.GlobalForce,
-                        F);
+    Contact_Frame_Close(balls, i, -1, L, f, dV, m.Kt, m.Kn, b.ViscDamp, intact || overlap > 0.0,
+                        c.GlobalForce, F);
 }
 
 // Node and edge law: frictional only, in frame L; gap is the centre's distance from the node or

@@ -18,6 +18,9 @@ struct PBContact {
     int32_t InitialFailureType = 0;
     int32_t InitialFailureIter = -1;
     double GlobalDisp[3] = {0, 0, 0};  // accumulated relative displacement, global axes
+    // The overlap a particle made from a block was found in: its rest overlap, from which the
+    // normal force counts (0 for every other particle).
+    double RestOverlap = 0.0;
 };
 
 // A particle reaching a corner node.

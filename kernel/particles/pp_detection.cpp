@@ -92,6 +92,10 @@ void Add_Contacts_Of(int32_t i, bool initial) {
                     c.IfIniContact = initial ? 1 : 0;
                     c.RotaSpringFailType = initial ? 0 : 1;
                     c.IniOverlap = initial ? d - (bi.Rad + bj.Rad) : 0.0;
+                    // A particle made from a block stands for material that filled the block: an
+                    // overlap it is found in is its rest distance, not a push.
+                    if (!initial && (bi.FromBlock || bj.FromBlock) && d < bi.Rad + bj.Rad)
+                        c.IniOverlap = d - (bi.Rad + bj.Rad);
                     PP_Contact_Frame(bi, bj, c.LocalCoordSystem);
                 }
 }

@@ -41,10 +41,17 @@ double Mean_ViscDamp(const Ball& bi, const Ball& bj) {
     return 0.5 * (bi.ViscDamp + bj.ViscDamp);
 }
 
+// The overlap a contact carries force by: from the radius sum, or from its rest distance for a
+// bond and for an ordinary contact found in overlap (IniOverlap below 0; 0 on every other one).
+double Law_Overlap(const Ball& bi, const Ball& bj, const PPContact& c, bool bonded) {
+    const double rest = bonded || c.IfIniContact == 0 ? c.IniOverlap : 0.0;
+    return bi.Rad + bj.Rad + rest - Distance3(bi.Centroid, bj.Centroid);
+}
+
 // The dashpot acts while the surfaces touch or on an intact bonded contact.
 bool Damped(const Ball& bi, const Ball& bj, const PPContact& c, bool bonded) {
     if (bonded && c.FailType == 0 && c.InitialFailureType == 0) return true;
-    return Distance3(bi.Centroid, bj.Centroid) < bi.Rad + bj.Rad;
+    return Law_Overlap(bi, bj, c, false) > 0.0;
 }
 
 void Fail_Contact(Ball& bi, PPContact& c, int32_t type) {
@@ -66,7 +73,7 @@ void Linear_Trial(const Ball& bi, const Ball& bj, PPContact& c, const LawParams&
                   double du[3], double f[3]) {
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
     Contact_Frame_Step(c.LocalCoordSystem, dU, c.GlobalForce, p.Kt, du, f);
-    const double overlap = bi.Rad + bj.Rad - Distance3(bi.Centroid, bj.Centroid);
+    const double overlap = Law_Overlap(bi, bj, c, false);
     if (If_Particle_NForce_Incremental != 1)
         f[2] = Total_Normal_Force(overlap, p.Kn, p.Bonded);
     else
@@ -261,7 +268,7 @@ void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], co
     Linear_Trial(bi, bj, c, p, dU, du, f);
     // A contact that is no bond carries no shear either while its surfaces are apart (the other
     // laws' strength rules take it to 0 there).
-    if (!p.Bonded && !(bi.Rad + bj.Rad - Distance3(bi.Centroid, bj.Centroid) > 0.0)) f[0] = f[1] = 0.0;
+    if (!p.Bonded && !(Law_Overlap(bi, bj, c, false) > 0.0)) f[0] = f[1] = 0.0;
     Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
 }
 

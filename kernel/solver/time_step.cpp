@@ -461,6 +461,27 @@ void Renew_Virtual_Mass_Extra() {
     Extra_Current = true;
 }
 
+namespace {
+
+// The Time_Step the last successful Cal_TimeStep set and its coefficient: a step still at that
+// value is the kernel's, which a module may lower when its items stiffen during a run.
+double Made_Step = NAN;
+double Made_Coefficient = 1.0;
+
+}  // namespace
+
+bool Time_Step_Is_Kernel_Made() {
+    return Time_Step == Made_Step;
+}
+
+bool Lower_Kernel_Time_Step(double term) {
+    if (!(Time_Step == Made_Step)) return false;  // set by hand (or never made): taken as given
+    const double step = term * Made_Coefficient;
+    if (!(step > 0.0) || !(step < Time_Step)) return false;
+    Time_Step = Made_Step = step;
+    return true;
+}
+
 int Cal_TimeStep(double coefficient) {
     if (!(coefficient > 0.0)) {
         Message_Buffer += tovrix::FormatC(
@@ -496,7 +517,8 @@ int Cal_TimeStep(double coefficient) {
         Flush_Message_To_Host();
         return -1;
     }
-    Time_Step = step * coefficient;
+    Time_Step = Made_Step = step * coefficient;
+    Made_Coefficient = coefficient;
     return 0;
 }
 

@@ -23,6 +23,13 @@ int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type);
 
 }  // extern "C"
 
+// Lowers Time_Step to term times the coefficient of the Cal_TimeStep that set it, when Time_Step
+// still is the value that call set (a step set by hand is taken as given) and term lowers it; true
+// when it did. For a module whose stiffness grows during a run (particle contacts).
+bool Lower_Kernel_Time_Step(double term);
+// Whether Time_Step still is the value the last successful Cal_TimeStep set.
+bool Time_Step_Is_Kernel_Made();
+
 // The virtual mass a node moves with beyond its VMass (the stiffness sum its elements and contact
 // springs add), renewed by each run preparation: its spring boundaries' stiffness, and more where
 // the node's row sum R of the stiffness acting on it (as the nodal bound of the critical step

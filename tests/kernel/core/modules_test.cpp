@@ -240,6 +240,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"CellGrid_Particle_Count", "particles"},
         {"BoundingBox_Extend_By_Particles", "particles"},
         {"TimeStepScale_Particles", "particles"},
+        {"TimeStep_Particle_Node_Sums", "particle_step"},
         {"Particle_Energy_Sums", "particle_post"},
         {"Particle_Sorted_Values", "particle_post"},
         {"Bar_CellMapping", "bars"},
