@@ -9,6 +9,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/critical_step.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/blocks/node_step_sums.h"
 #include "kernel/conditions/spring_bounds.h"
@@ -280,11 +281,22 @@ double CreepTerm(double step) {
     return step;
 }
 
+// Modulus scaling of one element by f.
+void Scale_Moduli(BlockElement* e, double f) {
+    e->Bulk *= f;
+    e->Shear *= f;
+    e->MatCold().Bulk0 *= f;
+    e->Young *= f;
+    e->MatCold().Shear0 *= f;
+}
+
 void ScaleElement(BlockElement* e, double target, int type) {
     const double rho = e->Density;
     // Density scaling also carries the pore fluid's stiffness; modulus scaling, which cannot
     // lower that, keeps to the skeleton's.
-    const double modulus = type == 1 ? Coupled_Modulus(e) : 4.0 / 3.0 * e->Shear + e->Bulk;
+    const double modulus = type != 1                          ? 4.0 / 3.0 * e->Shear + e->Bulk
+                           : Undrained_Fluid_Modulus(e) > 0.0 ? Coupled_Modulus(e)
+                                                              : Elem_Step_Modulus(e);
     const double h = Elem_Critical_Height(e);
     if (!(target > h / std::sqrt(modulus / rho))) return;
     if (type == 1) {
@@ -293,12 +305,71 @@ void ScaleElement(BlockElement* e, double target, int type) {
             if (e->Nodes[i]) e->Nodes[i]->Mass() += (scaled - rho) * e->NodeWeight[i];
         e->Density = scaled;
     } else {
-        const double f = h * h * rho / (modulus * target * target);
-        e->Bulk *= f;
-        e->Shear *= f;
-        e->MatCold().Bulk0 *= f;
-        e->Young *= f;
-        e->MatCold().Shear0 *= f;
+        Scale_Moduli(e, h * h * rho / (modulus * target * target));
+    }
+}
+
+// The nodal bound of the scaled model: each item scaled alone to its own step still leaves a node
+// that several items share (elements and the springs on it) faster than the step. Density scaling
+// raises such a node's mass to the one the nodal bound asks at `step` (Damped_Node_Mass); modulus
+// scaling lowers the elements and contact springs on such a node by the node's ratio, each item by
+// the least ratio of its nodes, so that no node's row sum stays above what its mass bears. What
+// stays too fast (stiffness the scaling cannot lower) is said.
+void Scale_Nodes_To(double step, int type) {
+    const std::vector<BlockNode*> nodes = Moving_Nodes();
+    const NodeStepSums sums = Node_Spring_Stiffness();
+    const ElemRowSums elems;
+    std::unordered_map<const BlockNode*, double> ratio;  // modulus scaling: the nodes below 1
+    for (BlockNode* n : nodes) {
+        if (!(n->Mass() > 0.0)) continue;
+        const double rows = Node_Row_Sum(elems, n, sums.Stiffness(n));
+        const double c = sums.Dashpot(n);
+        const double need = Damped_Node_Mass(step, rows, c);
+        if (!(need > n->Mass()) || !std::isfinite(need)) continue;
+        if (type == 1) {
+            n->Mass() = need;
+        } else {
+            // m >= f R dt^2 / 4 + c dt / 2; a dashpot the scaling leaves as it is.
+            const double f = (n->Mass() - (c > 0.0 ? c * step / 2.0 : 0.0)) / (rows * step * step / 4.0);
+            ratio[n] = f > 0.0 ? f : 0.0;
+        }
+    }
+    if (!ratio.empty()) {
+        auto least = [&ratio](const BlockNode* n, double f) {
+            const auto it = ratio.find(n);
+            return it != ratio.end() && it->second < f ? it->second : f;
+        };
+        for (BlockElement* e : Elem_Vector) {
+            if (!ElemRowSums::Counts(e) || !e->Nodes) continue;
+            double f = 1.0;
+            for (int32_t i = 0; i < e->TotalVertex; ++i) f = least(e->Nodes[i], f);
+            if (f < 1.0 && f > 0.0) Scale_Moduli(e, f);
+        }
+        for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
+            if (!s->Node) continue;
+            double f = least(s->Node, 1.0);
+            const BlockElement* t = s->TargetElem;
+            if (t && s->InContact == 1 && s->TargetFace >= 0 && s->TargetFace < t->TotalFace)
+                for (int32_t j = 0; j < t->Faces[s->TargetFace].NodeCount && j < 4; ++j)
+                    f = least(t->Nodes[t->Faces[s->TargetFace].Nodes[j]], f);
+            if (f < 1.0 && f > 0.0) {
+                s->Kn *= f;
+                s->Ks *= f;
+            }
+        }
+    }
+    // What the scaling could not cover: the nodal bound after it.
+    const double stable = Nodal_Bound_Step();
+    if (stable < step * (1.0 - 1e-9)) {
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr(
+                "Warning! After the scaling the nodes' stable step is %e, below the time step %e: stiffness "
+                "that the scaling does not lower acts at some nodes. Run dyna.TimeStepCorrect() or scale "
+                "the density.\r\n",
+                "警告！缩放后节点的稳定时间步为%e，小于时间步%e：部分节点上有缩放不能降低的刚度。请运行"
+                "dyna.TimeStepCorrect()或缩放密度。\r\n"),
+            stable, step);
+        Flush_Message_To_Host();
     }
 }
 
@@ -352,6 +423,7 @@ uint64_t Virtual_Mass_Inputs() {
         h.Add(e->ForceFactor);
         h.Add(e->SubCellSets);
         h.Add(e->TotalSubCell);
+        h.Add(Elem_Cold(e).TransIsoMatNo);
         if (e->Nodes) h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
     }
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
@@ -365,6 +437,8 @@ uint64_t Virtual_Mass_Inputs() {
         h.Add(s->Ks);
         h.Add(s->Weights, sizeof s->Weights);
     }
+    // The transversely isotropic laws' own moduli and frames.
+    for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
     // What the spring boundaries and the other modules add at the nodes, in node order.
     const NodeStepSums sums = Node_Spring_Stiffness();
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
@@ -471,6 +545,7 @@ int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type) 
     kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Springs>(target, type);
     kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Particles>(target, type);
     kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Bars>(target, type);
+    if (Mechanic_Cal && Total_Block_Num > 0) Scale_Nodes_To(timeStep * safetyFactor, type);
     return 0;
 }
 
