@@ -160,12 +160,12 @@ double Elem_Critical_Height(const BlockElement* e) {
     // same in any order.
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        FaceCold scratch;
-        const FaceCold& geometry = Face_Cold_Values(face, scratch);
+        double centroid[3], normal[3];
+        Face_Plane_Peek(face, centroid, normal);  // the plane alone, without the node shares
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const BlockNode* node = e->Nodes[i];
             if (!node || FaceHasNode(face, i)) continue;
-            const double d = Point_Plane_Distance(node->Coord(), geometry.Centroid, geometry.Normal());
+            const double d = Point_Plane_Distance(node->Coord(), centroid, normal);
             if (d < h) h = d;  // a distance that is not a number never lowers it
         }
     }

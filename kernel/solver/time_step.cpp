@@ -152,23 +152,137 @@ private:
     std::vector<uint8_t> valid_;  // 1 rows made, 2 no valid moduli, 0 not counted
 };
 
+// FNV-1a (by words) over what the virtual masses' extra depends on: the records themselves
+// (their addresses), their coordinates, masses, moduli, fixities, damping and springs, and the
+// settings. The same inputs give the same extra, so a run that finds them unchanged keeps it.
+struct Input_Hash {
+    uint64_t value = 1469598103934665603ull;
+    // Eight bytes at a time (the last word zero-padded).
+    void Add(const void* data, std::size_t bytes) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p + i, bytes - i < 8 ? bytes - i : 8);
+            value = (value ^ word) * 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
+// The elements' row sums at every node of Node_Vector (summed in NeighborElems order), kept
+// with the hash of what they are formed from: the elements' moduli, laws, topology and nodes, and
+// the nodes' coordinates, fixities and element lists. Under small displacements the coordinates
+// stay, so a step computed again (each run start with Auto_Cal_TimeStep, the virtual masses)
+// takes them as they are.
+class NodeElemRows {
+public:
+    // The node's element rows: from the table when it holds the node, else formed here.
+    void Of(const BlockNode* n, double rows[3]) const {
+        const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
+        if (n && at < rows_.size() && at < Node_Vector.size() && Node_Vector[at] == n) {
+            for (int a = 0; a < 3; ++a) rows[a] = rows_[at][a];
+            return;
+        }
+        Form(nullptr, n, rows);
+    }
+    // Renews the table when its inputs changed.
+    static const NodeElemRows& Current() {
+        static NodeElemRows table;
+        const uint64_t inputs = Inputs();
+        if (table.valid_ && inputs == table.inputs_ && table.rows_.size() == Node_Vector.size()) return table;
+        const ElemRowSums elems;
+        const long count = static_cast<long>(Node_Vector.size());
+        table.rows_.assign(Node_Vector.size(), {0.0, 0.0, 0.0});
+        int listed = 1;
+#pragma omp parallel for schedule(static) reduction(min       \
+                                                    : listed) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+        for (long i = 0; i < count; ++i) {
+            const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
+            if (n && !Form(&elems, n, table.rows_[static_cast<std::size_t>(i)].data())) listed = 0;
+        }
+        // An element outside Elem_Vector is not in the hash: its rows are not kept.
+        table.valid_ = listed == 1;
+        table.inputs_ = inputs;
+        return table;
+    }
+
+private:
+    // The node's sums over its counted elements; false when one lies outside Elem_Vector.
+    static bool Form(const ElemRowSums* elems, const BlockNode* n, double rows[3]) {
+        rows[0] = rows[1] = rows[2] = 0.0;
+        bool listed = true;
+        for (const NodeElemRef& ref : n->NeighborElems) {
+            const BlockElement* e = ref.Elem;
+            if (!ElemRowSums::Counts(e)) continue;
+            const double* r = elems ? elems->Rows(ref) : nullptr;
+            double own[3];
+            if (!r && (!elems || !elems->Listed(e))) {  // formed here
+                listed = listed && elems && elems->Listed(e);
+                if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, own)) continue;
+                r = own;
+            }
+            if (!r) continue;
+            for (int a = 0; a < 3; ++a) rows[a] += r[a];
+        }
+        return listed;
+    }
+    static uint64_t Inputs() {
+        Input_Hash h;
+        h.Add(Solid_Cal_Mode);
+        for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
+        for (const BlockElement* e : Elem_Vector) {
+            h.Add(e);
+            const bool counts = ElemRowSums::Counts(e);
+            h.Add(counts);
+            if (!counts) continue;
+            h.Add(e->Model);
+            h.Add(e->ElemType);
+            h.Add(e->TotalVertex);
+            h.Add(e->TotalSubCell);
+            h.Add(e->TotalFace);
+            h.Add(e->SubCellSets);
+            h.Add(e->ForceFactor);
+            h.Add(e->Bulk);
+            h.Add(e->Shear);
+            h.Add(e->MatCold().Bulk0);
+            h.Add(e->MatCold().Shear0);
+            h.Add(Elem_Cold(e).TransIsoMatNo);
+            if (!e->Nodes) continue;
+            h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
+            for (int32_t c = 0; c < e->TotalSubCell && e->SubCells; ++c) h.Add(e->SubCells[c].Nodes);
+            for (int32_t f = 0; f < e->TotalFace && e->Faces; ++f) {
+                h.Add(e->Faces[f].NodeCount);
+                h.Add(e->Faces[f].Nodes);
+            }
+        }
+        for (const BlockNode* n : Node_Vector) {
+            h.Add(n);
+            if (!n) continue;
+            h.Add(n->Coord(), sizeof(double) * 3);
+            h.Add(n->IfFixVel(), 3);
+            for (const NodeElemRef& ref : n->NeighborElems) {
+                h.Add(ref.Elem);
+                h.Add(ref.LocalIndex);
+            }
+        }
+        return h.value;
+    }
+
+    uint64_t inputs_ = 0;
+    bool valid_ = false;
+    std::vector<std::array<double, 3>> rows_;  // by position in Node_Vector
+};
+
 // The largest row sum over the node's free directions of the absolute stiffness entries acting on
 // it: its live modelled elements' (in NeighborElems order) and the springs' share `extra`. 0 for
 // a node without a free direction.
-double Node_Row_Sum(const ElemRowSums& elems, const BlockNode* n, double extra) {
-    double rows[3] = {0.0, 0.0, 0.0};
-    for (const NodeElemRef& ref : n->NeighborElems) {
-        const BlockElement* e = ref.Elem;
-        if (!ElemRowSums::Counts(e)) continue;
-        const double* r = elems.Rows(ref);
-        double own[3];
-        if (!r && !elems.Listed(e)) {  // an element outside Elem_Vector: formed here
-            if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, own)) continue;
-            r = own;
-        }
-        if (!r) continue;
-        for (int a = 0; a < 3; ++a) rows[a] += r[a];
-    }
+double Node_Row_Sum(const NodeElemRows& elems, const BlockNode* n, double extra) {
+    double rows[3];
+    elems.Of(n, rows);
     double largest = 0.0;
     for (int a = 0; a < 3; ++a)
         if (n->IfFixVel()[a] != 1 && rows[a] + extra > largest) largest = rows[a] + extra;
@@ -184,7 +298,7 @@ double Node_Row_Sum(const ElemRowSums& elems, const BlockNode* n, double extra) 
 double Nodal_Bound_Step() {
     const NodeStepSums sums = Node_Spring_Stiffness();
     const std::vector<BlockNode*> nodes = Moving_Nodes();
-    const ElemRowSums elems;
+    const NodeElemRows& elems = NodeElemRows::Current();
     const long count = static_cast<long>(nodes.size());
     double worst = 0.0;
     double damped = INFINITY;  // the least step of the nodes with dashpots
@@ -318,7 +432,7 @@ void ScaleElement(BlockElement* e, double target, int type) {
 void Scale_Nodes_To(double step, int type) {
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeStepSums sums = Node_Spring_Stiffness();
-    const ElemRowSums elems;
+    const NodeElemRows& elems = NodeElemRows::Current();
     std::unordered_map<const BlockNode*, double> ratio;  // modulus scaling: the nodes below 1
     for (BlockNode* n : nodes) {
         if (!(n->Mass() > 0.0)) continue;
@@ -376,26 +490,6 @@ void Scale_Nodes_To(double step, int type) {
 }  // namespace
 
 namespace {
-
-// FNV-1a (by words) over what the virtual masses' extra depends on: the records themselves
-// (their addresses), their coordinates, masses, moduli, fixities, damping and springs, and the
-// settings. The same inputs give the same extra, so a run that finds them unchanged keeps it.
-struct Input_Hash {
-    uint64_t value = 1469598103934665603ull;
-    // Eight bytes at a time (the last word zero-padded).
-    void Add(const void* data, std::size_t bytes) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, p + i, bytes - i < 8 ? bytes - i : 8);
-            value = (value ^ word) * 1099511628211ull;
-        }
-    }
-    template <class T>
-    void Add(const T& v) {
-        Add(&v, sizeof v);
-    }
-};
 
 uint64_t Virtual_Mass_Inputs() {
     Input_Hash h;
@@ -467,7 +561,7 @@ void Renew_Virtual_Mass_Extra() {
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeStepSums springs = Node_Spring_Stiffness();
-    const ElemRowSums elems;
+    const NodeElemRows& elems = NodeElemRows::Current();
     NodeStepSums bounds;
     Add_Spring_Bound_Node_Stiffness(bounds);
     const double dt = Virtural_Step;
