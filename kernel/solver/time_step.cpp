@@ -191,8 +191,10 @@ public:
     // Renews the table when its inputs changed.
     static const NodeElemRows& Current() {
         static NodeElemRows table;
-        const uint64_t inputs = Inputs();
-        if (table.valid_ && inputs == table.inputs_ && table.rows_.size() == Node_Vector.size()) return table;
+        bool hashed = true;
+        const uint64_t inputs = Inputs(hashed);
+        if (hashed && table.valid_ && inputs == table.inputs_ && table.rows_.size() == Node_Vector.size())
+            return table;
         const ElemRowSums elems;
         const long count = static_cast<long>(Node_Vector.size());
         table.rows_.assign(Node_Vector.size(), {0.0, 0.0, 0.0});
@@ -204,8 +206,9 @@ public:
             const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
             if (n && !Form(&elems, n, table.rows_[static_cast<std::size_t>(i)].data())) listed = 0;
         }
-        // An element outside Elem_Vector is not in the hash: its rows are not kept.
-        table.valid_ = listed == 1;
+        // An element outside Elem_Vector, or a node of one outside Node_Vector, is not in the hash:
+        // then the rows are not kept.
+        table.valid_ = listed == 1 && hashed;
         table.inputs_ = inputs;
         return table;
     }
@@ -230,7 +233,7 @@ private:
         }
         return listed;
     }
-    static uint64_t Inputs() {
+    static uint64_t Inputs(bool& hashed) {
         Input_Hash h;
         h.Add(Solid_Cal_Mode);
         for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
@@ -253,6 +256,11 @@ private:
             h.Add(Elem_Cold(e).TransIsoMatNo);
             if (!e->Nodes) continue;
             h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
+            for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                const BlockNode* n = e->Nodes[i];
+                const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
+                if (!n || at >= Node_Vector.size() || Node_Vector[at] != n) hashed = false;
+            }
             for (int32_t c = 0; c < e->TotalSubCell && e->SubCells; ++c) h.Add(e->SubCells[c].Nodes);
             for (int32_t f = 0; f < e->TotalFace && e->Faces; ++f) {
                 h.Add(e->Faces[f].NodeCount);
