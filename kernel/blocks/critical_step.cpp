@@ -315,12 +315,9 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
     const double factor = std::fabs(e->ForceFactor);
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows a in lanes, each summed over j, then b
-        for (int32_t j = 0; j < e->TotalVertex; ++j)
-            for (int b = 0; b < 3; ++b) {
-                Lanes v;
-                std::memcpy(&v, row[i][j][b], sizeof v);
-                sum += (Lanes)((Bits)v & keep[j][b]);
-            }
+        const Lanes* column = reinterpret_cast<const Lanes*>(row[i]);
+        const Bits* kept = keep[0];
+        for (int32_t q = 0; q < 3 * e->TotalVertex; ++q) sum += (Lanes)((Bits)column[q] & kept[q]);
         for (int a = 0; a < 3; ++a) rows[i][a] = sum[a] * factor;
     }
     return true;
