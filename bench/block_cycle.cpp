@@ -7,7 +7,10 @@
 // time one thread and a team of eight in turns of a few cycles, so that both see the same
 // machine (its speed drifts within seconds), and report the parallel efficiency of the two, over
 // all turns and of the least turn of each (alternating.h). The BlockCycleLarge cases time the
-// whole cycle in large-displacement mode (Large_Displace 1).
+// whole cycle in large-displacement mode (Large_Displace 1). The TimeStep cases time the critical
+// step (Cal_TimeStep, as dyna.TimeStepCorrect computes it) on the same meshes, per node (counter
+// "s_per_node"): "fresh" with one element's moduli changed before each (every row sum formed
+// anew), "kept" on the unchanged mesh (the row sums taken as kept), to compare with a cycle.
 //
 // TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
 // callgrind); the usual --benchmark_filter selects cases.
@@ -26,6 +29,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/team_parts.h"
 #include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/time_step.h"
 
 namespace {
 
@@ -105,6 +109,25 @@ void BM_BlockCycle(benchmark::State& state, int type, long elements, int model, 
     Report_Per_Element(state, threads);
 }
 
+// The critical step of the mesh, formed anew (fresh) or on the kept row sums.
+void BM_TimeStep(benchmark::State& state, int type, long elements, int model, int threads, bool fresh) {
+    Prepare(type, elements, model, threads);
+    Cal_TimeStep(1.0);
+    BlockElement* first = Elem_Vector.front();
+    const double bulk = first->Bulk;
+    long turn = 0;
+    for (auto _ : state) {
+        if (fresh) first->Bulk = ++turn % 2 ? bulk * (1.0 + 1e-9) : bulk;
+        Cal_TimeStep(1.0);
+        benchmark::DoNotOptimize(Time_Step);
+    }
+    first->Bulk = bulk;
+    Report_Per_Element(state, threads);
+    state.counters["s_per_node"] =
+        benchmark::Counter(static_cast<double>(Node_Vector.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Seconds of `cycles` cycles on a team of `threads`, after one untimed cycle.
 double Timed_Turn(int threads, int cycles) {
     omp_set_num_threads(threads);
@@ -154,7 +177,11 @@ void Register_All() {
                           benchmark::RegisterBenchmark(("NodalAverages/" + name).c_str(), BM_NodalAverages,
                                                        type, n, model, threads),
                           benchmark::RegisterBenchmark(("BlockCycleLarge/" + name).c_str(), BM_BlockCycle,
-                                                       type, n, model, threads, true)}) {
+                                                       type, n, model, threads, true),
+                          benchmark::RegisterBenchmark(("TimeStep/fresh/" + name).c_str(), BM_TimeStep, type,
+                                                       n, model, threads, true),
+                          benchmark::RegisterBenchmark(("TimeStep/kept/" + name).c_str(), BM_TimeStep, type,
+                                                       n, model, threads, false)}) {
                         With_Least(b->Unit(benchmark::kMillisecond)->UseRealTime());
                         if (fixed > 0)
                             b->Iterations(fixed);

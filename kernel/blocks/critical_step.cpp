@@ -33,9 +33,9 @@ struct LawStiffness {
     double C[3][3][3][3] = {};
 };
 
-// A node's 3 x 3n row block of the element's stiffness, for every local node: Rows[i][a][j][b],
-// each node's three columns padded to four (the fourth stays 0).
-using ElemRows = double[Max_Elem_Vertex][3][Max_Elem_Vertex][4];
+// A node's 3 x 3n row block of the element's stiffness, for every local node: Rows[i][j][b][a] is
+// K(i a, j b), the three rows a of each column in lanes padded to four (the fourth stays 0).
+using ElemRows = double[Max_Elem_Vertex][Max_Elem_Vertex][3][4];
 using Lanes = double __attribute__((vector_size(32)));
 using Bits = long long __attribute__((vector_size(32)));
 
@@ -102,7 +102,7 @@ bool Law_Stiffness(const BlockElement* e, LawStiffness& s) {
             if (p.Nodes[k] == p.Nodes[at]) last = false;
         if (!last) continue;
         const double* gi = p.G[at];
-        double(*row)[Max_Elem_Vertex][4] = rows[p.Nodes[at]];
+        double(*row)[3][4] = rows[p.Nodes[at]];
         if (s.Full) {
             double gc[3][3][3];  // sum over c of g_i[c] C[a][c][b][d]
             for (int a = 0; a < 3; ++a)
@@ -114,33 +114,32 @@ bool Law_Stiffness(const BlockElement* e, LawStiffness& s) {
                 const double* gj = p.G[k];
                 for (int a = 0; a < 3; ++a)
                     for (int b = 0; b < 3; ++b)
-                        row[a][p.Nodes[k]][b] +=
+                        row[p.Nodes[k]][b][a] +=
                             p.Weight * (gc[a][b][0] * gj[0] + gc[a][b][1] * gj[1] + gc[a][b][2] * gj[2]);
             }
             continue;
         }
         // Each entry is W (lambda g_i[a] g_j[b] + mu (delta_ab g_i . g_j + g_j[a] g_i[b])), in lanes
-        // over b, from locals which the stores into the rows cannot alias.
+        // over a, from locals which the stores into the rows cannot alias.
         const double w = p.Weight, mu = s.Mu;
         Lanes gl;
         std::memcpy(&gl, gi, sizeof gl);
-        const double l0 = s.Lambda * gi[0], l1 = s.Lambda * gi[1], l2 = s.Lambda * gi[2];
+        const Lanes lg = s.Lambda * gl;  // lambda g_i[a]
+        const double i0 = gi[0], i1 = gi[1], i2 = gi[2];
         for (int32_t k = 0; k < p.Count; ++k) {
             const double* gj = p.G[k];
             Lanes jl;
             std::memcpy(&jl, gj, sizeof jl);
             const double dot = gi[0] * gj[0] + gi[1] * gj[1] + gi[2] * gj[2];
-            // dot in lane a, +0.0 in the others, by masks (exact for any dot).
+            // dot in lane b, +0.0 in the others, by masks (exact for any dot).
             const Bits all = (Bits)(Lanes{dot, dot, dot, dot});
             const Lanes d0 = (Lanes)(all & Bits{-1, 0, 0, 0});
             const Lanes d1 = (Lanes)(all & Bits{0, -1, 0, 0});
             const Lanes d2 = (Lanes)(all & Bits{0, 0, -1, 0});
-            Lanes* r0 = reinterpret_cast<Lanes*>(row[0][p.Nodes[k]]);
-            Lanes* r1 = reinterpret_cast<Lanes*>(row[1][p.Nodes[k]]);
-            Lanes* r2 = reinterpret_cast<Lanes*>(row[2][p.Nodes[k]]);
-            *r0 += w * (l0 * jl + mu * (d0 + gj[0] * gl));
-            *r1 += w * (l1 * jl + mu * (d1 + gj[1] * gl));
-            *r2 += w * (l2 * jl + mu * (d2 + gj[2] * gl));
+            Lanes* c = reinterpret_cast<Lanes*>(row[p.Nodes[k]]);
+            c[0] += w * (lg * gj[0] + mu * (d0 + jl * i0));
+            c[1] += w * (lg * gj[1] + mu * (d1 + jl * i1));
+            c[2] += w * (lg * gj[2] + mu * (d2 + jl * i2));
         }
     }
 }
@@ -160,12 +159,12 @@ double Elem_Critical_Height(const BlockElement* e) {
     // same in any order.
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        FaceCold scratch;
-        const FaceCold& geometry = Face_Cold_Values(face, scratch);
+        double centroid[3], normal[3];
+        Face_Plane_Peek(face, centroid, normal);  // the plane alone, without the node shares
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const BlockNode* node = e->Nodes[i];
             if (!node || FaceHasNode(face, i)) continue;
-            const double d = Point_Plane_Distance(node->Coord(), geometry.Centroid, geometry.Normal());
+            const double d = Point_Plane_Distance(node->Coord(), centroid, normal);
             if (d < h) h = d;  // a distance that is not a number never lowers it
         }
     }
@@ -215,9 +214,12 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
     // The geometry from the nodes' current coordinates, not from the cached faces and sub-cells
     // (which large displacements renew only in the force pass): the same coordinates give the
     // same sums, however the model got there.
-    for (int32_t i = 0; i < e->TotalVertex; ++i)
+    double x[Max_Elem_Vertex][3];  // read once
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
         if (!e->Nodes[i]) return false;
-    auto at = [e](int32_t local) { return e->Nodes[local]->Coord(); };
+        for (int c = 0; c < 3; ++c) x[i][c] = e->Nodes[i]->Coord()[c];
+    }
+    auto at = [&x](int32_t local) -> const double* { return x[local]; };
     alignas(32) ElemRows row = {};
     if (Solid_Cal_Mode == 1) {
         const bool solid = e->ElemType > 4;
@@ -301,27 +303,23 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
         Add_Point_Rows(p, law, row);
     }
     // The absolute value of each free column; a fixed velocity has no unknown, its column adds +0.
-    Bits keep[Max_Elem_Vertex];
+    const long long magnitude = 0x7fffffffffffffffLL;
+    Bits keep[Max_Elem_Vertex][3];
     for (int32_t j = 0; j < e->TotalVertex; ++j) {
-        const long long magnitude = 0x7fffffffffffffffLL;
         const uint8_t* fixed = e->Nodes[j]->IfFixVel();
-        keep[j] = Bits{fixed[0] != 1 ? magnitude : 0, fixed[1] != 1 ? magnitude : 0,
-                       fixed[2] != 1 ? magnitude : 0, 0};
+        for (int b = 0; b < 3; ++b) {
+            const long long m = fixed[b] != 1 ? magnitude : 0;
+            keep[j][b] = Bits{m, m, m, 0};
+        }
     }
     const double factor = std::fabs(e->ForceFactor);
-    for (int32_t i = 0; i < e->TotalVertex; ++i)
-        for (int a = 0; a < 3; ++a) {
-            double sum = 0.0;
-            for (int32_t j = 0; j < e->TotalVertex; ++j) {
-                Lanes v;
-                std::memcpy(&v, row[i][a][j], sizeof v);
-                v = (Lanes)((Bits)v & keep[j]);
-                sum += v[0];
-                sum += v[1];
-                sum += v[2];
-            }
-            rows[i][a] = sum * factor;
-        }
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows a in lanes, each summed over j, then b
+        const Lanes* column = reinterpret_cast<const Lanes*>(row[i]);
+        const Bits* kept = keep[0];
+        for (int32_t q = 0; q < 3 * e->TotalVertex; ++q) sum += (Lanes)((Bits)column[q] & kept[q]);
+        for (int a = 0; a < 3; ++a) rows[i][a] = sum[a] * factor;
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/critical_step.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/blocks/node_step_sums.h"
 #include "kernel/conditions/spring_bounds.h"
@@ -154,35 +155,163 @@ private:
     std::vector<uint8_t> valid_;  // 1 rows made, 2 no valid moduli, 0 not counted
 };
 
+// FNV-1a (by words) over what the virtual masses' extra depends on: the records themselves
+// (their addresses), their coordinates, masses, moduli, fixities, damping and springs, and the
+// settings. The same inputs give the same extra, so a run that finds them unchanged keeps it.
+struct Input_Hash {
+    uint64_t value = 1469598103934665603ull;
+    // Eight bytes at a time (the last word zero-padded).
+    void Add(const void* data, std::size_t bytes) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p + i, bytes - i < 8 ? bytes - i : 8);
+            value = (value ^ word) * 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
+// The elements' row sums at every node of Node_Vector (summed in NeighborElems order), kept
+// with the hash of what they are formed from: the elements' moduli, laws, topology and nodes, and
+// the nodes' coordinates, fixities and element lists. Under small displacements the coordinates
+// stay, so a step computed again (each run start with Auto_Cal_TimeStep, the virtual masses)
+// takes them as they are.
+class NodeElemRows {
+public:
+    // The node's element rows: from the table when it holds the node, else formed here.
+    void Of(const BlockNode* n, double rows[3]) const {
+        const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
+        if (n && at < rows_.size() && at < Node_Vector.size() && Node_Vector[at] == n) {
+            for (int a = 0; a < 3; ++a) rows[a] = rows_[at][a];
+            return;
+        }
+        Form(nullptr, n, rows);
+    }
+    // Renews the table when its inputs changed.
+    static const NodeElemRows& Current() {
+        static NodeElemRows table;
+        bool hashed = true;
+        const uint64_t inputs = Inputs(hashed);
+        if (hashed && table.valid_ && inputs == table.inputs_ && table.rows_.size() == Node_Vector.size())
+            return table;
+        const ElemRowSums elems;
+        const long count = static_cast<long>(Node_Vector.size());
+        table.rows_.assign(Node_Vector.size(), {0.0, 0.0, 0.0});
+        int listed = 1;
+#pragma omp parallel for schedule(static) reduction(min       \
+                                                    : listed) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+        for (long i = 0; i < count; ++i) {
+            const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
+            if (n && !Form(&elems, n, table.rows_[static_cast<std::size_t>(i)].data())) listed = 0;
+        }
+        // An element outside Elem_Vector, or a node of one outside Node_Vector, is not in the hash:
+        // then the rows are not kept.
+        table.valid_ = listed == 1 && hashed;
+        table.inputs_ = inputs;
+        return table;
+    }
+
+private:
+    // The node's sums over its counted elements; false when one lies outside Elem_Vector.
+    static bool Form(const ElemRowSums* elems, const BlockNode* n, double rows[3]) {
+        rows[0] = rows[1] = rows[2] = 0.0;
+        bool listed = true;
+        for (const NodeElemRef& ref : n->NeighborElems) {
+            const BlockElement* e = ref.Elem;
+            if (!ElemRowSums::Counts(e)) continue;
+            const double* r = elems ? elems->Rows(ref) : nullptr;
+            double own[3];
+            if (!r && (!elems || !elems->Listed(e))) {  // formed here
+                listed = listed && elems && elems->Listed(e);
+                if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, own)) continue;
+                r = own;
+            }
+            if (!r) continue;
+            for (int a = 0; a < 3; ++a) rows[a] += r[a];
+        }
+        return listed;
+    }
+    static uint64_t Inputs(bool& hashed) {
+        Input_Hash h;
+        h.Add(Solid_Cal_Mode);
+        for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
+        for (const BlockElement* e : Elem_Vector) {
+            h.Add(e);
+            const bool counts = ElemRowSums::Counts(e);
+            h.Add(counts);
+            if (!counts) continue;
+            h.Add(e->Model);
+            h.Add(e->ElemType);
+            h.Add(e->TotalVertex);
+            h.Add(e->TotalSubCell);
+            h.Add(e->TotalFace);
+            h.Add(e->SubCellSets);
+            h.Add(e->ForceFactor);
+            h.Add(e->Bulk);
+            h.Add(e->Shear);
+            h.Add(e->MatCold().Bulk0);
+            h.Add(e->MatCold().Shear0);
+            h.Add(Elem_Cold(e).TransIsoMatNo);
+            if (!e->Nodes) continue;
+            h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
+            for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                const BlockNode* n = e->Nodes[i];
+                const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
+                if (!n || at >= Node_Vector.size() || Node_Vector[at] != n) hashed = false;
+            }
+            for (int32_t c = 0; c < e->TotalSubCell && e->SubCells; ++c) h.Add(e->SubCells[c].Nodes);
+            for (int32_t f = 0; f < e->TotalFace && e->Faces; ++f) {
+                h.Add(e->Faces[f].NodeCount);
+                h.Add(e->Faces[f].Nodes);
+            }
+        }
+        for (const BlockNode* n : Node_Vector) {
+            h.Add(n);
+            if (!n) continue;
+            h.Add(n->Coord(), sizeof(double) * 3);
+            h.Add(n->IfFixVel(), 3);
+            for (const NodeElemRef& ref : n->NeighborElems) {
+                h.Add(ref.Elem);
+                h.Add(ref.LocalIndex);
+            }
+        }
+        return h.value;
+    }
+
+    uint64_t inputs_ = 0;
+    bool valid_ = false;
+    std::vector<std::array<double, 3>> rows_;  // by position in Node_Vector
+};
+
 // The largest row sum over the node's free directions of the absolute stiffness entries acting on
 // it: its live modelled elements' (in NeighborElems order) and the springs' share `extra`. 0 for
 // a node without a free direction. With `rayleigh` given, it also receives the dashpot of the
 // elements' Rayleigh damping at the node (while If_Cal_Rayleigh is 1), the largest over the free
 // directions: the damping stress is beta times the elastic stress of the strain rate, so an
 // element adds beta times its row (without its ForceFactor, which the damping pass does not
-// apply), and its mass part alpha Density Volume / TotalVertex.
-double Node_Row_Sum(const ElemRowSums& elems, const BlockNode* n, double extra, double* rayleigh = nullptr) {
-    double rows[3] = {0.0, 0.0, 0.0};
+// apply), and its mass part alpha Density Volume / TotalVertex. The dashpots take each element's
+// own rows, formed here: the table holds the sums only.
+double Node_Row_Sum(const NodeElemRows& elems, const BlockNode* n, double extra, double* rayleigh = nullptr) {
+    double rows[3];
+    elems.Of(n, rows);
     double dashpots[3] = {0.0, 0.0, 0.0};
-    const bool damped = rayleigh && If_Cal_Rayleigh == 1;
-    for (const NodeElemRef& ref : n->NeighborElems) {
-        const BlockElement* e = ref.Elem;
-        if (!ElemRowSums::Counts(e)) continue;
-        const double* r = elems.Rows(ref);
-        double own[3];
-        if (!r && !elems.Listed(e)) {  // an element outside Elem_Vector: formed here
-            if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, own)) continue;
-            r = own;
+    if (rayleigh && If_Cal_Rayleigh == 1)
+        for (const NodeElemRef& ref : n->NeighborElems) {
+            const BlockElement* e = ref.Elem;
+            if (!ElemRowSums::Counts(e) || !Rayleigh_Coefficients_Set(e)) continue;
+            double r[3];
+            if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
+            const double factor = std::fabs(e->ForceFactor);
+            const double beta = factor > 0.0 ? e->RayleighDampK / factor : 0.0;
+            const double massPart =
+                e->TotalVertex > 0 ? e->RayleighDampM * e->Density * e->Volume / e->TotalVertex : 0.0;
+            for (int a = 0; a < 3; ++a) dashpots[a] += beta * r[a] + std::fabs(massPart);
         }
-        if (!r) continue;
-        for (int a = 0; a < 3; ++a) rows[a] += r[a];
-        if (!damped || !Rayleigh_Coefficients_Set(e)) continue;
-        const double factor = std::fabs(e->ForceFactor);
-        const double beta = factor > 0.0 ? e->RayleighDampK / factor : 0.0;
-        const double massPart =
-            e->TotalVertex > 0 ? e->RayleighDampM * e->Density * e->Volume / e->TotalVertex : 0.0;
-        for (int a = 0; a < 3; ++a) dashpots[a] += beta * r[a] + std::fabs(massPart);
-    }
     double largest = 0.0;
     double dashpot = 0.0;
     for (int a = 0; a < 3; ++a) {
@@ -215,7 +344,7 @@ double Local_Damping_Mass(const BlockNode* n) {
 double Nodal_Bound_Step() {
     const NodeStepSums sums = Node_Spring_Stiffness();
     const std::vector<BlockNode*> nodes = Moving_Nodes();
-    const ElemRowSums elems;
+    const NodeElemRows& elems = NodeElemRows::Current();
     const long count = static_cast<long>(nodes.size());
     double worst = 0.0;
     double damped = INFINITY;  // the least step of the nodes with dashpots
@@ -320,11 +449,22 @@ double CreepTerm(double step) {
     return step;
 }
 
+// Modulus scaling of one element by f.
+void Scale_Moduli(BlockElement* e, double f) {
+    e->Bulk *= f;
+    e->Shear *= f;
+    e->MatCold().Bulk0 *= f;
+    e->Young *= f;
+    e->MatCold().Shear0 *= f;
+}
+
 void ScaleElement(BlockElement* e, double target, int type) {
     const double rho = e->Density;
     // Density scaling also carries the pore fluid's stiffness; modulus scaling, which cannot
     // lower that, keeps to the skeleton's.
-    const double modulus = type == 1 ? Coupled_Modulus(e) : 4.0 / 3.0 * e->Shear + e->Bulk;
+    const double modulus = type != 1                          ? 4.0 / 3.0 * e->Shear + e->Bulk
+                           : Undrained_Fluid_Modulus(e) > 0.0 ? Coupled_Modulus(e)
+                                                              : Elem_Step_Modulus(e);
     const double h = Elem_Critical_Height(e);
     if (!(target > h / std::sqrt(modulus / rho))) return;
     if (type == 1) {
@@ -333,38 +473,77 @@ void ScaleElement(BlockElement* e, double target, int type) {
             if (e->Nodes[i]) e->Nodes[i]->Mass() += (scaled - rho) * e->NodeWeight[i];
         e->Density = scaled;
     } else {
-        const double f = h * h * rho / (modulus * target * target);
-        e->Bulk *= f;
-        e->Shear *= f;
-        e->MatCold().Bulk0 *= f;
-        e->Young *= f;
-        e->MatCold().Shear0 *= f;
+        Scale_Moduli(e, h * h * rho / (modulus * target * target));
+    }
+}
+
+// The nodal bound of the scaled model: each item scaled alone to its own step still leaves a node
+// that several items share (elements and the springs on it) faster than the step. Density scaling
+// raises such a node's mass to the one the nodal bound asks at `step` (Damped_Node_Mass); modulus
+// scaling lowers the elements and contact springs on such a node by the node's ratio, each item by
+// the least ratio of its nodes, so that no node's row sum stays above what its mass bears. What
+// stays too fast (stiffness the scaling cannot lower) is said.
+void Scale_Nodes_To(double step, int type) {
+    const std::vector<BlockNode*> nodes = Moving_Nodes();
+    const NodeStepSums sums = Node_Spring_Stiffness();
+    const NodeElemRows& elems = NodeElemRows::Current();
+    std::unordered_map<const BlockNode*, double> ratio;  // modulus scaling: the nodes below 1
+    for (BlockNode* n : nodes) {
+        if (!(n->Mass() > 0.0)) continue;
+        const double rows = Node_Row_Sum(elems, n, sums.Stiffness(n));
+        const double c = sums.Dashpot(n);
+        const double need = Damped_Node_Mass(step, rows, c);
+        if (!(need > n->Mass()) || !std::isfinite(need)) continue;
+        if (type == 1) {
+            n->Mass() = need;
+        } else {
+            // m >= f R dt^2 / 4 + c dt / 2; a dashpot the scaling leaves as it is.
+            const double f = (n->Mass() - (c > 0.0 ? c * step / 2.0 : 0.0)) / (rows * step * step / 4.0);
+            ratio[n] = f > 0.0 ? f : 0.0;
+        }
+    }
+    if (!ratio.empty()) {
+        auto least = [&ratio](const BlockNode* n, double f) {
+            const auto it = ratio.find(n);
+            return it != ratio.end() && it->second < f ? it->second : f;
+        };
+        for (BlockElement* e : Elem_Vector) {
+            if (!ElemRowSums::Counts(e) || !e->Nodes) continue;
+            double f = 1.0;
+            for (int32_t i = 0; i < e->TotalVertex; ++i) f = least(e->Nodes[i], f);
+            if (f < 1.0 && f > 0.0) Scale_Moduli(e, f);
+        }
+        for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
+            if (!s->Node) continue;
+            double f = least(s->Node, 1.0);
+            const BlockElement* t = s->TargetElem;
+            if (t && s->InContact == 1 && s->TargetFace >= 0 && s->TargetFace < t->TotalFace)
+                for (int32_t j = 0; j < t->Faces[s->TargetFace].NodeCount && j < 4; ++j)
+                    f = least(t->Nodes[t->Faces[s->TargetFace].Nodes[j]], f);
+            if (f < 1.0 && f > 0.0) {
+                s->Kn *= f;
+                s->Ks *= f;
+            }
+        }
+    }
+    // What the scaling could not cover: the nodal bound after it.
+    const double stable = Nodal_Bound_Step();
+    if (stable < step * (1.0 - 1e-9)) {
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr(
+                "Warning! After the scaling the nodes' stable step is %e, below the time step %e: stiffness "
+                "that the scaling does not lower acts at some nodes. Run dyna.TimeStepCorrect() or scale "
+                "the density.\r\n",
+                "警告！缩放后节点的稳定时间步为%e，小于时间步%e：部分节点上有缩放不能降低的刚度。请运行"
+                "dyna.TimeStepCorrect()或缩放密度。\r\n"),
+            stable, step);
+        Flush_Message_To_Host();
     }
 }
 
 }  // namespace
 
 namespace {
-
-// FNV-1a (by words) over what the virtual masses' extra depends on: the records themselves
-// (their addresses), their coordinates, masses, moduli, fixities, damping and springs, and the
-// settings. The same inputs give the same extra, so a run that finds them unchanged keeps it.
-struct Input_Hash {
-    uint64_t value = 1469598103934665603ull;
-    // Eight bytes at a time (the last word zero-padded).
-    void Add(const void* data, std::size_t bytes) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, p + i, bytes - i < 8 ? bytes - i : 8);
-            value = (value ^ word) * 1099511628211ull;
-        }
-    }
-    template <class T>
-    void Add(const T& v) {
-        Add(&v, sizeof v);
-    }
-};
 
 uint64_t Virtual_Mass_Inputs() {
     Input_Hash h;
@@ -395,6 +574,7 @@ uint64_t Virtual_Mass_Inputs() {
         h.Add(e->TotalSubCell);
         h.Add(e->RayleighDampK);
         h.Add(e->RayleighDampM);
+        h.Add(Elem_Cold(e).TransIsoMatNo);
         if (e->Nodes) h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
     }
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
@@ -408,6 +588,8 @@ uint64_t Virtual_Mass_Inputs() {
         h.Add(s->Ks);
         h.Add(s->Weights, sizeof s->Weights);
     }
+    // The transversely isotropic laws' own moduli and frames.
+    for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
     // What the spring boundaries and the other modules add at the nodes, in node order.
     const NodeStepSums sums = Node_Spring_Stiffness();
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
@@ -436,7 +618,7 @@ void Renew_Virtual_Mass_Extra() {
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeStepSums springs = Node_Spring_Stiffness();
-    const ElemRowSums elems;
+    const NodeElemRows& elems = NodeElemRows::Current();
     NodeStepSums bounds;
     Add_Spring_Bound_Node_Stiffness(bounds);
     const double dt = Virtural_Step;
@@ -539,6 +721,7 @@ int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type) 
     kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Springs>(target, type);
     kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Particles>(target, type);
     kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Bars>(target, type);
+    if (Mechanic_Cal && Total_Block_Num > 0) Scale_Nodes_To(timeStep * safetyFactor, type);
     return 0;
 }
 
