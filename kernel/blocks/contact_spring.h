@@ -78,6 +78,9 @@ struct alignas(64) ContactSpring {
     double RefRelDisp[3] = {};          // relative displacement at the last release
     double UdmP[6] = {};
     int32_t SiblingCount = 0;
+    // 1 while the contact is one the search made under large displacement: its normal force is
+    // that of the penetration, never above Kn max(0, -NormalDisp), NormalDisp the signed gap.
+    int8_t TouchContact = 0;
     ContactSpring* Siblings[3] = {};  // springs on the same element node on other joint faces
     // Rigid-face contact state.
     double RdWeights[3] = {};

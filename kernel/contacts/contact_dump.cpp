@@ -88,7 +88,9 @@ int Restore_Broken_Faces(StateReader& in) {
 // padding of their natural alignment.
 void Save_Contact_State(StateWriter& out, const ContactSpring& s) {
     out.I8(s.RdContact);
-    for (int i = 0; i < 7; ++i) out.I8(0);
+    for (int i = 0; i < 3; ++i) out.I8(0);
+    out.I8(s.TouchContact);  // in the block's padding: older files hold 0 there
+    for (int i = 0; i < 3; ++i) out.I8(0);
     out.F64s(s.RdWeights, 3);
     out.I32(s.RdFacet);
     out.I32(s.RdFacetNext);
@@ -102,7 +104,8 @@ void Save_Contact_State(StateWriter& out, const ContactSpring& s) {
 
 void Restore_Contact_State(StateReader& in, ContactSpring* s) {
     const int32_t flag = in.I32();
-    in.Skip(4);
+    const int8_t touch = in.I8();
+    in.Skip(3);
     double weights[3];
     in.F64s(weights, 3);
     const int32_t facet = in.I32(), next = in.I32(), face = in.I32();
@@ -115,6 +118,7 @@ void Restore_Contact_State(StateReader& in, ContactSpring* s) {
     in.F64s(frame, 9);
     if (!s) return;
     s->RdContact = static_cast<int8_t>(flag);
+    s->TouchContact = touch == 1 ? 1 : 0;
     std::copy(weights, weights + 3, s->RdWeights);
     s->RdFacet = facet;
     s->RdFacetNext = next;

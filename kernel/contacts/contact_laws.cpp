@@ -48,7 +48,10 @@ inline void Elastic_With(ContactSpring* s, const double* R, const double du[3], 
     F[1] -= ks * du[1];
     F[2] -= kn * du[2];
     Accumulate(s, du);
-    if (Contact_Cal_Quantity == 1) F[2] = -kn * s->NormalDisp;
+    if (Contact_Cal_Quantity == 1)
+        F[2] = -kn * s->NormalDisp;
+    else if (s->TouchContact == 1)
+        F[2] = std::min(F[2], kn * std::max(0.0, -s->NormalDisp));  // no push across an open gap
 }
 
 inline void Elastic(ContactSpring* s, const double* R, const double du[3], double F[3]) {

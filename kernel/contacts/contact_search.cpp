@@ -59,6 +59,29 @@ int32_t Find_Target_Face(const ContactSpring* s, const BlockElement* c, const do
     return -1;
 }
 
+// A contact the search has just made under large displacement starts from the geometry, never
+// from what the spring held before: no shear, and the normal force of the penetration. The nodes
+// stand where the last motion put them and the force pass adds that motion's increment to
+// NormalDisp once more, so NormalDisp starts at the gap before it: the pass then holds the gap.
+void Start_Touch_Contact(ContactSpring* s) {
+    const BlockElement* t = s->TargetElem;
+    const ElemFace& tf = t->Faces[s->TargetFace];
+    const double* R = &tf.Frame()[0][0];
+    double inc[3], d[3];
+    for (int j = 0; j < 3; ++j) {
+        inc[j] = s->Node->DeltDisp()[j];
+        d[j] = s->Node->Coord()[j] - tf.Centroid()[j];
+    }
+    for (int32_t k = 0; k < tf.NodeCount && k < 4; ++k)
+        for (int j = 0; j < 3; ++j) inc[j] -= s->Weights[k] * t->Nodes[tf.Nodes[k]]->DeltDisp()[j];
+    const double before = Dot3(R + 6, d) - Dot3(R + 6, inc);  // signed gap, open > 0
+    s->ShearDisp1 = s->ShearDisp2 = 0.0;
+    s->NormalDisp = before;
+    const double local[3] = {0.0, 0.0, s->Kn > 0.0 ? s->Kn * std::max(0.0, -before) : 0.0};
+    Mat3T_Mul_Vec(R, local, s->Force);
+    s->TouchContact = 1;
+}
+
 void Unbind_If_Free(ContactSpring* s) {
     if (s->InContact != 0) return;
     for (int j = 0; j < 3; ++j) s->Force[j] = s->RefRelDisp[j] = 0.0;
@@ -174,6 +197,10 @@ bool TryBindSpring(ContactSpring* s, BlockElement* c) {
         s->TargetElem = c;
         s->TargetFace = face;
         s->InContact = 1;
+        if (Large_Displace == 1)
+            Start_Touch_Contact(s);
+        else
+            s->TouchContact = 0;
         return true;
     };
     if (f >= 0 && bindTo(f)) return true;
@@ -221,6 +248,7 @@ void InitSpringContacts() {
             BlockElement* n = face.NeighborElem;
             const ElemFace& tf = n->Faces[face.NeighborFace];
             s->InContact = 1;
+            s->TouchContact = 0;
             s->TargetElem = n;
             s->TargetFace = face.NeighborFace;
             for (double& w : s->Weights) w = 0.0;

@@ -81,6 +81,13 @@ void Link_Sibling_Pairs(BlockElement* e) {
 
 }  // namespace
 
+const BlockElement* Spring_Step_Target(const ContactSpring* s) {
+    if (s->TargetElem) return s->TargetElem;
+    for (const BlockElement* c : s->Candidates)
+        if (c && c->Model != 0 && !c->IfRigid) return c;
+    return nullptr;
+}
+
 ContactSpring* ContactSpring_Construct(ContactSpring* s) {
     s->RdContact = 0;
     for (double& w : s->RdWeights) w = 0.0;

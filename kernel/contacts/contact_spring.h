@@ -21,6 +21,11 @@ void Rebuild_Spring_Vector();
 // Every joint face of the element: clears the springs' sibling links and links them again.
 void Link_Element_Siblings(BlockElement* elem);
 
+// The element that a spring's share of the time step is taken against: its target, or, while the
+// search has bound it to none, the first of its candidates with a model that is not rigid (the gap
+// to it may close within the run); null when there is none.
+const BlockElement* Spring_Step_Target(const ContactSpring* spring);
+
 // Creators.
 void CreateSpringsOnFreeFaces();
 void BreakElementFace(BlockElement* elem, int32_t face);

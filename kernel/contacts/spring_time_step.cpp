@@ -10,11 +10,13 @@
 
 namespace {
 
-// Active springs against a target element that has a model and is not rigid.
+// Active springs against a target element (or, not bound yet, a candidate: Spring_Step_Target)
+// that has a model and is not rigid.
 double Spring_Term(double step) {
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
-        if (s->Active != 1 || !s->Node || !s->TargetElem) continue;
-        if (s->TargetElem->Model == 0 || s->TargetElem->IfRigid) continue;
+        if (s->Active != 1 || !s->Node) continue;
+        const BlockElement* target = Spring_Step_Target(s);
+        if (!target || target->Model == 0 || target->IfRigid) continue;
         const double k = s->Kn;
         if (!(k > 0.0)) continue;
         const double t = std::sqrt(s->Node->Mass() / k);

@@ -5,11 +5,13 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
@@ -17,6 +19,7 @@
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -538,4 +541,74 @@ void RigidFace_Interface_Rebuild() {
 
 void RigidFace_Find_Contacts_After_Cut() {
     if (Spring_List.first) RigidFace_Interface_Rebuild();
+}
+
+namespace {
+
+// Whether the face index fi of a cell reaches X, a node of element e: the projection of X falls
+// on the face and X lies within the detection tolerance of its plane or has passed behind it (on
+// the far side from the element's centre).
+bool Face_Reaches_Node(const RigidFaceSet& set, std::size_t fi, const BlockElement* e, const double X[3]) {
+    const RigidFace& f = set.Faces[fi];
+    double n[3], r[3];
+    for (int k = 0; k < 3; ++k) {
+        n[k] = f.LocalCoordSystem[6 + k];
+        r[k] = e->Centroid[k] - f.Centroid[k];
+    }
+    if (Dot3(n, r) < 0.0)
+        for (double& x : n) x = -x;
+    const PlaneTest t = Plane_Test(f, X, n);
+    if (!RigidFace_Point_In_Face(set, fi, t.Q)) return false;
+    return t.d <= Contact_Detect_Tol || t.e < 0.0;
+}
+
+// The first live face that reaches node X of element e, -1 for none (the finder's cell range).
+int32_t Face_Reaching(const RigidFaceSet& set, const BlockElement* e, const double X[3]) {
+    const int32_t widen = Contact_Search_Method == 1 ? 1 : 0;
+    int32_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        const int32_t c = RigidFace_Cell_Coord(set, a, X[a]);
+        if (!Cell_Range(c - widen, c + widen, set.CellCount[a], &lo[a], &hi[a])) return -1;
+    }
+    for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
+        for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
+            for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
+                for (int32_t fi : RigidFace_Cell(set, ix, iy, iz))
+                    if (set.Faces[static_cast<std::size_t>(fi)].Model != 0 &&
+                        Face_Reaches_Node(set, static_cast<std::size_t>(fi), e, X))
+                        return fi;
+    return -1;
+}
+
+}  // namespace
+
+bool RigidFace_Warn_Springless_Blocks(RigidFaceSet& set) {
+    if (set.SpringlessWarned || set.Faces.empty() || set.SearchCells.empty()) return false;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!Element_Live(e) || e->Model == Model_None || e->IfRigid != 0) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            if (!Face_Free(face) && face.NeighborElem) continue;  // inside the block
+            for (int32_t j = 0; j < face.NodeCount; ++j) {
+                const ContactSpring* s = face.Springs() ? face.Springs()[j] : nullptr;
+                if (s && s->Active == 1) continue;
+                const BlockNode* n = e->Nodes[face.Nodes[j]];
+                if (!n) continue;
+                const int32_t fi = Face_Reaching(set, e, n->Coord());
+                if (fi < 0) continue;
+                set.SpringlessWarned = 1;
+                Message_Buffer += tovrix::FormatC(
+                    Kernel_Tr(
+                        "Warning! Rigid face %d meets block element %d, which has no interface spring on "
+                        "its face %d: rigid faces push on blocks through their boundary interface "
+                        "springs (kelmor.CrtBoundIFaceByGroup), so the block passes through the face.\r\n",
+                        "警告！刚性面%d与块体单元%d相遇，该单元的第%d个面上没有界面弹簧：刚性面通过块体的"
+                        "边界界面弹簧（kelmor.CrtBoundIFaceByGroup）作用于块体，块体将穿过该面。\r\n"),
+                    fi + 1, e->Id, f + 1);
+                Flush_Message_To_Host();
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -31,6 +31,11 @@ void RigidFace_Update_Edge_Contact(RigidFaceSet& set);
 // models with edge springs the edge contacts.
 void RigidFace_Interface_Rebuild();
 
+// Once per model (RigidFaceSet::SpringlessWarned): a warning when a live face reaches a node of a
+// free block face that carries no interface spring, which no contact with a face can hold.
+// Returns whether it warned now.
+bool RigidFace_Warn_Springless_Blocks(RigidFaceSet& set);
+
 // Faces made or read after the interface cut: their contacts with the springs that exist are
 // found at once, as the cut finds those of faces made before it.
 void RigidFace_Find_Contacts_After_Cut();

@@ -85,6 +85,7 @@ void RigidFace_Clear_All() {
     std::vector<RotateCondition>().swap(set.RotateConditions);
     std::vector<RadialVelocityCondition>().swap(set.RadialConditions);
     set.FirstPFSearchPending = 1;
+    set.SpringlessWarned = 0;
     RigidFace_Monitor_Sums_Stale();
 }
 

@@ -70,6 +70,7 @@ struct RigidFaceSet {
     uint8_t FirstPFSearchPending = 1;               // for the particle contacts
     uint8_t HasMotion = 0;                          // a velocity condition was applied
     uint8_t HasBelt = 0;                            // a belt velocity was applied
+    uint8_t SpringlessWarned = 0;                   // a block without springs met a face (warned)
     std::vector<RotateCondition> RotateConditions;  // identifier = position + 1
     std::vector<RadialVelocityCondition> RadialConditions;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
@@ -154,7 +156,36 @@ const double* Sums(const RigidFaceSet& set, int32_t low, int32_t high, int32_t l
             Add_Contact(F, P, axis, partial);
         }
     });
-    for (int k = 0; k < 7; ++k) sums[k] = faces > 0 ? block[k] + vertex[k] : block[k];
+    // Block edges pressing on face edges (while their law runs): the record holds the force on the
+    // block edge, shared by the edge weights; its point on the face edge by the face weights.
+    const long edges =
+        If_Cal_BlkEdge_RdfaceEdge_Contact == 1 ? static_cast<long>(Edge_Spring_Vector.size()) : 0;
+    double edge[7] = {};
+    kelmor::Ordered_Static_Sums<7>(edges, edges > 1024, edge, [&](long i, double* partial) {
+        const EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
+        if (!e.SpringA || !e.SpringB || e.RdEdgeContacts.empty()) return;
+        const BlockElement* own = e.SpringA->Elem;
+        if (!own || own->Model == Model_None || own->IfRigid == 1) return;
+        for (const RdEdgeContact& c : e.RdEdgeContacts) {
+            if (!Face_Counts(set, c.RdFace, low, high)) continue;
+            const RigidFace& f = set.Faces[static_cast<std::size_t>(c.RdFace)];
+            const std::size_t n = f.Vertices.size();
+            if (c.RdNodeA < 0 || c.RdNodeB < 0 || static_cast<std::size_t>(c.RdNodeA) >= n ||
+                static_cast<std::size_t>(c.RdNodeB) >= n)
+                continue;
+            const Vec3& a = f.Vertices[static_cast<std::size_t>(c.RdNodeA)];
+            const Vec3& b = f.Vertices[static_cast<std::size_t>(c.RdNodeB)];
+            const double share = c.WeightA + c.WeightB;
+            double F[3], P[3];
+            for (int k = 0; k < 3; ++k) {
+                F[k] = share * c.Force[k];
+                P[k] = c.RdWeightA * a[k] + c.RdWeightB * b[k];
+            }
+            Add_Contact(F, P, axis, partial);
+        }
+    });
+    for (int k = 0; k < 7; ++k)
+        sums[k] = (faces > 0 ? block[k] + vertex[k] : block[k]) + (edges > 0 ? edge[k] : 0.0);
     const long particles = static_cast<long>(Balls.size());
     double part[7] = {};
     kelmor::Ordered_Static_Sums<7>(

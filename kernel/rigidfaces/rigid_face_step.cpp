@@ -17,6 +17,7 @@
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_contacts.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
+#include "kernel/rigidfaces/rigid_face_time_step.h"
 
 void RigidFace_Move_Faces(double dt, RigidFaceSet& set) {
     const long count = static_cast<long>(set.Faces.size());
@@ -80,8 +81,16 @@ bool Faces_Move() {
     return Rigid_Face_Set.HasMotion == 1 && !Rigid_Face_Set.Faces.empty();
 }
 
+bool Faces_Present() {
+    return !Rigid_Face_Set.Faces.empty();
+}
+
+// The faces' motion, then, at the contact renewals until it has warned once, the look for blocks
+// without springs that a face meets.
 void Cycle_Step() {
-    RigidFace_Solver(Rigid_Face_Set);
+    if (Faces_Move()) RigidFace_Solver(Rigid_Face_Set);
+    if (Renew_Interval > 0 && Iter_Now > 0 && Iter_Now % Renew_Interval == 0)
+        RigidFace_Warn_Springless_Blocks(Rigid_Face_Set);
 }
 
 int Face_Count() {
@@ -107,7 +116,7 @@ extern "C" int32_t API_RigidFace_Solver() {
 KELMOR_MODULE(rigidfaces) {
     modules.AddLoadReset("rigid faces", &RigidFace_Reset_To_Load);
     modules.SetClearStep(kelmor::ClearSlot::RigidFaces, &RigidFace_Clear_All);
-    modules.SetCycleStep(kelmor::CycleSlot::RigidFaces, &Cycle_Step, &Faces_Move);
+    modules.SetCycleStep(kelmor::CycleSlot::RigidFaces, &Cycle_Step, &Faces_Present);
     modules.SetHook<kelmor::Hook::RigidFace_Record_Count>(
         []() -> uint64_t { return Rigid_Face_Set.Faces.size(); });
     modules.SetHook<kelmor::Hook::CellGrid_RigidFace_Count>(&Face_Count);
@@ -126,4 +135,5 @@ KELMOR_MODULE(rigidfaces) {
     modules.SetHook<kelmor::Hook::Contact_Step_Rigid_Faces>(&CalRigidFaceContactStep);
     modules.SetHook<kelmor::Hook::CalRdEdgeContactForce>(&CalRdEdgeContactForce);
     modules.SetHook<kelmor::Hook::Interface_Rebuild_Rigid_Faces>(&RigidFace_Interface_Rebuild);
+    modules.SetHook<kelmor::Hook::TimeStep_RigidFace_Node_Sums>(&RigidFace_Node_Step_Sums);
 }

@@ -76,13 +76,13 @@ double Coupled_Critical_Step(const BlockElement* e) {
 // modules add at block nodes (their TimeStep_*_Node_Sums hooks: stiffness and dashpots). A contact
 // spring is bounded by a diagonal: with its largest stiffness k (normal or shear) and its target
 // face weights w, its stiffness is at most k (1 + sum w) on its own node and k w_j (1 + sum w) on
-// target node j. The springs of the elastic term: active, against a live deformable target with a
-// normal stiffness above 0.
+// target node j. The springs of the elastic term: active, against a live deformable target (or
+// candidate, Spring_Step_Target) with a normal stiffness above 0.
 NodeStepSums Node_Spring_Stiffness() {
     NodeStepSums sums;
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
-        if (s->Active != 1 || !s->Node || !s->TargetElem) continue;
-        const BlockElement* t = s->TargetElem;
+        const BlockElement* t = s->Active == 1 && s->Node ? Spring_Step_Target(s) : nullptr;
+        if (!t) continue;
         if (t->Model == 0 || t->IfRigid || !(s->Kn > 0.0)) continue;
         const double k = s->Ks > s->Kn ? s->Ks : s->Kn;
         if (!std::isfinite(k)) continue;
@@ -95,7 +95,9 @@ NodeStepSums Node_Spring_Stiffness() {
             for (int32_t j = 0; j < face->NodeCount && j < 4; ++j) weights += std::fabs(s->Weights[j]);
         }
         const double spread = 1.0 + weights;
-        sums.AddStiffness(s->Node, k * spread);
+        // Not in contact yet, its own node takes its future target's share too: the target node of
+        // one spring is the own node of the spring facing it, once the gap between them closes.
+        sums.AddStiffness(s->Node, face ? k * spread : 2.0 * k * spread);
         if (face)
             for (int32_t j = 0; j < face->NodeCount && j < 4; ++j)
                 if (const BlockNode* n = t->Nodes[face->Nodes[j]])

@@ -85,8 +85,10 @@ for (var s = 1; s <= dyna.GetValue("Total_Spring_Num"); ++s) {
 }
 // The springs of both faces share the load.
 near(Math.abs(onLower) + Math.abs(onUpper), rho * g, 0.01 * rho * g, "the weight carried by the joint");
-// A contact made within Contact_Detect_Tol carries force from the distance it was made at.
-check(restGap > -rho * g / kn * 1.01 && restGap <= dyna.GetValue("Contact_Detect_Tol"), "the block rests at a gap of " + restGap);
+// A contact carries the force of its penetration, not of the distance within Contact_Detect_Tol
+// at which it was made: the block rests at an overlap of W / (kn A), the joint's closure under
+// the weight (within 5 %: the corners of the faces take part of it).
+near(restGap, -rho * g / kn, 0.05 * rho * g / kn, "the block rests at a gap of " + restGap);
 
 // ---- Restore in the middle of the impact ----
 function dump(m) {

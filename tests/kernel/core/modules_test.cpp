@@ -190,6 +190,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Contact_Step_Rigid_Faces", "rigidfaces"},
         {"CalRdEdgeContactForce", "rigidfaces"},
         {"Interface_Rebuild_Rigid_Faces", "rigidfaces"},
+        {"TimeStep_RigidFace_Node_Sums", "rigidfaces"},
         {"RigidFace_Servo_Control", "rigidfaces"},
         {"RigidFace_Monitor_Key_Kind", "rigidfaces"},
         {"RigidFace_Monitor_Words", "rigidfaces"},

@@ -8,11 +8,14 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/blocks/node_step_sums.h"
 #include "kernel/contacts/edge_contacts.h"
 #include "kernel/contacts/joint_model.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
+#include "kernel/rigidfaces/rigid_face_time_step.h"
 
 namespace {
 
@@ -225,6 +228,88 @@ TEST_F(CubeOnRigidFace, EdgeContactForcePushesTheBlockEdgeOffTheFaceEdge) {
     // Applied force = -InternalForce: the two edge nodes are pushed up by their shares.
     EXPECT_NEAR(-edge->SpringA->Node->InternalForce()[2], c.WeightA * expected, 1e-9 * expected);
     EXPECT_NEAR(-edge->SpringB->Node->InternalForce()[2], c.WeightB * expected, 1e-9 * expected);
+}
+
+// The block force sums (and so the servo) count the edge contacts that press on a face: their
+// force on the block edge, at the crossing point on the face edge.
+TEST_F(CubeOnRigidFace, EdgeContactsCountInTheBlockForceSums) {
+    If_Cal_EE_Contact = 1;
+    Build({{0.5, -0.5, 0, 0.5, 0.5, 0, 0.5, 0, -1}});
+    jmodel(1);
+    jprop(JointMaterial{1e10, 1e10, 30.0, 0.0, 0.0});
+    for (BlockNode* n : Group_Nodes(1))
+        for (int k = 0; k < 3; ++k) n->DeltDisp()[k] = k == 2 ? -1e-6 : 0.0;
+    If_Cal_BlkEdge_RdfaceEdge_Contact = 1;
+    CalEdgeSpringForce();
+    const RdEdgeContact* c = nullptr;
+    for (const EdgeSpring& e : Edge_Spring_Vector)
+        if (!e.RdEdgeContacts.empty()) c = &e.RdEdgeContacts[0];
+    ASSERT_NE(c, nullptr);
+    ASSERT_GT(c->Force[2], 0.0);
+    RigidFace_Monitor_Sums_Stale();
+    const double z = RigidFace_Get_Monitor_Value(Rigid_Face_Set, 1, 1, 0, "rg_bzForce");
+    const double mag = RigidFace_Get_Monitor_Value(Rigid_Face_Set, 1, 1, 0, "rg_bmagForce");
+    // Their law off, they press on nothing: the sums lose their force, the springs' stay.
+    If_Cal_BlkEdge_RdfaceEdge_Contact = 0;
+    RigidFace_Monitor_Sums_Stale();
+    const double zOff = RigidFace_Get_Monitor_Value(Rigid_Face_Set, 1, 1, 0, "rg_bzForce");
+    const double magOff = RigidFace_Get_Monitor_Value(Rigid_Face_Set, 1, 1, 0, "rg_bmagForce");
+    EXPECT_NEAR(z - zOff, c->Force[2], 1e-9 * c->Force[2]);
+    EXPECT_NEAR(mag - magOff, c->Force[2], 1e-9 * c->Force[2]);
+}
+
+// What the contacts with faces put at block nodes for the step: scheme 1 each spring's stiffness at
+// its node (those off the face too, which a renewal may bring onto it), scheme 2 each vertex
+// contact's spread by its weights (sum over the nodes k (sum w)^2 = k), and with viscous damping
+// the dashpot 2 xi sqrt(m kn) of each spring on the face.
+TEST_F(CubeOnRigidFace, StepSumsTakeTheContactsStiffness) {
+    Block_Rdface_Contact_Scheme = 1;
+    Build({Big_Floor});
+    jprop(JointMaterial{1e12, 1e11, 30.0, 0.0, 0.0});
+    NodeStepSums sums;
+    RigidFace_Node_Step_Sums(sums);
+    for (const ContactSpring* s : Spring_Vector) ASSERT_GT(s->Kn, s->Ks);
+    for (BlockNode* n : Group_Nodes(1)) {
+        double k = 0.0;  // every spring of the node, on the floor or not
+        for (const ContactSpring* s : Spring_Vector)
+            if (s->Node == n) k += s->Kn;
+        EXPECT_NEAR(sums.Stiffness(n), k, 1e-9 * k);
+    }
+    EXPECT_FALSE(sums.HasDashpots());
+    If_ContRiF_Cal_ViscDamp = 1;
+    ContRiF_ViscDamp_Coeff = 0.1;
+    If_Virtural_Mass = 0;
+    NodeStepSums damped;
+    RigidFace_Node_Step_Sums(damped);
+    for (BlockNode* n : Group_Nodes(1)) {
+        double c = 0.0;
+        for (const ContactSpring* s : Spring_Vector)
+            if (s->Node == n) c += 0.2 * std::sqrt(n->Mass() * s->Kn);
+        EXPECT_NEAR(damped.Dashpot(n), c, 1e-9 * c);
+    }
+    If_ContRiF_Cal_ViscDamp = 0;
+    ContRiF_ViscDamp_Coeff = 0.0;
+}
+
+TEST_F(CubeOnRigidFace, StepSumsSpreadVertexContactsByTheirWeights) {
+    Block_Rdface_Contact_Scheme = 2;
+    Build({Small_Floor});
+    jprop(JointMaterial{1e12, 1e12, 30.0, 0.0, 0.0});
+    NodeStepSums sums;
+    RigidFace_Node_Step_Sums(sums);
+    double expected = 0.0, total = 0.0;
+    for (const VertexContact& c : Rigid_Face_Set.Faces[0].VertexContacts) {
+        ASSERT_EQ(c.InContact, 1);
+        const ElemFace& face =
+            Elem_Vector.at(static_cast<std::size_t>(c.ElementIndex))->Faces[c.ElementFaceIndex];
+        double w = 0.0;
+        for (int32_t l = 0; l < face.NodeCount; ++l) w += std::fabs(c.Weights[l]);
+        expected += face.Springs()[0]->Kn * w * w;
+    }
+    for (BlockNode* n : Group_Nodes(1)) total += sums.Stiffness(n);
+    EXPECT_NEAR(total, expected, 1e-9 * expected);
+    // No spring takes part under scheme 2: the bottom face's corner takes only its vertex share.
+    EXPECT_LT(total, 4.01 * Spring_Vector.front()->Kn);
 }
 
 TEST_F(CubeOnRigidFace, ParallelEdgesNeverMakeAnEdgeContact) {

@@ -189,13 +189,19 @@ TEST_F(RigidFaceGeometry, ExportStepRunsOnlyWithMotionAndUsesTheVirtualStep) {
     EXPECT_NEAR(Face(0).Vertices[0][0], 0.51, 1e-12);
 }
 
-TEST_F(RigidFaceGeometry, CycleStepRunsOnlyWhileFacesMove) {
+// The cycle step runs while faces exist (it also looks for blocks without springs that a face
+// meets) and moves them only while they have a velocity.
+TEST_F(RigidFaceGeometry, CycleStepMovesFacesOnlyWhileTheyMove) {
     const kelmor::CycleEntry& step = kelmor::Kernel_Modules().CycleStep(kelmor::CycleSlot::RigidFaces);
     ASSERT_NE(step.step, nullptr);
     ASSERT_NE(step.when, nullptr);
     EXPECT_FALSE(step.when());
     Add(1, {{0, 0, 0}, {1, 0, 0}});
-    EXPECT_FALSE(step.when());
+    EXPECT_TRUE(step.when());
+    If_Virtural_Mass = 0;
+    Time_Step = 0.1;
+    kelmor::Kernel_Modules().RunCycleStep(kelmor::CycleSlot::RigidFaces);
+    EXPECT_EQ(Face(0).Vertices[1][1], 0.0);  // no velocity yet
     const double v[3] = {0, 1, 0};
     RigidFaceApplyVelocityByGroup(v, 1, 1);
     EXPECT_TRUE(step.when());
