@@ -49,6 +49,9 @@ void Ensure_Model(long particles) {
     Ball_Set_Model(PModel_BrittleMC, 1, 1);
     for (Ball& b : Balls) b.Kn = b.Kt = 2e6;
     Ball_Refresh_Bonds();
+    // The real step: the virtual-mass mode (on by default) would take Virtural_Step (0.5 s), move
+    // each particle by 0.5 mm a cycle and break the bonds.
+    If_Virtural_Mass = 0;
     Time_Step = 1e-6;
     for (std::size_t i = 0; i < Balls.size(); ++i)
         for (int c = 0; c < 3; ++c) Balls[i].Velocity[c] = 1e-3 * std::sin(0.7 * i + c);
@@ -92,12 +95,15 @@ void Particle_Step(benchmark::State& state, bool rolling) {
     // Contact records per particle before the first cycle and after the last.
     state.counters["contacts_first"] = contactsBefore / particles;
     state.counters["contacts_last"] = static_cast<double>(Contacts()) / particles;
-    // The contact stiffness the model runs with (the mean over the contact records).
+    // The contact stiffness the model runs with (the mean over the contact records): a bond's own,
+    // else the particles' in series.
     double kn = 0.0, kt = 0.0;
     for (const Ball& b : Balls)
         for (const PPContact& c : b.PP()) {
-            kn += c.Kn;
-            kt += c.Kt;
+            const Ball& o = Balls[c.NeighbourID];
+            const bool own = c.IfIniContact == 1;
+            kn += own && c.Kn != -1.0 ? c.Kn : 1.0 / (1.0 / b.Kn + 1.0 / o.Kn);
+            kt += own && c.Kt != -1.0 ? c.Kt : 1.0 / (1.0 / b.Kt + 1.0 / o.Kt);
         }
     const double records = static_cast<double>(Contacts());
     state.counters["contact_kn"] = records > 0.0 ? kn / records : 0.0;
