@@ -243,6 +243,9 @@ enum class TimeStepSlot : int {
     X(TimeStep_Quiet_Node_Sums, void, (NodeStepSums & sums))                                                \
     X(TimeStep_FreeField_Node_Sums, void, (NodeStepSums & sums))                                            \
     X(TimeStep_Particle_Node_Sums, void, (NodeStepSums & sums))                                             \
+    /* Time_Step still the value the last Cal_TimeStep set; lowering it to term x that coefficient */       \
+    X(Time_Step_Is_Kernel_Made, bool, ())                                                                   \
+    X(Lower_Kernel_Time_Step, bool, (double term))                                                          \
     /* State restore: steps of other modules in the apply pass */                                           \
     X(Restore_Clear_Monitor_Values, void, ())                                                               \
     X(Restore_After_Particles, void, ())                                                                    \

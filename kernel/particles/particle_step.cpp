@@ -26,7 +26,6 @@
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
-#include "kernel/solver/time_step.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -373,9 +372,12 @@ double Particle_Stable_Step(double step, bool virtualMass) {
 }
 
 void Renew_Particle_Time_Step() {
-    if (!Particles_On() || Balls.empty() || !Time_Step_Is_Kernel_Made()) return;
+    if (!Particles_On() || Balls.empty() || !kelmor::Call_Hook<kelmor::Hook::Time_Step_Is_Kernel_Made>())
+        return;
     const double before = Time_Step;
-    if (!Lower_Kernel_Time_Step(Particle_Stable_Step(HUGE_VAL, false)) || Step_Lowered_Said) return;
+    if (!kelmor::Call_Hook<kelmor::Hook::Lower_Kernel_Time_Step>(Particle_Stable_Step(HUGE_VAL, false)) ||
+        Step_Lowered_Said)
+        return;
     Step_Lowered_Said = true;
     Message_Buffer += tovrix::FormatC(
         Kernel_Tr(

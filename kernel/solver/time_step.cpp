@@ -732,4 +732,6 @@ KELMOR_MODULE(block_time_step) {
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::PoreSeepage, &PoreSeepageTerm);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Heat, &HeatTerm);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Creep, &CreepTerm);
+    modules.SetHook<kelmor::Hook::Time_Step_Is_Kernel_Made>(&Time_Step_Is_Kernel_Made);
+    modules.SetHook<kelmor::Hook::Lower_Kernel_Time_Step>(&Lower_Kernel_Time_Step);
 }

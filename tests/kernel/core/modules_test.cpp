@@ -211,6 +211,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"TimeStep_Quiet_Node_Sums", "quiet_bounds"},
         {"TimeStep_FreeField_Node_Sums", "free_field"},
         {"TimeStepScale_Springs", "spring_time_step"},
+        {"Time_Step_Is_Kernel_Made", "block_time_step"},
+        {"Lower_Kernel_Time_Step", "block_time_step"},
         {"TimeStep_Link_Node_Sums", "links"},
         {"TimeStep_Bar_Node_Sums", "bars"},
         {"Restore_Clear_Monitor_Values", "monitors"},
