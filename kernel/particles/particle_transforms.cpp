@@ -19,11 +19,12 @@ bool In_Initial_Box(const Ball& b, const double x[2], const double y[2], const d
     return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
 }
 
-// The moved particles meet their new neighbours at once: the search they made due runs now
-// (plain particles; the other kinds find their contacts in their own passes).
+// The moved particles meet their new neighbours at once: their new contacts are added now (plain
+// particles; the other kinds find their contacts in their own passes). The contacts they left
+// go at the next renewal, for which the search stays due.
 void Finish() {
     DEM_Cell_Mapping();
-    if (Particle_Cal_Type == 1) DEM_Find_PP_Contact();
+    if (Particle_Cal_Type == 1) DEM_Add_New_PP_Contact();
     if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }
 
