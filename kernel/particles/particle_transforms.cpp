@@ -11,6 +11,7 @@
 #include "kernel/particles/particle_regions.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -69,6 +70,19 @@ void Move(const double shift[3], Select select) {
 
 template <class Select>
 void Zoom(double ratio, Select select) {
+    // A ratio whose radii give a mass that is no finite number is refused with nothing changed.
+    for (const Ball& b : Balls) {
+        if (!select(b)) continue;
+        const double r = b.Rad * ratio;
+        if (!std::isfinite(4.0 / 3.0 * Pi * r * r * r * b.Cold().Density)) {
+            Kernel_MessageBox(tovrix::FormatC(
+                Kernel_Tr("Error! The zoom ratio %g gives a particle of radius %g a mass that is no finite "
+                          "number. Nothing was changed.\r\n",
+                          "错误! 缩放比例%g使半径为%g的颗粒的质量不是有限数。未做任何修改。\r\n"),
+                ratio, b.Rad));
+            return;
+        }
+    }
     Settle_Particle_Stress();
     for (Ball& b : Balls)
         if (select(b)) {
