@@ -68,6 +68,10 @@ function state() {
     [function () { link.CreateFromElemByLine([0, 0, 0], [2, 0, 0], N); }, "fTolerance"],
     [function () { kelmor.CrtIFaceByLine([0, 0, 0], [2, 0, 0], N); }, "fTolerance"],
     [function () { kelmor.SetQuietBoundByPlane([0, 0, 1], [0, 0, 0], N); }, "tol"],
+    [function () { mpm.SetKGVByGroup(N, 1e8, 0, 1, 1); }, "K"],
+    [function () { pcmm.SetKGVByGroup(1e8, I, 0, 1, 1); }, "G"],
+    [function () { trff.SetMat(N, 1e9, 30, 0, 0, 1, 1); }, "fKn"],
+    [function () { trff.SetMat(1e9, 1e9, 30, 0, I, 1, 1); }, "fTension"],
 ].forEach(function (c, k) {
     model();
     var before = state();
