@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/finite_arguments.h"
 #include "kernel/bars/links.h"
 
 namespace {
@@ -57,8 +58,9 @@ BKIT_HANDLER(CreateFromElemByLine) {
                     "Usage: link.CreateFromElemByLine(<fArrayCoord1[3], fArrayCoord2[3], fTolerance>);\n"))
         return nullptr;
     double p1[3], p2[3], tol;
-    if (!call.Read(
-            {bkit::List(0, kPoint1, p1, 3), bkit::List(1, kPoint2, p2, 3), bkit::Num(2, "fTolerance", tol)}))
+    if (!call.Read({bkit::List(0, kPoint1, p1, 3), bkit::List(1, kPoint2, p2, 3),
+                    bkit::Num(2, "fTolerance", tol)}) ||
+        !bkit::NotNaN("fTolerance", &tol))
         return nullptr;
     return Result(CreatLinkFromBlockBoundaryByLine(p1, p2, tol));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/finite_arguments.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/pcmm_setters.h"
 
@@ -56,8 +57,10 @@ bool Read_Box(const bkit::Call& call, int first, double x[2], double y[2], doubl
 }
 
 bool Read_KGV(const bkit::Call& call, double& K, double& G, double& V, int32_t& low, int32_t& up) {
+    // Moduli or a viscosity that are no finite number would be stored and spread through the step.
     return call.Read({bkit::Num(0, "K", K), bkit::Num(1, "G", G), bkit::Num(2, "V", V),
-                      bkit::Grp(3, "groupLow", low), bkit::Grp(4, "groupUp", up)});
+                      bkit::Grp(3, "groupLow", low), bkit::Grp(4, "groupUp", up)}) &&
+           bkit::Finite("K", &K) && bkit::Finite("G", &G) && bkit::Finite("V", &V);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/kit/physical_values.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_import.h"
@@ -217,7 +218,8 @@ BKIT_HANDLER(ApplyRadialVelocity) {
     if (!call.Read({bkit::List(2, "invalid fOrigin[3] argument.\n", origin, 3),
                     bkit::List(3, "invalid fNormal[3] argument.\n", normal, 3),
                     bkit::NumT(4, "invalid fVel argument.\r\n", speed), One(5, "grouplow", low),
-                    One(6, "groupup", up)}))
+                    One(6, "groupup", up)}) ||
+        !bkit::Finite("fVel", &speed))
         return nullptr;
     RigidFaceApplyRadialVelocity(id, type, origin, normal, speed, std::min(low, up), std::max(low, up));
     return nullptr;
@@ -237,7 +239,8 @@ BKIT_HANDLER(ApplyRotateCondition) {
                     bkit::NumT(3, "invalid RotaVel argument.\r\n", turns),
                     bkit::NumT(4, "invalid AxialVel argument.\r\n", axial),
                     bkit::List(5, "invalid GlobVel[3] argument.\n", global, 3), One(6, "grouplow", low),
-                    One(7, "groupup", up)}))
+                    One(7, "groupup", up)}) ||
+        !bkit::Finite("RotaVel", &turns) || !bkit::Finite("AxialVel", &axial))
         return nullptr;
     RigidFaceApplyRotateCondition(id, origin, normal, turns, axial, global, low, up);
     return nullptr;
@@ -264,7 +267,8 @@ BKIT_HANDLER(ApplyServoCondition) {
                     bkit::IntT(5, "invalid LocalCoordSystemID argument.\r\n",
                                "LocalCoordSystemID argument must be inter.\r\n", system),
                     bkit::IntT(6, "invalid RotateApplyID argument.\r\n",
-                               "RotateApplyID argument must be inter.\r\n", rotation)}))
+                               "RotateApplyID argument must be inter.\r\n", rotation)}) ||
+        !bkit::Finite("ControlValue", &value) || !bkit::Finite("fEquiMass", &mass))
         return nullptr;
     RigidFaceApplyServoCondition(on ? 1 : 0, type.c_str(), value, mass, range, system, rotation);
     return nullptr;
@@ -280,7 +284,8 @@ BKIT_HANDLER(ApplyBeltVelocity) {
     if (!call.Read({bkit::NumT(0, "invalid fXVel argument.\r\n", v[0]),
                     bkit::NumT(1, "invalid fYVel argument.\r\n", v[1]),
                     bkit::NumT(2, "invalid fZVel argument.\r\n", v[2]), One(3, "groupLow", low),
-                    One(4, "groupUp", up)}))
+                    One(4, "groupUp", up)}) ||
+        !bkit::Finite("fXVel", v) || !bkit::Finite("fYVel", v + 1) || !bkit::Finite("fZVel", v + 2))
         return nullptr;
     RigidFaceSetBeltVelocity(v[0], v[1], v[2], std::min(low, up), std::max(low, up));
     return nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/finite_arguments.h"
 #include "kernel/contacts/transfer_faces.h"
 
 namespace {
@@ -40,6 +41,9 @@ bool Read_Mat(const bkit::Call& call, double m[6]) {
                     bkit::Num(3, "fCohesion", m[3]), bkit::Num(4, "fTension", m[4]),
                     bkit::Num(5, "fCompression", m[5])}))
         return false;
+    static const char* const names[6] = {"fKn", "fKt", "fFriction", "fCohesion", "fTension", "fCompression"};
+    for (int k = 0; k < 6; ++k)
+        if (!bkit::Finite(names[k], m + k)) return false;
     for (int k = 0; k < 6; ++k)
         if (m[k] < 0.0) {
             bkit::Fail("The material value of trans face should be equal or larger than 0.0;\r\n");

@@ -25,6 +25,12 @@ inline bool Finite(const char* name, const double* values, int count = 1) {
     return true;
 }
 
+// A tolerance or bound that may be infinite (it then takes everything) but not NaN, which would
+// take nothing without a word.
+inline bool NotNaN(const char* name, const double* value) {
+    return !std::isnan(*value) || RefuseNotFinite(name);
+}
+
 // A list argument (index), read into values: a list reader takes the text "NaN" or "Infinity"
 // of a piece as 0, so the pieces are looked at as well.
 inline bool FiniteList(const Call& call, int index, const char* name, const double* values, int count) {

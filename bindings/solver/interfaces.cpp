@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 
@@ -26,7 +27,7 @@ bool ReadBox(const Call& call, double b[6]) {
 bool ReadGroupPlane(const Call& call, int32_t& group, double origin[3], double normal[3], double& tol) {
     return call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3),
                       List(2, kNormalText, normal, 3), Num(3, "fTolerance", tol)}) &&
-           CheckNonZeroVector("fArrayNormal[3]", normal);
+           NotNaN("fTolerance", &tol) && CheckNonZeroVector("fArrayNormal[3]", normal);
 }
 
 // The selection commands take no argument.
@@ -131,7 +132,8 @@ BKIT_HANDLER(CrtIFaceByLine) {
         return nullptr;
     double p1[3], p2[3], tol;
     if (!call.Read({Num(2, "fTolerance", tol), List(0, "invalid fArrayCoord1[3] argument.\n", p1, 3),
-                    List(1, "invalid fArrayCoord2[3] argument.\n", p2, 3)}))
+                    List(1, "invalid fArrayCoord2[3] argument.\n", p2, 3)}) ||
+        !NotNaN("fTolerance", &tol))
         return nullptr;
     joint_face_6(p1, p2, tol);
     return nullptr;

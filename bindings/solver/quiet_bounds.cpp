@@ -2,6 +2,7 @@
 // dashpots on all three axes of the faces they reach.
 #include "kernel/conditions/quiet_bounds.h"
 
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 
@@ -40,7 +41,7 @@ BKIT_HANDLER(SetQuietBoundByPlane) {
     // The normal is refused with the origin's text and the origin with the normal's.
     if (!call.Read({List(0, "invalid origin[3] argument.\n", normal, 3),
                     List(1, "invalid normal[3] argument.\n", origin, 3), Num(2, "tol", tol)}) ||
-        !CheckNonZeroVector("n[3]", normal))
+        !NotNaN("tol", &tol) || !CheckNonZeroVector("n[3]", normal))
         return nullptr;
     no_reflection(true, true, true, normal, origin, tol);
     return nullptr;

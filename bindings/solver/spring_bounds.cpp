@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bindings/kit/finite_arguments.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/conditions/air_blast.h"
 
@@ -21,6 +22,8 @@ bool ReadTypeAndStiffness(const Call& call, int32_t& type, double k[3]) {
         return false;
     }
     if (!call.Read({Num(1, "fk1", k[0]), Num(2, "fk2", k[1]), Num(3, "fk3", k[2])})) return false;
+    // A stiffness that is no finite number makes every node it holds diverge at the first cycle.
+    if (!Finite("fk1", k) || !Finite("fk2", k + 1) || !Finite("fk3", k + 2)) return false;
     if (k[0] < 0.0 || k[1] < 0.0 || k[2] < 0.0) {
         Fail("Unit stiffness for spring boundary should be ≥ 0.0. \r\n");
         return false;

@@ -1,6 +1,9 @@
 // The link text commands read from an open text file: the calculation switch and the commands
 // SingleCreate, CreateFromBlock, PropSet and ModelSet. A value that fails its check is
-// complained about and the command is skipped; an unknown word stops its command.
+// complained about and used as read (a negative group, a reversed range, which selects nothing,
+// coincident points, which the creation refuses itself), except a negative property or model,
+// which would give a link of negative stiffness or no law: that command is skipped. An unknown
+// word stops its command.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -111,7 +114,6 @@ void LinkModel::ReadCalSwitch(std::FILE* f) {
 void LinkModel::ReadSingleCreate(std::FILE* f) {
     int group = 0;
     double p1[3] = {}, p2[3] = {};
-    bool ok = true;
     for (int slot = 0; slot < 3; ++slot) {
         const std::string w = Word(f);
         if (w == "group") {
@@ -121,7 +123,6 @@ void LinkModel::ReadSingleCreate(std::FILE* f) {
                     Kernel_Tr("When a link element is created alone, the group number should be greater than "
                               "0, please check!",
                               "link单元单独创建时，组号应该大于0，请检查!"));
-                ok = false;
             }
         } else if (w == "coord1") {
             Point(f, p1);
@@ -141,25 +142,22 @@ void LinkModel::ReadSingleCreate(std::FILE* f) {
         Kernel_MessageBox(
             Kernel_Tr("When a link element is created alone, the two points given coincide, please check!",
                       "link单元单独创建时，输入的两个坐标点位置重合，请检查!"));
-        ok = false;
     }
-    if (ok) CreatOneLink(p1, p2, group);
+    CreatOneLink(p1, p2, group);
 }
 
 void LinkModel::ReadCreateFromBlock(std::FILE* f) {
     const std::string range = Word(f);
     if (range == "group") {
         int lo, hi;
-        const bool ok =
-            Group_Range(f, lo, hi,
-                        Kernel_Tr("Creating link elements from blocks within a group range: the lower group "
-                                  "number is larger than the upper one, please check!",
-                                  "link单元从块体中创建，group范围控制时，组号下限大于上限，请检查!"));
+        Group_Range(f, lo, hi,
+                    Kernel_Tr("Creating link elements from blocks within a group range: the lower group "
+                              "number is larger than the upper one, please check!",
+                              "link单元从块体中创建，group范围控制时，组号下限大于上限，请检查!"));
         Skip_Line(f);
-        if (ok) CreatLinkFromBlockBoundaryByGroup(lo, hi);
+        CreatLinkFromBlockBoundaryByGroup(lo, hi);
     } else if (range == "coord") {
         double box[3][2] = {};
-        bool ok = true;
         const char* const reversed[3] = {
             Kernel_Tr("Error!\nIn the x direction the lower bound is larger than the upper bound; the lower "
                       "bound is %f, the upper bound is %f!!\n",
@@ -170,8 +168,11 @@ void LinkModel::ReadCreateFromBlock(std::FILE* f) {
             Kernel_Tr("Error!\nIn the z direction the lower bound is larger than the upper bound; the lower "
                       "bound is %f, the upper bound is %f!!\n",
                       "错误!\nz方向的下限值大于上限值，下限值是%f，上限值是%f!!\n")};
+        bool ok = true;
         for (int slot = 0; slot < 3; ++slot) {
             const std::string w = Word(f);
+            // A line with fewer ranges ends here: the ranges not given stay [0, 0].
+            if (w.empty()) break;
             const int axis = w == "x" ? 0 : w == "y" ? 1 : w == "z" ? 2 : -1;
             if (axis < 0) {
                 Kernel_MessageBox(tovrix::FormatC(
@@ -184,10 +185,8 @@ void LinkModel::ReadCreateFromBlock(std::FILE* f) {
             }
             box[axis][0] = Number(f);
             box[axis][1] = Number(f);
-            if (box[axis][0] > box[axis][1]) {
+            if (box[axis][0] > box[axis][1])
                 Kernel_MessageBox(tovrix::FormatC(reversed[axis], box[axis][0], box[axis][1]));
-                ok = false;
-            }
         }
         Skip_Line(f);
         if (ok) CreatLinkFromBlockBoundaryByCoord(box[0], box[1], box[2]);

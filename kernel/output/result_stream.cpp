@@ -255,9 +255,10 @@ int MsrFile_BuildFromSavedStates(int32_t initial, int32_t interval, int32_t numb
         complete = false;
     }
     if (!complete) return -1;
-    Kernel_MessageBox(
-        Kernel_Tr("The post-processing file ZoziToQarn.msr has been created in the current folder!!",
-                  "当前文件夹下后处理ZoziToQarn.msr创建完毕!!"));
+    // The file lies in the run's Result folder, not in the current one: the text names its path.
+    Kernel_MessageBox(tovrix::FormatC(
+        Kernel_Tr("The post-processing file \"%s\" has been created!!", "后处理文件\"%s\"创建完毕!!"),
+        stream.path.c_str()));
     return 0;
 }
 

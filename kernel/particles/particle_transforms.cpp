@@ -11,6 +11,7 @@
 #include "kernel/particles/particle_regions.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -19,11 +20,12 @@ bool In_Initial_Box(const Ball& b, const double x[2], const double y[2], const d
     return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
 }
 
-// The moved particles meet their new neighbours at once: the search they made due runs now
-// (plain particles; the other kinds find their contacts in their own passes).
+// The moved particles meet their new neighbours at once: their new contacts are added now (plain
+// particles; the other kinds find their contacts in their own passes). The contacts they left
+// go at the next renewal, for which the search stays due.
 void Finish() {
     DEM_Cell_Mapping();
-    if (Particle_Cal_Type == 1) DEM_Find_PP_Contact();
+    if (Particle_Cal_Type == 1) DEM_Add_New_PP_Contact();
     if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }
 
@@ -68,6 +70,19 @@ void Move(const double shift[3], Select select) {
 
 template <class Select>
 void Zoom(double ratio, Select select) {
+    // A ratio whose radii give a mass that is no finite number is refused with nothing changed.
+    for (const Ball& b : Balls) {
+        if (!select(b)) continue;
+        const double r = b.Rad * ratio;
+        if (!std::isfinite(4.0 / 3.0 * Pi * r * r * r * b.Cold().Density)) {
+            Kernel_MessageBox(tovrix::FormatC(
+                Kernel_Tr("Error! The zoom ratio %g gives a particle of radius %g a mass that is no finite "
+                          "number. Nothing was changed.\r\n",
+                          "错误! 缩放比例%g使半径为%g的颗粒的质量不是有限数。未做任何修改。\r\n"),
+                ratio, b.Rad));
+            return;
+        }
+    }
     Settle_Particle_Stress();
     for (Ball& b : Balls)
         if (select(b)) {

@@ -215,7 +215,8 @@ void DEM_Find_Initial_PP_Contact_Reported() {
             }
         }
     }
-    if (pairs == 0) return;
+    // Material points meet no other particle: their pairs say nothing of the model.
+    if (pairs == 0 || Particle_Cal_Type == 4) return;
     Message_Buffer += tovrix::FormatC(
         Kernel_Tr(
             "%d pairs of particles closer than Contact_Detect_Tol (%g m) got initial contacts: a pair "

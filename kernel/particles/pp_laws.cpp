@@ -68,12 +68,14 @@ void Record_First_Failure(PPContact& c) {
 
 // Steps 2 to 5 of laws 1 to 4: accumulated displacement, local increment, incremental shear and
 // the normal force by the chosen mode. In either mode a contact that is not bonded carries no
-// normal force while its surfaces are apart; incrementally it starts from Kn x overlap.
+// normal force while its surfaces are apart; incrementally it starts from Kn x overlap. A bond
+// is measured from its distance at creation in both modes (as the Hertz law does): the total
+// force of a pair bonded across a gap, or overlapping, is 0 where it was made.
 void Linear_Trial(const Ball& bi, const Ball& bj, PPContact& c, const LawParams& p, const double dU[3],
                   double du[3], double f[3]) {
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
     Contact_Frame_Step(c.LocalCoordSystem, dU, c.GlobalForce, p.Kt, du, f);
-    const double overlap = Law_Overlap(bi, bj, c, false);
+    const double overlap = Law_Overlap(bi, bj, c, p.Bonded);
     if (If_Particle_NForce_Incremental != 1)
         f[2] = Total_Normal_Force(overlap, p.Kn, p.Bonded);
     else

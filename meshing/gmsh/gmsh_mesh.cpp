@@ -62,8 +62,14 @@ private:
 
 // The mesher run and the read-back: -1 when the mesher is missing, the script cannot be written,
 // the mesher fails or its mesh file is refused (each after its message), else 0.
-int MeshAndRead(CMeshing& m, const std::string& program, const std::string& wanted,
+int MeshAndRead(CMeshing& m, const std::string& given, const std::string& wanted,
                 const std::vector<int>& dims, const gmshbridge::ScriptOptions& options) {
+    // Without a mesher nothing is written: the lock would make (or empty) "<wanted>.geo".
+    const std::string program = given.empty() ? gmshbridge::FindMesher() : given;
+    if (program.empty()) {
+        ShowErrorMessage("Error. Couldn't find \"gmsh\", please check.");
+        return -1;
+    }
     const ScriptLock lock(wanted);
     const std::string& base = lock.Base();
     if (base != wanted)

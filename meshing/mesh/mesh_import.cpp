@@ -298,7 +298,7 @@ int CMeshing::ImportGridFromAnsys(const char* file) {
         if (!MapNodes(table, kept, ElemNodeCount(type), e, "ANSYS", static_cast<long long>(row.Number)))
             return -1;
     }
-    if (RefuseUnlessFinite(batch, "ANSYS", file) != 0) return -1;
+    if (RefuseUnlessFinite(batch, "ANSYS", file) != 0 || RefuseIfEmpty(batch, "ANSYS", file) != 0) return -1;
     CommitBatch(*this, batch, !nodes.empty() && !rows.empty());
     return 0;
 }
@@ -325,7 +325,8 @@ int CMeshing::ImportGridFromPatran(const char* file) {
             batch.AddElem(type, s.Group > 0 ? batch.Group(Decimal(s.Group)) : ImportBatch::kGroupZero);
         if (!MapNodes(table, s.NodeIds, ElemNodeCount(type), e, "Patran", s.Id)) return -1;
     }
-    if (RefuseUnlessFinite(batch, "Patran", file) != 0) return -1;
+    if (RefuseUnlessFinite(batch, "Patran", file) != 0 || RefuseIfEmpty(batch, "Patran", file) != 0)
+        return -1;
     CommitBatch(*this, batch, !mesh.Nodes.empty() && !mesh.Elements.empty());
     return 0;
 }
@@ -355,7 +356,7 @@ int CMeshing::ImportGridFromGiD(const char* file) {
                                  mesh.StopCode));
         return -1;
     }
-    if (RefuseUnlessFinite(batch, "GiD", file) != 0) return -1;
+    if (RefuseUnlessFinite(batch, "GiD", file) != 0 || RefuseIfEmpty(batch, "GiD", file) != 0) return -1;
     CommitBatch(*this, batch, !mesh.Elements.empty() && !mesh.Nodes.empty());
     return 0;
 }

@@ -174,7 +174,8 @@ int CMeshing::ImportGridFromLSDyna(const char* file) {
             e.nodes[k] = index;
         }
     }
-    if (RefuseUnlessFinite(batch, "LSDyna", file) != 0) return -1;
+    if (RefuseUnlessFinite(batch, "LSDyna", file) != 0 || RefuseIfEmpty(batch, "LSDyna", file) != 0)
+        return -1;
     CommitBatch(*this, batch, !pending.empty());
     return 0;
 }

@@ -128,6 +128,7 @@ int CMeshing::ImportGridFromSTL(const char* file) {
             if (!ReadBinaryStl(text, file ? file : "", batch)) return -1;
             break;
     }
+    if (RefuseIfEmpty(batch, "STL", file) != 0) return -1;
     CommitBatch(*this, batch, !batch.elems.empty() && !batch.nodes.empty());
     return 0;
 }
@@ -150,6 +151,7 @@ int CMeshing::ImportGridFromSabulo(const char* file) {
         e.nodes.push_back(batch.AddNode(r.Centre[0], r.Centre[1], r.Centre[2]));
         e.radius = r.Rad;
     }
+    if (RefuseIfEmpty(batch, "particle", file) != 0) return -1;
     CommitBatch(*this, batch, !records.empty());
     return 0;
 }

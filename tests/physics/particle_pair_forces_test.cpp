@@ -25,12 +25,13 @@ double Bond_Kn() {
     return own != -1.0 ? own : 1.0 / (1.0 / Balls[0].Kn + 1.0 / Balls[1].Kn);
 }
 
-// Two spheres of radius r on the x axis, overlapping by delta, bonded (initial contacts) and at
-// rest, without damping; the normal force by the overlap and the bond stiffness.
+// Two spheres of radius r on the x axis, bonded (initial contacts) touching and then pressed
+// together by delta, at rest, without damping; the normal force by the overlap and the bond
+// stiffness (a bond is measured from its distance at creation).
 void Pressed_Pair(double r, double delta, bool rolling) {
     partfix::Reset();
     partfix::Add(2, r, 0, 0, 0);
-    partfix::Add(2, r, 2 * r - delta, 0, 0);
+    partfix::Add(2, r, 2 * r, 0, 0);
     partfix::Material(2500.0, 1e8, 0.25, 1e6, 1e6, 30.0, 0.0, 0.0);
     Ball_Set_Model(PModel_BrittleMC, 1, 1);
     If_Particle_NForce_Incremental = 0;
@@ -38,6 +39,7 @@ void Pressed_Pair(double r, double delta, bool rolling) {
     If_Particle_Cal_Torsion_Spring = rolling ? 1 : 0;
     Time_Step = 1e-7;
     DEM_Find_Initial_PP_Contact();
+    Balls[1].Centroid[0] = Balls[1].Cold().Centroid0[0] = 2 * r - delta;
 }
 
 TEST(ParticlePairForces, PressedSpheresFeelEqualAndOppositeBondForces) {

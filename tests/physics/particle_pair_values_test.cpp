@@ -98,18 +98,19 @@ TEST(ParticlePairValues, EveryChangeOfStiffnessOrFrictionReachesTheNextPass) {
     }
 }
 
-// Two heavy spheres apart by gap with a bond (initial contacts whose own values the creation
-// takes from the particles), pulled together by its spring; BrittleMC.
+// Two heavy spheres bonded touching (initial contacts whose own values the creation takes from
+// the particles), then drawn apart by gap and pulled together by the bond's spring; BrittleMC.
 void Stretched_Bond(double gap) {
     partfix::Reset();
     partfix::Add(2, R, 0, 0, 0);
-    partfix::Add(2, R, 2 * R + gap, 0, 0);
+    partfix::Add(2, R, 2 * R, 0, 0);
     partfix::Material(2.5e12, 1e8, 0.25, 1e9, 1e9, 30.0, 0.0, 0.0);
     Ball_Set_Stiff(Kn0, Kn0, 1, 1);
     Ball_Set_Model(PModel_BrittleMC, 1, 1);
     If_Particle_NForce_Incremental = 0;
     Time_Step = 1e-7;
     DEM_Find_Initial_PP_Contact();
+    Balls[1].Centroid[0] = Balls[1].Cold().Centroid0[0] = 2 * R + gap;
 }
 
 TEST(ParticlePairValues, EveryChangeOfABondReachesTheNextPass) {
@@ -145,7 +146,7 @@ TEST(ParticlePairValues, EveryChangeOfABondReachesTheNextPass) {
         Stretched_Bond(gap);
         ASSERT_EQ(Balls[0].PP().size(), 1u) << c.name;
         ASSERT_EQ(Balls[0].PP()[0].IfIniContact, 1) << c.name;
-        // The spring pulls the two together by the gap (total mode: Kn x (radius sum - distance)).
+        // The spring pulls the two together by the gap (total mode: Kn x (distance at creation - distance)).
         double before = partfix::Gap(0, 1);
         partfix::Cycle(1);
         double normal, shear;

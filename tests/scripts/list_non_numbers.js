@@ -1,7 +1,8 @@
 // A list item that is no finite number (NaN, an infinity, a decimal beyond the largest double) is
 // refused with the argument's name by every list command, and nothing is made or changed; so are
 // the plain numbers that would place, size or load something at NaN or an infinity: bar ends and
-// lengths, particle zoom ratios of 0 or below, particle gravity, contact values of particles.
+// lengths, particle zoom ratios of 0 or below, particle gravity, contact values of particles,
+// spring boundary stiffnesses, rigid-face velocities and tolerances of selections.
 // The same calls with finite numbers then work.
 run("lib/assert.js");
 
@@ -58,6 +59,19 @@ function state() {
     [function () { sabulo.ApplyGravity(N, 0, -9.81); }, "gx"],
     [function () { sabulo.SetICMat(N, 1e8, 0, 0, 30); }, "kn"],
     [function () { sabulo.SetICMat(1e8, 1e8, I, 0, 30, 1); }, "tension"],
+    [function () { kelmor.SetSpringBoundByCoord(1, N, 1e9, 1e9, -1, 3, -1, 2, -0.01, 0.01); }, "fk1"],
+    [function () { kelmor.SetSpringBoundByCoord(2, 1e9, 1e9, I, -1, 3, -1, 2, -0.01, 0.01); }, "fk3"],
+    [function () { rdface.ApplyBeltVelocity(N, 0, 0, 1, 1); }, "fXVel"],
+    [function () { rdface.ApplyRadialVelocity(1, 1, [0, 0, 0], [0, 0, 1], I, 1, 1); }, "fVel"],
+    [function () { rdface.ApplyRotateCondition(1, [0, 0, 0], [0, 0, 1], N, 0, [0, 0, 0], 1, 1); }, "RotaVel"],
+    // A tolerance that is not a number would take nothing without a word.
+    [function () { link.CreateFromElemByLine([0, 0, 0], [2, 0, 0], N); }, "fTolerance"],
+    [function () { kelmor.CrtIFaceByLine([0, 0, 0], [2, 0, 0], N); }, "fTolerance"],
+    [function () { kelmor.SetQuietBoundByPlane([0, 0, 1], [0, 0, 0], N); }, "tol"],
+    [function () { mpm.SetKGVByGroup(N, 1e8, 0, 1, 1); }, "K"],
+    [function () { pcmm.SetKGVByGroup(1e8, I, 0, 1, 1); }, "G"],
+    [function () { trff.SetMat(N, 1e9, 30, 0, 0, 1, 1); }, "fKn"],
+    [function () { trff.SetMat(1e9, 1e9, 30, 0, I, 1, 1); }, "fTension"],
 ].forEach(function (c, k) {
     model();
     var before = state();
@@ -74,9 +88,11 @@ function state() {
                  "Error! ZoomRatio should be larger than 0; now it is " + z + ". Nothing was changed.\r\n");
     check(state() === before, "zoom " + z + ": nothing changed");
 });
-// Kernel refusals: a message, the contact made with the particles as it was.
+// Kernel refusals: a message, the contact made with the particles as it was, and radii that a
+// ratio near the largest double would give a mass of no finite number.
 model();
 var before = state();
+sabulo.ZoomByGroup(1e308, 1, 1);
 sabulo.SetPPContactValue(1, 1, "GlobalForce", N);
 sabulo.SetPPContactValue(1, 1, "GlobalDisp", I, 2);
 check(state() === before && isFinite(sabulo.GetPPContactValue(1, 1, "GlobalForce", 1)) &&

@@ -337,6 +337,54 @@ TEST_F(Links, TextCommandsSkipAValueThatFailsItsCheck) {
     std::filesystem::remove(path);
 }
 
+// A creation line uses a value that fails its check as read, after its text: a negative group
+// makes its link, a reversed range selects nothing, coincident points make no link of length 0;
+// a coord line with fewer ranges leaves the others at [0, 0] (x and y only: the faces at z = 0).
+TEST_F(Links, CreationLinesUseAValueThatFailsItsCheckAsRead) {
+    const struct {
+        const char* line;
+        std::size_t links;
+        const char* text;  // the complaint shown, or null
+    } cases[] = {
+        {"CreateFromBlock coord x 0 2 y 0 1\n", 12, nullptr},
+        {"CreateFromBlock coord y 0 1 x 0 2\n", 12, nullptr},
+        {"CreateFromBlock coord x 0 2\n", 0, nullptr},  // y at [0, 0]: no face centre there
+        {"CreateFromBlock coord x 2 0 y 0 1\n", 0, "x方向的下限值大于上限值"},
+        {"CreateFromBlock group 3 1\n", 0, "group范围控制时，组号下限大于上限"},
+        {"SingleCreate group -2 coord1 0 0 0 coord2 1 0 0\n", 1, "link单元单独创建时，组号应该大于0"},
+        {"SingleCreate group 1 coord1 0 0 0 coord2 0 0 0\n", 0, "输入的两个坐标点位置重合"},
+    };
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "link_creation.cmd").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Link_Clear();
+        host.ClearRecords();
+        {
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            std::fputs(c.line, f);
+            std::fclose(f);
+        }
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        Link_Command(Link_Model, f);
+        std::fclose(f);
+        ASSERT_EQ(Link_Model.Links.size(), c.links) << Messages();
+        if (c.links == 1) EXPECT_EQ(L(0).Group, -2);  // the negative group, as read
+        if (c.text) {
+            EXPECT_NE(Messages().find(c.text), std::string::npos) << Messages();
+        } else {
+            EXPECT_EQ(Messages(), "");
+        }
+        for (const LinkElement& l : Link_Model.Links) {
+            if (std::string(c.line).find("coord x") == std::string::npos &&
+                std::string(c.line).find("coord y") == std::string::npos)
+                continue;
+            EXPECT_EQ(Node_Vector[l.Node1]->Coord()[2], 0.0);
+            EXPECT_EQ(Node_Vector[l.Node2]->Coord()[2], 0.0);
+        }
+    }
+    std::filesystem::remove(path);
+}
+
 // A setting line ends "group lo hi": another range word or a reversed range is refused with its
 // text and applies nothing, and the next line is read from its start.
 TEST_F(Links, SettingLinesRefuseAnotherRangeWordAndAReversedRange) {

@@ -337,7 +337,8 @@ TEST_F(RebuiltStream, FramesRebuiltFromTheSavedStatesEqualTheFramesOfTheRun) {
     EXPECT_EQ(MsrFile_BuildFromSavedStates(10, 10, 3), 0);
     EXPECT_EQ(Node_List.first->Displace()[0], 42.0);
     EXPECT_EQ(Iter_Now, 777);
-    EXPECT_NE(Messages().find("ZoziToQarn.msr has been created"), std::string::npos) << Messages();
+    // The text names where the stream was written: the run's Result folder.
+    EXPECT_NE(Messages().find("/Result/ZoziToQarn.msr\" has been created"), std::string::npos) << Messages();
     const StreamReader rebuilt = Stream("Result/ZoziToQarn.msr");
     const Header a = Read_Header(run), b = Read_Header(rebuilt);
     ASSERT_EQ(a.frames, 3);
