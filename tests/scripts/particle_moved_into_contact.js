@@ -1,9 +1,9 @@
 // Spheres put into overlap by hand get their contact: two spheres (r 5 mm) 4 mm apart, beyond
 // the detection tolerance of 1 mm, are brought to a 10 um overlap by each transform and by
-// writing a centroid or a radius. A transform searches at once: the next cycle has the contact
-// and the pair's normal force pushes the spheres apart. A written value makes the search due:
-// the next renewal cycle (every 10 cycles) or a search on demand finds the contact, through a
-// saved and restored state too.
+// writing a centroid or a radius. A transform searches at once; a written value makes the search
+// due, and the particle it moved by more than half the tolerance has it searched in the next
+// cycle: either way the next cycle has the contact, through a saved and restored state too, and
+// the pair's normal force pushes the spheres apart.
 run("lib/assert.js");
 
 var r = 0.005, gap = 0.004, overlap = 1e-5;
@@ -36,8 +36,8 @@ var moves = [
     // Half a turn of the right sphere about the z axis through (r - overlap / 2, 0).
     ["RotaByGroup", function () { sabulo.RotaByGroup(180, [r - overlap / 2, 0, 0], [0, 0, 1], 2, 2); }],
     ["RotaByCoord", function () { sabulo.RotaByCoord(180, [r - overlap / 2, 0, 0], [0, 0, 1], 0, 1, -1, 1, -1, 1); }],
-    ["SetParticleValue Centroid", function () { sabulo.SetParticleValue(2, "Centroid", r - gap / 2 - overlap, 1); }, 9],
-    ["SetParticleValue Rad", function () { sabulo.SetParticleValue(1, "Rad", r + gap + overlap); }, 9],
+    ["SetParticleValue Centroid", function () { sabulo.SetParticleValue(2, "Centroid", r - gap / 2 - overlap, 1); }],
+    ["SetParticleValue Rad", function () { sabulo.SetParticleValue(1, "Rad", r + gap + overlap); }],
 ];
 moves.forEach(function (c) {
     [0, 1, 2].forEach(function (how) {
@@ -55,11 +55,6 @@ moves.forEach(function (c) {
             dyna.Save("moved.sav");
             dyna.Clear();
             dyna.Restore("moved.sav");
-        }
-        // Two cycles ran: the cycle of Iter_Now 10, the next renewal, is the ninth from here.
-        if (c[2] && how !== 1) {
-            dyna.Solve(c[2] - 1);
-            check(sabulo.GetParticleValue(1, "PPContactSum") === 0, name + ": no search before the renewal");
         }
         dyna.Solve(1);
         check(sabulo.GetParticleValue(1, "PPContactSum") === 1, name + ": contact at the next cycle");

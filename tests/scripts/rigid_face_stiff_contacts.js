@@ -117,6 +117,7 @@ function springless() {
     floor();
     kelmor.SetModel("linear");
     kelmor.SetMat(2500, 1e9, 0.25, 0, 0, 45, 0);
+    kelmor.SetLocalDamp(0);  // falling freely
     dyna.Set("Gravity 0 0 -9.8");
     kelmor.ApplyGravity();
     dyna.TimeStepCorrect(1);
