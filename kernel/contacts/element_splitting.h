@@ -7,15 +7,13 @@
 
 #include <cstdint>
 
+#include "kernel/core/settings.h"
+
 struct BlockElement;
 struct ContactSpring;
 
-// Splitting state (no settings keyword sets it): on when SplitSwitch is 1 and SplitLimit is
-// above 0; an element may be cut while its SplitCount is below SplitLimit - 1; a crack counts
-// as broken when the cosine of the chosen cut is at least cos(SplitAngle degrees).
-extern uint8_t SplitSwitch;
-extern int32_t SplitLimit;
-extern double SplitAngle;
+// The splitting settings SplitSwitch, SplitLimit and SplitAngle are keywords of the settings
+// table (kernel/core/settings.h).
 
 // The per-cycle pass over the elements present at its start.
 void SplitCrackedElements();

@@ -86,7 +86,7 @@ enum class ClearSlot : int {
     Count
 };
 
-// One calculation cycle, in order. ElementForces to RotationConditions form the block
+// One calculation cycle, in order. ElementSplitting to RotationConditions form the block
 // mechanics, run only while mechanics is on and elements exist.
 enum class CycleSlot : int {
     UserKernel,
