@@ -20,7 +20,6 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
-#include "kernel/solver/time_step.h"
 
 namespace {
 
@@ -379,7 +378,7 @@ void SplitCrackedElements() {
     if (Total_Block_Num == elements) return;
     // The nodes of the halves know their elements, and the new springs enter the step.
     Build_Node_Neighbour_Table();
-    Renew_TimeStep_In_Run();
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_Renew_In_Run>();
 }
 
 namespace {

@@ -556,4 +556,5 @@ KELMOR_MODULE(block_time_step) {
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::PoreSeepage, &PoreSeepageTerm);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Heat, &HeatTerm);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Creep, &CreepTerm);
+    modules.SetHook<kelmor::Hook::TimeStep_Renew_In_Run>(&Renew_TimeStep_In_Run);
 }

@@ -61,13 +61,20 @@ function fastest() {
     return v;
 }
 
-[1, 3].forEach(function (threads) {
+// The step computed by TimeStepCorrect, or at each run by Auto_Cal_TimeStep.
+[[1, false], [3, false], [1, true]].forEach(function (row) {
+    var threads = row[0];
     plate(threads);
     check(dyna.GetValue("Total_Block_Num") === 64, "64 triangles");
     var mass = massSum();
     near(mass, 2500 * 2 * 1, 1e-9 * 5000, "the plate's mass");
     dyna.TimeStepCorrect(0.5);
     var step = dyna.GetValue("Time_Step");
+    if (row[1]) {
+        dyna.Set("Auto_Cal_TimeStep 1");
+        dyna.Set("TimeStep_AutoCorrectRatio 0.5");
+        dyna.Set("Time_Step 1");  // the run computes its own
+    }
     for (var k = 0; k < 10; ++k) {
         dyna.Solve(20);
         check(fastest() < 10 * drive, threads + " thread(s), cycle " + dyna.GetValue("Iter_Now") +
@@ -80,6 +87,7 @@ function fastest() {
     check(dyna.GetValue("Total_Node_Num") === 45 + 3 * (elements - 64), "three nodes a cut");
     check(dyna.GetValue("Time_Step") < 0.5 * step, "the step was renewed after the cuts: " +
                                                        dyna.GetValue("Time_Step") + " from " + step);
+    dyna.Set("Auto_Cal_TimeStep 0");
 });
 
 // Set by hand just below the computed step, the step is kept through the cuts and named once;
