@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -19,7 +20,6 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/block_materials.h"
-#include "kernel/setup/mesh_import.h"
 
 namespace {
 
@@ -55,6 +55,17 @@ void Move_Half_Share(BlockNode* from, BlockNode* to, const HalfShare& h) {
     for (int a = 0; a < 3; ++a) {
         from->GravityForce()[a] -= h.gravity[a];
         to->GravityForce()[a] += h.gravity[a];
+    }
+}
+
+// The node's entry for element `from` now names `to`, at the same local index.
+void Replace_Neighbour(BlockNode* n, const BlockElement* from, BlockElement* to) {
+    std::vector<NodeElemRef> refs;
+    for (const NodeElemRef r : n->NeighborElems) refs.push_back(r);
+    n->NeighborElems.clear();
+    for (NodeElemRef r : refs) {
+        if (r.Elem == from) r.Elem = to;
+        n->NeighborElems.push_back(r);
     }
 }
 
@@ -309,7 +320,12 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
     Elem_Renew_Geometry(T);
     for (int32_t s = 0; s < T->TotalSubCell; ++s) Renew_SubCell_Geometry_Tri(T, s);
 
-    // S holds V, A and P at slots k, j and l; T holds N, P' and B.
+    // S holds V, A and P at slots k, j and l; T holds N, P' and B. The nodes' element tables
+    // follow, so that the step and the nodal averages see the halves.
+    Replace_Neighbour(A, T, S);
+    V->NeighborElems.push_back({S, k});
+    P->NeighborElems.push_back({S, l});
+    P2->NeighborElems.push_back({T, j});
     Move_Half_Share(N, V, half[k]);
     Move_Half_Share(A, P2, half[j]);
     Move_Half_Share(B, P, half[l]);
@@ -376,8 +392,7 @@ void SplitCrackedElements() {
         if (e == last) break;
     }
     if (Total_Block_Num == elements) return;
-    // The nodes of the halves know their elements, and the new springs enter the step.
-    Build_Node_Neighbour_Table();
+    // The new springs enter the step.
     kelmor::Call_Hook<kelmor::Hook::TimeStep_Renew_In_Run>();
 }
 

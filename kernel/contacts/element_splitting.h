@@ -15,8 +15,8 @@ struct ContactSpring;
 // The splitting settings SplitSwitch, SplitLimit and SplitAngle are keywords of the settings
 // table (kernel/core/settings.h).
 
-// The per-cycle pass over the elements present at its start. After a cut the nodes' element
-// tables are built again and the step renewed (TimeStep_Renew_In_Run).
+// The per-cycle pass over the elements present at its start. After a cut the step is renewed
+// (TimeStep_Renew_In_Run).
 void SplitCrackedElements();
 // Tensile crack (largest principal stress at least Tension) with normal d_max, or Mohr-Coulomb
 // shear crack with the candidate normal whose halves open least; false without a crack or for a
@@ -30,7 +30,7 @@ void CrackElementOrSplit(BlockElement* elem, const double normal[3]);
 // Cuts T along the median from the node at slot k to M, the midpoint of the nodes at j and l.
 // Returns the new element. T's share of each of its nodes' mass, volume, stiffness sum and gravity
 // load is halved, one half staying and one moving to the new node of the other half, so their
-// totals stay.
+// totals stay; the element tables of the nodes name the halves.
 BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, const double M[3], bool broken);
 // Fills a new spring for face node n of face f of E: stiffness from the element's moduli and the
 // node's distance to the centroid, the face traction sigma . n times half the node's area.
