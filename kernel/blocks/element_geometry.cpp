@@ -783,6 +783,17 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             }
             for (int j = 0; j < 3; ++j) cell.FaceVector[l][j] = length * en[j];
         }
+        // The edge vectors and area once more by the renewal's own operations, so that a renewal
+        // from coordinates that have not moved (a restore in small displacement) gives the bits
+        // of the set-up.
+        ElemCoords reference;
+        for (int k = 0; k < 3; ++k) {
+            const double* p = X(e, row[k], Coords::Reference);
+            double* r = reference.x[row[k]];
+            r[0] = p[0], r[1] = p[1], r[2] = p[2], r[3] = 0.0;
+        }
+        Renew_SubCell_Tri_From(cell, reference.x);
+        cell.Volume0 = cell.Volume;
         for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = 0.0;
     }
     Clear_SubCell_States(e);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -20,17 +21,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/block_materials.h"
 
-uint8_t SplitSwitch = 0;
-int32_t SplitLimit = 0;
-double SplitAngle = 90.0;
-
 namespace {
-
-void Reset_Splitting_To_Load() {
-    SplitSwitch = 0;
-    SplitLimit = 0;
-    SplitAngle = 90.0;
-}
 
 // The springs of Model 1 on a face become breakable (Model 2, failed now) when broken, else
 // stay linear; their strengths are the element's.
@@ -46,18 +37,35 @@ void Open_Face_Springs(ElemFace& face, const BlockElement* e, bool broken) {
     }
 }
 
-// A triangle's shares of its nodes' mass, node volume, stiffness sum and gravity load, added
-// with sign: the stiffness per volume and the gravity per mass are given, so that the shares of
-// the halves of a cut add up to the shares of the whole.
-void Add_Triangle_Shares(BlockElement* e, double stiffPerVolume, const double gravityPerMass[3],
-                         double sign) {
-    for (int32_t i = 0; i < e->TotalVertex; ++i) {
-        BlockNode* n = e->Nodes[i];
-        const double w = e->NodeWeight[i];
-        n->Mass() += sign * w * e->Density;
-        n->NodeVolume += sign * w;
-        n->VMass() += sign * w * stiffPerVolume;
-        for (int a = 0; a < 3; ++a) n->GravityForce()[a] += sign * w * e->Density * gravityPerMass[a];
+// Half of a triangle's share of one node: mass, node volume, stiffness sum and gravity load.
+struct HalfShare {
+    double mass = 0.0, volume = 0.0, stiffness = 0.0, gravity[3] = {};
+};
+
+// A median cuts a triangle into two halves of equal area: each node's share of the whole is
+// halved, one half staying at the node and the other moving to the node that takes its slot in
+// the other half. Halving is exact, so the totals stay to the rounding of one addition.
+void Move_Half_Share(BlockNode* from, BlockNode* to, const HalfShare& h) {
+    from->Mass() -= h.mass;
+    to->Mass() += h.mass;
+    from->NodeVolume -= h.volume;
+    to->NodeVolume += h.volume;
+    from->VMass() -= h.stiffness;
+    to->VMass() += h.stiffness;
+    for (int a = 0; a < 3; ++a) {
+        from->GravityForce()[a] -= h.gravity[a];
+        to->GravityForce()[a] += h.gravity[a];
+    }
+}
+
+// The node's entry for element `from` now names `to`, at the same local index.
+void Replace_Neighbour(BlockNode* n, const BlockElement* from, BlockElement* to) {
+    std::vector<NodeElemRef> refs;
+    for (const NodeElemRef r : n->NeighborElems) refs.push_back(r);
+    n->NeighborElems.clear();
+    for (NodeElemRef r : refs) {
+        if (r.Elem == from) r.Elem = to;
+        n->NeighborElems.push_back(r);
     }
 }
 
@@ -237,12 +245,20 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
     BlockNode* N = T->Nodes[k];
     BlockNode* A = T->Nodes[j];
     BlockNode* B = T->Nodes[l];
-    // The whole triangle's shares leave its nodes; the halves bring theirs back.
+    // Half of the whole triangle's share of each of its nodes, from the weights its nodes' sums
+    // were formed with.
     const double stiffPerVolume = Elem_Stiffness_Per_Volume(T, Elem_Critical_Height(T));
     double gravityPerMass[3] = {};
     if (T->Model != Model_None && N->Mass() > 0.0)
         for (int a = 0; a < 3; ++a) gravityPerMass[a] = N->GravityForce()[a] / N->Mass();
-    Add_Triangle_Shares(T, stiffPerVolume, gravityPerMass, -1.0);
+    HalfShare half[3];
+    for (int i = 0; i < 3; ++i) {
+        const double w = 0.5 * T->NodeWeight[i];
+        half[i].mass = w * T->Density;
+        half[i].volume = w;
+        half[i].stiffness = w * stiffPerVolume;
+        for (int a = 0; a < 3; ++a) half[i].gravity[a] = half[i].mass * gravityPerMass[a];
+    }
 
     // Corner copy: the applied load of the corner is halved between the two.
     BlockNode* V = New_Node_From(N);
@@ -304,8 +320,15 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
     Elem_Renew_Geometry(T);
     for (int32_t s = 0; s < T->TotalSubCell; ++s) Renew_SubCell_Geometry_Tri(T, s);
 
-    Add_Triangle_Shares(S, stiffPerVolume, gravityPerMass, 1.0);
-    Add_Triangle_Shares(T, stiffPerVolume, gravityPerMass, 1.0);
+    // S holds V, A and P at slots k, j and l; T holds N, P' and B. The nodes' element tables
+    // follow, so that the step and the nodal averages see the halves.
+    Replace_Neighbour(A, T, S);
+    V->NeighborElems.push_back({S, k});
+    P->NeighborElems.push_back({S, l});
+    P2->NeighborElems.push_back({T, j});
+    Move_Half_Share(N, V, half[k]);
+    Move_Half_Share(A, P2, half[j]);
+    Move_Half_Share(B, P, half[l]);
 
     New_Springs_On_Faces_Of(S, l, broken);
     New_Springs_On_Faces_Of(T, j, broken);
@@ -356,6 +379,7 @@ void CreateSplitSpring(ContactSpring* s, BlockElement* E, int32_t f, int32_t n) 
 
 void SplitCrackedElements() {
     if (SplitSwitch != 1 || SplitLimit <= 0) return;
+    const int32_t elements = Total_Block_Num;
     BlockElement* last = Elem_List.last;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed == 1 && e->IfRigid == 0 && e->ElemType < ElemType_Quad) {
@@ -367,6 +391,9 @@ void SplitCrackedElements() {
         }
         if (e == last) break;
     }
+    if (Total_Block_Num == elements) return;
+    // The new springs enter the step.
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_Renew_In_Run>();
 }
 
 namespace {
@@ -378,6 +405,5 @@ bool Splitting_On() {
 }  // namespace
 
 KELMOR_MODULE(element_splitting) {
-    modules.AddLoadReset("element splitting", &Reset_Splitting_To_Load);
     modules.SetCycleStep(kelmor::CycleSlot::ElementSplitting, &SplitCrackedElements, &Splitting_On);
 }

@@ -7,17 +7,16 @@
 
 #include <cstdint>
 
+#include "kernel/core/settings.h"
+
 struct BlockElement;
 struct ContactSpring;
 
-// Splitting state (no settings keyword sets it): on when SplitSwitch is 1 and SplitLimit is
-// above 0; an element may be cut while its SplitCount is below SplitLimit - 1; a crack counts
-// as broken when the cosine of the chosen cut is at least cos(SplitAngle degrees).
-extern uint8_t SplitSwitch;
-extern int32_t SplitLimit;
-extern double SplitAngle;
+// The splitting settings SplitSwitch, SplitLimit and SplitAngle are keywords of the settings
+// table (kernel/core/settings.h).
 
-// The per-cycle pass over the elements present at its start.
+// The per-cycle pass over the elements present at its start. After a cut the step is renewed
+// (TimeStep_Renew_In_Run).
 void SplitCrackedElements();
 // Tensile crack (largest principal stress at least Tension) with normal d_max, or Mohr-Coulomb
 // shear crack with the candidate normal whose halves open least; false without a crack or for a
@@ -29,8 +28,9 @@ double CrackOpeningMeasure(const BlockElement* elem, double normal[3]);
 // Opens the best face, or cuts along the best median.
 void CrackElementOrSplit(BlockElement* elem, const double normal[3]);
 // Cuts T along the median from the node at slot k to M, the midpoint of the nodes at j and l.
-// Returns the new element. Node masses, volumes, stiffness sums and gravity loads are moved
-// from T's shares to the shares of the two halves, so their totals stay.
+// Returns the new element. T's share of each of its nodes' mass, volume, stiffness sum and gravity
+// load is halved, one half staying and one moving to the new node of the other half, so their
+// totals stay; the element tables of the nodes name the halves.
 BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, const double M[3], bool broken);
 // Fills a new spring for face node n of face f of E: stiffness from the element's moduli and the
 // node's distance to the centroid, the face traction sigma . n times half the node's area.

@@ -105,7 +105,7 @@ void ModuleRegistry::RunCycle(bool blockMechanics, bool superCal, bool userKerne
     };
     if (userKernel) run(CycleSlot::UserKernel);
     if (blockMechanics) {
-        for (std::size_t i = Index(CycleSlot::ElementForces); i <= Index(CycleSlot::RotationConditions);
+        for (std::size_t i = Index(CycleSlot::ElementSplitting); i <= Index(CycleSlot::RotationConditions);
              ++i) {
             const auto slot = static_cast<CycleSlot>(i);
             if (superCal && (slot == CycleSlot::QuietBounds || slot == CycleSlot::FreeFieldBounds)) continue;

@@ -86,7 +86,7 @@ enum class ClearSlot : int {
     Count
 };
 
-// One calculation cycle, in order. ElementForces to RotationConditions form the block
+// One calculation cycle, in order. ElementSplitting to RotationConditions form the block
 // mechanics, run only while mechanics is on and elements exist.
 enum class CycleSlot : int {
     UserKernel,
@@ -236,6 +236,8 @@ enum class TimeStepSlot : int {
     X(TimeStepScale_Springs, void, (double target, int type))                                               \
     X(TimeStepScale_Particles, void, (double target, int type))                                             \
     X(TimeStepScale_Bars, void, (double target, int type))                                                  \
+    /* Time step: the virtual masses and the computed step renewed within a run */                          \
+    X(TimeStep_Renew_In_Run, void, ())                                                                      \
     /* Time step: what each module adds at block nodes (stiffness, dashpots), for the nodal bound */        \
     X(TimeStep_Link_Node_Sums, void, (NodeStepSums & sums))                                                 \
     X(TimeStep_Bar_Node_Sums, void, (NodeStepSums & sums))                                                  \

@@ -133,6 +133,13 @@ extern int32_t Block_Rdface_Contact_Scheme;
 extern int32_t If_Kn_Nolinear;
 extern double Kn_Nolinear_Par;
 extern double Interface_Soften_Value[2];  // tensile, shear critical strain
+// Element splitting of 2-D triangles (kernel/contacts/element_splitting.h): on when SplitSwitch
+// is 1 and SplitLimit above 0; a triangle may be cut along a median while its SplitCount is below
+// SplitLimit - 1; a crack counts as broken when the cosine of the chosen cut is at least
+// cos(SplitAngle degrees).
+extern uint8_t SplitSwitch;
+extern int32_t SplitLimit;  // reset to 0 by the clear-all
+extern double SplitAngle;
 
 // Rate-and-state friction of interfaces; the fields are stored in this order.
 struct RateStateFrictionSetting {

@@ -79,6 +79,10 @@ uint8_t If_Quiet_Bound, If_Relink_Cut_Faces, If_Flac3D_Imported;
 int32_t Elem_Split_Num;
 double Min_Block_Length, Max_Block_Length;
 
+uint8_t SplitSwitch;
+int32_t SplitLimit;
+double SplitAngle;
+
 RigidFaceSettings RigidFace_Settings;
 
 namespace kelmor_settings {
@@ -387,6 +391,24 @@ std::vector<SettingEntry> BuildTable() {
                                           "错误。\"Renew_Interval\"应大于0。");
          }},
         {.keyword = "Contact_Search_Method", .values = {Int(Contact_Search_Method, 1)}, .owner = O::Kept},
+        {.keyword = "SplitSwitch", .values = {Sw(SplitSwitch, 0)}, .owner = O::Kept},
+        {.keyword = "SplitLimit",
+         .values = {Int(SplitLimit, 0)},
+         .owner = O::SettingsReset,
+         .validate = [](const double* v) -> std::string {
+             return v[0] >= 0 ? ""
+                              : Kernel_Tr("Error. \"SplitLimit\" should be 0 or larger.",
+                                          "错误。\"SplitLimit\"应不小于0。");
+         }},
+        {.keyword = "SplitAngle",
+         .values = {Real(SplitAngle, 90)},
+         .owner = O::Kept,
+         .validate = [](const double* v) -> std::string {
+             return v[0] >= 0.0 && v[0] <= 180.0
+                        ? ""
+                        : Kernel_Tr("Error. \"SplitAngle\" should be from 0 to 180 degrees.",
+                                    "错误。\"SplitAngle\"应在0到180度之间。");
+         }},
         {.keyword = "Contact_Detect_Tol",
          .values = {Real(Contact_Detect_Tol, 0.001)},
          .owner = O::SettingsReset,

@@ -327,11 +327,10 @@ void Read_Blocks(StateReader& in) {
 // The pore-seepage and heat switches under which this model's own file would have the length and
 // the trailer of the file at hand, when they are not the model's. The file keeps no switches, but
 // they lengthen its node block and its trailer of working values. False when no other setting fits.
-bool Switches_Of_File(const FileSections& file, bool& pore, bool& heat) {
+// The end of the blocks and the working values in this model's own state file; false when it
+// cannot be measured.
+bool Own_State_End(uint64_t& end) {
     constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
-    uint64_t nodes = 0;
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++nodes;
-    if (nodes == 0) return false;
     std::FILE* sink = std::fopen("/dev/null", "wb");
     if (!sink) return false;
     uint64_t written = 0;
@@ -345,6 +344,17 @@ bool Switches_Of_File(const FileSections& file, bool& pore, bool& heat) {
     std::fclose(sink);
     if (failed) return false;
     if (Has_Pending_Node_Forces()) written -= Pending_Node_Forces_Bytes() + frame;
+    end = written;
+    return true;
+}
+
+bool Switches_Of_File(const FileSections& file, bool& pore, bool& heat) {
+    constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
+    uint64_t nodes = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++nodes;
+    if (nodes == 0) return false;
+    uint64_t written = 0;
+    if (!Own_State_End(written)) return false;
     const bool modelPore = Config_PoreSeepage == 1, modelHeat = Config_Heat == 1;
     const uint64_t working = Working_Values_Bytes();
     const uint64_t blocks =
@@ -407,11 +417,24 @@ std::string Misfit_Text(const std::string& path, const std::string& reason, uint
     // state bytes misread as a count: the model's emptiness is the reason.
     bool pore = false, heat = false;
     const bool switched = !empty && Switches_Of_File(file, pore, heat);
+    // A file of another length than this model's own state was saved from a model of other
+    // counts: its records do not line up with this model's, and what misreads first says little.
+    uint64_t own = 0;
+    const bool counts = !empty && !switched && Own_State_End(own) && own != file.end;
     const std::string why =
         empty      ? tovrix::FormatC("the model is empty, and the file holds %llu bytes of state",
                                      static_cast<unsigned long long>(size))
         : switched ? Switches_Text(pore, heat)
-                   : reason;
+        : counts
+            ? tovrix::FormatC(
+                  Kernel_Tr("its element, node or spring counts differ from this model's (the file holds "
+                            "%llu bytes of state, this model's state takes %llu; elements cut by "
+                            "splitting in a run add elements, nodes and springs): %s",
+                            "其单元、节点或弹簧数与当前模型不同（文件含%llu字节状态，当前模型的状态为%llu"
+                            "字节；计算中劈裂的单元会增加单元、节点和弹簧）：%s"),
+                  static_cast<unsigned long long>(file.end), static_cast<unsigned long long>(own),
+                  reason.c_str())
+            : reason;
     return tovrix::FormatC(
         Kernel_Tr(
             "Error! The state file %s does not fit the current model: %s. The model as built has %llu nodes, "

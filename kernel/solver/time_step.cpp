@@ -606,6 +606,9 @@ uint64_t Virtual_Mass_Inputs() {
 uint64_t Extra_Inputs = 0;
 bool Extra_Current = false;
 
+// The hand-set step last warned about.
+double Warned_Step = NAN;
+
 }  // namespace
 
 void Renew_Virtual_Mass_Extra() {
@@ -706,6 +709,30 @@ int Cal_TimeStep(double coefficient) {
     return 0;
 }
 
+void Renew_TimeStep_In_Run() {
+    Renew_Virtual_Mass_Extra();
+    if (Auto_Cal_TimeStep) {
+        Cal_TimeStep(TimeStep_AutoCorrectRatio);
+        return;
+    }
+    if (Time_Step == Made_Step) {
+        Cal_TimeStep(Made_Coefficient);
+        return;
+    }
+    if (If_Virtural_Mass == 1 || Time_Step == Warned_Step) return;
+    const double critical = kelmor::Kernel_Modules().RunTimeStepTerms(Start_Step);
+    if (!(critical < No_Term_Limit) || !(Time_Step > critical)) return;
+    Warned_Step = Time_Step;
+    Message_Buffer += tovrix::FormatC(
+        Kernel_Tr("Warning! The model grew stiffer in the run: the time step %e set by hand now lies above "
+                  "the critical time step %e, and the run may diverge; set Time_Step at most that, or let "
+                  "dyna.TimeStepCorrect or Auto_Cal_TimeStep 1 choose it.\r\n",
+                  "警告！模型在计算中变硬：手动设置的时间步%e已大于临界时间步%e，计算可能发散；请将Time_Step"
+                  "设为不大于该值，或用dyna.TimeStepCorrect或Auto_Cal_TimeStep 1自动计算。\r\n"),
+        Time_Step, critical);
+    Flush_Message_To_Host();
+}
+
 int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type) {
     if (type != 1 && type != 2) return 0;
     const double target = timeStep * 1.5 * safetyFactor;
@@ -734,4 +761,5 @@ KELMOR_MODULE(block_time_step) {
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Creep, &CreepTerm);
     modules.SetHook<kelmor::Hook::Time_Step_Is_Kernel_Made>(&Time_Step_Is_Kernel_Made);
     modules.SetHook<kelmor::Hook::Lower_Kernel_Time_Step>(&Lower_Kernel_Time_Step);
+    modules.SetHook<kelmor::Hook::TimeStep_Renew_In_Run>(&Renew_TimeStep_In_Run);
 }

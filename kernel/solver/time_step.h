@@ -37,6 +37,13 @@ bool Time_Step_Is_Kernel_Made();
 // that the virtual step is stable by the same bound. 0 on every node without virtual masses.
 void Renew_Virtual_Mass_Extra();
 
+// After the stiffness of the model grew within a run (the springs of cut elements; the hook
+// TimeStep_Renew_In_Run): the virtual
+// masses renewed, and the time step computed again when Auto_Cal_TimeStep is 1 or Time_Step is
+// still the one Cal_TimeStep last set (with the coefficient it was set with); a Time_Step set by
+// hand is kept, with a warning when it now lies above the critical step of the real masses.
+void Renew_TimeStep_In_Run();
+
 // Terms of other modules inside the block-element term and the scaling are hooks of those
 // modules. TimeStep_Spring_Term, the contact springs' term: the step lowered to sqrt(m / k) over the
 // active springs whose target element has a model and is not rigid, k their normal stiffness

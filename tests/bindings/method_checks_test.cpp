@@ -85,7 +85,7 @@ TEST_F(MethodChecks, CalculationCommands) {
         {"dyna.GetValue('No_Such_Setting')",
          "Failed to get parameter.\r\nThere is no global value named No_Such_Setting to get! Please "
          "check!\nNearest accepted names: Config_Heat, If_Cal_Link, SK_ActT, SK_HeatQ, Monitor_Iter, "
-         "Moniter_Iter, UnBalance_Ratio, Time_Step (158 names in all; docs/scripting.md lists them)\n"},
+         "Moniter_Iter, UnBalance_Ratio, Time_Step (161 names in all; docs/scripting.md lists them)\n"},
     });
     EXPECT_EQ(engine.ValueOf("dyna.GetValue('Total_Block_Num') === dyna.GetValue('Total_Block_Num', 1)"),
               "true");

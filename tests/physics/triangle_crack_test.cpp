@@ -90,6 +90,16 @@ TEST_F(TriangleCrack, TensionAboveStrengthCutsAlongTheMedianAcrossSigmaOne) {
     EXPECT_EQ(Elem_Cold(T).SplitCount, 1);
     EXPECT_EQ(Elem_Cold(S).SplitCount, 1);
     EXPECT_EQ(Total_Spring_Num, 8);
+    // Every node's element table names the halves that hold it, once, at their slots.
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        int held = 0;
+        for (const BlockElement* e : {T, S})
+            for (int i = 0; i < 3; ++i)
+                if (e->Nodes[i] == n) ++held;
+        ASSERT_EQ(n->NeighborElems.size(), static_cast<std::size_t>(held)) << "node " << n->Id;
+        EXPECT_EQ(n->NeighborElemCount(), held) << "node " << n->Id;
+        for (const NodeElemRef r : n->NeighborElems) EXPECT_EQ(r.Elem->Nodes[r.LocalIndex], n);
+    }
 }
 
 // The cycle splits first, before the element forces, while splitting is on; off, it does not.

@@ -169,6 +169,9 @@ const std::vector<Row>& Rows() {
         {"If_Cal_BlkEdge_RdfaceEdge_Contact", 'K', {1}, {}, "0", {0}},
         {"Renew_Interval", 'R', {100}, {}, "50", {50}, "0", "错误。\"Renew_Interval\"应大于0。"},
         {"Contact_Search_Method", 'K', {1}, {}, "2", {2}},
+        {"SplitSwitch", 'K', {0}, {}, "1", {1}},
+        {"SplitLimit", 'R', {0}, {}, "3", {3}, "-1", "错误。\"SplitLimit\"应不小于0。"},
+        {"SplitAngle", 'K', {90}, {}, "45", {45}, "180.5", "错误。\"SplitAngle\"应在0到180度之间。"},
         {"Contact_Detect_Tol",
          'R',
          {0.001},
@@ -469,12 +472,12 @@ protected:
     int savedThreads_ = 1;
 };
 
-TEST_F(Settings, VocabularyHas158KeywordsFor157Settings) {
+TEST_F(Settings, VocabularyHas161KeywordsFor160Settings) {
     std::vector<std::string> names;
     for (const Row& r : Rows()) names.push_back(r.keyword);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
-    EXPECT_EQ(names.size(), 158u);
+    EXPECT_EQ(names.size(), 161u);
     ASSERT_EQ(SetGlobalValue("Moniter_Iter 42"), 0);
     EXPECT_EQ(Monitor_Iter, 42);
     EXPECT_EQ(Get("Monitor_Iter"), 42);
