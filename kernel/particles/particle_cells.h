@@ -11,6 +11,13 @@ struct CellGrid;
 
 // Largest total number of particle cells a mapping may allocate; a grid beyond it is refused.
 inline constexpr double Particle_Cell_Limit = 6.4e7;
+// Largest memory the grid's cells and rows may take (Particle_Grid_Bytes); a grid beyond it is
+// refused as one beyond the cell limit is.
+inline constexpr double Particle_Grid_Byte_Limit = 1024.0 * 1024 * 1024;
+
+// The memory of a grid of n[0] x n[1] x n[2] cells held as rows of rows: the empty cells, the
+// rows and the heap's share of every row's block.
+double Particle_Grid_Bytes(const int32_t n[3]);
 
 // Cells along one axis for an extent and a cell length: extent / length + 1, computed in double
 // and clamped to 1 .. the limit before conversion.
