@@ -183,9 +183,12 @@ void Save_Blocks(StateWriter& out) {
     Save_Pending_Node_Forces(out);
 }
 
-// The check of the file's contents, after everything else.
+// The mark of a build that writes the check, then the check of the file's contents, after
+// everything else.
 void Save_Checksum(StateWriter& out) {
     if (out.Failed()) return;
+    out.I64(0);
+    out.Bytes(Checked_Build_Tag, sizeof Checked_Build_Tag);
     const uint64_t crc = out.Checksum();
     out.I64(static_cast<int64_t>(crc));
     out.I64(8);
@@ -255,6 +258,10 @@ int64_t Tagged_Section_Bytes(std::FILE* file, uint64_t end, const char (&tag)[8]
 FileSections Find_Sections(std::FILE* file, uint64_t size) {
     constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
     FileSections sections;
+    if (Section_Bytes(file, size, Checked_Build_Tag) == 0) {
+        sections.marked = true;
+        size -= frame;
+    }
     sections.size = size;
     sections.forces = Tagged_Section_Bytes(file, size, Pending_Node_Forces_Tag,
                                            Pending_Node_Forces_Tag_Checked, sections.marked);
