@@ -34,20 +34,20 @@ static void squash(const char* path, int flags, int fd) {
         if (fchown(fd, 65534, 65534) != 0) _exit(99);
 }
 
-#define OPEN_WRAPPER(NAME)                                                      \
-    int NAME(const char* path, int flags, ...) {                                \
-        static int (*real)(const char*, int, ...);                              \
-        mode_t mode = 0;                                                        \
-        if (flags & (O_CREAT | O_TMPFILE)) {                                    \
-            va_list ap;                                                         \
-            va_start(ap, flags);                                                \
-            mode = va_arg(ap, mode_t);                                          \
-            va_end(ap);                                                         \
-        }                                                                       \
+#define OPEN_WRAPPER(NAME)                                                         \
+    int NAME(const char* path, int flags, ...) {                                   \
+        static int (*real)(const char*, int, ...);                                 \
+        mode_t mode = 0;                                                           \
+        if (flags & (O_CREAT | O_TMPFILE)) {                                       \
+            va_list ap;                                                            \
+            va_start(ap, flags);                                                   \
+            mode = va_arg(ap, mode_t);                                             \
+            va_end(ap);                                                            \
+        }                                                                          \
         if (!real) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, #NAME); \
-        const int fd = real(path, flags, mode);                                 \
-        squash(path, flags, fd);                                                \
-        return fd;                                                              \
+        const int fd = real(path, flags, mode);                                    \
+        squash(path, flags, fd);                                                   \
+        return fd;                                                                 \
     }
 OPEN_WRAPPER(open)
 OPEN_WRAPPER(open64)
