@@ -401,6 +401,7 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     gui::WriteUiRecords(records, m_pDoc->m_aKeptUiRecords, m_oUiModules, m_pDoc.get());
     if (!::SaveDocumentFile(*m_pDoc, file, records.str())) return false;
     if (lock) m_pDocLock = std::move(lock);
+    if (m_pDocLock) m_pDocLock->HoldDocumentAgain();  // the saved file is a new one
     // An untitled model's results follow it to its name: the pair lies beside the document, where
     // its next open reads it. A named document saved under another name keeps its pair whole; the
     // new document takes a copy and the steps that follow.
