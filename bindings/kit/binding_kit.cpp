@@ -100,8 +100,18 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& nulInside
             if (HoldsNul(chars, length)) return !(nulInside = true);
             return true;
         }
-        case Kind::Text:
-            return StringForm(value, *static_cast<std::string*>(arg.target));
+        case Kind::Text: {
+            // Names, words and short lists: a NUL inside is refused as in a string argument.
+            std::string& out = *static_cast<std::string*>(arg.target);
+            if (!StringForm(value, out, kLongestReadList)) return false;
+            JsValueType type;
+            const char16_t* chars = nullptr;
+            std::size_t length = 0;
+            if (JsGetValueType(value, &type) == JsNoError && type == JsString &&
+                JsStringToPointer(value, &chars, &length) == JsNoError && HoldsNul(chars, length))
+                return !(nulInside = true);
+            return true;
+        }
         case Kind::Number: {
             JsValueType type;
             if (JsGetValueType(value, &type) != JsNoError || type != JsNumber) return false;

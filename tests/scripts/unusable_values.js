@@ -80,6 +80,8 @@ sys("rm -f nul_cut.sav");
 expectThrows(function () { dyna.Save("nul_cut.sav\0/elsewhere"); },
              "Invalid strModelName argument.\r\nError! The text \"nul_cut.sav\" is followed by a NUL character and more text. Nothing was done.\r\n");
 sys("test -e nul_cut.sav && echo 'the cut name was written'");
+expectThrows(function () { heatcd.GetNodeValue(1, "Temp\0junk"); },
+             "invalid strName argument.\nError! The text \"Temp\" is followed by a NUL character and more text. Nothing was done.\r\n");
 expectThrows(function () { kelmor.GetElemValue(1, "Young\0junk"); },
              "Invalid msValueName argument\r\nError! The text \"Young\" is followed by a NUL character and more text. Nothing was done.\r\n");
 
