@@ -10,6 +10,8 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,15 +27,31 @@ inline bool Team_Waits_Chosen() {
     return std::getenv("OMP_WAIT_POLICY") || std::getenv("GOMP_SPINCOUNT");
 }
 
+// Whether /proc/self/exe is the program's own file: the file the program was started as
+// (AT_EXECFN, which the dynamic loader sets to the program's name when it is run as a command)
+// is the file that runs. Not so when a loader (ld.so PROGRAM) or a tool (valgrind) runs the
+// program: /proc/self/exe is that loader or tool, which would take the arguments for its own.
+inline bool Runs_As_Its_Own_File() {
+    const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    struct stat named {
+    }, running{};
+    return started && stat(started, &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
+           named.st_dev == running.st_dev && named.st_ino == running.st_ino;
+}
+
 // First thing in main, before any thread starts. Sets GOMP_SPINCOUNT to Team_Spin_Count unless
 // the user chose the waits; when the runtime has already read its settings, runs the program
-// anew with them (same process, same arguments). Should that fail, the program goes on with the
+// anew with them (same process, same arguments), but only when it runs as its own file
+// (Runs_As_Its_Own_File). Otherwise, or should the new run fail, the program goes on with the
 // runtime's own waits.
 inline void Set_Team_Waits_In_Main(char** argv) {
     if (Team_Waits_Chosen()) return;
     setenv("GOMP_SPINCOUNT", Team_Spin_Count, 0);
     if (void* runtime = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
         dlclose(runtime);
+        if (!Runs_As_Its_Own_File()) {
+            return;
+        }
         // By its own path, so that the process keeps its name (the name of /proc/self/exe is
         // "exe"); by the link when the file has gone since it started.
         char self[PATH_MAX];

@@ -6,6 +6,7 @@
 #include "app/gui/model_view.h"
 #include "app/gui/tovrix_app.h"
 #include "platform/team_waits.h"
+#include "platform/utf.h"
 
 int main(int argc, char** argv) {
     tovrix::Set_Team_Waits_In_Main(argv);
@@ -14,8 +15,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CTovrixApp app;
     app.m_bStartPage = true;
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
+    // The arguments as their bytes: a document name that is not UTF-8 opens as in the console.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args.push_back(QString::fromStdU16String(tovrix::BytesToUtf16(argv[i])));
     if (!app.InitInstance(args)) return 1;
     // The program ends when the main window accepts its close (after the save question), not
     // when a dialog closes while the main window is minimised or hidden.

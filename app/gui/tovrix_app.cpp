@@ -14,6 +14,7 @@
 #include <QThread>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "app/gui/disp_view.h"
@@ -30,6 +31,7 @@
 #include "app/gui/ui_records.h"
 #include "bindings/kit/binding_kit.h"
 #include "platform/program_path.h"
+#include "platform/utf.h"
 #include "runtime/document/document_file.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/qarn_process.h"
@@ -41,6 +43,20 @@
 using gui::Str;
 
 namespace {
+
+// A document's path as the bytes the file system takes: a name that is not UTF-8 travels in the
+// QString as lone surrogates (tovrix::BytesToUtf16) and comes back as its bytes; made absolute as
+// the console makes it.
+std::string PathBytes(const QString& path) {
+    const std::string bytes = tovrix::Utf16ToBytes(path.toStdU16String());
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(bytes, error);
+    return error ? bytes : absolute.string();
+}
+
+QString PathText(const std::string& bytes) {
+    return QString::fromStdU16String(tovrix::BytesToUtf16(bytes));
+}
 
 constexpr int kRecentFiles = 6;
 
@@ -205,15 +221,14 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         return m_pDoc.get();
     }
     if (m_pDoc) {
-        if (!path.isEmpty() &&
-            path.compare(QString::fromStdString(m_pDoc->GetDocPath()), Qt::CaseInsensitive) == 0)
+        if (!path.isEmpty() && path.compare(PathText(m_pDoc->GetDocPath()), Qt::CaseInsensitive) == 0)
             return m_pDoc.get();
     }
     // A document that another run holds open is refused before the open one is closed.
     auto lock = std::make_unique<CDocumentLock>();
     if (!path.isEmpty()) {
         std::string why;
-        if (!lock->Take(QFileInfo(path).absoluteFilePath().toStdString(), gui::Language(), why)) {
+        if (!lock->Take(PathBytes(path), gui::Language(), why)) {
             m_fnMessage(QString::fromStdString(why));
             return nullptr;
         }
@@ -277,7 +292,7 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     if (!path.isEmpty()) {
         // The document stream as the console reads it; a file that cannot be read leaves no
         // document (the reader has said why).
-        const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+        const std::string file = PathBytes(path);
         if (::OpenDocumentFile(*d, file, tail) != 0) {
             d->SetModelFrame(nullptr);
             delete modelFrame;
@@ -306,7 +321,7 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
             OutputTextWnd(text);
         }
         m_oUiModules.NotifyAll(gui::UIN_DOC_OPENED, d, nullptr);
-        AddRecentFile(QString::fromStdString(d->GetDocPath()));
+        AddRecentFile(PathText(d->GetDocPath()));
     }
 
     // The plug-ins in their fixed order, then the engine.
@@ -365,13 +380,13 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
 
 bool CTovrixApp::SaveDocument(const QString& pathIn) {
     if (!m_pDoc || !m_pMainFrame->Pane().IsRunEnabled()) return false;  // not while a script runs
-    QString path = pathIn.isEmpty() ? QString::fromStdString(m_pDoc->GetDocPath()) : pathIn;
+    QString path = pathIn.isEmpty() ? PathText(m_pDoc->GetDocPath()) : pathIn;
     if (path.isEmpty()) {
         path = QFileDialog::getSaveFileName(m_pMainFrame.get(), QString(), QString(), "Tovrix Files (*.qvx)");
         if (path.isEmpty()) return false;
         if (QFileInfo(path).suffix().isEmpty()) path += ".qvx";
     }
-    const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+    const std::string file = PathBytes(path);
     // Saved under another name: that document must not be open in another run.
     std::unique_ptr<CDocumentLock> lock;
     if (file != m_pDoc->GetDocPath()) {
@@ -386,6 +401,7 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     gui::WriteUiRecords(records, m_pDoc->m_aKeptUiRecords, m_oUiModules, m_pDoc.get());
     if (!::SaveDocumentFile(*m_pDoc, file, records.str())) return false;
     if (lock) m_pDocLock = std::move(lock);
+    if (m_pDocLock) m_pDocLock->HoldDocumentAgain();  // the saved file is a new one
     // An untitled model's results follow it to its name: the pair lies beside the document, where
     // its next open reads it. A named document saved under another name keeps its pair whole; the
     // new document takes a copy and the steps that follow.
@@ -398,7 +414,7 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     m_pDoc->SetPathName(file);
     m_pDoc->SetTitle(QString());
     m_pDoc->SetModifiedFlag(false);
-    AddRecentFile(QString::fromStdString(file));
+    AddRecentFile(PathText(file));
     return true;
 }
 

@@ -221,6 +221,25 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
     return false;
 }
 
+void CDocumentLock::HoldDocumentAgain() {
+    if (m_iFd < 0) return;
+    const std::string doc = m_strPath.substr(0, m_strPath.size() - 5);
+    const int fd = ::open(doc.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat info = {}, held = {};
+    if (m_iDocFd >= 0 && ::fstat(m_iDocFd, &held) == 0 && ::fstat(fd, &info) == 0 &&
+        held.st_dev == info.st_dev && held.st_ino == info.st_ino) {
+        ::close(fd);  // the same file: already held
+        return;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    if (m_iDocFd >= 0) ::close(m_iDocFd);
+    m_iDocFd = fd;
+}
+
 void CDocumentLock::Release() {
     if (m_iFd < 0) return;
     ::unlink(m_strPath.c_str());  // while still held: a run that opened it sees it gone

@@ -19,6 +19,9 @@ public:
     // first). False when another run holds it or the lock file cannot be used: why then holds
     // the message, in the language given, naming the lock file.
     bool Take(const std::string& docPath, int language, std::string& why);
+    // Holds the document's file anew after a save replaced it (a new file under the name), so
+    // that links made to it since meet the hold too. Nothing when no lock is held.
+    void HoldDocumentAgain();
     // Removes the lock file and releases the lock; nothing when none is held.
     void Release();
     bool Held() const { return m_iFd >= 0; }

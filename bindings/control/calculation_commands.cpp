@@ -65,17 +65,21 @@ BKIT_HANDLER(Set) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({1}, "Usage: dyna.Set(<string>);\r\n")) return nullptr;
     std::string command;
-    if (!call.Read(Str(0, "Invalid cmd argument\r\n", command))) return nullptr;
-    // A NUL inside the text would hide what follows it from the reader.
+    // A NUL inside the text would hide what follows it from the reader (said here as a setting's).
     const char16_t* chars = nullptr;
     std::size_t length = 0;
-    if (JsStringToPointer(call.At(0), &chars, &length) == JsNoError &&
-        std::u16string_view(chars, length).find(u'\0') != std::u16string_view::npos)
+    JsValueType type;
+    if (JsGetValueType(call.At(0), &type) == JsNoError && type == JsString &&
+        JsStringToPointer(call.At(0), &chars, &length) == JsNoError &&
+        std::u16string_view(chars, length).find(u'\0') != std::u16string_view::npos) {
+        command = NarrowText(chars, length);
         return Fail(
             tovrix::FormatC(Tr("Error! The setting \"%s\" is followed by a NUL character and more text. "
                                "Nothing was changed.\r\n",
                                "错误! 设置\"%s\"之后有NUL字符及其他内容。未做任何修改。\r\n"),
                             command.c_str()));
+    }
+    if (!call.Read(Str(0, "Invalid cmd argument\r\n", command))) return nullptr;
     if (SetGlobalValue(command) == -1)
         return FailWithReason(Tr("Fail to run dyna.Set(<>);\r\n", "运行dyna.Set(<>)失败;\r\n"));
     return nullptr;

@@ -8,6 +8,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/result_publication.h"
+#include "platform/numbers.h"
 #include "platform/utf.h"
 #include "runtime/document/korvan_doc.h"
 #include "scripthost/run_control.h"
@@ -46,8 +47,11 @@ void DropConversionError() {
 // The longest string the engine makes (2^30 - 2 characters): an array whose commas alone would
 // be longer cannot be joined, and is refused by its length before the engine walks it.
 constexpr double kLongestJoinableArray = 1073741822.0 + 1.0;
+// The longest list a command reads (a table of 2^23 pairs): a longer array given for a list is
+// refused by its length, before it is joined into its text.
+constexpr double kLongestReadList = 16777216.0;
 
-bool ArrayTooLong(JsValueRef value) {
+bool ArrayTooLong(JsValueRef value, double longest = kLongestJoinableArray) {
     JsValueType type;
     if (JsGetValueType(value, &type) != JsNoError || type != JsArray) return false;
     JsPropertyIdRef id = nullptr;
@@ -58,14 +62,14 @@ bool ArrayTooLong(JsValueRef value) {
         DropConversionError();
         return false;
     }
-    return n > kLongestJoinableArray;
+    return n > longest;
 }
 
-bool StringForm(JsValueRef value, std::string& out) {
+bool StringForm(JsValueRef value, std::string& out, double longest = kLongestJoinableArray) {
     JsValueRef text = nullptr;
     const char16_t* chars = nullptr;
     std::size_t length = 0;
-    if (ArrayTooLong(value)) return false;
+    if (ArrayTooLong(value, longest)) return false;
     if (JsConvertValueToString(value, &text) != JsNoError) {
         DropConversionError();
         return false;
@@ -104,11 +108,18 @@ std::string ListName(const Arg& arg) {
     return "#" + std::to_string(arg.index + 1);
 }
 
-// Reads one argument; false when it is refused (the caller raises the text). A list with an
-// item that is no finite number sets notFinite.
-bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite) {
+// True when the string holds a NUL before its end: the readers of names and keywords would see
+// only the text before it.
+bool HoldsNul(const char16_t* chars, std::size_t length) {
+    return std::u16string_view(chars, length).find(u'\0') != std::u16string_view::npos;
+}
+
+// Reads one argument; false when it is refused (the caller raises the text, nulText when a name or
+// keyword holds a NUL). A list with an item that is no finite number sets notFinite.
+bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite, bool& nulInside) {
     notInteger = false;
     notFinite = false;
+    nulInside = false;
     switch (arg.kind) {
         case Kind::String: {
             JsValueType type;
@@ -117,10 +128,21 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite
             if (JsGetValueType(value, &type) != JsNoError || type != JsString) return false;
             if (JsStringToPointer(value, &chars, &length) != JsNoError) return false;
             *static_cast<std::string*>(arg.target) = NarrowText(chars, length);
+            if (HoldsNul(chars, length)) return !(nulInside = true);
             return true;
         }
-        case Kind::Text:
-            return StringForm(value, *static_cast<std::string*>(arg.target));
+        case Kind::Text: {
+            // Names, words and short lists: a NUL inside is refused as in a string argument.
+            std::string& out = *static_cast<std::string*>(arg.target);
+            if (!StringForm(value, out, kLongestReadList)) return false;
+            JsValueType type;
+            const char16_t* chars = nullptr;
+            std::size_t length = 0;
+            if (JsGetValueType(value, &type) == JsNoError && type == JsString &&
+                JsStringToPointer(value, &chars, &length) == JsNoError && HoldsNul(chars, length))
+                return !(nulInside = true);
+            return true;
+        }
         case Kind::Number: {
             JsValueType type;
             if (JsGetValueType(value, &type) != JsNoError || type != JsNumber) return false;
@@ -143,7 +165,7 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite
         }
         case Kind::List: {
             std::string text;
-            if (!StringForm(value, text)) return false;
+            if (!StringForm(value, text, kLongestReadList)) return false;
             if (ListNotFinite(text)) {
                 notFinite = true;
                 return false;
@@ -153,7 +175,7 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite
         }
         case Kind::IntList: {
             std::string text;
-            if (!StringForm(value, text)) return false;
+            if (!StringForm(value, text, kLongestReadList)) return false;
             if (ListNotFinite(text)) {
                 notFinite = true;
                 return false;
@@ -163,7 +185,7 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite
         }
         case Kind::OpenList: {
             std::string text;
-            if (!StringForm(value, text)) return false;
+            if (!StringForm(value, text, kLongestReadList)) return false;
             if (ListNotFinite(text)) {
                 notFinite = true;
                 return false;
@@ -183,7 +205,7 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite
         }
         case Kind::Pairs: {
             std::string text;
-            if (!StringForm(value, text)) return false;
+            if (!StringForm(value, text, kLongestReadList)) return false;
             if (ListNotFinite(text)) {
                 notFinite = true;
                 return false;
@@ -226,6 +248,10 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger, bool& notFinite
             if (JsGetValueType(value, &type) != JsNoError || type != JsString) return false;
             if (JsStringToPointer(value, &chars, &length) != JsNoError) return false;
             std::string path = NarrowText(chars, length);
+            if (HoldsNul(chars, length)) {
+                *choice.out = path;
+                return !(nulInside = true);
+            }
             if (choice.cancelled) *choice.cancelled = false;
             if (path.empty()) {
                 std::string chosen;
@@ -421,8 +447,20 @@ JsValueType Call::TypeOf(int i) const {
 
 bool Call::Read(std::initializer_list<Arg> table) const {
     for (const Arg& arg : table) {
-        bool notInteger = false, notFinite = false;
-        if (arg.index < m_count && ReadOne(m_args[arg.index], arg, notInteger, notFinite)) continue;
+        bool notInteger = false, notFinite = false, nulInside = false;
+        if (arg.index < m_count && ReadOne(m_args[arg.index], arg, notInteger, notFinite, nulInside))
+            continue;
+        if (nulInside) {
+            const std::string& text = arg.kind == Kind::Path
+                                          ? *static_cast<const PathChoice*>(arg.target)->out
+                                          : *static_cast<const std::string*>(arg.target);
+            Fail(arg.badText +
+                 tovrix::FormatC(Tr("Error! The text \"%s\" is followed by a NUL character and more "
+                                    "text. Nothing was done.\r\n",
+                                    "错误! 文本\"%s\"之后有NUL字符及其他内容。未执行任何操作。\r\n"),
+                                 text.c_str()));
+            return false;
+        }
         if (notFinite)
             RefuseNotFinite(ListName(arg).c_str());
         else

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -80,13 +81,22 @@ bool Still_Held(const std::string& path, int fd) {
 // key; the reason every passed-over folder was not taken goes into note.
 TakenFolder Choose(const std::string& work, const std::string& key, int first, std::string& note) {
     TakenFolder taken;
-    for (int n = first;; ++n) {
+    bool found = false;
+    for (int n = first; n <= kMaxResultFolders && !found; ++n) {
         taken.path = n == 1 ? "/Result" : "/Result-" + std::to_string(n);
         std::string why;
-        if (Take(key + taken.path, taken.fd, why) || n >= kMaxResultFolders) break;
-        note += "The Result files in " + work + taken.path +
+        found = Take(key + taken.path, taken.fd, why);
+        if (!found)
+            note +=
+                "The Result files in " + work + taken.path +
                 (why.empty() ? " are being written by another run" : " are not taken: the folder " + why) +
                 "; ";
+    }
+    // Every numbered folder taken or planted: a new one of a name nobody can have made first.
+    if (!found) {
+        std::string made = key + "/Result-XXXXXX";
+        std::string why;
+        if (::mkdtemp(made.data()) && Take(made, taken.fd, why)) taken.path = made.substr(key.size());
     }
     if (!note.empty()) note += "this run writes them in " + work + taken.path + ".";
     tovrix::MarkOwnFolder(key + taken.path);
@@ -125,7 +135,7 @@ std::string Make_Result_Dir() {
             TakenFolder& taken = found->second;
             if (Still_Held(key + taken.path, taken.fd)) return work + taken.path;
             // Removed since (made again) or replaced: taken anew, from the same number on.
-            const int number = taken.path == "/Result" ? 1 : std::atoi(taken.path.c_str() + 8);
+            const int number = taken.path == "/Result" ? 1 : std::max(1, std::atoi(taken.path.c_str() + 8));
             tovrix::ForgetOwnFolder(key + taken.path);
             if (taken.fd >= 0) ::close(taken.fd);
             taken = Choose(work, key, number, note);

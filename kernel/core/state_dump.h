@@ -135,6 +135,17 @@ inline constexpr char Working_Values_Tag[8] = {'T', 'V', 'X', 'W', 'O', 'R', 'K'
 // Pending_Node_Forces_Tag. A file without them restores with no such forces on the nodes.
 inline constexpr char Pending_Node_Forces_Tag[8] = {'T', 'V', 'X', 'F', 'O', 'R', 'C', '1'};
 
+// Files written since state files carry their check mark both sections with these tags in place
+// of the ones above (the sections are the same otherwise): such a file without its check has been
+// cut and is refused.
+inline constexpr char Working_Values_Tag_Checked[8] = {'T', 'V', 'X', 'W', 'O', 'R', 'K', '2'};
+inline constexpr char Pending_Node_Forces_Tag_Checked[8] = {'T', 'V', 'X', 'F', 'O', 'R', 'C', '2'};
+
+// Then, in every file written since state files carry their check, the mark of such a build: the
+// byte count 0 (64-bit) and the 8 bytes of Checked_Build_Tag, so that a file cut by its check is
+// known as cut even when it has neither section above.
+inline constexpr char Checked_Build_Tag[8] = {'T', 'V', 'X', 'M', 'A', 'R', 'K', '1'};
+
 // Last of all, every file written now ends with the check of its contents: the CRC-64 of every
 // byte before it (64-bit), the byte count 8 (64-bit) and the 8 bytes of Checksum_Tag. A file
 // whose check fails is refused before anything is read into the model; a file without the check

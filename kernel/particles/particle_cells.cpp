@@ -26,7 +26,7 @@ void Refuse_Grid_Memory(CellGrid& g) {
 // a message that names the extent of the particles it would have to cover.
 bool Size_Cells(CellGrid& g, const int32_t n[3], double length) {
     const double total = static_cast<double>(n[0]) * n[1] * n[2];
-    if (!(total <= Particle_Cell_Limit)) {
+    if (!(total <= Particle_Cell_Limit) || !(Particle_Grid_Bytes(n) <= Particle_Grid_Byte_Limit)) {
         Kernel_MessageBox(tovrix::FormatC(
             Kernel_Tr(
                 "Error! The particle cell grid of %d x %d x %d cells is too large; no particle was mapped. "
@@ -142,6 +142,13 @@ double Particle_Run_Cell_Budget(std::size_t live) {
 
 void Particle_Cell_Run_Start() {
     Coarsening_Said = false;
+}
+
+double Particle_Grid_Bytes(const int32_t n[3]) {
+    constexpr double heap = 16.0;  // the heap's header and rounding of one block
+    const double x = n[0], xy = x * n[1], xyz = xy * n[2];
+    return xyz * sizeof(GridCell) + xy * (sizeof(std::vector<GridCell>) + heap) +
+           x * (sizeof(std::vector<std::vector<GridCell>>) + heap);
 }
 
 int32_t Particle_Cell_Count(double extent, double length) {

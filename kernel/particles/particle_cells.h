@@ -20,6 +20,13 @@ inline constexpr double Particle_Cell_Limit = 6.4e7;
 double Particle_Run_Cell_Budget(std::size_t live);
 // A run starts: the coarsening is said again.
 void Particle_Cell_Run_Start();
+// Largest memory the grid's cells and rows may take (Particle_Grid_Bytes); a grid beyond it is
+// refused as one beyond the cell limit is.
+inline constexpr double Particle_Grid_Byte_Limit = 1024.0 * 1024 * 1024;
+
+// The memory of a grid of n[0] x n[1] x n[2] cells held as rows of rows: the empty cells, the
+// rows and the heap's share of every row's block.
+double Particle_Grid_Bytes(const int32_t n[3]);
 
 // Cells along one axis for an extent and a cell length: extent / length + 1, computed in double
 // and clamped to 1 .. the limit before conversion.

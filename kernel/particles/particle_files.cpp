@@ -297,6 +297,10 @@ int BallImportFromFile(const char* path, int32_t type) {
         return -1;
     }
     Replace_Store(records);
+    // A grid that could not be built (too large or no memory: said so) mapped no particle.
+    if ((Contact_Search_Method == 1 || Contact_Search_Method == 2) && !Balls.empty() &&
+        ParticleCellGrid.Cells.empty())
+        return -1;
     return 0;
 }
 

@@ -155,14 +155,14 @@ void Save_Working_Values(StateWriter& out) {
         return;
     }
     out.I64(static_cast<int64_t>(bytes));
-    out.Bytes(Working_Values_Tag, sizeof Working_Values_Tag);
+    out.Bytes(Working_Values_Tag_Checked, sizeof Working_Values_Tag_Checked);
 }
 
 void Save_Pending_Node_Forces(StateWriter& out) {
     if (out.Failed() || !Has_Pending_Node_Forces()) return;
     for (const BlockNode* n = Node_List.first; n; n = n->Next) out.F64s(n->InternalForce(), 3);
     out.I64(static_cast<int64_t>(Pending_Node_Forces_Bytes()));
-    out.Bytes(Pending_Node_Forces_Tag, sizeof Pending_Node_Forces_Tag);
+    out.Bytes(Pending_Node_Forces_Tag_Checked, sizeof Pending_Node_Forces_Tag_Checked);
 }
 
 void Save_Blocks(StateWriter& out) {
@@ -183,9 +183,12 @@ void Save_Blocks(StateWriter& out) {
     Save_Pending_Node_Forces(out);
 }
 
-// The check of the file's contents, after everything else.
+// The mark of a build that writes the check, then the check of the file's contents, after
+// everything else.
 void Save_Checksum(StateWriter& out) {
     if (out.Failed()) return;
+    out.I64(0);
+    out.Bytes(Checked_Build_Tag, sizeof Checked_Build_Tag);
     const uint64_t crc = out.Checksum();
     out.I64(static_cast<int64_t>(crc));
     out.I64(8);
@@ -237,15 +240,34 @@ struct FileSections {
     uint64_t end = 0;      // the end of the blocks and the working values
     int64_t trailer = -1;  // the working values' bytes
     int64_t forces = -1;   // the pending node forces' bytes
+    bool marked = false;   // a section carries the tag of a file written with its check
 };
+
+// The bytes of the section of either tag that ends at end (-1 for none); marked is set when it
+// has the tag of files written with their check.
+int64_t Tagged_Section_Bytes(std::FILE* file, uint64_t end, const char (&tag)[8], const char (&checked)[8],
+                             bool& marked) {
+    const int64_t bytes = Section_Bytes(file, end, checked);
+    if (bytes >= 0) {
+        marked = true;
+        return bytes;
+    }
+    return Section_Bytes(file, end, tag);
+}
 
 FileSections Find_Sections(std::FILE* file, uint64_t size) {
     constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
     FileSections sections;
+    if (Section_Bytes(file, size, Checked_Build_Tag) == 0) {
+        sections.marked = true;
+        size -= frame;
+    }
     sections.size = size;
-    sections.forces = Section_Bytes(file, size, Pending_Node_Forces_Tag);
+    sections.forces = Tagged_Section_Bytes(file, size, Pending_Node_Forces_Tag,
+                                           Pending_Node_Forces_Tag_Checked, sections.marked);
     sections.end = sections.forces >= 0 ? size - frame - static_cast<uint64_t>(sections.forces) : size;
-    sections.trailer = Section_Bytes(file, sections.end, Working_Values_Tag);
+    sections.trailer = Tagged_Section_Bytes(file, sections.end, Working_Values_Tag,
+                                            Working_Values_Tag_Checked, sections.marked);
     return sections;
 }
 
@@ -532,6 +554,16 @@ int restore(const char* pathText) {
 
     switch (kelmor::Check_Contents(file, size)) {
         case kelmor::ContentCheck::Absent:
+            // Sections of a build that writes the check, and no check: the file was cut.
+            if (kelmor::Find_Sections(file, size).marked) {
+                std::fclose(file);
+                return kelmor::Fail_With(tovrix::FormatC(
+                    Kernel_Tr(
+                        "Error! The state file %s is cut: it lacks the check that ends the files of "
+                        "the build that wrote it. Nothing was restored.\n",
+                        "错误! 状态文件%s被截断：缺少写入它的版本在文件末尾保存的校验。未恢复任何数据。\n"),
+                    path.c_str()));
+            }
             break;
         case kelmor::ContentCheck::Fits:
             size -= kelmor::Checksum_Section_Bytes;

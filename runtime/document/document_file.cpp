@@ -2,10 +2,18 @@
 
 #include <sstream>
 
+#include "platform/content_check.h"
 #include "platform/input_file.h"
 #include "platform/replace_file.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/output_loss.h"
+
+namespace {
+
+// The tag of the check section a document ends with (written since documents carry it).
+constexpr char kDocumentCheckTag[8] = {'T', 'V', 'X', 'D', 'O', 'C', 'K', '1'};
+
+}  // namespace
 
 int OpenDocumentFile(CKorvanDoc& doc, const std::string& path, std::string& tail) {
     std::string bytes;
@@ -13,6 +21,17 @@ int OpenDocumentFile(CKorvanDoc& doc, const std::string& path, std::string& tail
         doc.ShowMessage("Error! The model document " + path + " cannot be read.", "", tovrix::MB_OK);
         return 1;
     }
+    // A document with its check is read only when its bytes still give it; one without (written
+    // before documents carried it) is read as before.
+    std::size_t contentSize = bytes.size();
+    if (tovrix::CheckContents(bytes, kDocumentCheckTag, contentSize) == tovrix::ContentCheckState::Fails) {
+        doc.ShowMessage("Error! The model document " + path +
+                            " is damaged: its contents do not match the check saved with them. The document "
+                            "is not opened.",
+                        "", tovrix::MB_OK);
+        return 1;
+    }
+    bytes.resize(contentSize);
     std::istringstream in(std::move(bytes));
     const int result = doc.LoadDoc(in);
     if (result != 0) {
@@ -35,7 +54,9 @@ bool SaveDocumentFile(CKorvanDoc& doc, const std::string& path, const std::strin
     else
         out << tail;
     std::string why = out ? std::string() : std::string("the document could not be written to memory");
-    if (why.empty() && tovrix::WriteFileReplacing(path, out.str(), why)) return true;
+    std::string bytes = out.str();
+    tovrix::AppendContentCheck(bytes, kDocumentCheckTag);
+    if (why.empty() && tovrix::WriteFileReplacing(path, bytes, why)) return true;
     tovrix::NoteLostOutput(path);
     doc.ShowMessage("Error! The model document " + path + " could not be saved: " + why + ".", "",
                     tovrix::MB_OK);

@@ -330,6 +330,8 @@ void CUniResultSvr::CloseFiles() {
     m_nPairSteps = 0;
     m_bStepRead = false;
     m_nReadIndex = -1;
+    m_iStoreError = 0;
+    m_nLostFrom = 0;
 }
 
 std::string ResultPairPath(const std::string& docPath) {
@@ -521,6 +523,17 @@ std::string CUniResultSvr::CopyPair(const std::string& uvrPath) {
     return std::string();
 }
 
+std::string CUniResultSvr::StoreFailed(const std::string& name, int errnum) {
+    if (m_iStoreError == 0) {
+        m_iStoreError = errnum ? errnum : EIO;
+        std::uint64_t size = 0;
+        m_nLostFrom = m_pUviFile && bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize
+                          ? static_cast<std::int64_t>((size - kUvrHeaderSize) / 8)
+                          : 0;
+    }
+    return LostWrite(name, errnum);
+}
+
 void CUniResultSvr::WriteStep() {
     const std::string lost = [this]() -> std::string {
         std::lock_guard result(m_csResult);
@@ -531,12 +544,12 @@ void CUniResultSvr::WriteStep() {
         m_bNewestWhole = false;
         const std::uint64_t elems = w->m_nElemCount;
         StepPlacement layout;
-        if (!LayOutStep(m_pUvrFile, *w, elems, layout)) return LostWrite(m_sUvrName, errno);
+        if (!LayOutStep(m_pUvrFile, *w, elems, layout)) return StoreFailed(m_sUvrName, errno);
         for (std::uint64_t first = 0; first < elems; first += kStepBlockRows)
             if (!WriteStepRows(m_pUvrFile, layout, *w, first, std::min(kStepBlockRows, elems - first)))
-                return LostWrite(m_sUvrName, errno);
-        if (!CloseStepRecord(m_pUvrFile, layout)) return LostWrite(m_sUvrName, errno);
-        if (!WriteIndexEntry(m_pUviFile, layout)) return LostWrite(m_sUviName, errno);
+                return StoreFailed(m_sUvrName, errno);
+        if (!CloseStepRecord(m_pUvrFile, layout)) return StoreFailed(m_sUvrName, errno);
+        if (!WriteIndexEntry(m_pUviFile, layout)) return StoreFailed(m_sUviName, errno);
         m_oNewest = std::move(layout);
         m_bNewestWhole = true;
         return std::string();
@@ -554,7 +567,7 @@ bool CUniResultSvr::BeginBlockedWrite(const CVarSet& set, std::uint64_t elems) {
     if (needsNewest && !m_bNewestWhole) return false;
     m_oBlocked = StepPlacement();
     if (LayOutStep(m_pUvrFile, set, elems, m_oBlocked)) return true;
-    const std::string lost = LostWrite(m_sUvrName, errno);
+    const std::string lost = StoreFailed(m_sUvrName, errno);
     if (!lost.empty()) ShowMessage(lost, false);
     return false;
 }
@@ -564,7 +577,7 @@ bool CUniResultSvr::WriteBlockedRows(const CVarSet& set, std::uint64_t first, st
     {
         std::lock_guard file(m_csFile);
         if (m_pUvrFile && WriteStepRows(m_pUvrFile, m_oBlocked, set, first, rows)) return true;
-        lost = LostWrite(m_sUvrName, errno);
+        lost = StoreFailed(m_sUvrName, errno);
     }
     if (!lost.empty()) ShowMessage(lost, false);
     return false;
@@ -577,9 +590,9 @@ bool CUniResultSvr::EndBlockedWrite(const CVarSet& /*set*/, bool whole) {
         m_bNewestWhole = false;
         if (!whole || !m_pUvrFile || !m_pUviFile) return false;
         if (!CloseStepRecord(m_pUvrFile, m_oBlocked)) {
-            lost = LostWrite(m_sUvrName, errno);
+            lost = StoreFailed(m_sUvrName, errno);
         } else if (!WriteIndexEntry(m_pUviFile, m_oBlocked)) {
-            lost = LostWrite(m_sUviName, errno);
+            lost = StoreFailed(m_sUviName, errno);
         } else {
             m_oNewest = std::move(m_oBlocked);
             m_bNewestWhole = true;
@@ -630,7 +643,13 @@ int CUniResultSvr::ReadStepInfo(std::int64_t step) {
         bool ok = ParseStep(m_pUvrFile, m_pUviFile, entries, step, parsed, why);
         fseeko(m_pUvrFile, uvrPos, SEEK_SET);
         fseeko(m_pUviFile, uviPos, SEEK_SET);
-        if (!ok) {
+        if (!ok && m_iStoreError != 0 && !m_bPairReadOnly && step >= m_nLostFrom) {
+            // The step never reached the file (a full disk, a size limit): said as such.
+            m_sFileError = "the step was not stored";
+            message = "The result step " + std::to_string(step) + " was not stored: the result file " +
+                      m_sUvrName + " could not be written (" + tovrix::FileErrorText(m_iStoreError) + ").";
+            rc = 1;
+        } else if (!ok) {
             m_sFileError = why;
             message = "The result file is damaged: " + why + ".";
             rc = 1;

@@ -194,6 +194,8 @@ private:
     // the text that tells so, to be shown once the lock is released, else an empty text.
     std::string OpenPair(const char* name);
     void CloseFiles();
+    // A step write to the pair failed (errnum): recorded for ReadStepInfo, then as LostWrite.
+    std::string StoreFailed(const std::string& name, int errnum);
     bool ReadStepHeader(std::int64_t step, std::uint64_t& elemCount, std::string& why);
 
     IDispDocument* m_pDoc = nullptr;
@@ -217,7 +219,9 @@ private:
     std::string m_sFileError;
     StepPlacement m_oNewest;  // the newest step of the pair, when m_bNewestWhole
     bool m_bNewestWhole = false;
-    StepPlacement m_oBlocked;  // the step being written in blocks
+    int m_iStoreError = 0;         // why the first step that did not fit the pair failed
+    std::int64_t m_nLostFrom = 0;  // the index of that step: it and the later ones are not stored
+    StepPlacement m_oBlocked;      // the step being written in blocks
 };
 
 }  // namespace UniRst

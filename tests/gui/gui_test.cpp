@@ -515,8 +515,9 @@ TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) 
     const fs::path model = m_config / "cut.qvx";
     ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(model.string())));
     ASSERT_TRUE(m_app->CloseDocument());
-    // Without the end and version bytes the record list is cut off.
-    fs::resize_file(model, fs::file_size(model) - 2);
+    // Without its check section (24 bytes, as an earlier build wrote it) and the end and version
+    // bytes, the record list is cut off.
+    fs::resize_file(model, fs::file_size(model) - 24 - 2);
     ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(model.string())), nullptr);
     ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
     Settle();

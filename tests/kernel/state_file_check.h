@@ -28,18 +28,52 @@ inline bool Has_Valid_Check(const std::vector<char>& bytes) {
     return kelmor::Decode_LE<uint64_t>(tail) == crc;
 }
 
-// The bytes without their check section; empty when they have no valid one.
+// The mark of a build that writes the check, before the check.
+constexpr std::size_t Mark_Bytes = 8 + sizeof kelmor::Checked_Build_Tag;
+
+// The bytes without their check section and the mark before it; empty when they have no valid
+// check.
 inline std::vector<char> Without_Check(const std::vector<char>& bytes) {
     if (!Has_Valid_Check(bytes)) return {};
-    return std::vector<char>(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(Section_Bytes));
+    std::vector<char> out(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(Section_Bytes));
+    if (out.size() >= Mark_Bytes &&
+        std::memcmp(out.data() + out.size() - 8, kelmor::Checked_Build_Tag, 8) == 0)
+        out.resize(out.size() - Mark_Bytes);
+    return out;
 }
 
-// Takes the check section off the file; false when it has no valid one.
+// The bytes of an earlier build (without the mark): the sections' tags of files written with their check (the
+// pending node forces, then the working values before them) put back to those of files without.
+inline void Unmark_Sections(std::vector<char>& bytes) {
+    std::size_t end = bytes.size();
+    const struct {
+        const char* checked;
+        const char* plain;
+    } tags[] = {{kelmor::Pending_Node_Forces_Tag_Checked, kelmor::Pending_Node_Forces_Tag},
+                {kelmor::Working_Values_Tag_Checked, kelmor::Working_Values_Tag}};
+    for (const auto& tag : tags) {
+        if (end < 16 || std::memcmp(bytes.data() + end - 8, tag.checked, 8) != 0) continue;
+        std::memcpy(bytes.data() + end - 8, tag.plain, 8);
+        const uint64_t count =
+            kelmor::Decode_LE<uint64_t>(reinterpret_cast<const unsigned char*>(bytes.data() + end - 16));
+        if (count > end - 16) return;
+        end -= 16 + static_cast<std::size_t>(count);
+    }
+}
+
+// Takes the check section off the file, leaving it as an earlier build wrote it (its sections'
+// tags unmarked); false when it has no valid one.
 inline bool Strip_Check(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     if (!Has_Valid_Check(bytes)) return false;
-    std::filesystem::resize_file(path, bytes.size() - Section_Bytes);
+    bytes = Without_Check(bytes);
+    Unmark_Sections(bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return true;
 }
 

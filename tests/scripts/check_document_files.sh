@@ -6,9 +6,11 @@
 #   does: the document saved, the lock removed, status 130, 129 or 143; SIGTERM during a solve
 #   breaks it and ends the same way;
 # - links planted at the result pair beside the document and at the mesher's script are
-#   replaced, their targets kept, and the pair reads back.
-# check_document_files.sh CONSOLE FOLDER
-console=$1 folder=$2
+#   replaced, their targets kept, and the pair reads back;
+# - a document whose bytes no longer give the check it was saved with (one byte flipped, 20
+#   places) is refused and left as it is; one saved before documents carried the check opens.
+# check_document_files.sh CONSOLE FOLDER [BYTE_EDIT]
+console=$1 folder=$2 edit=$3
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
 fail() { echo "FAILED: $*"; exit 1; }
 
@@ -93,4 +95,26 @@ echo 'print("steps read " + result.GetStepNum());' > steps.js
 "$console" --doc m.qvx steps.js > steps_out.txt 2>&1
 grep -q "steps read 3" steps_out.txt || fail "the pair reads back: $(cat steps_out.txt)"
 echo "links beside the document replaced"
+
+# Damaged documents.
+if [ -n "$edit" ]; then
+    size=$(wc -c < m.qvx)
+    for k in $(seq 1 20); do
+        at=$(( (size * k) / 21 ))
+        python3 "$edit" m.qvx flipped.qvx xor $at 0x10 || fail "the flip at $at"
+        cp flipped.qvx flipped_before.qvx
+        "$console" --doc flipped.qvx steps.js > flipped_out.txt 2>&1
+        status=$?
+        [ $status -eq 2 ] || fail "the flip at $at of $size opened: status $status"
+        grep -q "flipped.qvx is damaged: its contents do not match the check saved with them" flipped_out.txt ||
+            fail "the flip at $at: $(cat flipped_out.txt)"
+        cmp -s flipped.qvx flipped_before.qvx || fail "the document flipped at $at was written"
+        [ ! -e flipped.qvx.lock ] || fail "the refused document left its lock"
+    done
+    # The document as an earlier build wrote it: no check section.
+    python3 "$edit" m.qvx old.qvx cut 24
+    "$console" --doc old.qvx steps.js > old_out.txt 2>&1 || fail "the document without its check: $(cat old_out.txt)"
+    grep -q "steps read" old_out.txt || fail "the document without its check ran"
+    echo "damaged documents refused"
+fi
 echo "document files ok"

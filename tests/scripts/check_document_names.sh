@@ -5,9 +5,9 @@
 #   symbolic link, a hard link or a linked folder;
 # - a file system without locks (ENOLCK) or one that maps the owner of a new file (root squash),
 #   played by lib/lock_faults.c preloaded: the first refuses with that reason, the second opens;
-#   neither leaves a lock file.
-# check_document_names.sh CONSOLE FOLDER SOURCE_DIR C_COMPILER
-console=$1 folder=$2 source=$3 cc=$4
+#   neither leaves a lock file (not in the sanitizer build, whose runtime must load first).
+# check_document_names.sh CONSOLE FOLDER SOURCE_DIR C_COMPILER SANITIZE
+console=$1 folder=$2 source=$3 cc=$4 sanitize=$5
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
 fail() { echo "FAILED: $*"; exit 1; }
 cat > solve.js <<'EOF2'
@@ -50,6 +50,9 @@ done
 echo "every name of a held document refused"
 
 # File systems that lock badly.
+case "$sanitize" in
+    ON | on | TRUE | true | 1 | YES | yes) echo "lock-less file systems: skipped in the sanitizer build"; echo "document names ok"; exit 0 ;;
+esac
 "$cc" -shared -fPIC -o lock_faults.so "$source/lib/lock_faults.c" -ldl || fail "the preload library"
 TOVRIX_LOCK_FAULT=nolocks LD_PRELOAD=$PWD/lock_faults.so "$console" --doc nolock.qvx steps.js > nolock.txt 2>&1
 status=$?

@@ -2,6 +2,8 @@
 # Limits a run meets from its machine:
 # - a /proc/loadavg that never answers (a pipe bound over it in a mount namespace of the test's,
 #   root only) holds no command up;
+# - a full disk (a small tmpfs in a mount namespace of the test's, root only): the steps that did
+#   not fit the result pair are said not to be stored for that reason, not said to be damaged;
 # - the first kernel command of a --doc session on 15 threads under address-space limits from the
 #   idle console's size - 20 MiB to + 75 MiB (5 MiB apart) never aborts: it runs (on the threads
 #   the limit has room for, said once) or fails with "out of memory", and the lock is removed
@@ -26,6 +28,32 @@ if [ "$(id -u)" = 0 ] && unshare --mount true 2> /dev/null; then
     echo "stalled load average passed over"
 else
     echo "stalled load average: needs root and unshare (skipped)"
+fi
+
+cat > full.js <<'EOS'
+kelmor.GenBrick3D(1, 1, 1, 4, 4, 4, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
+dyna.Set("Output_Interval 10");
+dyna.Solve(200);
+var n = result.GetStepNum();
+print("steps " + n);
+for (var k = 0; k < n; ++k) result.ShowStep(k);
+print("full disk shown");
+EOS
+if [ "$(id -u)" = 0 ] && unshare --mount true 2> /dev/null; then
+    mkdir disk
+    out=$(timeout 60 unshare --mount sh -c "mount -t tmpfs -o size=400k tmpfs disk && cd disk && exec '$console' ../full.js" 2>&1)
+    printf '%s\n' "$out" | grep -q "full disk shown" || fail "the full disk run: $(printf '%s\n' "$out" | tail -5)"
+    printf '%s\n' "$out" | grep -q "could not be written completely: No space left on device" ||
+        fail "the full disk is not said"
+    printf '%s\n' "$out" | grep -q "The result step [0-9]* was not stored: the result file temprslt.uvr could not be written (No space left on device)\." ||
+        fail "the steps not stored are not said: $(printf '%s\n' "$out" | grep -i result | tail -3)"
+    ! printf '%s\n' "$out" | grep -q "The result file is damaged" || fail "a step that did not fit is said to be damaged"
+    echo "full disk said"
+else
+    echo "full disk: needs root and unshare (skipped)"
 fi
 
 case "$sanitize" in

@@ -52,6 +52,17 @@ planted 'other mkdir -m 0777 Result && for f in UnbalRatio.dat MonitorInfo.dat 1
     "belongs to another user"
 planted 'other mkdir -m 1777 Result' "belongs to another user"
 planted 'mkdir -m 0777 Result && chmod 0777 Result' "can be written by other users"
+# Every numbered name planted (Result, Result-2 ... Result-1000 links of nobody's): a new folder
+# of a name nobody can have made first.
+victims
+(cd shared && rm -rf Result Result-* && other sh -c 'ln -s "$1" Result; n=2; while [ $n -le 1000 ]; do ln -s "$1" Result-$n; n=$((n + 1)); done' sh "$top/own") ||
+    fail "planting every name"
+(cd shared && "$console" run.js > out.txt 2>&1) || fail "the run beside every name planted: $(tail -3 shared/out.txt)"
+made=$(sed -n 's/.*this run writes them in \.\/\(Result-[A-Za-z0-9]\{6\}\)\.$/\1/p' shared/out.txt)
+[ -n "$made" ] && [ -d "shared/$made" ] && [ ! -L "shared/$made" ] && [ -f "shared/$made/UnbalRatio.dat" ] ||
+    fail "no folder of the run's own: $(tail -c 300 shared/out.txt)"
+victims_kept "every name planted"
+(cd shared && rm -rf Result Result-*)
 echo "foreign Result folders passed over"
 
 # A sticky Result of root's own with links of nobody's inside: not followed, not taken over.

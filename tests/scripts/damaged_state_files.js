@@ -1,7 +1,8 @@
 // A state file whose bytes changed after the save (a flipped bit in the header, the nodes, the
 // elements or the check itself, a NaN in a double, a byte cut off) is refused by dyna.Restore
 // with the model left as it was; the intact file restores, and so does the same file without
-// its check, as earlier builds wrote it, to the same values.
+// its check, as earlier builds wrote it, to the same values. A file cut by its check, or one whose
+// sections carry the tags of a build that writes the check cut by its check and its mark, is refused.
 run("lib/assert.js");
 run("lib/block_state_models.js");
 
@@ -56,10 +57,36 @@ dyna.Restore(dir + "good.sav");
 check(dyna.GetValue("Iter_Now") === 60, "the intact file restores");
 same(blockStateValues(), saved, "restored from the intact file");
 dyna.Solve(20);
-sys(edit + dir + "good.sav " + dir + "unchecked.sav cut 24");
+// As an earlier build wrote it: without the mark (16 bytes) before its check.
+sys(edit + dir + "good.sav " + dir + "unchecked.sav cut 40");
 dyna.Restore(dir + "unchecked.sav");
 same(blockStateValues(), saved, "restored from the file without its check");
+// Cut by its check alone, the mark shows the file was cut.
+sys(edit + dir + "good.sav " + dir + "cut_check.sav cut 24");
+var cutCheck = null;
+try { dyna.Restore(dir + "cut_check.sav"); } catch (e) { cutCheck = e.message; }
+check(cutCheck !== null && cutCheck.indexOf("is cut: it lacks the check") > 0, "cut by its check: " + cutCheck);
 // Saved again, the file carries its check once more: the same bytes as the first save.
 dyna.Save(dir + "again.sav");
 sys("cmp -s " + dir + "good.sav " + dir + "again.sav && echo 'saved again: the same bytes'");
+
+// Pore seepage keeps working values between cycles: the file has their section before its check.
+dyna.Clear();
+dyna.Set("Config_PoreSeepage 1");
+dyna.Set("PoreSeepage_Cal 1");
+kelmor.GenBrick3D(0.5, 0.5, 1, 1, 1, 2, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 8e6, 0.25, 0, 0, 0, 0);
+poresp.SetPropByCoord(1000, 2e8, 1, 0.5, [1e-9, 1e-9, 1e-9], 1, -1, 2, -1, 2, -1, 2);
+kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
+dyna.Set("Time_Step 2e-5");
+dyna.Solve(10);
+dyna.Save(dir + "working.sav");
+sys(edit + dir + "working.sav " + dir + "cut.sav cut 40");
+var cutText = null;
+try { dyna.Restore(dir + "cut.sav"); } catch (e) { cutText = e.message; }
+check(cutText !== null && cutText.indexOf("is cut: it lacks the check") > 0, "the cut file: " + cutText);
+check(dyna.GetValue("Iter_Now") === 10, "the cut file moved the clock");
+dyna.Restore(dir + "working.sav");
+check(dyna.GetValue("Iter_Now") === 10, "the whole file restores");
 print("damaged state files ok");

@@ -46,5 +46,13 @@ for (var k = 0; k < refused.length; ++k) {
     check(dyna.GetValue("Total_Particle_Num") === 2, refused[k][0] + ": " + dyna.GetValue("Total_Particle_Num") + " particles");
     check(sabulo.GetParticleValue(2, "Rad") === 0.25, refused[k][0] + ": the radius changed");
 }
+// Two circles 3e7 m apart need a grid of 3e7 cells of about 130 bytes each, beyond the grid's
+// memory bound: refused before it is built, and the import says it mapped nothing.
+var far = "1 10 1 2 1\n0 0 0 0 0 0 0 0  0 0 0\n0 0 0 0 0 0 0 0  3e7 0 0\n0\n" +
+          "0 0 0 0 0 0 3 0 0  0.5  0 0 0\n0 0 0 0 0 0 3 0 0  0.5  0 0 0\n";
+writeGid("far.msh", far);
+check(sabulo.Import("GiD", "far.msh") === false, "the far circles reported as mapped");
+writeGid("near.msh", gid(10, 2, 0.25));
+check(sabulo.Import("GiD", "near.msh") === true, "the near circles after the far ones");
 cd(start);
 print("files read nothing ok");

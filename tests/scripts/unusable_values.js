@@ -83,6 +83,22 @@ sparse.length = 4294967295;
 Object.defineProperty(sparse, 0, { get: function () { walked = true; throw new Error("walked"); } });
 expectThrows(function () { mpm.SetFailCond("none", sparse); }, "invalid aPara argument.\n");
 check(!walked, "the sparse list was walked");
+// Just under the longest text and far longer than any command reads: refused by its length too.
+var longest = [];
+longest.length = 1073741823;
+Object.defineProperty(longest, 0, { get: function () { walked = true; throw new Error("walked"); } });
+expectThrows(function () { mpm.SetFailCond("none", longest); }, "invalid aPara argument.\n");
+check(!walked, "the list of 2^30 - 1 was walked");
+
+// A NUL inside a file name or a keyword is refused, never cut there.
+sys("rm -f nul_cut.sav");
+expectThrows(function () { dyna.Save("nul_cut.sav\0/elsewhere"); },
+             "Invalid strModelName argument.\r\nError! The text \"nul_cut.sav\" is followed by a NUL character and more text. Nothing was done.\r\n");
+sys("test -e nul_cut.sav && echo 'the cut name was written'");
+expectThrows(function () { heatcd.GetNodeValue(1, "Temp\0junk"); },
+             "invalid strName argument.\nError! The text \"Temp\" is followed by a NUL character and more text. Nothing was done.\r\n");
+expectThrows(function () { kelmor.GetElemValue(1, "Young\0junk"); },
+             "Invalid msValueName argument\r\nError! The text \"Young\" is followed by a NUL character and more text. Nothing was done.\r\n");
 
 kelmor.SetElemValue(3, "Model", 1024);
 var solveText = null;

@@ -85,6 +85,39 @@ TEST_F(DocumentLock, AHeldDocumentRefusesASecondRunUntilReleased) {
     EXPECT_TRUE(second.Take(doc_, 0, why)) << why;
 }
 
+// Every name of one document meets its lock: a symbolic link (to the file or to its folder)
+// through the resolved path, a hard link through the hold on the file itself, also once a save
+// has put a new file under the name.
+TEST_F(DocumentLock, EveryNameOfAHeldDocumentIsRefused) {
+    std::ofstream(doc_) << "model";
+    fs::create_directory(folder_ / "sub");
+    fs::create_directory_symlink(folder_, folder_ / "sub" / "up");
+    fs::create_symlink(doc_, folder_ / "soft.qvx");
+    fs::create_hard_link(doc_, folder_ / "hard.qvx");
+    CDocumentLock first;
+    std::string why;
+    ASSERT_TRUE(first.Take(doc_, 0, why)) << why;
+    const std::string names[] = {(folder_ / "soft.qvx").string(), (folder_ / "hard.qvx").string(),
+                                 (folder_ / "sub" / "up" / "model.qvx").string(),
+                                 (folder_ / "sub" / ".." / "model.qvx").string()};
+    for (const std::string& name : names) {
+        CDocumentLock second;
+        EXPECT_FALSE(second.Take(name, 0, why)) << name;
+        EXPECT_NE(why.find("is open in another run"), std::string::npos) << name << ": " << why;
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "hard.qvx.lock")) << "a refusal leaves what it made";
+    // A save replaces the file; a hard link made to the new one meets the hold again.
+    fs::remove(folder_ / "hard.qvx");
+    std::ofstream(doc_ + ".new") << "saved";
+    fs::rename(doc_ + ".new", doc_);
+    first.HoldDocumentAgain();
+    fs::create_hard_link(doc_, folder_ / "again.qvx");
+    CDocumentLock third;
+    EXPECT_FALSE(third.Take((folder_ / "again.qvx").string(), 0, why));
+    first.Release();
+    EXPECT_TRUE(third.Take((folder_ / "again.qvx").string(), 0, why)) << why;
+}
+
 TEST_F(DocumentLock, ALockFileLeftByADeadRunDoesNotBlock) {
     std::ofstream(doc_ + ".lock") << "999999\n";
     CDocumentLock lock;

@@ -162,7 +162,8 @@ TEST_F(TransferFaces, StateDumpKeepsTheSetAndItsLayout) {
     }
     // The block: an 8-byte count and 208 bytes a record, at the end of the file (gas: a zero count).
     // (then the check of the file's contents)
-    const auto size = std::filesystem::file_size(path) - state_file_check::Section_Bytes;
+    const auto size =
+        std::filesystem::file_size(path) - state_file_check::Section_Bytes - state_file_check::Mark_Bytes;
     std::ifstream in(path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(size - 4 - 8 - saved.size() * Trans_Face_Record_Bytes));
     unsigned char count[8];

@@ -208,7 +208,7 @@ TEST_F(StateDump, HexMeshWithoutSpringsHasTheSizeOfItsLayout) {
         const auto tail = file.end() - static_cast<std::ptrdiff_t>(trailer);
         EXPECT_TRUE(std::all_of(tail - Empty_Tail_Size, tail, [](char b) { return b == 0; }));
         if (trailer > 0) {
-            EXPECT_TRUE(std::equal(file.end() - 8, file.end(), kelmor::Working_Values_Tag));
+            EXPECT_TRUE(std::equal(file.end() - 8, file.end(), kelmor::Working_Values_Tag_Checked));
             uint64_t count = 0;
             for (int i = 0; i < 8; ++i) count |= uint64_t(uint8_t(file[file.size() - 16 + i])) << (8 * i);
             EXPECT_EQ(count, working);
