@@ -46,12 +46,16 @@ for (var k = 0; k < refused.length; ++k) {
     check(dyna.GetValue("Total_Particle_Num") === 2, refused[k][0] + ": " + dyna.GetValue("Total_Particle_Num") + " particles");
     check(sabulo.GetParticleValue(2, "Rad") === 0.25, refused[k][0] + ": the radius changed");
 }
-// Two circles 3e7 m apart need a grid of 3e7 cells of about 130 bytes each, beyond the grid's
-// memory bound: refused before it is built, and the import says it mapped nothing.
+// Two circles 3e7 m apart would need a grid of 3e7 cells of about 130 bytes each, beyond the
+// grid's memory bound: the mapping takes longer cells (and says so), so the import maps both at
+// once, never building the grid of 3e7 cells.
 var far = "1 10 1 2 1\n0 0 0 0 0 0 0 0  0 0 0\n0 0 0 0 0 0 0 0  3e7 0 0\n0\n" +
           "0 0 0 0 0 0 3 0 0  0.5  0 0 0\n0 0 0 0 0 0 3 0 0  0.5  0 0 0\n";
 writeGid("far.msh", far);
-check(sabulo.Import("GiD", "far.msh") === false, "the far circles reported as mapped");
+var began = Date.now();
+check(sabulo.Import("GiD", "far.msh") === true, "the far circles not mapped");
+check(Date.now() - began < 8000, "the far circles took " + (Date.now() - began) + " ms");
+check(dyna.GetValue("Total_Particle_Num") === 2, "the far circles: " + dyna.GetValue("Total_Particle_Num") + " particles");
 writeGid("near.msh", gid(10, 2, 0.25));
 check(sabulo.Import("GiD", "near.msh") === true, "the near circles after the far ones");
 cd(start);
