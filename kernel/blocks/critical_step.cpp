@@ -167,6 +167,68 @@ bool Law_Stiffness(const BlockElement* e, LawStiffness& s) {
     }
 }
 
+// The stiffness of a solid element of isotropic law by its tetrahedral sub-cells, in lanes over the
+// row node: K[j][a][b][h] holds K(i a, j b) of the row nodes i = 4 h to 4 h + 3.
+struct ElemColumns {
+    Lanes K[Max_Elem_Vertex][3][3][2];
+};
+using Words = int __attribute__((vector_size(32)));
+
+// v in every lane.
+#define BROADCAST(v) (Lanes{(v), (v), (v), (v)})
+
+// Adds a tetrahedral point's terms to the columns: each the term of Add_Point_Rows, W ((lambda
+// g_i[a]) g_j[b] + mu (delta_ab g_i . g_j + g_j[a] g_i[b])), for the point's four row nodes at once,
+// each moved into its node's lane (the other lanes take +0, which changes no sum). Off the diagonal
+// the +0 that Add_Point_Rows adds in place of the dot product is left out: it changes only the sign
+// of a zero, which the absolute values of the row sums drop. For a point of four distinct nodes,
+// its gradients all set (the maker's).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+[[gnu::always_inline]] inline void Add_Tet_Columns(const StrainPoint& p, const LawStiffness& s,
+                                                   ElemColumns& cols) {
+    // Lane v of a term goes to lane Nodes[v] of the pair of vectors over the row nodes.
+    Words pick[2] = {};
+    Bits present[2] = {};
+    for (int v = 0; v < 4; ++v) {
+        const int node = p.Nodes[v], h = node >> 2, q = node & 3;
+        pick[h][2 * q] = 2 * v;
+        pick[h][2 * q + 1] = 2 * v + 1;
+        present[h][q] = -1;
+    }
+    Lanes g[3], lg[3];  // lane v: g_v[c] and lambda g_v[c]
+    for (int c = 0; c < 3; ++c) {
+        g[c] = Lanes{p.G[0][c], p.G[1][c], p.G[2][c], p.G[3][c]};
+        lg[c] = s.Lambda * g[c];
+    }
+    const Lanes w = BROADCAST(p.Weight), mu = BROADCAST(s.Mu);
+    for (int k = 0; k < 4; ++k) {
+        const Lanes gk[3] = {BROADCAST(p.G[k][0]), BROADCAST(p.G[k][1]), BROADCAST(p.G[k][2])};
+        const Lanes dot = g[0] * gk[0] + g[1] * gk[1] + g[2] * gk[2];
+        Lanes(*col)[3][2] = cols.K[p.Nodes[k]];
+#pragma GCC unroll 3
+        for (int a = 0; a < 3; ++a)
+#pragma GCC unroll 3
+            for (int b = 0; b < 3; ++b) {
+                const Lanes t = w * (lg[a] * gk[b] + mu * (a == b ? dot + g[b] * gk[a] : g[b] * gk[a]));
+#pragma GCC unroll 2
+                for (int h = 0; h < 2; ++h)
+                    col[a][b][h] += (Lanes)((Bits)__builtin_shuffle((Words)t, pick[h]) & present[h]);
+            }
+    }
+}
+#pragma GCC diagnostic pop
+
+// Whether each tetrahedral sub-cell lists four distinct nodes (Add_Tet_Columns).
+bool Distinct_Tet_Nodes(const BlockElement* e) {
+    for (int32_t c = 0; c < e->TotalSubCell; ++c) {
+        const uint8_t* n = e->SubCells[c].Nodes;
+        const unsigned nodes = 1u << n[0] | 1u << n[1] | 1u << n[2] | 1u << n[3];
+        if (__builtin_popcount(nodes) != 4) return false;
+    }
+    return true;
+}
+
 bool FaceHasNode(const ElemFace& face, int32_t local) {
     for (int32_t k = 0; k < face.NodeCount; ++k)
         if (face.Nodes[k] == local) return true;
@@ -238,8 +300,9 @@ double Elem_Stiffness_Per_Volume(const BlockElement* e, double height) {
 #ifdef KELMOR_BASELINE_ONLY
 #define ROW_SUM_CLONES
 #else
-#define ROW_SUM_CLONES \
-    __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=off")))
+#define ROW_SUM_CLONES                                         \
+    __attribute__((target_clones("arch=x86-64-v3", "default"), \
+                   optimize("fp-contract=off", "no-tree-loop-distribute-patterns")))
 #endif
 
 ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double rows[][3]) {
@@ -257,6 +320,14 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
     auto at = [&x](int32_t local) -> const double* { return x[local]; };
     alignas(32) ElemRows row;
     for (int32_t i = 0; i < e->TotalVertex; ++i) row.Touched[i] = 0;
+    // The tetrahedra of an isotropic law in lanes over the row nodes, the other points by node.
+    const bool columns = Solid_Cal_Mode == 1 && e->ElemType > 4 && !law.Full && Distinct_Tet_Nodes(e);
+    alignas(32) ElemColumns cols;
+    if (columns)
+        for (int32_t j = 0; j < e->TotalVertex; ++j)
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    cols.K[j][a][b][0] = cols.K[j][a][b][1] = Lanes{0.0, 0.0, 0.0, 0.0};
     if (Solid_Cal_Mode == 1) {
         const bool solid = e->ElemType > 4;
         const int vertices = solid ? 4 : 3;
@@ -292,7 +363,10 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
             }
             for (int c = 0; c < 3; ++c) p.G[0][c] = -(p.G[1][c] + p.G[2][c] + (solid ? p.G[3][c] : 0.0));
             p.Weight = size / e->SubCellSets;
-            Add_Point_Rows(p, law, row);
+            if (columns)
+                Add_Tet_Columns(p, law, cols);
+            else
+                Add_Point_Rows(p, law, row);
         }
     } else {
         // The whole element's face gradient: g_i = sum over its faces of A n / (N V), with the
@@ -355,6 +429,20 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
         }
     }
     const double factor = std::fabs(e->ForceFactor);
+    if (columns) {
+        // In the order j, b of the sums by node below.
+        for (int h = 0; 4 * h < e->TotalVertex; ++h)
+            for (int a = 0; a < 3; ++a) {
+                Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows i = 4 h + lane
+                for (int32_t j = 0; j < e->TotalVertex; ++j)
+                    for (int b = 0; b < 3; ++b)
+                        sum += (Lanes)((Bits)cols.K[j][a][b][h] &
+                                       Bits{keep[j][b][0], keep[j][b][0], keep[j][b][0], keep[j][b][0]});
+                for (int q = 0; q < 4 && 4 * h + q < e->TotalVertex; ++q)
+                    rows[4 * h + q][a] = sum[q] * factor;
+            }
+        return true;
+    }
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows a in lanes, each summed over j, then b
         for (int32_t j = 0; j < e->TotalVertex; ++j) {
