@@ -174,7 +174,13 @@ struct Input_Hash {
     }
     template <class T>
     void Add(const T& v) {
-        Add(&v, sizeof v);
+        if constexpr (sizeof v <= 8) {  // one word, as above
+            uint64_t word = 0;
+            std::memcpy(&word, &v, sizeof v);
+            value = (value ^ word) * 1099511628211ull;
+        } else {
+            Add(&v, sizeof v);
+        }
     }
 };
 
@@ -261,9 +267,9 @@ private:
             h.Add(e->MatCold().Shear0);
             h.Add(Elem_Cold(e).TransIsoMatNo);
             if (!e->Nodes) continue;
-            h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
             for (int32_t i = 0; i < e->TotalVertex; ++i) {
                 const BlockNode* n = e->Nodes[i];
+                h.Add(n);
                 const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
                 if (!n || at >= Node_Vector.size() || Node_Vector[at] != n) hashed = false;
             }
@@ -331,9 +337,9 @@ private:
             h.Add(e->TotalFace);
             h.Add(e->Nodes);
             if (!e->Nodes) continue;
-            h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
             for (int32_t i = 0; i < e->TotalVertex; ++i) {
                 const BlockNode* n = e->Nodes[i];
+                h.Add(n);
                 const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
                 if (n && (at >= Node_Vector.size() || Node_Vector[at] != n)) hashed = false;
             }
