@@ -220,7 +220,7 @@ using Words = int __attribute__((vector_size(32)));
 #pragma GCC diagnostic pop
 
 // Whether each tetrahedral sub-cell lists four distinct nodes (Add_Tet_Columns).
-bool Distinct_Tet_Nodes(const BlockElement* e) {
+[[gnu::always_inline]] inline bool Distinct_Tet_Nodes(const BlockElement* e) {
     for (int32_t c = 0; c < e->TotalSubCell; ++c) {
         const uint8_t* n = e->SubCells[c].Nodes;
         const unsigned nodes = 1u << n[0] | 1u << n[1] | 1u << n[2] | 1u << n[3];
