@@ -18,11 +18,12 @@ constexpr double No_Height = 1e20;
 
 // One constant-strain point of an element: its weight W (volume over the decompositions) and the
 // gradient vector g of each of its nodes, so that grad u = sum_i u_i (x) g_i and f_i = W sigma g_i.
+// Filled by its maker, entries 0 to Count - 1 only.
 struct StrainPoint {
-    int32_t Count = 0;
-    int32_t Nodes[Max_Elem_Vertex] = {};
-    double G[Max_Elem_Vertex][4] = {};  // the fourth entry stays 0
-    double Weight = 0.0;
+    int32_t Count;
+    int32_t Nodes[Max_Elem_Vertex];
+    double G[Max_Elem_Vertex][4];  // the fourth entry 0
+    double Weight;
 };
 
 // The elastic tensor an element's law integrates with: isotropic (lambda, mu), or in full,
@@ -30,12 +31,19 @@ struct StrainPoint {
 struct LawStiffness {
     bool Full = false;
     double Lambda = 0.0, Mu = 0.0;
-    double C[3][3][3][3] = {};
+    double C[3][3][3][3];  // set when Full
 };
 
 // A node's 3 x 3n row block of the element's stiffness, for every local node: Rows[i][j][b][a] is
-// K(i a, j b), the three rows a of each column in lanes padded to four (the fourth stays 0).
-using ElemRows = double[Max_Elem_Vertex][Max_Elem_Vertex][3][4];
+// K(i a, j b), the three rows a of each column in lanes padded to four (the fourth stays 0). Bit j
+// of Touched[i] says whether block (i, j) holds a sum: the first term is stored, not added to a
+// zero (the same value but for the sign of a zero, which the row sums' absolute values drop), and
+// a block no point touched is +0 throughout, which adds nothing to a row sum.
+struct ElemRows {
+    double Rows[Max_Elem_Vertex][Max_Elem_Vertex][3][4];
+    uint32_t Touched[Max_Elem_Vertex];
+};
+static_assert(Max_Elem_Vertex <= 32);
 using Lanes = double __attribute__((vector_size(32)));
 using Bits = long long __attribute__((vector_size(32)));
 
@@ -102,7 +110,8 @@ bool Law_Stiffness(const BlockElement* e, LawStiffness& s) {
             if (p.Nodes[k] == p.Nodes[at]) last = false;
         if (!last) continue;
         const double* gi = p.G[at];
-        double(*row)[3][4] = rows[p.Nodes[at]];
+        double(*row)[3][4] = rows.Rows[p.Nodes[at]];
+        uint32_t& touched = rows.Touched[p.Nodes[at]];
         if (s.Full) {
             double gc[3][3][3];  // sum over c of g_i[c] C[a][c][b][d]
             for (int a = 0; a < 3; ++a)
@@ -112,9 +121,16 @@ bool Law_Stiffness(const BlockElement* e, LawStiffness& s) {
                             gi[0] * s.C[a][0][b][d] + gi[1] * s.C[a][1][b][d] + gi[2] * s.C[a][2][b][d];
             for (int32_t k = 0; k < p.Count; ++k) {
                 const double* gj = p.G[k];
+                double(*c)[4] = row[p.Nodes[k]];
+                const uint32_t bit = 1u << p.Nodes[k];
+                if (!(touched & bit)) {
+                    touched |= bit;
+                    for (int b = 0; b < 3; ++b)
+                        for (int a = 0; a < 4; ++a) c[b][a] = 0.0;
+                }
                 for (int a = 0; a < 3; ++a)
                     for (int b = 0; b < 3; ++b)
-                        row[p.Nodes[k]][b][a] +=
+                        c[b][a] +=
                             p.Weight * (gc[a][b][0] * gj[0] + gc[a][b][1] * gj[1] + gc[a][b][2] * gj[2]);
             }
             continue;
@@ -137,11 +153,80 @@ bool Law_Stiffness(const BlockElement* e, LawStiffness& s) {
             const Lanes d1 = (Lanes)(all & Bits{0, -1, 0, 0});
             const Lanes d2 = (Lanes)(all & Bits{0, 0, -1, 0});
             Lanes* c = reinterpret_cast<Lanes*>(row[p.Nodes[k]]);
-            c[0] += w * (lg * gj[0] + mu * (d0 + jl * i0));
-            c[1] += w * (lg * gj[1] + mu * (d1 + jl * i1));
-            c[2] += w * (lg * gj[2] + mu * (d2 + jl * i2));
+            const Lanes t0 = w * (lg * gj[0] + mu * (d0 + jl * i0));
+            const Lanes t1 = w * (lg * gj[1] + mu * (d1 + jl * i1));
+            const Lanes t2 = w * (lg * gj[2] + mu * (d2 + jl * i2));
+            const uint32_t bit = 1u << p.Nodes[k];
+            if (touched & bit) {
+                c[0] += t0, c[1] += t1, c[2] += t2;
+            } else {
+                touched |= bit;
+                c[0] = t0, c[1] = t1, c[2] = t2;
+            }
         }
     }
+}
+
+// The stiffness of a solid element of isotropic law by its tetrahedral sub-cells, in lanes over the
+// row node: K[j][a][b][h] holds K(i a, j b) of the row nodes i = 4 h to 4 h + 3.
+struct ElemColumns {
+    Lanes K[Max_Elem_Vertex][3][3][2];
+};
+using Words = int __attribute__((vector_size(32)));
+
+// v in every lane.
+#define BROADCAST(v) (Lanes{(v), (v), (v), (v)})
+
+// Adds a tetrahedral point's terms to the columns: each the term of Add_Point_Rows, W ((lambda
+// g_i[a]) g_j[b] + mu (delta_ab g_i . g_j + g_j[a] g_i[b])), for the point's four row nodes at once,
+// each moved into its node's lane (the other lanes take +0, which changes no sum). Off the diagonal
+// the +0 that Add_Point_Rows adds in place of the dot product is left out: it changes only the sign
+// of a zero, which the absolute values of the row sums drop. For a point of four distinct nodes,
+// its gradients all set (the maker's).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+[[gnu::always_inline]] inline void Add_Tet_Columns(const StrainPoint& p, const LawStiffness& s,
+                                                   ElemColumns& cols) {
+    // Lane v of a term goes to lane Nodes[v] of the pair of vectors over the row nodes.
+    Words pick[2] = {};
+    Bits present[2] = {};
+    for (int v = 0; v < 4; ++v) {
+        const int node = p.Nodes[v], h = node >> 2, q = node & 3;
+        pick[h][2 * q] = 2 * v;
+        pick[h][2 * q + 1] = 2 * v + 1;
+        present[h][q] = -1;
+    }
+    Lanes g[3], lg[3];  // lane v: g_v[c] and lambda g_v[c]
+    for (int c = 0; c < 3; ++c) {
+        g[c] = Lanes{p.G[0][c], p.G[1][c], p.G[2][c], p.G[3][c]};
+        lg[c] = s.Lambda * g[c];
+    }
+    const Lanes w = BROADCAST(p.Weight), mu = BROADCAST(s.Mu);
+    for (int k = 0; k < 4; ++k) {
+        const Lanes gk[3] = {BROADCAST(p.G[k][0]), BROADCAST(p.G[k][1]), BROADCAST(p.G[k][2])};
+        const Lanes dot = g[0] * gk[0] + g[1] * gk[1] + g[2] * gk[2];
+        Lanes(*col)[3][2] = cols.K[p.Nodes[k]];
+#pragma GCC unroll 3
+        for (int a = 0; a < 3; ++a)
+#pragma GCC unroll 3
+            for (int b = 0; b < 3; ++b) {
+                const Lanes t = w * (lg[a] * gk[b] + mu * (a == b ? dot + g[b] * gk[a] : g[b] * gk[a]));
+#pragma GCC unroll 2
+                for (int h = 0; h < 2; ++h)
+                    col[a][b][h] += (Lanes)((Bits)__builtin_shuffle((Words)t, pick[h]) & present[h]);
+            }
+    }
+}
+#pragma GCC diagnostic pop
+
+// Whether each tetrahedral sub-cell lists four distinct nodes (Add_Tet_Columns).
+[[gnu::always_inline]] inline bool Distinct_Tet_Nodes(const BlockElement* e) {
+    for (int32_t c = 0; c < e->TotalSubCell; ++c) {
+        const uint8_t* n = e->SubCells[c].Nodes;
+        const unsigned nodes = 1u << n[0] | 1u << n[1] | 1u << n[2] | 1u << n[3];
+        if (__builtin_popcount(nodes) != 4) return false;
+    }
+    return true;
 }
 
 bool FaceHasNode(const ElemFace& face, int32_t local) {
@@ -161,12 +246,18 @@ double Elem_Critical_Height(const BlockElement* e) {
         const ElemFace& face = e->Faces[f];
         double centroid[3], normal[3];
         Face_Plane_Peek(face, centroid, normal);  // the plane alone, without the node shares
+        // The distance |n . x - n . c| / |n| (Point_Plane_Distance) of each node off the face:
+        // one divisor for all, so the least quotient is the quotient of the least numerator.
+        const double offset = Dot3(normal, centroid);
+        double least = INFINITY;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const BlockNode* node = e->Nodes[i];
             if (!node || FaceHasNode(face, i)) continue;
-            const double d = Point_Plane_Distance(node->Coord(), centroid, normal);
-            if (d < h) h = d;  // a distance that is not a number never lowers it
+            const double d = std::fabs(Dot3(normal, node->Coord()) - offset);
+            if (d < least) least = d;  // a distance that is not a number never lowers it
         }
+        const double d = least / std::sqrt(Dot3(normal, normal));
+        if (d < h) h = d;
     }
     return h;
 }
@@ -194,6 +285,12 @@ double Elem_Critical_Step(const BlockElement* e) {
     return Elem_Critical_Height(e) / std::sqrt(modulus / e->Density);
 }
 
+double Elem_Critical_Step_At(const BlockElement* e, double height) {
+    const double modulus = Elem_Step_Modulus(e);
+    if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;
+    return height / std::sqrt(modulus / e->Density);
+}
+
 double Elem_Stiffness_Per_Volume(const BlockElement* e, double height) {
     return (e->Shear * 4.0 / 3.0 + e->Bulk) / (height * height);
 }
@@ -203,8 +300,9 @@ double Elem_Stiffness_Per_Volume(const BlockElement* e, double height) {
 #ifdef KELMOR_BASELINE_ONLY
 #define ROW_SUM_CLONES
 #else
-#define ROW_SUM_CLONES \
-    __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=off")))
+#define ROW_SUM_CLONES                                         \
+    __attribute__((target_clones("arch=x86-64-v3", "default"), \
+                   optimize("fp-contract=off", "no-tree-loop-distribute-patterns")))
 #endif
 
 ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double rows[][3]) {
@@ -220,7 +318,16 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
         for (int c = 0; c < 3; ++c) x[i][c] = e->Nodes[i]->Coord()[c];
     }
     auto at = [&x](int32_t local) -> const double* { return x[local]; };
-    alignas(32) ElemRows row = {};
+    alignas(32) ElemRows row;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) row.Touched[i] = 0;
+    // The tetrahedra of an isotropic law in lanes over the row nodes, the other points by node.
+    const bool columns = Solid_Cal_Mode == 1 && e->ElemType > 4 && !law.Full && Distinct_Tet_Nodes(e);
+    alignas(32) ElemColumns cols;
+    if (columns)
+        for (int32_t j = 0; j < e->TotalVertex; ++j)
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    cols.K[j][a][b][0] = cols.K[j][a][b][1] = Lanes{0.0, 0.0, 0.0, 0.0};
     if (Solid_Cal_Mode == 1) {
         const bool solid = e->ElemType > 4;
         const int vertices = solid ? 4 : 3;
@@ -232,7 +339,10 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
                 for (int c = 0; c < 3; ++c) a[k - 1][c] = at(cell.Nodes[k])[c] - p0[c];
             StrainPoint p;
             p.Count = vertices;
-            for (int v = 0; v < vertices; ++v) p.Nodes[v] = cell.Nodes[v];
+            for (int v = 0; v < vertices; ++v) {
+                p.Nodes[v] = cell.Nodes[v];
+                p.G[v][3] = 0.0;
+            }
             double size = 0.0;
             if (solid) {
                 double inverse[3][3];
@@ -247,13 +357,16 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
             } else {
                 const double det = a[0][0] * a[1][1] - a[0][1] * a[1][0];
                 if (!(std::fabs(det) > 0.0)) continue;
-                p.G[1][0] = a[1][1] / det, p.G[1][1] = -a[1][0] / det;
-                p.G[2][0] = -a[0][1] / det, p.G[2][1] = a[0][0] / det;
+                p.G[1][0] = a[1][1] / det, p.G[1][1] = -a[1][0] / det, p.G[1][2] = 0.0;
+                p.G[2][0] = -a[0][1] / det, p.G[2][1] = a[0][0] / det, p.G[2][2] = 0.0;
                 size = std::fabs(det) / 2.0;
             }
             for (int c = 0; c < 3; ++c) p.G[0][c] = -(p.G[1][c] + p.G[2][c] + (solid ? p.G[3][c] : 0.0));
             p.Weight = size / e->SubCellSets;
-            Add_Point_Rows(p, law, row);
+            if (columns)
+                Add_Tet_Columns(p, law, cols);
+            else
+                Add_Point_Rows(p, law, row);
         }
     } else {
         // The whole element's face gradient: g_i = sum over its faces of A n / (N V), with the
@@ -264,7 +377,10 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
             for (int c = 0; c < 3; ++c) centre[c] += at(i)[c] / e->TotalVertex;
         StrainPoint p;
         p.Count = e->TotalVertex;
-        for (int32_t i = 0; i < e->TotalVertex; ++i) p.Nodes[i] = i;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            p.Nodes[i] = i;
+            for (int c = 0; c < 4; ++c) p.G[i][c] = 0.0;
+        }
         double volume = 0.0;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
@@ -313,11 +429,27 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
         }
     }
     const double factor = std::fabs(e->ForceFactor);
+    if (columns) {
+        // In the order j, b of the sums by node below.
+        for (int h = 0; 4 * h < e->TotalVertex; ++h)
+            for (int a = 0; a < 3; ++a) {
+                Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows i = 4 h + lane
+                for (int32_t j = 0; j < e->TotalVertex; ++j)
+                    for (int b = 0; b < 3; ++b)
+                        sum += (Lanes)((Bits)cols.K[j][a][b][h] &
+                                       Bits{keep[j][b][0], keep[j][b][0], keep[j][b][0], keep[j][b][0]});
+                for (int q = 0; q < 4 && 4 * h + q < e->TotalVertex; ++q)
+                    rows[4 * h + q][a] = sum[q] * factor;
+            }
+        return true;
+    }
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows a in lanes, each summed over j, then b
-        const Lanes* column = reinterpret_cast<const Lanes*>(row[i]);
-        const Bits* kept = keep[0];
-        for (int32_t q = 0; q < 3 * e->TotalVertex; ++q) sum += (Lanes)((Bits)column[q] & kept[q]);
+        for (int32_t j = 0; j < e->TotalVertex; ++j) {
+            if (!(row.Touched[i] >> j & 1u)) continue;
+            const Lanes* column = reinterpret_cast<const Lanes*>(row.Rows[i][j]);
+            for (int b = 0; b < 3; ++b) sum += (Lanes)((Bits)column[b] & keep[j][b]);
+        }
         for (int a = 0; a < 3; ++a) rows[i][a] = sum[a] * factor;
     }
     return true;

@@ -19,6 +19,8 @@ double Elem_Step_Modulus(const BlockElement* elem);
 // Critical step of one element: h / sqrt(Elem_Step_Modulus / Density); not a number when the
 // density or the modulus is not above 0 (unset material, or an element of no mass).
 double Elem_Critical_Step(const BlockElement* elem);
+// The same for the element's height given (Elem_Critical_Height, formed earlier).
+double Elem_Critical_Step_At(const BlockElement* elem, double height);
 
 // The stiffness share (4/3 Shear + Bulk) / h^2 of the element's current moduli.
 double Elem_Stiffness_Per_Volume(const BlockElement* elem, double height);

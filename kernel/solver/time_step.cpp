@@ -65,11 +65,12 @@ double Coupled_Modulus(const BlockElement* e) {
     return std::fmax(modulus + fluid, dilatation);
 }
 
-double Coupled_Critical_Step(const BlockElement* e) {
-    if (!(Undrained_Fluid_Modulus(e) > 0.0)) return Elem_Critical_Step(e);
+// The critical step of an element of height h.
+double Coupled_Critical_Step(const BlockElement* e, double h) {
+    if (!(Undrained_Fluid_Modulus(e) > 0.0)) return Elem_Critical_Step_At(e, h);
     const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
     if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;
-    return Elem_Critical_Height(e) / std::sqrt(Coupled_Modulus(e) / e->Density);
+    return h / std::sqrt(Coupled_Modulus(e) / e->Density);
 }
 
 // Stiffness of the contact springs and spring boundaries on their nodes, with what the other
@@ -173,7 +174,13 @@ struct Input_Hash {
     }
     template <class T>
     void Add(const T& v) {
-        Add(&v, sizeof v);
+        if constexpr (sizeof v <= 8) {  // one word, as above
+            uint64_t word = 0;
+            std::memcpy(&word, &v, sizeof v);
+            value = (value ^ word) * 1099511628211ull;
+        } else {
+            Add(&v, sizeof v);
+        }
     }
 };
 
@@ -260,9 +267,9 @@ private:
             h.Add(e->MatCold().Shear0);
             h.Add(Elem_Cold(e).TransIsoMatNo);
             if (!e->Nodes) continue;
-            h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
             for (int32_t i = 0; i < e->TotalVertex; ++i) {
                 const BlockNode* n = e->Nodes[i];
+                h.Add(n);
                 const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
                 if (!n || at >= Node_Vector.size() || Node_Vector[at] != n) hashed = false;
             }
@@ -288,6 +295,80 @@ private:
     uint64_t inputs_ = 0;
     bool valid_ = false;
     std::vector<std::array<double, 3>> rows_;  // by position in Node_Vector
+};
+
+// The critical heights (Elem_Critical_Height) of the live elements of Elem_Vector, by position,
+// kept with the hash of what they are formed from: the elements' nodes and faces, the faces'
+// planes (a face's record, or the reference coordinates it is formed from) and the nodes'
+// current and reference coordinates. New moduli or masses leave them as they are.
+class ElemHeights {
+public:
+    // The element's height: from the table when it holds the element, else formed here.
+    double Of(const BlockElement* e) const {
+        const std::size_t at = e ? static_cast<std::size_t>(e->Id) - 1 : 0;
+        if (e && at < heights_.size() && Elem_Vector[at] == e && Counts(e)) return heights_[at];
+        return Elem_Critical_Height(e);
+    }
+    static const ElemHeights& Current() {
+        static ElemHeights table;
+        bool hashed = true;
+        const uint64_t inputs = Inputs(hashed);
+        if (hashed && table.valid_ && inputs == table.inputs_ && table.heights_.size() == Elem_Vector.size())
+            return table;
+        table.heights_.assign(Elem_Vector.size(), 0.0);
+        for (std::size_t i = 0; i < Elem_Vector.size(); ++i)
+            if (Counts(Elem_Vector[i])) table.heights_[i] = Elem_Critical_Height(Elem_Vector[i]);
+        table.valid_ = hashed;
+        table.inputs_ = inputs;
+        return table;
+    }
+
+private:
+    static bool Counts(const BlockElement* e) { return e && e->IfUsed == 1; }
+    static uint64_t Inputs(bool& hashed) {
+        Input_Hash h;
+        for (const BlockElement* e : Elem_Vector) {
+            h.Add(e);
+            const bool counts = Counts(e);
+            h.Add(counts);
+            if (!counts) continue;
+            h.Add(e->ElemType);
+            h.Add(e->TotalVertex);
+            h.Add(e->TotalFace);
+            h.Add(e->Nodes);
+            if (!e->Nodes) continue;
+            for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                const BlockNode* n = e->Nodes[i];
+                h.Add(n);
+                const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
+                if (n && (at >= Node_Vector.size() || Node_Vector[at] != n)) hashed = false;
+            }
+            for (int32_t f = 0; f < e->TotalFace; ++f) {
+                const ElemFace& face = e->Faces[f];
+                h.Add(face.NodeCount);
+                h.Add(face.Nodes);
+                h.Add(face.RefGeom);
+                const bool cold = face.Has_Cold();
+                h.Add(cold);
+                if (cold || !face.RefGeom) {  // the plane as read; else formed from Coord0
+                    double plane[6];
+                    Face_Plane_Peek(face, plane, plane + 3);
+                    h.Add(plane, sizeof plane);
+                }
+            }
+        }
+        for (const BlockNode* n : Node_Vector) {
+            h.Add(n);
+            if (!n) continue;
+            h.Add(n->Coord(), sizeof(double) * 3);
+            h.Add(n->Coord0, sizeof n->Coord0);
+        }
+        return h.value;
+    }
+
+    uint64_t inputs_ = 0;
+    bool valid_ = false;
+    std::vector<double> heights_;  // by position in Elem_Vector
 };
 
 // The largest row sum over the node's free directions of the absolute stiffness entries acting on
@@ -378,8 +459,9 @@ double Nodal_Bound_Step() {
 // clock alone; without them the nodes move by Time_Step, which the elastic bound then holds.
 double BlockElementTerm(double step) {
     if (!Mechanic_Cal || (Creep_Cal && If_Virtural_Mass == 1) || Total_Block_Num <= 0) return step;
+    const ElemHeights& heights = ElemHeights::Current();
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1) Lower(step, Coupled_Critical_Step(e));
+        if (e->IfUsed == 1) Lower(step, Coupled_Critical_Step(e, heights.Of(e)));
     Lower(step, Nodal_Bound_Step());
     step *= 0.9;
     if (const auto springTerm = kelmor::Kernel_Modules().GetHook<kelmor::Hook::TimeStep_Spring_Term>())

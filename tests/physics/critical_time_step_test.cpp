@@ -252,3 +252,61 @@ TEST_F(CriticalTimeStep, TransverselyIsotropicLawsStepOnTheirOwnTensor) {
                 EXPECT_GT(largest, 10.0 * isoLargest / 100.0);
             }
 }
+
+// The row sums of an isotropic law in sub-cell mode (its tetrahedra taken for all row nodes at
+// once) agree with those of the same tensor given in full (equal transversely isotropic pairs, taken
+// node by node) on skewed solids of each type, with fixed velocities on some nodes leaving their
+// columns out, within 1e-12.
+TEST_F(CriticalTimeStep, IsotropicSubCellRowsMatchTheFullTensorWithFixedNodes) {
+    struct Solid {
+        int32_t Type;
+        std::vector<std::array<double, 3>> X;
+    };
+    const Solid solids[] = {
+        {ElemType_Hex,
+         {{0, 0, 0},
+          {1, 0, 0},
+          {1.3, 1, 0},
+          {0.3, 1, 0},
+          {0.2, 0.1, 1},
+          {1.2, 0.1, 1.1},
+          {1.5, 1.1, 1},
+          {0.5, 1.1, 1}}},
+        {ElemType_Wedge, {{0, 0, 0}, {1.1, 0, 0.1}, {0.2, 0.9, 0}, {0.1, 0, 1}, {1, 0.1, 1.2}, {0.3, 1, 1}}},
+        {ElemType_Pyramid, {{0, 0, 0}, {1, 0, 0}, {1.2, 1, 0.1}, {0, 1, 0}, {0.4, 0.6, 0.9}}},
+        {ElemType_Tet, {{0, 0, 0}, {1, 0.1, 0}, {0.2, 1, 0}, {0.3, 0.2, 1}}},
+    };
+    for (const Solid& solid : solids)
+        for (bool fixed : {false, true}) {
+            SCOPED_TRACE("type " + std::to_string(solid.Type) + (fixed ? " fixed" : " free"));
+            Free_All_Elements_And_Nodes();
+            Kelmor_ResetToLoadState();
+            ResetSettingsToLoad();
+            Solid_Cal_Mode = 1;
+            testmesh::MeshBuilder m;
+            std::vector<int32_t> ids;
+            for (const auto& p : solid.X) {
+                m.Node(p[0], p[1], p[2]);
+                ids.push_back(static_cast<int32_t>(ids.size()) + 1);
+            }
+            BlockElement* e = m.Element(solid.Type, ids);
+            m.Finish();
+            testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
+            if (fixed) {
+                e->Nodes[0]->IfFixVel()[0] = e->Nodes[0]->IfFixVel()[2] = 1;
+                e->Nodes[e->TotalVertex - 1]->IfFixVel()[1] = 1;
+            }
+            double iso[8][3];
+            for (int32_t i = 0; i < e->TotalVertex; ++i) ASSERT_TRUE(Elem_Stiffness_Row_Sums(e, i, iso[i]));
+            Set_Block_TransIso_Prop(1, Young, Poisson, Young, Poisson, 0.3, -0.2, 0.9);
+            Set_Elem_Cold(e, &ElemCold::TransIsoMatNo, 1);
+            e->Model = Model_TransIso;
+            double all[8][3];
+            ASSERT_TRUE(Elem_Stiffness_Node_Row_Sums(e, all));
+            for (int32_t i = 0; i < e->TotalVertex; ++i)
+                for (int a = 0; a < 3; ++a) {
+                    EXPECT_GT(iso[i][a], 0.0);
+                    EXPECT_NEAR(all[i][a], iso[i][a], 1e-12 * iso[i][a]) << "node " << i << " row " << a;
+                }
+        }
+}
