@@ -158,41 +158,74 @@ TEST_F(GuiProgram, ARunningCommandsTextIsShownOnceASecondAndItsLastLinesAsItEnds
     }
 }
 
-// The view of a model that a command makes, and the buttons and commands that follow a running
-// command, are drawn before the command's solve runs its first cycle, so that the drawing does
-// not share the solve's cores; here the view takes 300 ms to draw, as a large model does on a
-// software renderer.
-TEST_F(GuiProgram, ASolveStartsOnceTheViewShowsTheModelItsCommandMade) {
+// The view of a model that a command makes, drawn here in 1 s as a large model is on a software
+// renderer: a long solve waits for that drawing once it has run for a while, so that the rest of
+// its cycles do not share the cores with it, and then goes on; the drawing shows the buttons and
+// commands of the running command.
+TEST_F(GuiProgram, ALongSolveWaitsForTheDrawingOfItsNewModelAndGoesOn) {
     Start();
     CModelView* view = Doc()->ModelFrame()->ModelView();
     const auto chained = view->m_fnDrawn;
-    int drawnAt = -1;  // the cycle count as the first drawing of the model ends
-    bool runOffAtDraw = false, saveOffAtDraw = false;
+    bool drawn = false, runOffAtDraw = false, saveOffAtDraw = false;
+    int midDraw = -1, drawEnd = -1;  // the cycle count halfway through and at the end of the drawing
     view->m_fnDrawn = [&] {
         if (chained) chained();
-        if (drawnAt >= 0 || Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount == 0) return;
-        // The window that this drawing shows has the running command's state already.
+        if (drawn || Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount == 0) return;
+        drawn = true;
         runOffAtDraw = !Frame()->PaneView()->RunButton()->isEnabled();
         saveOffAtDraw = !Frame()->Action(57603)->isEnabled();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        drawnAt = Iter_Now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        midDraw = Iter_Now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        drawEnd = Iter_Now;
+    };
+    Type(QString(kSolveSetup) + " dyna.Solve(100000000);");
+    ASSERT_TRUE(WaitFor([&] { return drawEnd >= 0 && Iter_Now > drawEnd + 100; })) << Shown();
+    EXPECT_GT(midDraw, 0) << "the solve ran its first cycles beside the drawing";
+    EXPECT_EQ(drawEnd, midDraw) << "then it waited for the drawing";
+    EXPECT_TRUE(runOffAtDraw);
+    EXPECT_TRUE(saveOffAtDraw);
+    Frame()->Action(32792)->trigger();  // Cancel Task breaks the solve
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    view->m_fnDrawn = chained;
+}
+
+// A script that rebuilds its model and solves it for one cycle, again and again, does not wait
+// for the drawing of each model (1.5 s here: a wait would cost more than it saves); each model is
+// drawn as its solve ends.
+TEST_F(GuiProgram, AOneCycleSolveDoesNotWaitForTheDrawingOfItsModelWhichIsDrawnAsItEnds) {
+    Start();
+    CModelView* view = Doc()->ModelFrame()->ModelView();
+    const auto chained = view->m_fnDrawn;
+    int slowDraws = 0, lastPrims = 0, drawnPrims = -1;
+    // The first drawing of each new model (its face count differs from the model before) is slow.
+    view->m_fnDrawn = [&] {
+        if (chained) chained();
+        const int prims = Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount;
+        if (prims == 0 || prims == lastPrims || slowDraws > 0) return;
+        ++slowDraws;
+        drawnPrims = prims;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     };
     for (int round = 0; round < 3; ++round) {
-        drawnAt = -1;
-        runOffAtDraw = saveOffAtDraw = false;
-        ASSERT_TRUE(
-            RunAndWait("dyna.Clear(); kelmor.GenBrick3D(2, 2, 2, 4, 4, 4, 1); kelmor.SetModel(\"linear\"); "
-                       "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); "
-                       "kelmor.FixV(\"xyz\", 0, \"z\", -0.001, 0.001); dyna.Set(\"Gravity 0 0 -9.81\"); "
-                       "dyna.Solve(500); print(\"solved \" + " +
-                           QString::number(round) + ");",
-                       "solved " + std::to_string(round) + "\r\n"))
+        slowDraws = 0;
+        const std::string end = "solved " + std::to_string(round) + " in ";
+        ASSERT_TRUE(RunAndWait(QString::fromStdString("dyna.Clear(); kelmor.GenBrick3D(2, 2, 2, 4, 4, " +
+                                                      std::to_string(4 + round) +
+                                                      ", 1); kelmor.SetModel(\"linear\"); "
+                                                      "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); "
+                                                      "var t0 = Date.now(); dyna.Solve(1); print('" +
+                                                      end + "' + (Date.now() - t0) + ' ms');"),
+                               end))
             << Shown();
-        EXPECT_EQ(drawnAt, 0) << "round " << round;
-        EXPECT_TRUE(runOffAtDraw) << "round " << round;
-        EXPECT_TRUE(saveOffAtDraw) << "round " << round;
+        const std::string shown = Shown();
+        EXPECT_LT(std::stoi(shown.substr(shown.rfind(end) + end.size())), 750) << "round " << round;
+        ASSERT_TRUE(WaitFor([&] { return slowDraws == 1; }, 5000)) << "round " << round;
+        Settle();
+        const int prims = Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount;
+        EXPECT_EQ(drawnPrims, prims) << "the drawing showed the round's model; round " << round;
+        lastPrims = prims;
     }
-    EXPECT_TRUE(Frame()->PaneView()->RunButton()->isEnabled());
     view->m_fnDrawn = chained;
 }
 
