@@ -82,6 +82,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* MakeAction(int id);
@@ -103,6 +104,11 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pStepBar = nullptr;
     QComboBox* m_pStepBox = nullptr;
+    // The person has gone into the step box (clicked or tabbed into it, typed) and not yet
+    // entered a step or left the box: the box keeps what they typed and selected. (The line
+    // edit's modified flag cannot tell: its completer clears it when what was typed starts
+    // several listed steps.)
+    bool m_bStepHeld = false;
     QToolButton* m_pSliderButton = nullptr;
     QSlider* m_pSlider = nullptr;
     QLabel* m_pMessagePane = nullptr;
