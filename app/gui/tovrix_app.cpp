@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -104,6 +105,7 @@ CTovrixApp::CTovrixApp() {
 CTovrixApp::~CTovrixApp() {
     CloseDocumentNow();
     m_pMainFrame.reset();
+    if (m_pQtTranslator) QCoreApplication::removeTranslator(m_pQtTranslator.get());
 }
 
 bool CTovrixApp::InitInstance(const QStringList& args) {
@@ -123,6 +125,15 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
     else if (langId == 0 && QLocale::system().language() == QLocale::Chinese)
         language = 1;
     gui::SetLanguage(language);
+    // Qt's own texts in the same language: its Chinese translations (Debian's
+    // qt6-translations-l10n), where they are installed.
+    if (language == 1 && !m_pQtTranslator) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+            QCoreApplication::installTranslator(translator.get()))
+            m_pQtTranslator = std::move(translator);
+    }
 
     // 4. The script font, stored as a QFont string.
     const QString fontText = m_pProfile->value("ScriptView/FontType").toString();
