@@ -180,8 +180,9 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         // A script opens in the editor beside a new model.
         if (!OpenDocumentFile(QString())) return false;
         NewScriptEditor(path);
-    } else if (!OpenDocumentFile(path) && (path.isEmpty() || !OpenDocumentFile(QString()))) {
-        // A document that cannot be read has said why; the program goes on with a new one.
+    } else if (!OpenDocumentFile(path)) {
+        // A document named here that cannot be opened (missing, unreadable, held by another run)
+        // has said why; start-up ends.
         return false;
     }
 

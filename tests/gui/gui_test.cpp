@@ -507,35 +507,48 @@ TEST_F(GuiProgram, TheResultImportReadsAnEarlierResultPairIntoANewModel) {
     Screenshot("result_imported");
 }
 
-// Started with a file that is no model document, the program says which file it could not
-// read and stays open on a new document.
-TEST_F(GuiProgram, AnUnreadableDocumentOnTheCommandLineLeavesANewDocument) {
+// Started with a file that is no model document, or with one that does not exist, the program
+// says which file it could not read, in its language, and its start-up ends.
+TEST_F(GuiProgram, ADocumentOnTheCommandLineThatCannotBeReadEndsTheStartUp) {
     const fs::path bad = m_config / "corrupt.qvx";
     std::ofstream(bad, std::ios::binary) << std::string(64, '\x7f');
-    std::vector<std::string> boxes;
+    struct Case {
+        fs::path file;
+        int langId;
+        const char* text;
+    };
+    const Case cases[] = {
+        {bad, 1033, "Error! The model document %1 cannot be read."},
+        {m_config / "missing.qvx", 1033, "Error! The model document %1 cannot be read."},
+        {m_config / "missing.qvx", 2052, "错误！模型文档 %1 无法读取。"},
+    };
     m_boxCloser->stop();
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back(box->text().toStdString());
-            box->done(QMessageBox::Ok);
-        }
-    });
-    closer.start(100);
-    WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
-    m_app = std::make_unique<CTovrixApp>();
-    m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
-    ASSERT_TRUE(m_app->InitInstance({QString::fromStdString(bad.string())}));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
-    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
-    Settle();
-    closer.stop();
-    ASSERT_NE(Doc(), nullptr);
-    EXPECT_EQ(Doc()->GetModelElemCount(), 0u);
-    EXPECT_TRUE(Doc()->GetDocPath().empty());
-    bool named = false;
-    for (const std::string& text : boxes) named = named || text.find(bad.string()) != std::string::npos;
-    EXPECT_TRUE(named) << (boxes.empty() ? std::string("no message") : boxes.back());
+    for (const Case& c : cases) {
+        std::vector<std::string> boxes;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->text().toStdString());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(100);
+        WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
+        WriteSetting("UiSettings/LangID", c.langId);
+        m_app = std::make_unique<CTovrixApp>();
+        m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
+        EXPECT_FALSE(m_app->InitInstance({QString::fromStdString(c.file.string())})) << c.file;
+        closer.stop();
+        EXPECT_EQ(Doc(), nullptr) << c.file;
+        const std::string expected =
+            QString::fromUtf8(c.text).arg(QString::fromStdString(c.file.string())).toStdString();
+        // The loader's own reason (an unknown format) may come first.
+        ASSERT_FALSE(boxes.empty()) << c.file;
+        EXPECT_EQ(boxes.back(), expected) << c.file;
+        m_app.reset();
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(fs::exists(m_config / "missing.qvx")) << "nothing is made in its place";
 }
 
 TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) {
