@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -79,6 +80,13 @@ CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
     setObjectName("MainFrame");
     setWindowTitle(Str(57344));
     m_pChannel = new CQtNotifyChannel(this);
+    // A run's settle draws what waits at once.
+    m_pChannel->m_fnBeforeSettlePaint = [this] { DrawNow(); };
+    m_pDrawTimer = new QTimer(this);
+    m_pDrawTimer->setSingleShot(true);
+    connect(m_pDrawTimer, &QTimer::timeout, this, [this] {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    });
     BuildOutputPane();
     BuildToolbars();
     BuildStatusBar();
@@ -589,6 +597,28 @@ void CMainFrame::UpdateStepCombo(std::int64_t step) {
     // A step number the person is typing stays until they enter it or leave the box.
     if (m_bStepHeld) return;
     m_pStepBox->setEditText(QString::number(step));
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        const bool running = m_wndOutput.IsEngineRunning() && !m_wndOutput.IsRunEnabled();
+        if (running && m_oSinceDrawn.isValid() && m_oSinceDrawn.elapsed() < Run_Draw_Gap_Ms) {
+            // Held back: the timer asks for the drawing again (the widgets stay marked dirty).
+            if (!m_pDrawTimer->isActive())
+                m_pDrawTimer->start(static_cast<int>(Run_Draw_Gap_Ms - m_oSinceDrawn.elapsed()));
+            return true;
+        }
+        m_pDrawTimer->stop();
+        m_oSinceDrawn.start();
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::DrawNow() {
+    m_oSinceDrawn.invalidate();
+    if (!m_pDrawTimer->isActive()) return;
+    m_pDrawTimer->stop();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -314,7 +314,6 @@ int Run_End_Code() {
 using SolveClock = std::chrono::steady_clock;
 
 SolveClock::time_point Prologue(const std::string& startLine) {
-    Begin_Host_View_Run();
     Settled_Seconds = 0.0;
     Stopped_For_No_Element = false;
     Message_Buffer += startLine;
@@ -323,6 +322,7 @@ SolveClock::time_point Prologue(const std::string& startLine) {
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
     Publish_Pending_Result_Step();  // the last solve's step, before this one moves the model
+    Begin_Host_View_Run();
     return SolveClock::now();
 }
 

@@ -80,7 +80,7 @@ public:
     void BeginRun();
     double AfterRunCycle();  // after each cycle of the run: the seconds it waited
     void EndRun();
-    static constexpr int kSettleAfterMs = 150;
+    static constexpr int kSettleAfterMs = 30;
     static constexpr int kSettleWaitMs = 2000;
 
     void FillWnd();

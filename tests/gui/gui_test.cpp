@@ -229,6 +229,42 @@ TEST_F(GuiProgram, AOneCycleSolveDoesNotWaitForTheDrawingOfItsModelWhichIsDrawnA
     view->m_fnDrawn = chained;
 }
 
+// While a command runs, the window is drawn at most once every Run_Draw_Gap_Ms, however often
+// the model it rebuilds asks for it; as the command ends its last model is drawn.
+TEST_F(GuiProgram, ARunningCommandDrawsTheWindowAtMostTenTimesASecond) {
+    Start();
+    CModelView* view = Doc()->ModelFrame()->ModelView();
+    const auto chained = view->m_fnDrawn;
+    int draws = 0;
+    view->m_fnDrawn = [&] {
+        if (chained) chained();
+        ++draws;
+    };
+    Settle();
+    draws = 0;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(
+        RunAndWait("var t0 = Date.now(), n = 0; while (Date.now() - t0 < 1500) { dyna.Clear(); "
+                   "kelmor.GenBrick3D(1, 1, 1, 1, 1, 1 + n % 3, 1); kelmor.SetModel(\"linear\"); ++n; } "
+                   "print('rebuilt ' + n + ' times');",
+                   "rebuilt "))
+        << Shown();
+    const qint64 ran = clock.elapsed();
+    const std::string shown = Shown();
+    const int rebuilt = std::stoi(shown.substr(shown.rfind("rebuilt ") + 8));
+    if (rebuilt < 2 * (ran / CMainFrame::Run_Draw_Gap_Ms + 3))
+        GTEST_SKIP() << "the models do not come faster than the drawings may (" << rebuilt << " in " << ran
+                     << " ms)";
+    EXPECT_LE(draws, ran / CMainFrame::Run_Draw_Gap_Ms + 3) << ran << " ms, " << rebuilt << " models";
+    EXPECT_GE(draws, 3) << "the view is drawn during the command";
+    // The last model is the one shown.
+    ASSERT_TRUE(WaitFor(
+        [&] { return Doc()->m_dem.m_aElems.size() == static_cast<std::size_t>(1 + (rebuilt - 1) % 3); },
+        5000));
+    view->m_fnDrawn = chained;
+}
+
 TEST_F(GuiProgram, PauseHoldsTheSolveUntilContinue) {
     Start();
     Type(QString(kSolveSetup) + " dyna.Solve(100000000);");
