@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds and tests with; only the missing ones.
 set -eu
 
-PACKAGES="g++ clang clang-format libclang-rt-14-dev cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libmozjs-102-dev gmsh python3-vtk9 python3-matplotlib python3-pil python3-meshio libglew-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libjpeg-dev libtiff-dev libtiff-tools ffmpeg qt6-base-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-wqy-microhei libqt6opengl6-dev lammps locales-all poppler-utils valgrind libdxflib-dev python3-ezdxf desktop-file-utils shared-mime-info"
+PACKAGES="g++ clang clang-format libclang-rt-14-dev cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libmozjs-102-dev gmsh python3-vtk9 python3-matplotlib python3-pil python3-meshio libglew-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libjpeg-dev libtiff-dev libtiff-tools ffmpeg qt6-base-dev qt6-translations-l10n xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-wqy-microhei libqt6opengl6-dev lammps locales-all poppler-utils valgrind libdxflib-dev python3-ezdxf desktop-file-utils shared-mime-info"
 
 missing=""
 for p in $PACKAGES; do

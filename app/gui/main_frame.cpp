@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +80,13 @@ CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
     setObjectName("MainFrame");
     setWindowTitle(Str(57344));
     m_pChannel = new CQtNotifyChannel(this);
+    // A run's settle draws what waits at once.
+    m_pChannel->m_fnBeforeSettlePaint = [this] { DrawNow(); };
+    m_pDrawTimer = new QTimer(this);
+    m_pDrawTimer->setSingleShot(true);
+    connect(m_pDrawTimer, &QTimer::timeout, this, [this] {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    });
     BuildOutputPane();
     BuildToolbars();
     BuildStatusBar();
@@ -208,17 +217,20 @@ void CMainFrame::BuildToolbars() {
     m_pStepBox->addItems({Str(10001), Str(10002)});
     m_pStepBox->setEditText(QString());
     m_pStepBox->setMinimumWidth(90);
+    // What the person types and selects stays until they enter a step, choose one from the list
+    // or leave the box (eventFilter); then the box follows the shown step again.
+    connect(m_pStepBox->lineEdit(), &QLineEdit::textEdited, this, [this] { m_bStepHeld = true; });
     connect(m_pStepBox, &QComboBox::textActivated, this, [this](const QString& t) {
-        m_pStepBox->lineEdit()->setModified(false);
+        m_bStepHeld = false;
         OnStepGoto(t);
     });
     connect(m_pStepBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        m_pStepBox->lineEdit()->setModified(false);
+        m_bStepHeld = false;
         OnStepGoto(m_pStepBox->lineEdit()->text());
     });
-    // Leaving the box ends the typing: the box follows the shown step again.
-    connect(m_pStepBox->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { m_pStepBox->lineEdit()->setModified(false); });
+    // The combo box hands its focus events to its line edit directly: both are watched.
+    m_pStepBox->installEventFilter(this);
+    m_pStepBox->lineEdit()->installEventFilter(this);
     auto* boxAction = new QWidgetAction(this);
     boxAction->setDefaultWidget(m_pStepBox);
     m_pStepBoxAction = boxAction;
@@ -583,8 +595,46 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
 
 void CMainFrame::UpdateStepCombo(std::int64_t step) {
     // A step number the person is typing stays until they enter it or leave the box.
-    if (m_pStepBox->lineEdit()->isModified()) return;
+    if (m_bStepHeld) return;
     m_pStepBox->setEditText(QString::number(step));
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        const bool running = m_wndOutput.IsEngineRunning() && !m_wndOutput.IsRunEnabled();
+        if (running && m_oSinceDrawn.isValid() && m_oSinceDrawn.elapsed() < Run_Draw_Gap_Ms) {
+            // Held back: the timer asks for the drawing again (the widgets stay marked dirty).
+            if (!m_pDrawTimer->isActive())
+                m_pDrawTimer->start(static_cast<int>(Run_Draw_Gap_Ms - m_oSinceDrawn.elapsed()));
+            return true;
+        }
+        m_pDrawTimer->stop();
+        m_oSinceDrawn.start();
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::DrawNow() {
+    m_oSinceDrawn.invalidate();
+    if (!m_pDrawTimer->isActive()) return;
+    m_pDrawTimer->stop();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Going into the step box holds it; leaving it lets it go, and it reads the shown step again
+    // (what was typed and not entered is dropped). A popup (the list, a menu) or another window
+    // taking the focus for a while does neither.
+    if ((watched == m_pStepBox || watched == m_pStepBox->lineEdit()) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            const bool left = m_bStepHeld && event->type() == QEvent::FocusOut;
+            m_bStepHeld = event->type() == QEvent::FocusIn;
+            if (left && m_pDoc && m_pDoc->StepCount() > 0) UpdateStepCombo(m_pDoc->DispState().m_nShownStep);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::ListSteps(std::int64_t count) {
@@ -597,7 +647,6 @@ void CMainFrame::ListSteps(std::int64_t count) {
     const int cursor = edit->cursorPosition();
     const int selStart = edit->selectionStart();
     const int selLength = edit->selectionLength();
-    const bool typed = edit->isModified();
     m_pStepBox->clear();
     m_pStepBox->addItem(Str(10001));
     for (std::int64_t k = 0; k < count; ++k) m_pStepBox->addItem(QString::number(k));
@@ -605,7 +654,6 @@ void CMainFrame::ListSteps(std::int64_t count) {
     // With no step stored (a new document, the results cleared) no step is shown.
     m_pStepBox->setEditText(count > 0 ? text : QString());
     if (count <= 0) return;
-    edit->setModified(typed);
     if (selStart >= 0 && selLength > 0) {
         // The cursor stays at the end of the selection it was at.
         if (cursor == selStart)

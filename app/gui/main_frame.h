@@ -5,6 +5,7 @@
 // of the program and routes the process's output window there. GUI thread.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
@@ -80,8 +81,16 @@ public:
     }
     QMenu* createPopupMenu() override;
 
+    // While a command runs the window is drawn at most this often: each drawing composes the
+    // whole window, which a software renderer does on all cores while the kernel's team wants
+    // them. What waits is drawn when the gap has passed, or at once by DrawNow.
+    static constexpr int Run_Draw_Gap_Ms = 100;
+    void DrawNow();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* MakeAction(int id);
@@ -103,11 +112,18 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pStepBar = nullptr;
     QComboBox* m_pStepBox = nullptr;
+    // The person has gone into the step box (clicked or tabbed into it, typed) and not yet
+    // entered a step or left the box: the box keeps what they typed and selected. (The line
+    // edit's modified flag cannot tell: its completer clears it when what was typed starts
+    // several listed steps.)
+    bool m_bStepHeld = false;
     QToolButton* m_pSliderButton = nullptr;
     QSlider* m_pSlider = nullptr;
     QLabel* m_pMessagePane = nullptr;
     QLabel* m_pCoordPane = nullptr;
     CQtNotifyChannel* m_pChannel = nullptr;
+    QElapsedTimer m_oSinceDrawn;     // since the window was last drawn
+    QTimer* m_pDrawTimer = nullptr;  // the drawing held back by Run_Draw_Gap_Ms
     CModelFrame* m_pModelFrame = nullptr;
     CTovrixDoc* m_pDoc = nullptr;
     std::map<int, QAction*> m_mapActions;

@@ -57,6 +57,7 @@ bool CQtNotifyChannel::Settle(int timeoutMs) {
     const auto settled = std::make_shared<tovrix::Event>();
     auto settle = [this, settled] {
         Run(NotifySettleView, 0);
+        if (m_fnBeforeSettlePaint) m_fnBeforeSettlePaint();
         // The widgets' repaints wait as low-priority events: they are drawn now, before the run.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         settled->Set();

@@ -15,6 +15,8 @@ public:
 
     // Runs after every handled code, on the GUI thread.
     std::function<void()> m_fnAfter;
+    // Runs in a settle before the widgets are painted: drawings held back are let through.
+    std::function<void()> m_fnBeforeSettlePaint;
 
     // The settle runs in turn with the codes posted before it; it then paints the widgets those
     // codes changed. A waiter that gave up leaves it harmless.

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -120,6 +121,7 @@ CTovrixApp::CTovrixApp() {
 CTovrixApp::~CTovrixApp() {
     CloseDocumentNow();
     m_pMainFrame.reset();
+    if (m_pQtTranslator) QCoreApplication::removeTranslator(m_pQtTranslator.get());
 }
 
 bool CTovrixApp::InitInstance(const QStringList& args) {
@@ -139,6 +141,15 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
     else if (langId == 0 && QLocale::system().language() == QLocale::Chinese)
         language = 1;
     gui::SetLanguage(language);
+    // Qt's own texts in the same language: its Chinese translations (Debian's
+    // qt6-translations-l10n), where they are installed.
+    if (language == 1 && !m_pQtTranslator) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+            QCoreApplication::installTranslator(translator.get()))
+            m_pQtTranslator = std::move(translator);
+    }
 
     // 4. The script font, stored as a QFont string.
     const QString fontText = m_pProfile->value("ScriptView/FontType").toString();
@@ -185,8 +196,9 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         // A script opens in the editor beside a new model.
         if (!OpenDocumentFile(QString())) return false;
         NewScriptEditor(path);
-    } else if (!OpenDocumentFile(path) && (path.isEmpty() || !OpenDocumentFile(QString()))) {
-        // A document that cannot be read has said why; the program goes on with a new one.
+    } else if (!OpenDocumentFile(path)) {
+        // A document named here that cannot be opened (missing, unreadable, held by another run)
+        // has said why; start-up ends.
         return false;
     }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStringList>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +91,8 @@ private:
     void BreakScript();
 
     std::unique_ptr<QSettings> m_pProfile;
+    // Qt's own Chinese texts (standard buttons, file dialogs) while the program runs in Chinese.
+    std::unique_ptr<QTranslator> m_pQtTranslator;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CTovrixDoc> m_pDoc;
     std::unique_ptr<CDocumentLock> m_pDocLock;  // the open document's file, held while it is open

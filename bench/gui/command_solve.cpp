@@ -1,8 +1,9 @@
-// A model's script typed into the GUI's command box, as a person types it, and its solve time
-// from the kernel's own "Solution done, time cost" line, against the same script run by
-// tovrix-console, alternately, COMMAND_SOLVE_REPEATS times each (default 3): every run's time,
-// and the best and the median of each side. Runs in a settings folder of its own, on a display
-// (the GUI's views need GL):
+// A model's script typed into the GUI's command box, as a person types it, and its time from the
+// last "... done, time cost <s> sec" line it gives (the kernel's "Solution done" line of its last
+// solve, or a line the script prints itself, as rebuild_loop.js does for its whole loop), against
+// the same script run by tovrix-console, alternately, COMMAND_SOLVE_REPEATS times each (default
+// 3): every run's time, and the best and the median of each side. Runs in a settings folder of
+// its own, on a display (the GUI's views need GL):
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_command_solve <script.js> [console]
 #include <QApplication>
@@ -42,9 +43,9 @@ std::string One_Line(const std::string& path) {
     return all;
 }
 
-// The seconds of the last "Solution done, time cost" line of a text; -1 without one.
+// The seconds of the last "... done, time cost" line of a text; -1 without one.
 double Solve_Seconds(const std::string& text) {
-    static const std::regex done("Solution done, time cost +([0-9.eE+-]+) sec");
+    static const std::regex done("done, time cost +([0-9.eE+-]+) sec");
     double seconds = -1;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), done); it != std::sregex_iterator(); ++it)
         seconds = std::stod((*it)[1].str());

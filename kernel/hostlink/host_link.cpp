@@ -167,6 +167,14 @@ void Reset_Host_Link_State() {
     ResetHostSettings();
 }
 
-void Settle_Host_View() {
-    if (Host_Tree) Host_Tree->SettleBeforeRun();
+void Begin_Host_View_Run() {
+    if (Host_Tree) Host_Tree->BeginRun();
+}
+
+double Settle_Host_View_In_Run() {
+    return Host_Tree ? Host_Tree->AfterRunCycle() : 0.0;
+}
+
+void End_Host_View_Run() {
+    if (Host_Tree) Host_Tree->EndRun();
 }

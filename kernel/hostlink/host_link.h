@@ -42,7 +42,10 @@ void Reset_Host_Link_State();
 
 }  // extern "C"
 
-// Before a run's cycles: the host builds and draws the view of a model changed since the last
-// run, so that the run does not share its cores with that work (as the console, which builds
-// the view as the model changes). The GUI is waited for a bounded time.
-void Settle_Host_View();
+// A run's cycles and the host's view of a model changed since the last run: once the run has
+// lasted long enough for it to matter, the host builds and draws that view while the run waits
+// (a bounded time), so that the rest of the run does not share its cores with that work; a
+// shorter run does not wait and the view is built as it ends (CDispCtrl::BeginRun).
+void Begin_Host_View_Run();
+double Settle_Host_View_In_Run();  // after each cycle: the seconds it waited
+void End_Host_View_Run();

@@ -261,12 +261,16 @@ bool NothingToCalculate() {
            FracSeepage_Elem_Count() == 0 && GasCellCount() == 0;
 }
 
+// The seconds the running solve waited for the host's view of its model.
+double Settled_Seconds = 0.0;
+
 // Bookkeeping after one cycle; governs: solve and SuperCal update the governing ratio.
 void AfterCycle(bool governs, double& ratio) {
     if (UnbalRatio_File) kelmor::Call_Hook<kelmor::Hook::WriteUnbalRatioRecord>(UnbalRatio_File);
     // Monitors are sampled every cycle even without the history file (SuperCal reads them).
     kelmor::Call_Hook<kelmor::Hook::WriteMonitorRecords>(MonitorInfo_File);
     if (MonitorRegionInfo_File) kelmor::Call_Hook<kelmor::Hook::PrintHistReginInfo>(MonitorRegionInfo_File);
+    Settled_Seconds += Settle_Host_View_In_Run();
     if (Iter_Now != 0 && IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
     if (Iter_Now % 100 == 0) kelmor::Call_Hook<kelmor::Hook::PrintSolveProgress>();
     if (governs) ratio = Governing_Unbal_Ratio(ratio);
@@ -310,7 +314,7 @@ int Run_End_Code() {
 using SolveClock = std::chrono::steady_clock;
 
 SolveClock::time_point Prologue(const std::string& startLine) {
-    Settle_Host_View();
+    Settled_Seconds = 0.0;
     Stopped_For_No_Element = false;
     Message_Buffer += startLine;
     Message_Buffer += "\r\n";
@@ -318,6 +322,7 @@ SolveClock::time_point Prologue(const std::string& startLine) {
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
     Publish_Pending_Result_Step();  // the last solve's step, before this one moves the model
+    Begin_Host_View_Run();
     return SolveClock::now();
 }
 
@@ -330,7 +335,8 @@ struct RatioTarget {
 };
 
 int Epilogue(SolveClock::time_point start, const RatioTarget& goal = {}) {
-    const double elapsed = std::chrono::duration<double>(SolveClock::now() - start).count();
+    // The time of the cycles: a wait for the host's view is not the solve's.
+    const double elapsed = std::chrono::duration<double>(SolveClock::now() - start).count() - Settled_Seconds;
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Solution_Done), elapsed);
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
@@ -352,6 +358,7 @@ int Epilogue(SolveClock::time_point start, const RatioTarget& goal = {}) {
                             goal.target, Iter_Now);
         Flush_Message_To_Host();
     }
+    End_Host_View_Run();
     return Run_End_Code();
 }
 

@@ -401,10 +401,26 @@ void CDispCtrl::SettleModelView() {
     FlushModelChange();
 }
 
-void CDispCtrl::SettleBeforeRun() {
+void CDispCtrl::BeginRun() {
     // Without a channel every code has run already; a headless host keeps its deferred rebuild.
-    if (!m_pChannel || !m_bChangedSinceRun.exchange(false)) return;
+    m_bSettleDue = m_pChannel && m_bChangedSinceRun.exchange(false);
+    if (m_bSettleDue)
+        m_oSettleAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleAfterMs);
+}
+
+double CDispCtrl::AfterRunCycle() {
+    if (!m_bSettleDue) return 0.0;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_oSettleAt) return 0.0;
+    m_bSettleDue = false;
     m_pChannel->Settle(kSettleWaitMs);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+}
+
+void CDispCtrl::EndRun() {
+    if (!m_bSettleDue) return;
+    m_bSettleDue = false;
+    m_pChannel->NotifyExtCall(NotifySettleView, 0);
 }
 
 void CDispCtrl::FlushModelChange() {

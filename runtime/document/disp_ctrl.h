@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -71,10 +72,15 @@ public:
     void SetRebuildAtCommandEnd(bool rebuild) { m_bRebuildAtCommandEnd = rebuild; }
     // Rebuilds a waiting model change now, as the next code would.
     void SettleModelView();
-    // Called by the engine as a run starts. When the model changed since the last run, its view
-    // is built and drawn first, so that the rebuild does not take the run's cores: the engine
-    // waits for the host at most kSettleWaitMs.
-    void SettleBeforeRun();
+    // The engine's run of cycles and the view of a model changed since the last run. A run that
+    // lasts kSettleAfterMs waits there (at most kSettleWaitMs) until the host has built and drawn
+    // the view, so that the rebuild and the drawing do not share the cores with the rest of the
+    // run; a shorter run never waits (a wait would cost more than it saves), and as it ends the
+    // host builds and draws the view while the engine goes on. Engine thread.
+    void BeginRun();
+    double AfterRunCycle();  // after each cycle of the run: the seconds it waited
+    void EndRun();
+    static constexpr int kSettleAfterMs = 30;
     static constexpr int kSettleWaitMs = 2000;
 
     void FillWnd();
@@ -132,6 +138,8 @@ protected:
     IDispDocument* m_pDoc = nullptr;
     CNotifyChannel* m_pChannel = nullptr;
     bool m_bModelChangeWaiting = false;           // a NotifyModelChangedLater not yet rebuilt
-    std::atomic<bool> m_bChangedSinceRun{false};  // a model change notified since SettleBeforeRun
+    std::atomic<bool> m_bChangedSinceRun{false};  // a model change notified since BeginRun
+    bool m_bSettleDue = false;                    // the running run's view not yet settled
+    std::chrono::steady_clock::time_point m_oSettleAt;
     bool m_bRebuildAtCommandEnd = true;
 };

@@ -4,9 +4,24 @@
 
 #include "platform/content_check.h"
 #include "platform/input_file.h"
+#include "platform/numbers.h"
 #include "platform/replace_file.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/output_loss.h"
+#include "tovrix/message_text.h"
+
+namespace {
+
+// The refusal of a document that cannot be read, in the document's language.
+void ShowUnreadable(CKorvanDoc& doc, const std::string& path) {
+    doc.ShowMessage(tovrix::FormatC(tovrix::Pick_Text(doc.m_oCommon.m_iLanguage,
+                                                      "Error! The model document %s cannot be read.",
+                                                      "错误！模型文档 %s 无法读取。"),
+                                    path.c_str()),
+                    "", tovrix::MB_OK);
+}
+
+}  // namespace
 
 namespace {
 
@@ -18,7 +33,7 @@ constexpr char kDocumentCheckTag[8] = {'T', 'V', 'X', 'D', 'O', 'C', 'K', '1'};
 int OpenDocumentFile(CKorvanDoc& doc, const std::string& path, std::string& tail) {
     std::string bytes;
     if (!tovrix::ReadInputFile(path, tovrix::kBinaryFileBound, bytes)) {
-        doc.ShowMessage("Error! The model document " + path + " cannot be read.", "", tovrix::MB_OK);
+        ShowUnreadable(doc, path);
         return 1;
     }
     // A document with its check is read only when its bytes still give it; one without (written
@@ -36,7 +51,7 @@ int OpenDocumentFile(CKorvanDoc& doc, const std::string& path, std::string& tail
     const int result = doc.LoadDoc(in);
     if (result != 0) {
         // The loader's own message (a wrong version, a damaged model) does not name the file.
-        doc.ShowMessage("Error! The model document " + path + " cannot be read.", "", tovrix::MB_OK);
+        ShowUnreadable(doc, path);
         return result;
     }
     const std::string& all = in.str();

@@ -21,7 +21,7 @@ std::string DocString(int id) {
         case 111:
             return DemV::ModelString(106);
         case 138:
-            return "Unidentified file format.";
+            return DemV::Tr("Unidentified file format.", "无法识别的文件格式。");
         default:
             return DemV::ModelString(id);
     }

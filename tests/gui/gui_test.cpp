@@ -158,41 +158,110 @@ TEST_F(GuiProgram, ARunningCommandsTextIsShownOnceASecondAndItsLastLinesAsItEnds
     }
 }
 
-// The view of a model that a command makes, and the buttons and commands that follow a running
-// command, are drawn before the command's solve runs its first cycle, so that the drawing does
-// not share the solve's cores; here the view takes 300 ms to draw, as a large model does on a
-// software renderer.
-TEST_F(GuiProgram, ASolveStartsOnceTheViewShowsTheModelItsCommandMade) {
+// The view of a model that a command makes, drawn here in 1 s as a large model is on a software
+// renderer: a long solve waits for that drawing once it has run for a while, so that the rest of
+// its cycles do not share the cores with it, and then goes on; the drawing shows the buttons and
+// commands of the running command.
+TEST_F(GuiProgram, ALongSolveWaitsForTheDrawingOfItsNewModelAndGoesOn) {
     Start();
     CModelView* view = Doc()->ModelFrame()->ModelView();
     const auto chained = view->m_fnDrawn;
-    int drawnAt = -1;  // the cycle count as the first drawing of the model ends
-    bool runOffAtDraw = false, saveOffAtDraw = false;
+    bool drawn = false, runOffAtDraw = false, saveOffAtDraw = false;
+    int midDraw = -1, drawEnd = -1;  // the cycle count halfway through and at the end of the drawing
     view->m_fnDrawn = [&] {
         if (chained) chained();
-        if (drawnAt >= 0 || Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount == 0) return;
-        // The window that this drawing shows has the running command's state already.
+        if (drawn || Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount == 0) return;
+        drawn = true;
         runOffAtDraw = !Frame()->PaneView()->RunButton()->isEnabled();
         saveOffAtDraw = !Frame()->Action(57603)->isEnabled();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        drawnAt = Iter_Now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        midDraw = Iter_Now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        drawEnd = Iter_Now;
+    };
+    Type(QString(kSolveSetup) + " dyna.Solve(100000000);");
+    ASSERT_TRUE(WaitFor([&] { return drawEnd >= 0 && Iter_Now > drawEnd + 100; })) << Shown();
+    EXPECT_GT(midDraw, 0) << "the solve ran its first cycles beside the drawing";
+    EXPECT_EQ(drawEnd, midDraw) << "then it waited for the drawing";
+    EXPECT_TRUE(runOffAtDraw);
+    EXPECT_TRUE(saveOffAtDraw);
+    Frame()->Action(32792)->trigger();  // Cancel Task breaks the solve
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    view->m_fnDrawn = chained;
+}
+
+// A script that rebuilds its model and solves it for one cycle, again and again, does not wait
+// for the drawing of each model (1.5 s here: a wait would cost more than it saves); each model is
+// drawn as its solve ends.
+TEST_F(GuiProgram, AOneCycleSolveDoesNotWaitForTheDrawingOfItsModelWhichIsDrawnAsItEnds) {
+    Start();
+    CModelView* view = Doc()->ModelFrame()->ModelView();
+    const auto chained = view->m_fnDrawn;
+    int slowDraws = 0, lastPrims = 0, drawnPrims = -1;
+    // The first drawing of each new model (its face count differs from the model before) is slow.
+    view->m_fnDrawn = [&] {
+        if (chained) chained();
+        const int prims = Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount;
+        if (prims == 0 || prims == lastPrims || slowDraws > 0) return;
+        ++slowDraws;
+        drawnPrims = prims;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     };
     for (int round = 0; round < 3; ++round) {
-        drawnAt = -1;
-        runOffAtDraw = saveOffAtDraw = false;
-        ASSERT_TRUE(
-            RunAndWait("dyna.Clear(); kelmor.GenBrick3D(2, 2, 2, 4, 4, 4, 1); kelmor.SetModel(\"linear\"); "
-                       "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); "
-                       "kelmor.FixV(\"xyz\", 0, \"z\", -0.001, 0.001); dyna.Set(\"Gravity 0 0 -9.81\"); "
-                       "dyna.Solve(500); print(\"solved \" + " +
-                           QString::number(round) + ");",
-                       "solved " + std::to_string(round) + "\r\n"))
+        slowDraws = 0;
+        const std::string end = "solved " + std::to_string(round) + " in ";
+        ASSERT_TRUE(RunAndWait(QString::fromStdString("dyna.Clear(); kelmor.GenBrick3D(2, 2, 2, 4, 4, " +
+                                                      std::to_string(4 + round) +
+                                                      ", 1); kelmor.SetModel(\"linear\"); "
+                                                      "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); "
+                                                      "var t0 = Date.now(); dyna.Solve(1); print('" +
+                                                      end + "' + (Date.now() - t0) + ' ms');"),
+                               end))
             << Shown();
-        EXPECT_EQ(drawnAt, 0) << "round " << round;
-        EXPECT_TRUE(runOffAtDraw) << "round " << round;
-        EXPECT_TRUE(saveOffAtDraw) << "round " << round;
+        const std::string shown = Shown();
+        EXPECT_LT(std::stoi(shown.substr(shown.rfind(end) + end.size())), 750) << "round " << round;
+        ASSERT_TRUE(WaitFor([&] { return slowDraws == 1; }, 5000)) << "round " << round;
+        Settle();
+        const int prims = Doc()->m_oDisplay.m_oFacePrims.m_nPrimCount;
+        EXPECT_EQ(drawnPrims, prims) << "the drawing showed the round's model; round " << round;
+        lastPrims = prims;
     }
-    EXPECT_TRUE(Frame()->PaneView()->RunButton()->isEnabled());
+    view->m_fnDrawn = chained;
+}
+
+// While a command runs, the window is drawn at most once every Run_Draw_Gap_Ms, however often
+// the model it rebuilds asks for it; as the command ends its last model is drawn.
+TEST_F(GuiProgram, ARunningCommandDrawsTheWindowAtMostTenTimesASecond) {
+    Start();
+    CModelView* view = Doc()->ModelFrame()->ModelView();
+    const auto chained = view->m_fnDrawn;
+    int draws = 0;
+    view->m_fnDrawn = [&] {
+        if (chained) chained();
+        ++draws;
+    };
+    Settle();
+    draws = 0;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(
+        RunAndWait("var t0 = Date.now(), n = 0; while (Date.now() - t0 < 1500) { dyna.Clear(); "
+                   "kelmor.GenBrick3D(1, 1, 1, 1, 1, 1 + n % 3, 1); kelmor.SetModel(\"linear\"); ++n; } "
+                   "print('rebuilt ' + n + ' times');",
+                   "rebuilt "))
+        << Shown();
+    const qint64 ran = clock.elapsed();
+    const std::string shown = Shown();
+    const int rebuilt = std::stoi(shown.substr(shown.rfind("rebuilt ") + 8));
+    if (rebuilt < 2 * (ran / CMainFrame::Run_Draw_Gap_Ms + 3))
+        GTEST_SKIP() << "the models do not come faster than the drawings may (" << rebuilt << " in " << ran
+                     << " ms)";
+    EXPECT_LE(draws, ran / CMainFrame::Run_Draw_Gap_Ms + 3) << ran << " ms, " << rebuilt << " models";
+    EXPECT_GE(draws, 3) << "the view is drawn during the command";
+    // The last model is the one shown.
+    ASSERT_TRUE(WaitFor(
+        [&] { return Doc()->m_dem.m_aElems.size() == static_cast<std::size_t>(1 + (rebuilt - 1) % 3); },
+        5000));
     view->m_fnDrawn = chained;
 }
 
@@ -474,35 +543,48 @@ TEST_F(GuiProgram, TheResultImportReadsAnEarlierResultPairIntoANewModel) {
     Screenshot("result_imported");
 }
 
-// Started with a file that is no model document, the program says which file it could not
-// read and stays open on a new document.
-TEST_F(GuiProgram, AnUnreadableDocumentOnTheCommandLineLeavesANewDocument) {
+// Started with a file that is no model document, or with one that does not exist, the program
+// says which file it could not read, in its language, and its start-up ends.
+TEST_F(GuiProgram, ADocumentOnTheCommandLineThatCannotBeReadEndsTheStartUp) {
     const fs::path bad = m_config / "corrupt.qvx";
     std::ofstream(bad, std::ios::binary) << std::string(64, '\x7f');
-    std::vector<std::string> boxes;
+    struct Case {
+        fs::path file;
+        int langId;
+        const char* text;
+    };
+    const Case cases[] = {
+        {bad, 1033, "Error! The model document %1 cannot be read."},
+        {m_config / "missing.qvx", 1033, "Error! The model document %1 cannot be read."},
+        {m_config / "missing.qvx", 2052, "错误！模型文档 %1 无法读取。"},
+    };
     m_boxCloser->stop();
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back(box->text().toStdString());
-            box->done(QMessageBox::Ok);
-        }
-    });
-    closer.start(100);
-    WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
-    m_app = std::make_unique<CTovrixApp>();
-    m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
-    ASSERT_TRUE(m_app->InitInstance({QString::fromStdString(bad.string())}));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
-    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
-    Settle();
-    closer.stop();
-    ASSERT_NE(Doc(), nullptr);
-    EXPECT_EQ(Doc()->GetModelElemCount(), 0u);
-    EXPECT_TRUE(Doc()->GetDocPath().empty());
-    bool named = false;
-    for (const std::string& text : boxes) named = named || text.find(bad.string()) != std::string::npos;
-    EXPECT_TRUE(named) << (boxes.empty() ? std::string("no message") : boxes.back());
+    for (const Case& c : cases) {
+        std::vector<std::string> boxes;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->text().toStdString());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(100);
+        WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
+        WriteSetting("UiSettings/LangID", c.langId);
+        m_app = std::make_unique<CTovrixApp>();
+        m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
+        EXPECT_FALSE(m_app->InitInstance({QString::fromStdString(c.file.string())})) << c.file;
+        closer.stop();
+        EXPECT_EQ(Doc(), nullptr) << c.file;
+        const std::string expected =
+            QString::fromUtf8(c.text).arg(QString::fromStdString(c.file.string())).toStdString();
+        // The loader's own reason (an unknown format) may come first.
+        ASSERT_FALSE(boxes.empty()) << c.file;
+        EXPECT_EQ(boxes.back(), expected) << c.file;
+        m_app.reset();
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(fs::exists(m_config / "missing.qvx")) << "nothing is made in its place";
 }
 
 TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) {

@@ -740,6 +740,76 @@ TEST_F(PersonEvents, TheModelIsNotClosedUnderAnOpenSelectionSheet) {
     EXPECT_TRUE(WaitFor([&] { return Count("typed without a model\r\n") == 1; }, 20000)) << Shown();
 }
 
+// Step numbers typed into the step box (its text selected or deleted first) while a solve
+// publishes a step every 200 cycles stay as typed until Return or leaving the box, also when they
+// start several listed step numbers ("2" among 2, 20 to 29 and 200 on); Return shows the step
+// typed; once the box is left it follows the shown step again, and when the solve ends it reads
+// the step the view shows.
+TEST_F(PersonEvents, AStepTypedDuringASolveStaysUntilReturnShowsIt) {
+    Start();
+    TypeLine(
+        "kelmor.GenBrick3D(4, 2, 2, 4, 2, 2, 1); kelmor.SetModel(\"linear\"); "
+        "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixV(\"xyz\", 0, \"x\", -0.001, 0.001); "
+        "dyna.Set(\"Output_Interval 200\"); dyna.Solve(100000000);");
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() > 210; }, 120000)) << Doc()->StepCount();
+    QComboBox* box = Frame()->StepBox();
+    QLineEdit* edit = box->lineEdit();
+    ClickAt(Centre(edit));
+    ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }, 5000));
+    auto stepsGoOn = [&] {
+        const std::int64_t from = Doc()->StepCount();
+        return WaitFor([&] { return Doc()->StepCount() >= from + 5; }, 30000);
+    };
+    struct Case {
+        QStringList keys;   // xdotool key names, then what is typed
+        const char* typed;  // the text typed
+        const char* reads;  // what the box reads while the steps go on
+    };
+    const Case cases[] = {
+        {{"End", "shift+Home", "BackSpace"}, "2", "2"},
+        {{}, "3", "23"},
+        {{"BackSpace", "BackSpace"}, "200", "200"},
+        {{"End", "shift+Home"}, "2", "2"},
+    };
+    for (const Case& c : cases) {
+        if (!c.keys.isEmpty()) Xdo(QStringList{"key"} + c.keys);
+        Xdo({"type", "--delay", "20", c.typed});
+        ASSERT_TRUE(stepsGoOn()) << c.typed;
+        EXPECT_EQ(edit->text().toStdString(), c.reads) << "typed " << c.typed;
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size()) << "typed " << c.typed;
+        EXPECT_TRUE(edit->hasFocus()) << "typed " << c.typed;
+    }
+    // Paused, so that no newer step takes the view at once: Return shows step 2.
+    const std::size_t paused = Count("Script paused by user.");
+    ClickAt(Centre(ToolButtonOf(32790)));
+    ASSERT_TRUE(WaitFor([&] { return Count("Script paused by user.") > paused; }, 10000));
+    QTest::qWait(300);
+    Settle();
+    EXPECT_EQ(edit->text().toStdString(), "2");
+    ClickAt(Centre(edit));
+    Xdo({"key", "End", "Return"});
+    EXPECT_TRUE(WaitFor([&] { return Doc()->DispState().m_nShownStep == 2; }, 5000))
+        << Doc()->DispState().m_nShownStep;
+    EXPECT_EQ(edit->text().toStdString(), "2");
+    // Typed again, then left for the view: the box reads the shown step at once, and follows the
+    // steps the solve shows.
+    Xdo({"type", "--delay", "20", "7"});
+    EXPECT_EQ(edit->text().toStdString(), "27");
+    ClickAt(Centre(View()));
+    EXPECT_EQ(edit->text().toStdString(), "2");
+    ClickAt(Centre(ToolButtonOf(32790)));  // Continue
+    ASSERT_TRUE(stepsGoOn());
+    Settle();
+    EXPECT_EQ(edit->text().toStdString(), std::to_string(Doc()->DispState().m_nShownStep));
+    Frame()->Action(32792)->trigger();  // Cancel Task breaks the solve
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    QTest::qWait(300);
+    Settle();
+    EXPECT_EQ(Doc()->DispState().m_nShownStep, Doc()->StepCount() - 1);
+    EXPECT_EQ(edit->text().toStdString(), std::to_string(Doc()->DispState().m_nShownStep))
+        << "the view's title: " << Doc()->m_oDisplay.m_strTitle;
+}
+
 TEST_F(PersonEvents, ANewModelWhilePausedReplacesTheOldOne) {
     Start();
     int forced = 0;

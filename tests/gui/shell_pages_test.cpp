@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -345,6 +346,80 @@ TEST(StartPage, ClosesByItselfAfterSixSecondsAtThePictureSize) {
     for (int n : {f.m_iMsFormat2, f.m_iMsFormat4, f.m_iMsFormat6})
         EXPECT_TRUE(n == 0 || n == 2 || n == 4 || n == 6);
     EXPECT_EQ(f.Best(), f.m_iMsFormat6 ? 6 : f.m_iMsFormat4 ? 4 : f.m_iMsFormat2);
+}
+
+// In Chinese (language 2052) Qt's own texts are Chinese too: the standard buttons of the
+// options sheet and the about box, the labels and buttons of the file dialog that Save As opens;
+// the program run in English afterwards has them in English again.
+TEST_F(ShellPages, InChineseTheStandardButtonsAndTheFileDialogAreChinese) {
+    auto buttons = [](QWidget* w) {
+        QStringList texts;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible() && !b->text().isEmpty()) texts << b->text();
+        return texts;
+    };
+    auto labels = [](QWidget* w) {
+        QStringList texts;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->isVisible()) texts << l->text();
+        return texts;
+    };
+    // Answers the next modal window from inside its event loop, once it is on the screen.
+    auto whenShown = [](std::function<void(QWidget*)> answer) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::qWait(200);
+            answer(w);
+        });
+        poll->start(50);
+    };
+    struct Language {
+        int id;
+        const char *ok, *cancel, *lookIn, *fileName, *fileType, *save;
+    };
+    for (const Language& l :
+         {Language{2052, "确定", "取消", "查找范围：", "文件名称(&N)：", "文件类型：", "保存(&S)"},
+          Language{1033, "OK", "Cancel", "Look in:", "File &name:", "Files of type:", "&Save"}}) {
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+            settings.setValue("UiSettings/LangID", l.id);
+            settings.sync();
+        }
+        Start();
+        const std::string tag = l.id == 2052 ? "_zh" : "_en";
+        QStringList options, about, dialogButtons, dialogLabels;
+        Options([&](gui::COptionsSheet& sheet) {
+            options = buttons(&sheet);
+            sheet.grab().save(QString(TOVRIX_SCREEN_DIR) + "/options_sheet" + tag.c_str() + ".png");
+            sheet.reject();
+        });
+        whenShown([&](QWidget* w) {
+            about = buttons(w);
+            w->grab().save(QString(TOVRIX_SCREEN_DIR) + "/about_box" + tag.c_str() + ".png");
+            static_cast<QDialog*>(w)->reject();
+        });
+        m_app->OnAppAbout();
+        whenShown([&](QWidget* w) {
+            dialogButtons = buttons(w);
+            dialogLabels = labels(w);
+            w->grab().save(QString(TOVRIX_SCREEN_DIR) + "/save_as_dialog" + tag.c_str() + ".png");
+            static_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_FALSE(m_app->SaveDocument());  // Save As of the untitled model, cancelled
+        EXPECT_TRUE(options.contains(l.ok) && options.contains(l.cancel)) << options.join('|').toStdString();
+        EXPECT_TRUE(about.contains(l.ok)) << about.join('|').toStdString();
+        for (const char* label : {l.lookIn, l.fileName, l.fileType})
+            EXPECT_TRUE(dialogLabels.contains(QString::fromUtf8(label)))
+                << label << " among " << dialogLabels.join('|').toStdString();
+        for (const char* button : {l.save, l.cancel})
+            EXPECT_TRUE(dialogButtons.contains(QString::fromUtf8(button)))
+                << button << " among " << dialogButtons.join('|').toStdString();
+        m_app.reset();
+    }
 }
 
 TEST(AboutBox, AsWideAsItsPictureWithTheVersion) {

@@ -3,7 +3,7 @@
 # 2. runs without scripts open and save it again: opening imports the result pair and shows its
 #    first step, so the first of them stores that step; after it the bytes stay the same;
 # 3. a save that fails (a file-size limit) is reported, ends with status 2 and keeps the file;
-# 4. a damaged document is refused with status 2 and left as it was;
+# 4. a damaged document is refused with status 2 and left as it was, in Chinese under --lang zh;
 # 5. a result pair cut short beside the document is named as unreadable, and the document opens;
 # 6. a document saved after the command that made a bolt holds its model view.
 # -DCONSOLE= -DCHECKER= -DDATA= -DFOLDER=
@@ -63,6 +63,11 @@ if(NOT rc EQUAL 2 OR NOT out MATCHES "The file format is of a wrong version and 
 endif()
 if(NOT cut STREQUAL after)
   message(FATAL_ERROR "a refused document was overwritten")
+endif()
+# In Chinese the refusal names the document in Chinese.
+run_console(rc out ${CONSOLE} --lang zh --doc damaged.qvx)
+if(NOT rc EQUAL 2 OR NOT out MATCHES "错误！模型文档 [^\n]*damaged\\.qvx 无法读取。")
+  message(FATAL_ERROR "the refusal of a damaged document is not Chinese under --lang zh")
 endif()
 
 # 5. A result pair cut short beside the document.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "fake_document.h"
@@ -218,6 +220,73 @@ TEST_F(Tree, ModelChangesWaitPastTheCommandEndUntilSettled) {
             else
                 ctrl.NotifyExtCall(code, 0);
         EXPECT_EQ(d.log, c.log) << "codes " << c.codes.size();
+    }
+}
+
+// A channel that runs every code at once and records the settles asked of it.
+class SettleRecorder : public CNotifyChannel {
+public:
+    bool Settle(int timeoutMs) override {
+        ++settles;
+        lastTimeout = timeoutMs;
+        return CNotifyChannel::Settle(timeoutMs);
+    }
+    std::vector<std::uint64_t> posted;
+    int settles = 0;
+    int lastTimeout = 0;
+
+protected:
+    void Post(std::uint64_t code, std::int64_t param) override {
+        posted.push_back(code);
+        Dispatch(code, param);
+    }
+    void Send(std::uint64_t code, std::int64_t param) override { Dispatch(code, param); }
+};
+
+// A run waits for the host's view of a model changed since the last run only once it has lasted
+// kSettleAfterMs, and then once; a shorter run does not wait and asks for the view as it ends;
+// a run of an unchanged model, or without a host channel, does neither.
+TEST_F(Tree, ARunWaitsForTheViewOfAChangedModelOnlyOnceItHasLastedAWhile) {
+    struct Case {
+        const char* name;
+        bool channel, changed;
+        int runMs;  // the run's length before its last cycles
+        int settles, endPosts;
+    };
+    const Case cases[] = {
+        {"short run of a changed model", true, true, 0, 0, 1},
+        {"long run of a changed model", true, true, CDispCtrl::kSettleAfterMs + 30, 1, 0},
+        {"long run of an unchanged model", true, false, CDispCtrl::kSettleAfterMs + 30, 0, 0},
+        {"no channel", false, true, CDispCtrl::kSettleAfterMs + 30, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CDispCtrl ctrl;
+        FakeDocument d(3);
+        ctrl.SetDocument(&d);
+        ctrl.FillWnd();
+        SettleRecorder recorder;
+        recorder.SetHandler(&ctrl);
+        if (c.channel) ctrl.SetChannel(&recorder);
+        if (c.changed) ctrl.NotifyExtCall(NotifyModelChangedLater, 0);
+        recorder.posted.clear();
+        for (int pass = 0; pass < 2; ++pass) {  // the second run: the model unchanged since the first
+            ctrl.BeginRun();
+            double waited = 0;
+            for (int cycle = 0; cycle < 3; ++cycle) waited += ctrl.AfterRunCycle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.runMs));
+            for (int cycle = 0; cycle < 3; ++cycle) waited += ctrl.AfterRunCycle();
+            ctrl.EndRun();
+            EXPECT_GE(waited, 0.0) << c.name;
+            const int ends = static_cast<int>(
+                std::count(recorder.posted.begin(), recorder.posted.end(), std::uint64_t{NotifySettleView}));
+            EXPECT_EQ(recorder.settles, c.settles) << c.name << ", run " << pass;
+            EXPECT_EQ(ends, c.endPosts) << c.name << ", run " << pass;
+        }
+        if (c.settles) EXPECT_EQ(recorder.lastTimeout, CDispCtrl::kSettleWaitMs) << c.name;
+        // The waiting change is built once, by the settle or by the code the end posts.
+        EXPECT_EQ(d.log, c.channel && c.changed ? "M" : "") << c.name;
+        ctrl.SetChannel(nullptr);
+        recorder.SetHandler(nullptr);
     }
 }
 
