@@ -12,6 +12,7 @@
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
+#include "platform/content_check.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
@@ -23,25 +24,10 @@ namespace {
 
 constexpr std::size_t Buffer_Size = 1 << 16;
 
-struct Crc64Table {
-    uint64_t entry[256];
-    constexpr Crc64Table() : entry() {
-        constexpr uint64_t poly = 0xC96C5795D7870F42ULL;  // ECMA-182, reflected
-        for (uint64_t i = 0; i < 256; ++i) {
-            uint64_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ poly : c >> 1;
-            entry[i] = c;
-        }
-    }
-};
-constexpr Crc64Table Crc_Table;
-
 }  // namespace
 
 uint64_t Crc64(uint64_t crc, const unsigned char* bytes, std::size_t n) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) crc = Crc_Table.entry[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    return tovrix::ContentCrc64(crc, bytes, n);  // one table for every file's check
 }
 
 // ---- writer ----------------------------------------------------------------------------------

@@ -256,16 +256,29 @@ void Elem_Heat_Transfer() {
     }
 }
 
+namespace {
+
+// The target face across which a spring passes heat: an active spring in contact between two
+// modelled elements, its node holding heat values; null for every other spring.
+const ElemFace* Heat_Contact_Face(const ContactSpring* s) {
+    if (s->Active != 1 || s->InContact != 1 || !s->Elem || !s->TargetElem || s->Elem->Model == 0 ||
+        s->TargetElem->Model == 0 || !s->Node || !s->Node->HeatData || !s->NodeArea)
+        return nullptr;
+    const BlockElement* target = s->TargetElem;
+    if (s->TargetFace < 0 || s->TargetFace >= target->TotalFace) return nullptr;
+    return &target->Faces[s->TargetFace];
+}
+
+}  // namespace
+
 // Springs, then edge contacts, in list order on the calling thread (shared target nodes).
 void Contact_Heat_Transfer() {
     const double ch = Contact_Transf_Heat_Coeff;
     for (const ContactSpring* s : Spring_Vector) {
-        if (s->Active != 1 || s->InContact != 1 || !s->Elem || !s->TargetElem || s->Elem->Model == 0 ||
-            s->TargetElem->Model == 0 || !s->Node || !s->Node->HeatData || !s->NodeArea)
-            continue;
+        const ElemFace* touched = Heat_Contact_Face(s);
+        if (!touched) continue;
         const BlockElement* target = s->TargetElem;
-        if (s->TargetFace < 0 || s->TargetFace >= target->TotalFace) continue;
-        const ElemFace& face = target->Faces[s->TargetFace];
+        const ElemFace& face = *touched;
         double tc = 0.0;
         bool complete = true;
         for (int32_t j = 0; j < face.NodeCount; ++j) {
@@ -362,12 +375,10 @@ NodeStepSums Contact_Conductance_Sums() {
     NodeStepSums sums;
     const double ch = Contact_Transf_Heat_Coeff;
     for (const ContactSpring* s : Spring_Vector) {
-        if (s->Active != 1 || s->InContact != 1 || !s->Elem || !s->TargetElem || s->Elem->Model == 0 ||
-            s->TargetElem->Model == 0 || !s->Node || !s->Node->HeatData || !s->NodeArea)
-            continue;
+        const ElemFace* touched = Heat_Contact_Face(s);
+        if (!touched) continue;
         const BlockElement* target = s->TargetElem;
-        if (s->TargetFace < 0 || s->TargetFace >= target->TotalFace) continue;
-        const ElemFace& face = target->Faces[s->TargetFace];
+        const ElemFace& face = *touched;
         double weights = 0.0;
         for (int32_t j = 0; j < face.NodeCount && j < 4; ++j) weights += std::fabs(s->Weights[j]);
         const double g = std::fabs(ch * s->Node->HeatData->HeatTransC / Characteristic_Length(s->Elem) *

@@ -9,27 +9,9 @@
 // as given; Solve(0) runs one cycle.
 run("lib/assert.js");
 
-var seed = 12345;
-function random() {
-    seed = (seed * 1103515245 + 12345) % 2147483648;
-    return seed / 2147483648 - 0.5;
-}
-function nodeCount() { return dyna.GetValue("Total_Node_Num"); }
-function maxSpeed() {
-    var largest = 0;
-    for (var n = 1; n <= nodeCount(); ++n) {
-        var s = 0;
-        for (var c = 1; c <= 3; ++c) s += Math.pow(kelmor.GetNodeValue(n, "Velocity", c), 2);
-        largest = Math.max(largest, Math.sqrt(s));
-    }
-    return largest;
-}
+run("lib/node_speeds.js");
 // Every node a velocity of up to 0.01 m/s in each direction.
-function kick() {
-    seed = 12345;
-    for (var n = 1; n <= nodeCount(); ++n)
-        for (var c = 1; c <= 3; ++c) kelmor.SetNodeValue(n, "Velocity", 0.02 * random(), c);
-}
+function kick() { kickNodes(0.02); }
 
 var E = 1e9, rho = 2000;
 var models = {

@@ -14,27 +14,9 @@
 // damping 0.8 lies below that one by at least sqrt(1.8).
 run("lib/assert.js");
 
-var seed = 12345;
-function random() {
-    seed = (seed * 1103515245 + 12345) % 2147483648;
-    return seed / 2147483648 - 0.5;
-}
-function nodeCount() { return dyna.GetValue("Total_Node_Num"); }
-function maxSpeed() {
-    var largest = 0;
-    for (var n = 1; n <= nodeCount(); ++n) {
-        var s = 0;
-        for (var c = 1; c <= 3; ++c) s += Math.pow(kelmor.GetNodeValue(n, "Velocity", c), 2);
-        largest = Math.max(largest, Math.sqrt(s));
-    }
-    return largest;
-}
+run("lib/node_speeds.js");
 // Every node a velocity of up to 1e-3 m/s in each direction of the model.
-function kick(dimensions) {
-    seed = 12345;
-    for (var n = 1; n <= nodeCount(); ++n)
-        for (var c = 1; c <= dimensions; ++c) kelmor.SetNodeValue(n, "Velocity", 2e-3 * random(), c);
-}
+function kick(dimensions) { kickNodes(2e-3, dimensions); }
 
 var E = 1e9, rho = 2000;
 function elastic() {

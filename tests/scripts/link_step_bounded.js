@@ -13,27 +13,8 @@
 // A model without links keeps its step bits.
 run("lib/assert.js");
 
-var seed = 12345;
-function random() {
-    seed = (seed * 1103515245 + 12345) % 2147483648;
-    return seed / 2147483648 - 0.5;
-}
-function nodeCount() { return dyna.GetValue("Total_Node_Num"); }
-function speed(n) {
-    var s = 0;
-    for (var c = 1; c <= 3; ++c) s += Math.pow(kelmor.GetNodeValue(n, "Velocity", c), 2);
-    return Math.sqrt(s);
-}
-function maxSpeed() {
-    var largest = 0;
-    for (var n = 1; n <= nodeCount(); ++n) largest = Math.max(largest, speed(n));
-    return largest;
-}
-function kick() {
-    seed = 12345;
-    for (var n = 1; n <= nodeCount(); ++n)
-        for (var c = 1; c <= 3; ++c) kelmor.SetNodeValue(n, "Velocity", 0.02 * random(), c);
-}
+run("lib/node_speeds.js");
+function kick() { kickNodes(0.02); }
 function links(area) {
     check(link.CreateFromElemByGroup(1, 1) === 0, "links made");
     link.SetPropByGroup(area, 2e11, 8e10, 1e20, 1, 1);

@@ -10,16 +10,7 @@
 // boundary springs passes through the floor with a warning, given once.
 run("lib/assert.js");
 
-function nodeCount() { return dyna.GetValue("Total_Node_Num"); }
-function maxSpeed() {
-    var largest = 0;
-    for (var n = 1; n <= nodeCount(); ++n) {
-        var s = 0;
-        for (var c = 1; c <= 3; ++c) s += Math.pow(kelmor.GetNodeValue(n, "Velocity", c), 2);
-        largest = Math.max(largest, Math.sqrt(s));
-    }
-    return largest;
-}
+run("lib/node_speeds.js");
 function floor() {
     for (var i = 0; i < 2; ++i)
         for (var j = 0; j < 2; ++j) {

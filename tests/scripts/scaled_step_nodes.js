@@ -8,26 +8,8 @@
 // (the TransIso law's own tensor) says so.
 run("lib/assert.js");
 
-var seed = 12345;
-function random() {
-    seed = (seed * 1103515245 + 12345) % 2147483648;
-    return seed / 2147483648 - 0.5;
-}
-function nodeCount() { return dyna.GetValue("Total_Node_Num"); }
-function maxSpeed() {
-    var largest = 0;
-    for (var n = 1; n <= nodeCount(); ++n) {
-        var s = 0;
-        for (var c = 1; c <= 3; ++c) s += Math.pow(kelmor.GetNodeValue(n, "Velocity", c), 2);
-        largest = Math.max(largest, Math.sqrt(s));
-    }
-    return largest;
-}
-function kick() {
-    seed = 12345;
-    for (var n = 1; n <= nodeCount(); ++n)
-        for (var c = 1; c <= 3; ++c) kelmor.SetNodeValue(n, "Velocity", 0.002 * random(), c);
-}
+run("lib/node_speeds.js");
+function kick() { kickNodes(0.002); }
 
 var E = 1e9, rho = 2500, nu = 0.25;
 var cp = Math.sqrt(E * (1 - nu) / ((1 + nu) * (1 - 2 * nu)) / rho);
