@@ -174,6 +174,16 @@ struct ElemColumns {
 };
 using Words = int __attribute__((vector_size(32)));
 
+// The words of v taken in the order of mask (each index modulo 8), into out (by reference: no
+// vector crosses a call).
+[[gnu::always_inline]] inline void Shuffle_Words(const Words& v, const Words& mask, Words& out) {
+#if defined(__clang__)
+    for (int i = 0; i < 8; ++i) out[i] = v[mask[i] & 7];  // clang's shuffle takes constant indices only
+#else
+    out = __builtin_shuffle(v, mask);
+#endif
+}
+
 // v in every lane.
 #define BROADCAST(v) (Lanes{(v), (v), (v), (v)})
 
@@ -184,7 +194,9 @@ using Words = int __attribute__((vector_size(32)));
 // of a zero, which the absolute values of the row sums drop. For a point of four distinct nodes,
 // its gradients all set (the maker's).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 [[gnu::always_inline]] inline void Add_Tet_Columns(const StrainPoint& p, const LawStiffness& s,
                                                    ElemColumns& cols) {
     // Lane v of a term goes to lane Nodes[v] of the pair of vectors over the row nodes.
@@ -212,8 +224,11 @@ using Words = int __attribute__((vector_size(32)));
             for (int b = 0; b < 3; ++b) {
                 const Lanes t = w * (lg[a] * gk[b] + mu * (a == b ? dot + g[b] * gk[a] : g[b] * gk[a]));
 #pragma GCC unroll 2
-                for (int h = 0; h < 2; ++h)
-                    col[a][b][h] += (Lanes)((Bits)__builtin_shuffle((Words)t, pick[h]) & present[h]);
+                for (int h = 0; h < 2; ++h) {
+                    Words moved;
+                    Shuffle_Words((Words)t, pick[h], moved);
+                    col[a][b][h] += (Lanes)((Bits)moved & present[h]);
+                }
             }
     }
 }
