@@ -52,17 +52,22 @@ std::atomic<bool> gIdle{true};
 std::atomic<bool> gInterrupted{false};
 int gInterruptPipe[2] = {-1, -1};  // written by the handler, watched beside standard input
 
+// Wakes the wait for input (one byte into the interrupt pipe), errno kept: signal-safe.
+void Wake_Input_Wait() {
+    const int saved = errno;
+    if (gInterruptPipe[1] >= 0) {
+        const ssize_t written = ::write(gInterruptPipe[1], "", 1);
+        (void)written;
+    }
+    errno = saved;
+}
+
 extern "C" void OnInterruptSignal(int) {
     // Idle (waiting for input): the session ends as at the end of input. Otherwise ask the
     // script to break.
     if (gIdle.load()) {
         gInterrupted = true;
-        const int saved = errno;
-        if (gInterruptPipe[1] >= 0) {
-            const ssize_t written = ::write(gInterruptPipe[1], "", 1);
-            (void)written;
-        }
-        errno = saved;
+        Wake_Input_Wait();
         return;
     }
     if (gRunFlags) gRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
@@ -75,12 +80,7 @@ std::atomic<int> gEndSignal{0};
 extern "C" void OnEndSignal(int signal) {
     gEndSignal = signal;
     gInterrupted = true;
-    const int saved = errno;
-    if (gInterruptPipe[1] >= 0) {
-        const ssize_t written = ::write(gInterruptPipe[1], "", 1);
-        (void)written;
-    }
-    errno = saved;
+    Wake_Input_Wait();
     if (gRunFlags) gRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
 }
 

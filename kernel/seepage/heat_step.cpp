@@ -269,6 +269,24 @@ const ElemFace* Heat_Contact_Face(const ContactSpring* s) {
     return &target->Faces[s->TargetFace];
 }
 
+// Whether an edge spring passes heat: both springs with their area shares, on a modelled element
+// whose edge nodes it holds.
+bool Heat_Edge_Passes(const EdgeSpring& edge) {
+    const ContactSpring* A = edge.SpringA;
+    const ContactSpring* B = edge.SpringB;
+    if (!A || !B || !A->Elem || !A->NodeArea || !B->NodeArea) return false;
+    const BlockElement* e = A->Elem;
+    return e->Model != 0 && edge.NodeA >= 0 && edge.NodeA < e->TotalVertex && edge.NodeB >= 0 &&
+           edge.NodeB < e->TotalVertex;
+}
+
+// Whether an edge contact's target is a modelled element holding both its target nodes.
+bool Heat_Edge_Target_Passes(const EdgeContact& c) {
+    const BlockElement* t = c.TargetElem;
+    return t && t->Model != 0 && c.TargetNodeA >= 0 && c.TargetNodeA < t->TotalVertex && c.TargetNodeB >= 0 &&
+           c.TargetNodeB < t->TotalVertex;
+}
+
 }  // namespace
 
 // Springs, then edge contacts, in list order on the calling thread (shared target nodes).
@@ -297,21 +315,16 @@ void Contact_Heat_Transfer() {
             target->Nodes[face.Nodes[j]]->HeatData->Discharge += Q * s->Weights[j];
     }
     for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        if (!Heat_Edge_Passes(edge)) continue;
         const ContactSpring* A = edge.SpringA;
         const ContactSpring* B = edge.SpringB;
-        if (!A || !B || !A->Elem || !A->NodeArea || !B->NodeArea) continue;
         const BlockElement* e = A->Elem;
-        if (e->Model == 0 || edge.NodeA < 0 || edge.NodeA >= e->TotalVertex || edge.NodeB < 0 ||
-            edge.NodeB >= e->TotalVertex)
-            continue;
         NodeHeatData* a = e->Nodes[edge.NodeA]->HeatData;
         NodeHeatData* b = e->Nodes[edge.NodeB]->HeatData;
         if (!a || !b) continue;
         for (const EdgeContact& c : edge.EdgeContacts) {
+            if (!Heat_Edge_Target_Passes(c)) continue;
             const BlockElement* t = c.TargetElem;
-            if (!t || t->Model == 0 || c.TargetNodeA < 0 || c.TargetNodeA >= t->TotalVertex ||
-                c.TargetNodeB < 0 || c.TargetNodeB >= t->TotalVertex)
-                continue;
             NodeHeatData* x = t->Nodes[c.TargetNodeA]->HeatData;
             NodeHeatData* y = t->Nodes[c.TargetNodeB]->HeatData;
             if (!x || !y) continue;
@@ -388,13 +401,10 @@ NodeStepSums Contact_Conductance_Sums() {
             sums.AddStiffness(target->Nodes[face.Nodes[j]], g * std::fabs(s->Weights[j]) * (1.0 + weights));
     }
     for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        if (!Heat_Edge_Passes(edge)) continue;
         const ContactSpring* A = edge.SpringA;
         const ContactSpring* B = edge.SpringB;
-        if (!A || !B || !A->Elem || !A->NodeArea || !B->NodeArea) continue;
         const BlockElement* e = A->Elem;
-        if (e->Model == 0 || edge.NodeA < 0 || edge.NodeA >= e->TotalVertex || edge.NodeB < 0 ||
-            edge.NodeB >= e->TotalVertex)
-            continue;
         const BlockNode* a = e->Nodes[edge.NodeA];
         const BlockNode* b = e->Nodes[edge.NodeB];
         if (!a->HeatData || !b->HeatData) continue;
@@ -402,10 +412,8 @@ NodeStepSums Contact_Conductance_Sums() {
         const double g =
             std::fabs(((*A->NodeArea + *B->NodeArea) * 0.5) * (ch * k / Characteristic_Length(e)) * 0.5);
         for (const EdgeContact& c : edge.EdgeContacts) {
+            if (!Heat_Edge_Target_Passes(c)) continue;
             const BlockElement* t = c.TargetElem;
-            if (!t || t->Model == 0 || c.TargetNodeA < 0 || c.TargetNodeA >= t->TotalVertex ||
-                c.TargetNodeB < 0 || c.TargetNodeB >= t->TotalVertex)
-                continue;
             const BlockNode* x = t->Nodes[c.TargetNodeA];
             const BlockNode* y = t->Nodes[c.TargetNodeB];
             if (!x->HeatData || !y->HeatData) continue;
