@@ -174,6 +174,42 @@ struct ElemColumns {
 };
 using Words = int __attribute__((vector_size(32)));
 
+// What the columns of an element's tetrahedra are formed from, bit for bit: the law's constants,
+// the counts, and each sub-cell's nodes and edges from its vertex 0. Equal keys give equal columns.
+constexpr int32_t Max_Memo_Cells = 12;
+struct ColumnsKey {
+    int32_t TotalVertex, TotalSubCell, SubCellSets, Spare;
+    double Lambda, Mu;
+    uint8_t Nodes[Max_Memo_Cells][4];
+    double Edges[Max_Memo_Cells][3][3];
+    // The bytes in use (the key is compared and copied by them).
+    std::size_t Bytes() const { return offsetof(ColumnsKey, Edges) + sizeof(Edges[0]) * TotalSubCell; }
+};
+}  // namespace
+
+// Columns formed lately: the elements of a structured mesh repeat a few shapes, whose columns are
+// formed once. After a run of misses (an unstructured mesh) the memo rests for a while.
+struct RowSumMemo {
+    static constexpr int Entries = 4, Misses_To_Rest = 8, Rest = 256;
+    struct Entry {
+        bool Used = false;
+        ColumnsKey Key;
+        alignas(32) ElemColumns Cols;
+    };
+    Entry Slots[Entries];
+    int Next = 0, Misses = 0, Resting = 0;
+};
+
+void RowSumMemoDeleter::operator()(RowSumMemo* memo) const {
+    delete memo;
+}
+
+RowSumMemoPtr Make_Row_Sum_Memo() {
+    return RowSumMemoPtr(new RowSumMemo);
+}
+
+namespace {
+
 // The words of v taken in the order of mask (each index modulo 8), into out (by reference: no
 // vector crosses a call).
 [[gnu::always_inline]] inline void Shuffle_Words(const Words& v, const Words& mask, Words& out) {
@@ -234,6 +270,35 @@ using Words = int __attribute__((vector_size(32)));
 }
 #pragma GCC diagnostic pop
 
+[[gnu::always_inline]] inline void Zero_Columns(ElemColumns& cols, int32_t vertices) {
+    for (int32_t j = 0; j < vertices; ++j)
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) cols.K[j][a][b][0] = cols.K[j][a][b][1] = Lanes{0.0, 0.0, 0.0, 0.0};
+}
+
+// The row sums of the columns: for each row, the absolute values of its free columns (a fixed
+// velocity has no unknown, its column adds +0) in the order j, b, times |ForceFactor|.
+[[gnu::always_inline]] inline bool Column_Row_Sums(const BlockElement* e, const ElemColumns& cols,
+                                                   double rows[][3]) {
+    long long keep[Max_Elem_Vertex][3];
+    for (int32_t j = 0; j < e->TotalVertex; ++j) {
+        const uint8_t* fixed = e->Nodes[j]->IfFixVel();
+        for (int b = 0; b < 3; ++b) keep[j][b] = fixed[b] != 1 ? 0x7fffffffffffffffLL : 0;
+    }
+    const double factor = std::fabs(e->ForceFactor);
+    for (int h = 0; 4 * h < e->TotalVertex; ++h)
+        for (int a = 0; a < 3; ++a) {
+            Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows i = 4 h + lane
+            for (int32_t j = 0; j < e->TotalVertex; ++j)
+                for (int b = 0; b < 3; ++b) {
+                    const long long m = keep[j][b];
+                    sum += (Lanes)((Bits)cols.K[j][a][b][h] & Bits{m, m, m, m});
+                }
+            for (int q = 0; q < 4 && 4 * h + q < e->TotalVertex; ++q) rows[4 * h + q][a] = sum[q] * factor;
+        }
+    return true;
+}
+
 // Whether each tetrahedral sub-cell lists four distinct nodes (Add_Tet_Columns).
 [[gnu::always_inline]] inline bool Distinct_Tet_Nodes(const BlockElement* e) {
     for (int32_t c = 0; c < e->TotalSubCell; ++c) {
@@ -244,17 +309,18 @@ using Words = int __attribute__((vector_size(32)));
     return true;
 }
 
-bool FaceHasNode(const ElemFace& face, int32_t local) {
-    for (int32_t k = 0; k < face.NodeCount; ++k)
-        if (face.Nodes[k] == local) return true;
-    return false;
-}
-
 }  // namespace
 
 double Elem_Critical_Height(const BlockElement* e) {
     double h = No_Height;
-    if (!e->Nodes) return h;
+    if (!e->Nodes || e->TotalVertex > Max_Elem_Vertex) return h;
+    double x[Max_Elem_Vertex][3];  // the nodes' coordinates, read once
+    uint32_t present = 0;
+    for (int32_t i = 0; i < e->TotalVertex; ++i)
+        if (const BlockNode* node = e->Nodes[i]) {
+            for (int c = 0; c < 3; ++c) x[i][c] = node->Coord()[c];
+            present |= 1u << i;
+        }
     // Each face's geometry read once, without making its record: the least distance is the
     // same in any order.
     for (int32_t f = 0; f < e->TotalFace; ++f) {
@@ -264,11 +330,12 @@ double Elem_Critical_Height(const BlockElement* e) {
         // The distance |n . x - n . c| / |n| (Point_Plane_Distance) of each node off the face:
         // one divisor for all, so the least quotient is the quotient of the least numerator.
         const double offset = Dot3(normal, centroid);
+        uint32_t off = present;  // the nodes off the face
+        for (int32_t k = 0; k < face.NodeCount; ++k)
+            if (face.Nodes[k] < Max_Elem_Vertex) off &= ~(1u << face.Nodes[k]);
         double least = INFINITY;
-        for (int32_t i = 0; i < e->TotalVertex; ++i) {
-            const BlockNode* node = e->Nodes[i];
-            if (!node || FaceHasNode(face, i)) continue;
-            const double d = std::fabs(Dot3(normal, node->Coord()) - offset);
+        for (; off != 0; off &= off - 1) {
+            const double d = std::fabs(Dot3(normal, x[__builtin_ctz(off)]) - offset);
             if (d < least) least = d;  // a distance that is not a number never lowers it
         }
         const double d = least / std::sqrt(Dot3(normal, normal));
@@ -320,7 +387,7 @@ double Elem_Stiffness_Per_Volume(const BlockElement* e, double height) {
                    optimize("fp-contract=off", "no-tree-loop-distribute-patterns")))
 #endif
 
-ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double rows[][3]) {
+ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double rows[][3], RowSumMemo* memo) {
     LawStiffness law;
     if (!Law_Stiffness(e, law) || !e->Nodes) return false;
     if (e->TotalVertex > Max_Elem_Vertex) return false;
@@ -337,25 +404,15 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
     for (int32_t i = 0; i < e->TotalVertex; ++i) row.Touched[i] = 0;
     // The tetrahedra of an isotropic law in lanes over the row nodes, the other points by node.
     const bool columns = Solid_Cal_Mode == 1 && e->ElemType > 4 && !law.Full && Distinct_Tet_Nodes(e);
-    alignas(32) ElemColumns cols;
-    if (columns)
-        for (int32_t j = 0; j < e->TotalVertex; ++j)
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b)
-                    cols.K[j][a][b][0] = cols.K[j][a][b][1] = Lanes{0.0, 0.0, 0.0, 0.0};
     if (Solid_Cal_Mode == 1) {
         const bool solid = e->ElemType > 4;
         const int vertices = solid ? 4 : 3;
-        for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-            const ElemSubCell& cell = e->SubCells[s];
-            const double* p0 = at(cell.Nodes[0]);
-            double a[3][3];  // edges from vertex 0
-            for (int k = 1; k < vertices; ++k)
-                for (int c = 0; c < 3; ++c) a[k - 1][c] = at(cell.Nodes[k])[c] - p0[c];
-            StrainPoint p;
+        // A sub-cell's point from its nodes and edges; false for a cell of no size.
+        const auto point = [&](const uint8_t* nodes, const double a[3][3], StrainPoint& p)
+            __attribute__((always_inline)) {
             p.Count = vertices;
             for (int v = 0; v < vertices; ++v) {
-                p.Nodes[v] = cell.Nodes[v];
+                p.Nodes[v] = nodes[v];
                 p.G[v][3] = 0.0;
             }
             double size = 0.0;
@@ -365,23 +422,77 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
                 Cross3(a[2], a[0], inverse[1]);
                 Cross3(a[0], a[1], inverse[2]);
                 const double det = Dot3(a[0], inverse[0]);
-                if (!(std::fabs(det) > 0.0)) continue;
+                if (!(std::fabs(det) > 0.0)) return false;
                 for (int k = 0; k < 3; ++k)
                     for (int c = 0; c < 3; ++c) p.G[k + 1][c] = inverse[k][c] / det;
                 size = std::fabs(det) / 6.0;
             } else {
                 const double det = a[0][0] * a[1][1] - a[0][1] * a[1][0];
-                if (!(std::fabs(det) > 0.0)) continue;
+                if (!(std::fabs(det) > 0.0)) return false;
                 p.G[1][0] = a[1][1] / det, p.G[1][1] = -a[1][0] / det, p.G[1][2] = 0.0;
                 p.G[2][0] = -a[0][1] / det, p.G[2][1] = a[0][0] / det, p.G[2][2] = 0.0;
                 size = std::fabs(det) / 2.0;
             }
             for (int c = 0; c < 3; ++c) p.G[0][c] = -(p.G[1][c] + p.G[2][c] + (solid ? p.G[3][c] : 0.0));
             p.Weight = size / e->SubCellSets;
+            return true;
+        };
+        // Edges from vertex 0.
+        const auto edges = [&](const ElemSubCell& cell, double a[3][3]) __attribute__((always_inline)) {
+            const double* p0 = at(cell.Nodes[0]);
+            for (int k = 1; k < vertices; ++k)
+                for (int c = 0; c < 3; ++c) a[k - 1][c] = at(cell.Nodes[k])[c] - p0[c];
+        };
+        alignas(32) ColumnsKey key;
+        bool keyed = false;  // the edges are in the key, the memo looked up and missed
+        if (memo && columns && e->TotalSubCell <= Max_Memo_Cells) {
+            if (memo->Resting > 0) {
+                --memo->Resting;
+            } else {
+                key.TotalVertex = e->TotalVertex, key.TotalSubCell = e->TotalSubCell;
+                key.SubCellSets = e->SubCellSets, key.Spare = 0;
+                key.Lambda = law.Lambda, key.Mu = law.Mu;
+                for (int32_t c = 0; c < e->TotalSubCell; ++c) {
+                    std::memcpy(key.Nodes[c], e->SubCells[c].Nodes, 4);
+                    edges(e->SubCells[c], key.Edges[c]);
+                }
+                for (int32_t c = e->TotalSubCell; c < Max_Memo_Cells; ++c) std::memset(key.Nodes[c], 0, 4);
+                for (const RowSumMemo::Entry& slot : memo->Slots)
+                    if (slot.Used && std::memcmp(&slot.Key, &key, key.Bytes()) == 0) {
+                        memo->Misses = 0;
+                        return Column_Row_Sums(e, slot.Cols, rows);
+                    }
+                keyed = true;
+            }
+        }
+        alignas(32) ElemColumns cols;
+        if (columns) Zero_Columns(cols, e->TotalVertex);
+        for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+            const ElemSubCell& cell = e->SubCells[s];
+            double a[3][3];
+            if (keyed)
+                std::memcpy(a, key.Edges[s], sizeof a);
+            else
+                edges(cell, a);
+            StrainPoint p;
+            if (!point(cell.Nodes, a, p)) continue;
             if (columns)
                 Add_Tet_Columns(p, law, cols);
             else
                 Add_Point_Rows(p, law, row);
+        }
+        if (columns) {
+            if (keyed) {
+                RowSumMemo::Entry& slot = memo->Slots[memo->Next];
+                memo->Next = (memo->Next + 1) % RowSumMemo::Entries;
+                std::memcpy(&slot.Key, &key, key.Bytes());
+                for (int32_t j = 0; j < e->TotalVertex; ++j)
+                    std::memcpy(slot.Cols.K[j], cols.K[j], sizeof cols.K[j]);
+                slot.Used = true;
+                if (++memo->Misses >= RowSumMemo::Misses_To_Rest)
+                    memo->Misses = 0, memo->Resting = RowSumMemo::Rest;
+            }
+            return Column_Row_Sums(e, cols, rows);
         }
     } else {
         // The whole element's face gradient: g_i = sum over its faces of A n / (N V), with the
@@ -444,20 +555,6 @@ ROW_SUM_CLONES bool Elem_Stiffness_Node_Row_Sums(const BlockElement* e, double r
         }
     }
     const double factor = std::fabs(e->ForceFactor);
-    if (columns) {
-        // In the order j, b of the sums by node below.
-        for (int h = 0; 4 * h < e->TotalVertex; ++h)
-            for (int a = 0; a < 3; ++a) {
-                Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows i = 4 h + lane
-                for (int32_t j = 0; j < e->TotalVertex; ++j)
-                    for (int b = 0; b < 3; ++b)
-                        sum += (Lanes)((Bits)cols.K[j][a][b][h] &
-                                       Bits{keep[j][b][0], keep[j][b][0], keep[j][b][0], keep[j][b][0]});
-                for (int q = 0; q < 4 && 4 * h + q < e->TotalVertex; ++q)
-                    rows[4 * h + q][a] = sum[q] * factor;
-            }
-        return true;
-    }
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         Lanes sum = {0.0, 0.0, 0.0, 0.0};  // rows a in lanes, each summed over j, then b
         for (int32_t j = 0; j < e->TotalVertex; ++j) {

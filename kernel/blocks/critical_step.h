@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct BlockElement;
 
@@ -33,6 +34,17 @@ double Elem_Stiffness_Per_Volume(const BlockElement* elem, double height);
 // nodes' system. False (rows untouched) for an element without valid moduli.
 bool Elem_Stiffness_Row_Sums(const BlockElement* elem, int32_t local, double rows[3]);
 
+// The stiffness of the element shapes one caller formed lately (see Elem_Stiffness_Node_Row_Sums):
+// one for each thread that forms row sums, never shared.
+struct RowSumMemo;
+struct RowSumMemoDeleter {
+    void operator()(RowSumMemo* memo) const;
+};
+using RowSumMemoPtr = std::unique_ptr<RowSumMemo, RowSumMemoDeleter>;
+RowSumMemoPtr Make_Row_Sum_Memo();
+
 // The same for every local node at once (rows[i] those of node i, Max_Elem_Vertex entries), the
-// element's geometry formed once: the same bits as Elem_Stiffness_Row_Sums node by node.
-bool Elem_Stiffness_Node_Row_Sums(const BlockElement* elem, double rows[][3]);
+// element's geometry formed once: the same bits as Elem_Stiffness_Row_Sums node by node. With a
+// memo, an element whose stiffness is formed from the very same inputs (edges, nodes and law, bit
+// for bit) as one of the last few takes it from the memo: the elements of a structured mesh.
+bool Elem_Stiffness_Node_Row_Sums(const BlockElement* elem, double rows[][3], RowSumMemo* memo = nullptr);

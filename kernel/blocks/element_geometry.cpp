@@ -99,6 +99,15 @@ void Face_Centroid_Now(const BlockElement* e, const ElemFace& face, double out[3
     }
 }
 
+// The first axis t1 and the normal n of a 3-D face from its first three nodes.
+inline void Face_Normal_3D(const double* xa, const double* xb, const double* xc, double t1[3], double n[3]) {
+    Unit_Diff(xb, xa, t1);
+    double v[3];
+    Unit_Diff(xc, xb, v);
+    Cross3(t1, v, n);
+    Normalize3(n);
+}
+
 // Builds the face frame from its first nodes; with orient, reverses a face whose normal
 // points towards the element centroid (frame negated, node order and shares reversed).
 bool Build_Face_Frame(const BlockElement* e, ElemFace& face, FaceCold& g, Coords c, bool orient) {
@@ -116,11 +125,7 @@ bool Build_Face_Frame(const BlockElement* e, ElemFace& face, FaceCold& g, Coords
         Normalize3(n);
         for (int j = 0; j < 3; ++j) t2[j] = p[j];
     } else {
-        const double* xc = X(e, face.Nodes[2], c);
-        double v[3];
-        Unit_Diff(xc, xb, v);
-        Cross3(t1, v, n);
-        Normalize3(n);
+        Face_Normal_3D(xa, xb, X(e, face.Nodes[2], c), t1, n);
         Cross3(n, t1, t2);
         Normalize3(t2);
     }
@@ -603,7 +608,11 @@ void Face_Plane_Peek(const ElemFace& face, double centroid[3], double normal[3])
         Face_Centroid_On(e, face, Coords::Reference, centroid);
     else
         centroid[0] = centroid[1] = centroid[2] = 0.0;
-    if (face.RefGeom & Face_Ref_Frame) {
+    if ((face.RefGeom & Face_Ref_Frame) && !e->Is2D()) {
+        double t1[3];  // the frame's normal alone, as Build_Face_Frame forms it
+        Face_Normal_3D(X(e, face.Nodes[0], Coords::Reference), X(e, face.Nodes[1], Coords::Reference),
+                       X(e, face.Nodes[2], Coords::Reference), t1, normal);
+    } else if (face.RefGeom & Face_Ref_Frame) {
         FaceCold frame;
         Build_Face_Frame(e, const_cast<ElemFace&>(face), frame, Coords::Reference, false);
         for (int j = 0; j < 3; ++j) normal[j] = frame.Frame[2][j];

@@ -130,11 +130,16 @@ public:
         const long count = static_cast<long>(Elem_Vector.size());
         rows_.resize(static_cast<std::size_t>(count));
         valid_.assign(static_cast<std::size_t>(count), 0);
-#pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
-        for (long i = 0; i < count; ++i) {
-            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
-            const std::size_t at = static_cast<std::size_t>(i);
-            if (Counts(e)) valid_[at] = Elem_Stiffness_Node_Row_Sums(e, rows_[at].data()) ? 1 : 2;
+#pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+        {
+            const RowSumMemoPtr memo = Make_Row_Sum_Memo();  // the thread's own
+#pragma omp for schedule(static)
+            for (long i = 0; i < count; ++i) {
+                const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
+                const std::size_t at = static_cast<std::size_t>(i);
+                if (Counts(e))
+                    valid_[at] = Elem_Stiffness_Node_Row_Sums(e, rows_[at].data(), memo.get()) ? 1 : 2;
+            }
         }
     }
     // The element's rows for its local node, or null when it adds nothing.

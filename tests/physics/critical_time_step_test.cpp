@@ -7,8 +7,10 @@
 // limit, and not far below it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -308,5 +310,49 @@ TEST_F(CriticalTimeStep, IsotropicSubCellRowsMatchTheFullTensorWithFixedNodes) {
                     EXPECT_GT(iso[i][a], 0.0);
                     EXPECT_NEAR(all[i][a], iso[i][a], 1e-12 * iso[i][a]) << "node " << i << " row " << a;
                 }
+        }
+}
+
+// The memo of element shapes gives the very bits of a fresh formation: on a box of exact unit
+// cubes (every element one shape), on the same box scaled by 0.37 (translated cubes whose edges
+// differ in their last bits), with one element of other moduli, one of another force factor and
+// fixed nodes, walked forwards and backwards with one memo, and after a run of misses.
+TEST_F(CriticalTimeStep, RowSumMemoGivesTheBitsOfAFreshFormation) {
+    for (const double scale : {1.0, 0.37})
+        for (const bool skewed : {false, true}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + (skewed ? " skewed" : ""));
+            Free_All_Elements_And_Nodes();
+            Kelmor_ResetToLoadState();
+            ResetSettingsToLoad();
+            Solid_Cal_Mode = 1;
+            testmesh::MeshBuilder m;
+            m.Hex_Box(4, 3, 3);
+            unsigned seed = 7;
+            for (BlockNode* n = Node_List.first; n; n = n->Next)
+                for (int c = 0; c < 3; ++c) {
+                    seed = seed * 1103515245u + 12345u;
+                    n->Coord()[c] *= scale;
+                    if (skewed && n->Id % 5 == 0) n->Coord()[c] += 0.05 * ((seed >> 16) % 100) / 100.0;
+                }
+            m.Finish();
+            testmesh::MeshBuilder::Elastic(Young, Poisson, Density);
+            std::vector<BlockElement*> elems(Elem_Vector.begin(), Elem_Vector.end());
+            ASSERT_GE(elems.size(), 36u);
+            elems[5]->Shear *= 1.5;
+            elems[7]->ForceFactor = 0.5;
+            elems[9]->Nodes[0]->IfFixVel()[1] = 1;
+            const RowSumMemoPtr memo = Make_Row_Sum_Memo();
+            for (int pass = 0; pass < 3; ++pass) {
+                if (pass == 1) std::reverse(elems.begin(), elems.end());
+                for (const BlockElement* e : elems) {
+                    double fresh[Max_Elem_Vertex][3], kept[Max_Elem_Vertex][3];
+                    ASSERT_TRUE(Elem_Stiffness_Node_Row_Sums(e, fresh));
+                    ASSERT_TRUE(Elem_Stiffness_Node_Row_Sums(e, kept, memo.get()));
+                    for (int32_t i = 0; i < e->TotalVertex; ++i)
+                        for (int a = 0; a < 3; ++a)
+                            ASSERT_EQ(std::memcmp(&fresh[i][a], &kept[i][a], sizeof(double)), 0)
+                                << "element " << e->Id << " node " << i << " row " << a;
+                }
+            }
         }
 }
