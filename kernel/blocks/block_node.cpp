@@ -200,7 +200,14 @@ void Init_All_Node_State() {
 }
 
 void Free_All_Nodes() {
-    Settle_Nodal_Averages();  // from the records as they are
+    // From the records as they are, for the records that stay (made but never linked); when the
+    // list holds every record, the averages go with the nodes unread and are not formed.
+    std::size_t listed = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++listed;
+    if (listed < Node_Average_Slots_Live())
+        Settle_Nodal_Averages();
+    else
+        Drop_Pending_Nodal_Averages();
     for (BlockNode* n = Node_List.first; n;) {
         BlockNode* next = n->Next;
         BlockNode_Delete(n);

@@ -51,6 +51,9 @@ std::vector<NodeAverages>& Store_Vector() {
 
 uint64_t Formations = 0;
 bool Eager_For_Test = false;
+// Prepare_Node_Average_Reads found the averages pending and the adjacency usable: reads gather
+// from Share_Buffer and Adjacency until the next pass or formation.
+bool Reads_Gather = false;
 
 // target[k] += values[k] * scale for the six components.
 inline void Add6(double* target, const double* values, double scale) {
@@ -100,15 +103,18 @@ void Add_Element_To_Nodes(const BlockElement* e, uint8_t what) {
 // Elements of each node by position in Node_Vector, in Elem_Vector order, so that a team of
 // threads can sum each node's averages without atomics and in the same order as one thread.
 // Built when the key of the two vectors and the elements' node pointers changes; the memory is
-// kept between cycles and freed at the load reset.
+// kept between cycles and freed at the load reset. 32-bit positions: a model with more element
+// corners than they count is not usable (its averages are formed element by element).
 struct NodeAdjacency {
     uint64_t key = 0;
     std::ptrdiff_t elemCount = 0, nodeCount = 0;
     bool built = false;
-    bool usable = false;  // every node of every live element is in Node_Vector
-    std::vector<int64_t> start;
-    std::vector<int64_t> elems;
+    bool usable = false;             // every node of every live element is in Node_Vector
+    std::vector<uint32_t> start;     // node j's elements: elems[start[j] .. start[j + 1])
+    std::vector<uint32_t> elems;     // positions in Elem_Vector
+    std::vector<uint32_t> position;  // per average slot: the node's position, No_Position if none
 };
+constexpr uint32_t No_Position = UINT32_MAX;
 NodeAdjacency Adjacency;
 std::vector<uint8_t> Share_Buffer;  // ElemShare of each element of Elem_Vector, renewed every call
 
@@ -138,40 +144,72 @@ uint64_t Topology_Key(uint64_t elementKeySum, std::ptrdiff_t elemCount, BlockNod
 void Build_Adjacency(const BlockElement* const* elems, std::ptrdiff_t elemCount, BlockNode* const* nodes,
                      std::ptrdiff_t nodeCount) {
     NodeAdjacency& adj = Adjacency;
-    adj.usable = true;
-    std::unordered_map<const BlockNode*, int64_t> position;
-    position.reserve(static_cast<std::size_t>(nodeCount));
-    for (std::ptrdiff_t j = 0; j < nodeCount; ++j) position.emplace(nodes[j], j);
-    std::vector<int64_t> nodeOf;
+    adj.usable = false;
+    adj.start.clear();
+    adj.elems.clear();
+    adj.position.clear();
+    if (static_cast<uint64_t>(elemCount) >= No_Position || static_cast<uint64_t>(nodeCount) >= No_Position)
+        return;
+    // Each node's position by its slot; the first of a node listed twice, as a search would find.
+    uint32_t slots = 0;
+    for (std::ptrdiff_t j = 0; j < nodeCount; ++j) slots = std::max(slots, nodes[j]->AverageSlot + 1);
+    adj.position.assign(slots, No_Position);
+    for (std::ptrdiff_t j = 0; j < nodeCount; ++j) {
+        uint32_t& at = adj.position[nodes[j]->AverageSlot];
+        if (at == No_Position) at = static_cast<uint32_t>(j);
+    }
+    const auto positionOf = [&](const BlockNode* n) {
+        if (!n || n->AverageSlot >= adj.position.size()) return No_Position;
+        const uint32_t j = adj.position[n->AverageSlot];
+        return j != No_Position && nodes[j] == n ? j : No_Position;
+    };
+    // Counts of each node's elements, shifted by one, then their running sums.
     adj.start.assign(static_cast<std::size_t>(nodeCount) + 1, 0);
-    for (std::ptrdiff_t i = 0; i < elemCount && adj.usable; ++i) {
+    uint64_t corners = 0;
+    for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
         const BlockElement* e = elems[i];
         if (e->IfUsed != 1) continue;
         for (int32_t a = 0; a < e->TotalVertex; ++a) {
-            const auto it = position.find(e->Nodes[a]);
-            if (it == position.end()) {
-                adj.usable = false;
-                break;
+            const uint32_t j = positionOf(e->Nodes[a]);
+            if (j == No_Position || ++corners >= No_Position) {
+                adj.start.clear();
+                adj.position.clear();
+                return;
             }
-            nodeOf.push_back(it->second);
-            ++adj.start[static_cast<std::size_t>(it->second) + 1];
+            ++adj.start[static_cast<std::size_t>(j) + 1];
         }
     }
-    if (!adj.usable) {
-        adj.start.clear();
-        adj.elems.clear();
-        return;
-    }
     for (std::size_t j = 0; j < static_cast<std::size_t>(nodeCount); ++j) adj.start[j + 1] += adj.start[j];
-    adj.elems.assign(nodeOf.size(), 0);
-    std::vector<int64_t> fill(adj.start.begin(), adj.start.end() - 1);
-    std::size_t k = 0;
+    // Each node's elements in element order: start[j] runs as node j's cursor, then moves back.
+    adj.elems.assign(static_cast<std::size_t>(corners), 0);
     for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
         const BlockElement* e = elems[i];
         if (e->IfUsed != 1) continue;
         for (int32_t a = 0; a < e->TotalVertex; ++a)
-            adj.elems[static_cast<std::size_t>(fill[static_cast<std::size_t>(nodeOf[k++])]++)] = i;
+            adj.elems[adj.start[positionOf(e->Nodes[a])]++] = static_cast<uint32_t>(i);
     }
+    for (std::size_t j = static_cast<std::size_t>(nodeCount); j > 0; --j) adj.start[j] = adj.start[j - 1];
+    adj.start[0] = 0;
+    adj.usable = true;
+}
+
+// The adjacency of the vectors as they are, built when their key changed. False when it is not
+// usable (nothing may gather then).
+bool Current_Adjacency(uint64_t elementKeySum) {
+    BlockNode* const* nodes = Node_Vector.data();
+    const std::ptrdiff_t nodeCount = static_cast<std::ptrdiff_t>(Node_Vector.size());
+    const BlockElement* const* elems = Elem_Vector.data();
+    const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
+    const uint64_t key = Topology_Key(elementKeySum, elemCount, nodes, nodeCount);
+    if (!Adjacency.built || Adjacency.key != key || Adjacency.elemCount != elemCount ||
+        Adjacency.nodeCount != nodeCount) {
+        Build_Adjacency(elems, elemCount, nodes, nodeCount);
+        Adjacency.key = key;
+        Adjacency.elemCount = elemCount;
+        Adjacency.nodeCount = nodeCount;
+        Adjacency.built = true;
+    }
+    return Adjacency.usable;
 }
 
 // Six doubles in three registers of two lanes (the baseline instruction set has them).
@@ -199,12 +237,12 @@ inline void Store_If_Changed(double* target, const double* values, int count) {
 // plastic, user and model-state groups take a second walk over the elements, only where some
 // element gives them.
 KELMOR_AVX2_CLONES void Gather_Node(const BlockNode* n, NodeAverages& out, const BlockElement* const* elems,
-                                    const uint8_t* shares, const int64_t* first, const int64_t* last) {
+                                    const uint8_t* shares, const uint32_t* first, const uint32_t* last) {
     Sum6 strain, stress, delt, plastic, user, modelState;
     if (n->NeighborElemCount() > 0) {
         const double share = 1.0 / static_cast<double>(n->NeighborElemCount());
         uint8_t given = 0;
-        for (const int64_t* k = first; k != last; ++k) {
+        for (const uint32_t* k = first; k != last; ++k) {
             const uint8_t what = shares[*k];
             if (what == Share_None) continue;
             given |= what;
@@ -214,7 +252,7 @@ KELMOR_AVX2_CLONES void Gather_Node(const BlockNode* n, NodeAverages& out, const
             delt.Add(e->DeltStrain, share);
         }
         if (given & (Share_Plastic | Share_User | Share_ModelState))
-            for (const int64_t* k = first; k != last; ++k) {
+            for (const uint32_t* k = first; k != last; ++k) {
                 const uint8_t what = shares[*k];
                 const BlockElement* e = elems[*k];
                 if (what & Share_Plastic) plastic.Add(e->PlasticStrain, share);
@@ -236,6 +274,7 @@ KELMOR_AVX2_CLONES void Gather_Node(const BlockNode* n, NodeAverages& out, const
 }
 
 void Reset_Nodal_Averages_To_Load() {
+    Reads_Gather = false;
     Adjacency = NodeAdjacency{};
     Share_Buffer = std::vector<uint8_t>{};
     nodal_averages_detail::Pending = false;
@@ -246,6 +285,7 @@ void Reset_Nodal_Averages_To_Load() {
 void Begin_Formation() {
     if (Slots().next > nodal_averages_detail::Store_Size) nodal_averages_detail::Grow_For(Slots().next - 1);
     nodal_averages_detail::Pending = false;
+    Reads_Gather = false;
     ++Formations;
 }
 
@@ -284,9 +324,9 @@ kelmor::Team_Parts Node_Parts;
 constexpr long Node_Chunk = 128;
 
 // The element tensors of the first walk, Strain to DeltStrain: 192 bytes, at most four lines.
-inline void Prefetch_Gather_Elements(const BlockElement* const* elems, const int64_t* first,
-                                     const int64_t* last) {
-    for (const int64_t* k = first; k != last; ++k) {
+inline void Prefetch_Gather_Elements(const BlockElement* const* elems, const uint32_t* first,
+                                     const uint32_t* last) {
+    for (const uint32_t* k = first; k != last; ++k) {
         const char* p = reinterpret_cast<const char*>(&elems[*k]->Strain[0]);
         Prefetch(p);
         Prefetch(p + 64);
@@ -308,19 +348,9 @@ bool Gather_All_Nodes(uint64_t elementKeySum, const uint8_t* shares) {
     BlockNode* const* nodes = Node_Vector.data();
     const std::ptrdiff_t nodeCount = static_cast<std::ptrdiff_t>(Node_Vector.size());
     const BlockElement* const* elems = Elem_Vector.data();
-    const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
-    const uint64_t key = Topology_Key(elementKeySum, elemCount, nodes, nodeCount);
-    if (!Adjacency.built || Adjacency.key != key || Adjacency.elemCount != elemCount ||
-        Adjacency.nodeCount != nodeCount) {
-        Build_Adjacency(elems, elemCount, nodes, nodeCount);
-        Adjacency.key = key;
-        Adjacency.elemCount = elemCount;
-        Adjacency.nodeCount = nodeCount;
-        Adjacency.built = true;
-    }
-    if (!Adjacency.usable) return false;
-    const int64_t* start = Adjacency.start.data();
-    const int64_t* adjacent = Adjacency.elems.data();
+    if (!Current_Adjacency(elementKeySum)) return false;
+    const uint32_t* start = Adjacency.start.data();
+    const uint32_t* adjacent = Adjacency.elems.data();
     const auto range = [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
         for (std::ptrdiff_t j = begin; j < end; ++j) {
             if (const std::ptrdiff_t a = j + Ahead_Elements; a < nodeCount)
@@ -361,21 +391,60 @@ void Renew_Nodal_Strain_Stress_From(uint64_t elementKeySum, const uint8_t* share
     Form_By_Elements();
 }
 
-void Renew_Nodal_Strain_Stress() {
-    Begin_Formation();
+namespace {
+
+// Each element's share into Share_Buffer; returns the sum of the element keys.
+uint64_t Find_Element_Shares() {
     const BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
-    if (elemCount > Nodal_Average_Parallel_Min) {
-        uint8_t* shares = Nodal_Share_Buffer(elemCount);
-        uint64_t keySum = 0;
+    uint8_t* shares = Nodal_Share_Buffer(elemCount);
+    uint64_t keySum = 0;
 #pragma omp parallel for schedule(static) reduction(+ : keySum) num_threads(kelmor::Team_Size(static_cast<long>(elemCount), kelmor::Team_Medium_Items))
-        for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
-            keySum += Element_Key(i, elems[i]);
-            shares[i] = Element_Share(elems[i]);
-        }
-        if (Gather_All_Nodes(keySum, shares)) return;
+    for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
+        keySum += Element_Key(i, elems[i]);
+        shares[i] = Element_Share(elems[i]);
+    }
+    return keySum;
+}
+
+}  // namespace
+
+void Renew_Nodal_Strain_Stress() {
+    Begin_Formation();
+    if (static_cast<std::ptrdiff_t>(Elem_Vector.size()) > Nodal_Average_Parallel_Min) {
+        const uint64_t keySum = Find_Element_Shares();
+        if (Gather_All_Nodes(keySum, Share_Buffer.data())) return;
     }
     Form_By_Elements();
+}
+
+void Prepare_Node_Average_Reads() {
+    if (!nodal_averages_detail::Pending || Reads_Gather) return;
+    if (static_cast<std::ptrdiff_t>(Elem_Vector.size()) > Nodal_Average_Parallel_Min &&
+        Current_Adjacency(Find_Element_Shares())) {
+        Reads_Gather = true;
+        return;
+    }
+    Settle_Nodal_Averages();
+}
+
+void Read_Node_Averages(const BlockNode* n, NodeAverages& out) {
+    using namespace nodal_averages_detail;
+    if (!(Reads_Gather && Pending)) {
+        out = Node_Averages(n);
+        return;
+    }
+    const std::vector<uint32_t>& position = Adjacency.position;
+    const uint32_t j = n->AverageSlot < position.size() ? position[n->AverageSlot] : No_Position;
+    if (j == No_Position || Node_Vector[j] != n) {
+        // A node that no formation writes keeps what it holds.
+        out = n->AverageSlot < Store_Size ? Store[n->AverageSlot] : Zero;
+        return;
+    }
+    out = NodeAverages{};
+    const uint32_t* adjacent = Adjacency.elems.data();
+    Gather_Node(n, out, Elem_Vector.data(), Share_Buffer.data(), adjacent + Adjacency.start[j],
+                adjacent + Adjacency.start[j + 1]);
 }
 
 void Settle_Nodal_Averages() {
@@ -383,6 +452,7 @@ void Settle_Nodal_Averages() {
 }
 
 void Mark_Nodal_Averages_Pending() {
+    Reads_Gather = false;
     if (Eager_For_Test)
         Renew_Nodal_Strain_Stress();
     else
@@ -391,6 +461,7 @@ void Mark_Nodal_Averages_Pending() {
 
 void Drop_Pending_Nodal_Averages() {
     nodal_averages_detail::Pending = false;
+    Reads_Gather = false;
 }
 
 uint64_t Nodal_Average_Formations() {
@@ -437,6 +508,7 @@ void Node_Average_Slot_Give(uint32_t slot) {
     // Every path that frees a record while the averages are pending forms them first; were one
     // to miss it, the averages would not be formed over freed records.
     Pending = false;
+    Reads_Gather = false;
     if (--t.live == 0) {
         // No node is left: the store and the slots start afresh.
         t = SlotTable{};

@@ -54,6 +54,15 @@ inline const NodeAverages& Node_Averages(const BlockNode* n);
 // next formation. Engine thread.
 NodeAverages& Node_Averages_For_Store(BlockNode* n);
 
+// Reads of some nodes' averages without forming the store, for a reader that visits the nodes a
+// block at a time: Prepare_Node_Average_Reads (engine thread, outside a team) readies them, and
+// until the element values next change any thread may call Read_Node_Averages, which gives the
+// values that Node_Averages would give (the same bits): gathered from the node's elements while
+// the averages are pending, else copied. Where no gather serves (few elements, nodes outside
+// Node_Vector) the preparation forms the store.
+void Prepare_Node_Average_Reads();
+void Read_Node_Averages(const BlockNode* n, NodeAverages& out);
+
 // Sets every node's Strain, Stress, PlasticStrain, DeltStrain and UserDefNodeValue to the sum
 // over its live elements with a model of the element values divided by NeighborElemCount, now.
 // Above Nodal_Average_Parallel_Min elements each node gathers its sum from its elements in

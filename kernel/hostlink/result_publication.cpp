@@ -246,19 +246,28 @@ void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, c
                                    0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
 }
 
-// The principal stresses of the nodes of the solid rows being published, formed once a node
-// for all the elements around it: three values per nodal average slot. Kept between publications.
-struct NodePrincipal {
-    std::vector<double> values;
-    std::vector<uint8_t> listed;  // per slot: the node is in nodes
+// The averaged values of the nodes of the solid rows being published (a block of rows at a
+// time), read once a node for all the elements around it: stress, strain, plastic strain and the
+// principal stresses. The slot index is kept between publications.
+struct NodeRowValues {
+    static constexpr uint32_t Unlisted = UINT32_MAX;
+    struct Values {
+        double Stress[6];
+        double Strain[6];
+        double PlasticStrain[6];
+        double Principal[3];
+    };
+    std::vector<uint32_t> index;  // per slot: the node's place in nodes and values, or Unlisted
     std::vector<const BlockNode*> nodes;
+    std::vector<Values> values;
 };
-NodePrincipal Node_Principal;
+NodeRowValues Node_Row_Values;
+// Past this many nodes the values of one call are not kept for the next.
+constexpr std::size_t Node_Row_Values_Kept = std::size_t{1} << 16;
 
-// Forms the principal stresses of the nodes of rows [lo, hi), on the team; the nodal averages
-// are settled.
-void Form_Node_Principal(int64_t lo, int64_t hi) {
-    NodePrincipal& c = Node_Principal;
+// Lists the nodes of rows [lo, hi) and reads their values, on the team. Engine thread.
+void Form_Node_Row_Values(int64_t lo, int64_t hi) {
+    NodeRowValues& c = Node_Row_Values;
     c.nodes.clear();
     for (int64_t r = lo; r < hi; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
@@ -266,29 +275,43 @@ void Form_Node_Principal(int64_t lo, int64_t hi) {
         for (int s = 0; s < nodes; ++s) {
             const BlockNode* n = e->Nodes[s];
             const std::size_t slot = n->AverageSlot;
-            if (slot >= c.listed.size()) {
-                c.listed.resize(slot + 1, 0);
-                c.values.resize(3 * (slot + 1));
-            }
-            if (c.listed[slot]) continue;
-            c.listed[slot] = 1;
+            if (slot >= c.index.size()) c.index.resize(slot + 1, NodeRowValues::Unlisted);
+            if (c.index[slot] != NodeRowValues::Unlisted) continue;
+            c.index[slot] = static_cast<uint32_t>(c.nodes.size());
             c.nodes.push_back(n);
         }
     }
+    c.values.resize(c.nodes.size());
+    Prepare_Node_Average_Reads();
     const int64_t count = static_cast<int64_t>(c.nodes.size());
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (int64_t k = 0; k < count; ++k) {
-        const BlockNode* n = c.nodes[static_cast<std::size_t>(k)];
-        double* v = &c.values[3 * static_cast<std::size_t>(n->AverageSlot)];
-        v[0] = v[1] = v[2] = 0.0;
-        Cal_Principal_Values(Node_Averages(n).Stress, v);
+        NodeAverages averages;
+        Read_Node_Averages(c.nodes[static_cast<std::size_t>(k)], averages);
+        NodeRowValues::Values& v = c.values[static_cast<std::size_t>(k)];
+        std::copy_n(averages.Stress, 6, v.Stress);
+        std::copy_n(averages.Strain, 6, v.Strain);
+        std::copy_n(averages.PlasticStrain, 6, v.PlasticStrain);
+        v.Principal[0] = v.Principal[1] = v.Principal[2] = 0.0;
+        Cal_Principal_Values(averages.Stress, v.Principal);
     }
-    for (const BlockNode* n : c.nodes) c.listed[n->AverageSlot] = 0;
 }
 
-const double* Node_Principal_Of(const BlockNode* n) {
-    return &Node_Principal.values[3 * static_cast<std::size_t>(n->AverageSlot)];
+const NodeRowValues::Values& Node_Row_Values_Of(const BlockNode* n) {
+    const NodeRowValues& c = Node_Row_Values;
+    return c.values[c.index[n->AverageSlot]];
+}
+
+// Unlists the nodes of the last Form_Node_Row_Values.
+void Release_Node_Row_Values() {
+    NodeRowValues& c = Node_Row_Values;
+    for (const BlockNode* n : c.nodes) c.index[n->AverageSlot] = NodeRowValues::Unlisted;
+    c.nodes.clear();
+    if (c.values.capacity() > Node_Row_Values_Kept) {
+        std::vector<const BlockNode*>().swap(c.nodes);
+        std::vector<NodeRowValues::Values>().swap(c.values);
+    }
 }
 
 // Walks the links in upload order: fn(link, host row).
@@ -383,10 +406,9 @@ int Fill_Block_Results() {
     const int64_t rows = SolidRows(b.Rows);
     const bool joints = Spring_List.first && b.JFailure;
 
-    Settle_Nodal_Averages();  // read on the team below
     int64_t lo = 0, hi = 0;
     Clip_To_Rows(0, rows, lo, hi);
-    Form_Node_Principal(lo, hi);
+    Form_Node_Row_Values(lo, hi);
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
     for (int64_t r = lo; r < hi; ++r) {
@@ -395,9 +417,9 @@ int Fill_Block_Results() {
         const int nodes = std::min(e->TotalVertex, 8);
         for (int s = 0; s < nodes; ++s) {
             const BlockNode* n = e->Nodes[s];
-            const NodeAverages& averages = Node_Averages(n);
+            const NodeRowValues::Values& averages = Node_Row_Values_Of(n);
             WriteNodeLike(b, static_cast<uint64_t>(r), s, n->Motion(), averages.Stress, averages.Strain,
-                          Node_Principal_Of(n));
+                          averages.Principal);
             const double* p = averages.PlasticStrain;
             const double v = p[0] + p[1] + p[2];
             pls->Value(0, s) = v;
@@ -434,6 +456,7 @@ int Fill_Block_Results() {
             }
         }
     }
+    Release_Node_Row_Values();
     return 0;
 }
 

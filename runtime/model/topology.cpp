@@ -1,5 +1,8 @@
 // Topology work-area operations of the runtime model.
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "runtime/model/model.h"
 
@@ -55,23 +58,26 @@ int ZOzi::FindIdenticalNodes(ZOziAux& aux) {
     return 0;
 }
 
-int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
-    const std::size_t elemCount = m_aElems.size();
-    const std::size_t nodeCount = m_aNodes.size();
-    for (auto* masks : {&aux.m_aHiddenFace, &aux.m_aDrawFace, &aux.m_aElemFlag, &aux.m_aNodeSide,
-                        &aux.m_aElemCut, &aux.m_aElemShow})
-        masks->assign(elemCount, 0);
-    aux.m_aFaces.clear();
-    // The records listed under each smallest node, in the order listed: a chain through
-    // nextAtNode from firstAtNode to lastAtNode (None ends it), in flat arrays.
-    constexpr std::size_t None = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> firstAtNode(nodeCount, None), lastAtNode(nodeCount, None), nextAtNode;
+namespace {
 
-    auto is3D = [this](std::uint32_t e) { return m_aElems[e]->GetDim() == 3; };
-    auto group = [this](std::uint32_t e) { return m_aElems[e]->GetGroupNo(); };
+// The face records of FindIdenticalFacesByGrp, with the chains of the records listed under each
+// smallest node in flat arrays of Index (32 bits where the face count fits).
+template <class Index>
+void MatchFaces(const ZOzi& model, ZOziAux& aux, std::size_t faceBound) {
+    const std::size_t elemCount = model.m_aElems.size();
+    const std::size_t nodeCount = model.m_aNodes.size();
+    // The records listed under each smallest node, in the order listed: a chain through
+    // nextAtNode from firstAtNode to lastAtNode (None ends it).
+    constexpr Index None = static_cast<Index>(-1);
+    std::vector<Index> firstAtNode(nodeCount, None), lastAtNode(nodeCount, None), nextAtNode;
+    nextAtNode.reserve(faceBound);
+    std::deque<CFaceInfo>& faces = aux.m_aFaces;
+
+    auto is3D = [&model](std::uint32_t e) { return model.m_aElems[e]->GetDim() == 3; };
+    auto group = [&model](std::uint32_t e) { return model.m_aElems[e]->GetGroupNo(); };
 
     for (std::size_t i = 0; i < elemCount; ++i) {
-        CVirtualElem* elem = m_aElems[i];
+        CVirtualElem* elem = model.m_aElems[i];
         if (!elem) continue;
         const std::uint32_t ei = static_cast<std::uint32_t>(i);
         const unsigned* nodes = elem->GetNode();
@@ -101,14 +107,14 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
 
             // b. The first equal record listed under the smallest node.
             const std::size_t at = static_cast<std::size_t>(rec.m_aiNode[0]);
-            std::size_t found = firstAtNode[at];
-            while (found != None && !SameFace(rec, aux.m_aFaces[found])) found = nextAtNode[found];
+            Index found = firstAtNode[at];
+            while (found != None && !SameFace(rec, faces[found])) found = nextAtNode[found];
             if (found == None) {
                 // f. A new single face, listed last.
                 rec.m_cKind = 1;
-                const std::size_t index = aux.m_aFaces.size();
-                aux.m_aFaces.push_back(rec);
-                nextAtNode.resize(index + 1, None);
+                const Index index = static_cast<Index>(faces.size());
+                faces.push_back(rec);
+                nextAtNode.resize(static_cast<std::size_t>(index) + 1, None);
                 if (lastAtNode[at] == None)
                     firstAtNode[at] = index;
                 else
@@ -116,14 +122,14 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
                 lastAtNode[at] = index;
                 continue;
             }
-            CFaceInfo& s = aux.m_aFaces[found];
+            CFaceInfo& s = faces[found];
             const CNodePos other = s.m_oFirst;
             const bool sameGroup = group(ei) == group(other.m_uElem);
             if (rec.m_cCount < s.m_cCount) {
                 // c. A smaller face against a larger one: a pair record of its own.
                 rec.m_cKind = 2;
                 rec.m_oSecond = other;
-                aux.m_aFaces.push_back(rec);
+                faces.push_back(rec);
                 if (sameGroup && is3D(ei)) SetBit(aux.m_aHiddenFace, side);
             } else if (s.m_cCount < rec.m_cCount) {
                 // d. The stored face is the smaller one: it pairs, the new face takes its place.
@@ -132,14 +138,14 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
                 if (sameGroup && is3D(other.m_uElem)) SetBit(aux.m_aHiddenFace, other);
                 // It keeps the stored face's place in the list.
                 rec.m_cKind = 1;
-                const std::size_t index = aux.m_aFaces.size();
-                aux.m_aFaces.push_back(rec);
-                nextAtNode.resize(index + 1, None);
+                const Index index = static_cast<Index>(faces.size());
+                faces.push_back(rec);
+                nextAtNode.resize(static_cast<std::size_t>(index) + 1, None);
                 nextAtNode[index] = nextAtNode[found];
                 if (firstAtNode[at] == found) firstAtNode[at] = index;
                 if (lastAtNode[at] == found) lastAtNode[at] = index;
                 // The record before the stored one now points to the new one.
-                for (std::size_t k = firstAtNode[at]; k != None && k != index; k = nextAtNode[k])
+                for (Index k = firstAtNode[at]; k != None && k != index; k = nextAtNode[k])
                     if (nextAtNode[k] == found) {
                         nextAtNode[k] = index;
                         break;
@@ -156,7 +162,25 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
         }
     }
     // The records stay with the model: no room beyond them.
-    aux.m_aFaces.shrink_to_fit();
+    faces.shrink_to_fit();
+}
+
+}  // namespace
+
+int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
+    const std::size_t elemCount = m_aElems.size();
+    for (auto* masks : {&aux.m_aHiddenFace, &aux.m_aDrawFace, &aux.m_aElemFlag, &aux.m_aNodeSide,
+                        &aux.m_aElemCut, &aux.m_aElemShow})
+        masks->assign(elemCount, 0);
+    // The records of an earlier mesh go before the new ones are made.
+    std::deque<CFaceInfo>().swap(aux.m_aFaces);
+    std::size_t faceBound = 0;
+    for (const CVirtualElem* elem : m_aElems)
+        if (elem) faceBound += elem->GetFaceCount();
+    if (faceBound < static_cast<std::size_t>(UINT32_MAX))
+        MatchFaces<std::uint32_t>(*this, aux, faceBound);
+    else
+        MatchFaces<std::size_t>(*this, aux, faceBound);
     return 0;
 }
 

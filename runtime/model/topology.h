@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct CFaceInfo {
 class ZOziAux {
 public:
     std::vector<CNodePosArray> m_aNodeElems;  // per node: (element, local node) in element order
-    std::vector<CFaceInfo> m_aFaces;          // in discovery order
+    std::deque<CFaceInfo> m_aFaces;           // in discovery order, in blocks that never move
     std::vector<std::uint8_t> m_aHiddenFace;  // per element: bit f, face f lies inside a group
     std::vector<std::uint8_t> m_aDrawFace;    // per element: bit f, face f (particle f) is drawn
     std::vector<std::uint8_t> m_aElemFlag;    // per element: compared across face pairs

@@ -175,6 +175,48 @@ TEST_F(LazyAverages, ARunThatReadsNoneFormsNoneAndHoldsNoStore) {
     EXPECT_EQ(Nodal_Average_Formations(), before + 2);
 }
 
+// Reads of single nodes while the averages are pending gather them as a formation would, bit for
+// bit, without forming the store; a change of the elements after them ends the gathering reads.
+TEST_F(LazyAverages, NodeReadsGiveTheFormedValuesWithoutFormingTheStore) {
+    for (const int threads : {1, 4}) {
+        for (const int nx : {12, 3}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, " << nx);
+            const std::vector<double> eager = Run(nx, 8, 6, threads, true);
+            Build(nx, 8, 6);
+            omp_set_num_threads(threads);
+            for (int c = 0; c < 3; ++c) Dyna_Solver();
+            const bool gathers = Elem_Vector.size() > static_cast<std::size_t>(Nodal_Average_Parallel_Min);
+            const uint64_t before = Nodal_Average_Formations();
+            const std::size_t held = Nodal_Average_Store_Bytes();
+            std::vector<double> read;
+            for (int pass = 0; pass < 2; ++pass) {  // a second preparation in the same pass changes nothing
+                Prepare_Node_Average_Reads();
+                read.clear();
+                for (const BlockNode* n : Node_Vector) {
+                    NodeAverages a;
+                    Read_Node_Averages(n, a);
+                    const double* v = reinterpret_cast<const double*>(&a);
+                    read.insert(read.end(), v, v + sizeof(NodeAverages) / sizeof(double));
+                }
+                EXPECT_TRUE(Same_Bits(read, eager));
+            }
+            EXPECT_EQ(Nodal_Average_Formations(), before + (gathers ? 0 : 1));
+            if (gathers) {
+                EXPECT_EQ(Nodal_Average_Store_Bytes(), held);
+                EXPECT_TRUE(Nodal_Averages_Pending());
+            }
+            // The store formed later holds the same values; a change then reads through the store.
+            EXPECT_TRUE(Same_Bits(Read_All(), eager));
+            ASSERT_EQ(SetElementValue(7, "Stress", 3, 5e7), 0);
+            Renew_Nodal_Strain_Stress();
+            Prepare_Node_Average_Reads();
+            NodeAverages a;
+            Read_Node_Averages(Elem_Vector[6]->Nodes[0], a);
+            EXPECT_EQ(std::memcmp(&a, &Node_Averages(Elem_Vector[6]->Nodes[0]), sizeof a), 0);
+        }
+    }
+}
+
 // Every record holds a slot; new nodes read zeros, and the store goes with the last node.
 TEST_F(LazyAverages, NodesComeAndGoWithTheirSlots) {
     mesh.reset();
