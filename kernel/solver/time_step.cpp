@@ -189,21 +189,26 @@ struct Input_Hash {
     }
 };
 
-// The elements' row sums at every node of Node_Vector (summed in NeighborElems order), kept
-// with the hash of what they are formed from: the elements' moduli, laws, topology and nodes, and
-// the nodes' coordinates, fixities and element lists. Under small displacements the coordinates
-// stay, so a step computed again (each run start with Auto_Cal_TimeStep, the virtual masses)
-// takes them as they are.
+// The elements' row sums at every node of Node_Vector (summed in NeighborElems order), and while
+// If_Cal_Rayleigh is 1 the dashpots of the elements' Rayleigh damping there (Node_Row_Sum), kept
+// with the hash of what they are formed from: the elements' moduli, laws, topology and nodes (and
+// damping coefficients, densities and volumes), and the nodes' coordinates, fixities and element
+// lists. Under small displacements the coordinates stay, so a step computed again (each run start
+// with Auto_Cal_TimeStep, the virtual masses) takes them as they are.
 class NodeElemRows {
 public:
-    // The node's element rows: from the table when it holds the node, else formed here.
-    void Of(const BlockNode* n, double rows[3]) const {
+    // The node's element rows (and with `dashpots` its Rayleigh dashpots): from the table when it
+    // holds the node, else formed here.
+    void Of(const BlockNode* n, double rows[3], double* dashpots = nullptr) const {
         const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
-        if (n && at < rows_.size() && at < Node_Vector.size() && Node_Vector[at] == n) {
+        if (n && at < rows_.size() && at < Node_Vector.size() && Node_Vector[at] == n &&
+            (!dashpots || dashpots_.size() == rows_.size())) {
             for (int a = 0; a < 3; ++a) rows[a] = rows_[at][a];
+            if (dashpots)
+                for (int a = 0; a < 3; ++a) dashpots[a] = dashpots_[at][a];
             return;
         }
-        Form(nullptr, n, rows);
+        Form(nullptr, n, rows, dashpots);
     }
     // Renews the table when its inputs changed.
     static const NodeElemRows& Current() {
@@ -215,13 +220,17 @@ public:
         const ElemRowSums elems;
         const long count = static_cast<long>(Node_Vector.size());
         table.rows_.assign(Node_Vector.size(), {0.0, 0.0, 0.0});
+        const bool rayleigh = If_Cal_Rayleigh == 1;
+        table.dashpots_.assign(rayleigh ? Node_Vector.size() : 0, {0.0, 0.0, 0.0});
         int listed = 1;
 #pragma omp parallel for schedule(static) reduction(min       \
                                                     : listed) \
     num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
         for (long i = 0; i < count; ++i) {
             const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
-            if (n && !Form(&elems, n, table.rows_[static_cast<std::size_t>(i)].data())) listed = 0;
+            const std::size_t at = static_cast<std::size_t>(i);
+            if (n && !Form(&elems, n, table.rows_[at].data(), rayleigh ? table.dashpots_[at].data() : nullptr))
+                listed = 0;
         }
         // An element outside Elem_Vector, or a node of one outside Node_Vector, is not in the hash:
         // then the rows are not kept.
@@ -231,9 +240,13 @@ public:
     }
 
 private:
-    // The node's sums over its counted elements; false when one lies outside Elem_Vector.
-    static bool Form(const ElemRowSums* elems, const BlockNode* n, double rows[3]) {
+    // The node's sums over its counted elements; false when one lies outside Elem_Vector. The
+    // damping stress is beta times the elastic stress of the strain rate, so an element's dashpot
+    // is beta times its row (without its ForceFactor, which the damping pass does not apply) plus
+    // its mass part alpha Density Volume / TotalVertex.
+    static bool Form(const ElemRowSums* elems, const BlockNode* n, double rows[3], double* dashpots) {
         rows[0] = rows[1] = rows[2] = 0.0;
+        if (dashpots) dashpots[0] = dashpots[1] = dashpots[2] = 0.0;
         bool listed = true;
         for (const NodeElemRef& ref : n->NeighborElems) {
             const BlockElement* e = ref.Elem;
@@ -247,12 +260,20 @@ private:
             }
             if (!r) continue;
             for (int a = 0; a < 3; ++a) rows[a] += r[a];
+            if (!dashpots || !Rayleigh_Coefficients_Set(e)) continue;
+            const double factor = std::fabs(e->ForceFactor);
+            const double beta = factor > 0.0 ? e->RayleighDampK / factor : 0.0;
+            const double massPart =
+                e->TotalVertex > 0 ? e->RayleighDampM * e->Density * e->Volume / e->TotalVertex : 0.0;
+            for (int a = 0; a < 3; ++a) dashpots[a] += beta * r[a] + std::fabs(massPart);
         }
         return listed;
     }
     static uint64_t Inputs(bool& hashed) {
         Input_Hash h;
         h.Add(Solid_Cal_Mode);
+        const bool rayleigh = If_Cal_Rayleigh == 1;
+        h.Add(rayleigh);
         for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
         for (const BlockElement* e : Elem_Vector) {
             h.Add(e);
@@ -271,6 +292,12 @@ private:
             h.Add(e->MatCold().Bulk0);
             h.Add(e->MatCold().Shear0);
             h.Add(Elem_Cold(e).TransIsoMatNo);
+            if (rayleigh) {
+                h.Add(e->RayleighDampK);
+                h.Add(e->RayleighDampM);
+                h.Add(e->Density);
+                h.Add(e->Volume);
+            }
             if (!e->Nodes) continue;
             for (int32_t i = 0; i < e->TotalVertex; ++i) {
                 const BlockNode* n = e->Nodes[i];
@@ -299,7 +326,8 @@ private:
 
     uint64_t inputs_ = 0;
     bool valid_ = false;
-    std::vector<std::array<double, 3>> rows_;  // by position in Node_Vector
+    std::vector<std::array<double, 3>> rows_;      // by position in Node_Vector
+    std::vector<std::array<double, 3>> dashpots_;  // the same, while If_Cal_Rayleigh is 1; else empty
 };
 
 // The critical heights (Elem_Critical_Height) of the live elements of Elem_Vector, by position,
@@ -379,27 +407,12 @@ private:
 // The largest row sum over the node's free directions of the absolute stiffness entries acting on
 // it: its live modelled elements' (in NeighborElems order) and the springs' share `extra`. 0 for
 // a node without a free direction. With `rayleigh` given, it also receives the dashpot of the
-// elements' Rayleigh damping at the node (while If_Cal_Rayleigh is 1), the largest over the free
-// directions: the damping stress is beta times the elastic stress of the strain rate, so an
-// element adds beta times its row (without its ForceFactor, which the damping pass does not
-// apply), and its mass part alpha Density Volume / TotalVertex. The dashpots take each element's
-// own rows, formed here: the table holds the sums only.
+// elements' Rayleigh damping at the node (while If_Cal_Rayleigh is 1; NodeElemRows::Form), the
+// largest over the free directions.
 double Node_Row_Sum(const NodeElemRows& elems, const BlockNode* n, double extra, double* rayleigh = nullptr) {
     double rows[3];
-    elems.Of(n, rows);
     double dashpots[3] = {0.0, 0.0, 0.0};
-    if (rayleigh && If_Cal_Rayleigh == 1)
-        for (const NodeElemRef& ref : n->NeighborElems) {
-            const BlockElement* e = ref.Elem;
-            if (!ElemRowSums::Counts(e) || !Rayleigh_Coefficients_Set(e)) continue;
-            double r[3];
-            if (!Elem_Stiffness_Row_Sums(e, ref.LocalIndex, r)) continue;
-            const double factor = std::fabs(e->ForceFactor);
-            const double beta = factor > 0.0 ? e->RayleighDampK / factor : 0.0;
-            const double massPart =
-                e->TotalVertex > 0 ? e->RayleighDampM * e->Density * e->Volume / e->TotalVertex : 0.0;
-            for (int a = 0; a < 3; ++a) dashpots[a] += beta * r[a] + std::fabs(massPart);
-        }
+    elems.Of(n, rows, rayleigh && If_Cal_Rayleigh == 1 ? dashpots : nullptr);
     double largest = 0.0;
     double dashpot = 0.0;
     for (int a = 0; a < 3; ++a) {
