@@ -62,9 +62,10 @@ thread_local uint8_t* Pass_Force_Given = nullptr;
 }
 
 // Element forces on a team: each product rounded as the slot that the gather adds would hold it.
+// Out of line, so that the one-thread code of the callers stays as it is.
 template <int Stride>
-inline void Add_Forces_On_Team(const Team_Element_Target& t, double factor, int32_t nv,
-                               const double (*force)[Stride], NodeMotion* const* motion) {
+[[gnu::noinline]] void Add_Forces_On_Team(const Team_Element_Target& t, double factor, int32_t nv,
+                                          const double (*force)[Stride], NodeMotion* const* motion) {
     double* border = t.Border;
     for (int32_t a = 0; a < nv; ++a) {
         double f0 = force[a][0] * factor, f1 = force[a][1] * factor, f2 = force[a][2] * factor;
@@ -115,7 +116,8 @@ inline void Traction(const double s[6], const double n[3], double t[3]) {
 // Adds the element's node forces into its nodes' motion records (kept from the gather), or, in a
 // team's pass, where its Team_Element_Target says.
 template <int Stride>
-inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride], NodeMotion* const* motion) {
+[[gnu::always_inline]] inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride],
+                                                       NodeMotion* const* motion) {
     const double factor = e->ForceFactor;
     const int32_t nv = e->TotalVertex;
     if (const Team_Element_Target* team = Pass_Team) {
