@@ -13,7 +13,9 @@
 //   the part's own nodes straight into them, as long as the owner's chunks follow each other from
 //   the part's start; the chunks after that (another thread took one) keep their own nodes' forces
 //   in the claiming thread's chunk buffer, added in element order after the loop. Border nodes
-//   always go through compact slots (three doubles a border vertex).
+//   always go through compact slots (three doubles a border vertex). An element adds straight
+//   into a node only on a plan that holds for the elements as the pass finds them, so the key
+//   is summed over Elem_Vector before the pass, not in it.
 //
 // Ownership: the slots, the chunk buffers and the plan (bytes per element, the border slots and
 // map) are this file's, kept between cycles (they grow with the model) and freed at the load
