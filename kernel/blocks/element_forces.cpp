@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -39,10 +40,58 @@ void Reset_Element_Force_State_To_Load() {
 
 namespace {
 
-// The slots of the element that the calling thread works on in a team's pass: its node forces
-// go there, not into the shared nodes, and the gather adds them after the pass (null outside).
-thread_local double* Pass_Force_Slots = nullptr;
+// Where the element that the calling thread works on in a team's pass puts its node forces
+// (TeamForceTargets, element_node_sums.h): the forces on its own part's nodes straight into them,
+// or into Kept when its chunk keeps them for after the loop; those on border nodes into its
+// border slots. Null outside a team's pass.
+struct Team_Element_Target {
+    double* Border = nullptr;  // its border vertices' slots, in vertex order
+    double* Kept = nullptr;    // its own vertices' forces at 3 a, or null
+    unsigned Own = 0, Border_Mask = 0;
+};
+thread_local Team_Element_Target* Pass_Team = nullptr;
 thread_local uint8_t* Pass_Force_Given = nullptr;
+
+// The value as computed, not fused with an addition that follows (slots hold rounded products).
+[[gnu::always_inline]] inline void Keep_Rounded(double& v) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm("" : "+x"(v));
+#else
+    asm("" : "+r"(v));
+#endif
+}
+
+// Element forces on a team: each product rounded as the slot that the gather adds would hold it.
+// Out of line, so that the one-thread code of the callers stays as it is.
+template <int Stride>
+[[gnu::noinline]] void Add_Forces_On_Team(const Team_Element_Target& t, double factor, int32_t nv,
+                                          const double (*force)[Stride], NodeMotion* const* motion) {
+    double* border = t.Border;
+    for (int32_t a = 0; a < nv; ++a) {
+        double f0 = force[a][0] * factor, f1 = force[a][1] * factor, f2 = force[a][2] * factor;
+        const unsigned bit = 1u << a;
+        if (t.Own & bit) {
+            if (double* kept = t.Kept) {
+                kept[3 * a] = f0;
+                kept[3 * a + 1] = f1;
+                kept[3 * a + 2] = f2;
+            } else {
+                Keep_Rounded(f0);
+                Keep_Rounded(f1);
+                Keep_Rounded(f2);
+                double* target = motion[a]->InternalForce;
+                target[0] += f0;
+                target[1] += f1;
+                target[2] += f2;
+            }
+        } else if (t.Border_Mask & bit) {
+            border[0] = f0;
+            border[1] = f1;
+            border[2] = f2;
+            border += 3;
+        }
+    }
+}
 
 inline void Zero6(double* t) {
     for (int i = 0; i < 6; ++i) t[i] = 0.0;
@@ -65,17 +114,14 @@ inline void Traction(const double s[6], const double n[3], double t[3]) {
 }
 
 // Adds the element's node forces into its nodes' motion records (kept from the gather), or, in a
-// team's pass, writes them into the element's slots for the gather.
+// team's pass, where its Team_Element_Target says.
 template <int Stride>
-inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride], NodeMotion* const* motion) {
+[[gnu::always_inline]] inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride],
+                                                       NodeMotion* const* motion) {
     const double factor = e->ForceFactor;
     const int32_t nv = e->TotalVertex;
-    if (double* slots = Pass_Force_Slots) {
-        for (int32_t a = 0; a < nv; ++a) {
-            slots[3 * a] = force[a][0] * factor;
-            slots[3 * a + 1] = force[a][1] * factor;
-            slots[3 * a + 2] = force[a][2] * factor;
-        }
+    if (const Team_Element_Target* team = Pass_Team) {
+        Add_Forces_On_Team(*team, factor, nv, force, motion);
         *Pass_Force_Given |= Slot_Given;
         return;
     }
@@ -845,6 +891,21 @@ constexpr int Hot_Record_Lines = 7;  // the fields the pass reads every cycle
 kelmor::Team_Parts Element_Parts;
 constexpr long Element_Chunk = 64;
 
+// A team's pass, per static part: where the next chunk of the part's owner must start for its
+// forces to go straight into the part's own nodes (the owner's chunks so far followed each other
+// from the part's start). Written by the owner only.
+struct alignas(64) Part_Cursor {
+    long Value = 0;
+};
+std::vector<Part_Cursor> Direct_Next;
+
+// The static part (kelmor::Static_Part of count items in `parts`) that holds item i.
+inline long Part_Of(long i, long count, int parts) {
+    const long chunk = count / parts, extra = count % parts;
+    const long big = extra * (chunk + 1);
+    return i < big ? i / (chunk + 1) : extra + (i - big) / chunk;
+}
+
 inline void Prefetch_Element_Record(const BlockElement* e) {
     if (!e) return;
     const char* p = reinterpret_cast<const char*>(e);
@@ -880,41 +941,72 @@ void Cal_Block_Force() {
     BlockElement* const* elems = Elem_Vector.data();
     // Averages of the last pass that nobody read: this pass replaces them.
     Drop_Pending_Nodal_Averages();
-    uint64_t keySum = 0;
     const bool subCellMode = Solid_Cal_Mode == 1;
-    // A team writes the node forces into per-element slots, which the nodes then gather in
-    // element order: the sums do not depend on which thread took which element.
+    // A team adds the forces on each part's own nodes in element order on the part's owner, and
+    // keeps the others for after the loop (element_node_sums.h): the sums do not depend on which
+    // thread took which element.
     const bool parallel = count > Elem_Force_Parallel_Min;
     const bool team = parallel && omp_get_max_threads() > 1;
-    ElementForceSlots slots = team ? Element_Force_Slots(count) : ElementForceSlots{};
-    const bool keyed = team;
-    // The elements [begin, end), their keys added to key.
-    const auto range = [&](long begin, long end, uint64_t& key) {
+    const TeamForceTargets targets = team ? Begin_Team_Element_Forces(Element_Chunk) : TeamForceTargets{};
+    const int parts = targets.Parts;
+    if (team && Direct_Next.size() < static_cast<std::size_t>(parts))
+        Direct_Next.resize(static_cast<std::size_t>(parts));
+    // The elements [begin, end), a chunk of one part; on a team, by thread `thread`, which owns
+    // the parts [firstPart, lastPart).
+    const auto range = [&](long begin, long end, Team_Element_Target& target, int thread, long firstPart,
+                           long lastPart) {
+        double* kept = nullptr;
+        if (team) {
+            const long p = Part_Of(begin, count, parts);
+            long& next = Direct_Next[static_cast<std::size_t>(p)].Value;
+            if (p >= firstPart && p < lastPart && begin == next)
+                next = end;
+            else
+                kept = Team_Chunk_Forces(thread, begin, end);
+        }
         for (long i = begin; i < end; ++i) {
             if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
             if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays], subCellMode);
             if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
             BlockElement* e = elems[i];
             if (team) {
-                Pass_Force_Slots = slots.Forces + i * slots.Stride;
-                Pass_Force_Given = slots.Given + i;
+                target.Own = targets.Own[i];
+                target.Border_Mask = targets.Border[i];
+                target.Border = targets.BorderForces + 3 * static_cast<long>(targets.BorderStart[i]);
+                target.Kept = kept ? kept + (i - begin) * targets.Stride : nullptr;
+                Pass_Force_Given = targets.Given + i;
                 *Pass_Force_Given = 0;
             }
             Elem_Force_Step(e);
-            if (keyed) key += Nodal_Element_Key(i, e);
         }
     };
     // A team shares the loop out by static parts, each thread's own first, in chunks: each keeps
     // mostly to its own elements and nodes, and none waits for a slower one (kelmor::Team_Parts).
     const uint64_t walk = Element_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
-#pragma omp parallel reduction(+ : keySum) num_threads(parallel ? kelmor::Team_Size(count, kelmor::Team_Heavy_Items) : 1)
+#pragma omp parallel num_threads(parallel ? kelmor::Team_Size(count, kelmor::Team_Heavy_Items) : 1)
     {
-        Element_Parts.Share(count, walk, Element_Chunk, [&](long from, long to) { range(from, to, keySum); });
-        Pass_Force_Slots = nullptr;
+        Team_Element_Target target;
+        if (team) {
+            const int thread = omp_get_thread_num();
+            long first, last;
+            kelmor::Static_Part(parts, omp_get_num_threads(), thread, &first, &last);
+            for (long p = first; p < last; ++p) {
+                long begin, end;
+                kelmor::Static_Part(count, parts, static_cast<int>(p), &begin, &end);
+                Direct_Next[static_cast<std::size_t>(p)].Value = begin;
+            }
+            Pass_Team = &target;
+            Element_Parts.Share(count, parts, walk, Element_Chunk,
+                                [&](long from, long to) { range(from, to, target, thread, first, last); });
+        } else {
+            Element_Parts.Share(count, walk, Element_Chunk,
+                                [&](long from, long to) { range(from, to, target, 0, 0, 0); });
+        }
+        Pass_Team = nullptr;
         Pass_Force_Given = nullptr;
     }
-    if (team) Gather_Element_Force_Slots(keySum, slots);
-    if (team && Elem_Out_Kill.StopOn) Count_Out_Of_Range_Masses(elems, count, slots.Given);
+    if (team) End_Team_Element_Forces(targets);
+    if (team && Elem_Out_Kill.StopOn) Count_Out_Of_Range_Masses(elems, count, targets.Given);
     Kernel_Flush_Queued_Messages();
 
     const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();

@@ -2,8 +2,9 @@
 // increments -> constitutive update by model code -> node forces. One pass per cycle over
 // Elem_Vector on the OpenMP workers; each element is handled by one worker, which writes only
 // that element, its sub-cells and its face springs. Its node forces go into the nodes'
-// InternalForce: on one thread directly, on a team through the element's slots, which the nodes
-// gather in element order after the loop (element_node_sums.h).
+// InternalForce: on one thread directly, on a team in the same order per node: the forces on a
+// part's own nodes straight from the part's owner, the rest through slots that the nodes gather
+// after the loop (element_node_sums.h).
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,25 @@
-// Node forces of the element passes on a team of threads, summed in a fixed order: each element
-// writes its node forces into its own slots, then every node adds the slots of its elements in
-// Elem_Vector order, whichever thread took which element. The gather cuts Elem_Vector into static
-// parts: a node used by one part's elements alone takes their slots as that part is walked in
-// order, a node used by several parts gathers its slots through a map (kelmor::Node_Gather), so
-// the map holds only the nodes on the parts' borders.
+// Node forces of the element passes on a team of threads, summed in a fixed order: every node
+// adds the forces of its elements in Elem_Vector order onto the value it had before the pass,
+// whichever thread took which element. The plan cuts Elem_Vector into static parts (one per
+// thread of omp_get_max_threads()): a node used by one part's elements alone (its own node) takes
+// their forces in that part's order, a node used by several parts (a border node) gathers its
+// slots through a map (kelmor::Node_Gather), so the map holds only the nodes on the parts' borders.
 //
-// Ownership: the slots and the gather's plan (a byte per element and the border map) are this
-// file's, kept between cycles (they grow with the model) and freed at the load reset; the plan is
-// made again when the elements' key or the thread count changes.
+// Two forms:
+// - Full slots (Element_Force_Slots, Gather_Element_Force_Slots): each element writes all its
+//   node forces into its own slots; the gather adds them after the loop.
+// - The element force pass (Begin_Team_Element_Forces .. End_Team_Element_Forces): the pass takes
+//   each part's elements in order on the thread that owns the part, and those add their forces on
+//   the part's own nodes straight into them, as long as the owner's chunks follow each other from
+//   the part's start; the chunks after that (another thread took one) keep their own nodes' forces
+//   in the claiming thread's chunk buffer, added in element order after the loop. Border nodes
+//   always go through compact slots (three doubles a border vertex). An element adds straight
+//   into a node only on a plan that holds for the elements as the pass finds them, so the key
+//   is summed over Elem_Vector before the pass, not in it.
+//
+// Ownership: the slots, the chunk buffers and the plan (bytes per element, the border slots and
+// map) are this file's, kept between cycles (they grow with the model) and freed at the load
+// reset; the plan is made again when the elements' key or the thread count changes.
 #pragma once
 
 #include <cstdint>
@@ -38,3 +50,34 @@ ElementForceSlots Element_Force_Slots(long count);
 // the workers. elementKeySum is the sum over Elem_Vector of Nodal_Element_Key(position,
 // element), taken in the pass, with the elements as the pass left them.
 void Gather_Element_Force_Slots(uint64_t elementKeySum, const ElementForceSlots& slots);
+
+// Where a team's element force pass puts element i's node forces: vertex a with bit a of Own[i]
+// on a node of its part's own (straight into it, or into the chunk buffer), with bit a of
+// Border[i] on a border node (its slot: BorderForces + 3 (BorderStart[i] + the border vertices
+// below a)); vertices of neither (no node) take nothing. Given as in ElementForceSlots.
+struct TeamForceTargets {
+    const uint8_t* Own = nullptr;
+    const uint8_t* Border = nullptr;
+    const uint32_t* BorderStart = nullptr;
+    double* BorderForces = nullptr;
+    uint8_t* Given = nullptr;
+    long Count = 0;   // elements of Elem_Vector
+    int Parts = 0;    // static parts of the plan
+    long Stride = 0;  // doubles per element in a chunk buffer (as ElementForceSlots)
+};
+
+// Before the pass's team region, on the engine thread: the plan for Elem_Vector as it is (its key
+// summed on the workers), room in the chunk buffers, the chunk buffers emptied. `chunk` bounds
+// the elements of one call of Team_Chunk_Forces.
+TeamForceTargets Begin_Team_Element_Forces(long chunk);
+
+// In the region, on thread `thread` of the team: room for the forces of elements [from, to)
+// (Stride doubles each, element from first) in the thread's chunk buffer, valid until the
+// thread's next call. Memory running out is noted (End_Team_Element_Forces throws) and a scratch
+// area is given instead.
+double* Team_Chunk_Forces(int thread, long from, long to);
+
+// After the region: the chunk buffers' own-node forces, each part in element order, then the
+// border nodes from their slots; std::bad_alloc, after the direct additions of the pass and
+// nothing more, when a chunk buffer could not grow.
+void End_Team_Element_Forces(const TeamForceTargets& targets);

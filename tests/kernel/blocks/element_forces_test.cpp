@@ -16,6 +16,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/mesh_builder.h"
 
 namespace {
@@ -109,7 +110,9 @@ struct Box_Pass {
 
 enum class Box_Cells { Hexahedra, Tetrahedra, Both };
 
-Box_Pass Box_Pass_On(int threads, Box_Cells cells = Box_Cells::Hexahedra) {
+// The node forces start each cycle from zero, or from values of mixed magnitudes of their own
+// (what other passes added before the element pass), so that a sum taken in another order shows.
+Box_Pass Box_Pass_On(int threads, Box_Cells cells = Box_Cells::Hexahedra, bool startForces = false) {
     testmesh::MeshBuilder box;
     if (cells != Box_Cells::Tetrahedra) box.Hex_Box(8, 6, 6);
     if (cells != Box_Cells::Hexahedra) box.Tet_Box(6, 4, 4);
@@ -131,8 +134,12 @@ Box_Pass Box_Pass_On(int threads, Box_Cells cells = Box_Cells::Hexahedra) {
     }
     omp_set_num_threads(threads);
     for (int cycle = 0; cycle < 2; ++cycle) {
-        for (BlockNode* n : Node_Vector)
-            for (double& f : n->InternalForce()) f = 0.0;
+        for (std::size_t j = 0; j < Node_Vector.size(); ++j)
+            for (int c = 0; c < 3; ++c)
+                Node_Vector[j]->InternalForce()[c] =
+                    startForces
+                        ? std::ldexp(1.0 + 0.37 * static_cast<double>(c), static_cast<int>(j % 29) - 14)
+                        : 0.0;
         Cal_Block_Force();
     }
     Box_Pass out;
@@ -193,6 +200,30 @@ TEST_F(ElementForces, TeamSlotsAreSizedByTheElementTypes) {
             SCOPED_TRACE(threads);
             const Box_Pass team = Box_Pass_On(threads, c.Cells);
             EXPECT_EQ(team.Slot_Stride, c.Stride);
+            ASSERT_EQ(team.Exact.size(), one.Exact.size());
+            EXPECT_EQ(std::memcmp(team.Exact.data(), one.Exact.data(), one.Exact.size() * sizeof(double)), 0);
+            ASSERT_EQ(team.Forces.size(), one.Forces.size());
+            EXPECT_EQ(std::memcmp(team.Forces.data(), one.Forces.data(), one.Forces.size() * sizeof(double)),
+                      0);
+        }
+    }
+}
+
+// A team adds the forces on a part's own nodes as its owner walks the part, and keeps those of
+// chunks that another thread took (or that its owner took after one) for after the loop; on
+// every team size, down to one thread walking all the parts, the node sums are those of one
+// thread in element order, bit for bit, onto node forces that other passes left.
+TEST_F(ElementForces, TeamNodeSumsDoNotDependOnWhichThreadTookAChunk) {
+    struct Free_Threads {
+        ~Free_Threads() { kelmor::Team_Free_Threads = kelmor::Team_Unlimited; }
+    } restore;
+    for (const Box_Cells cells : {Box_Cells::Hexahedra, Box_Cells::Both}) {
+        SCOPED_TRACE(cells == Box_Cells::Both ? "tetrahedra beside hexahedra" : "hexahedra");
+        const Box_Pass one = Box_Pass_On(1, cells, true);
+        for (const int free : {1, 2, 3, 5}) {
+            SCOPED_TRACE(free);
+            kelmor::Team_Free_Threads = free;
+            const Box_Pass team = Box_Pass_On(5, cells, true);
             ASSERT_EQ(team.Exact.size(), one.Exact.size());
             EXPECT_EQ(std::memcmp(team.Exact.data(), one.Exact.data(), one.Exact.size() * sizeof(double)), 0);
             ASSERT_EQ(team.Forces.size(), one.Forces.size());

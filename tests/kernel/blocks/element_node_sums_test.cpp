@@ -14,6 +14,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_parts.h"
 #include "kernel/core/team_size.h"
 #include "kernel/mesh_builder.h"
 
@@ -135,6 +136,81 @@ TEST_F(ElementNodeSums, NodesWithoutGivenSlotsKeepTheirValues) {
     Gather_Element_Force_Slots(Key_Sum(), slots);
     const std::vector<double> got = Node_Forces();
     EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)), 0);
+}
+
+// The element force pass's form, walked here on the calling thread as a team of `threads` would
+// leave it: in each part the elements before a point chosen at random (the owner's chunks that
+// followed each other from the part's start) add their own nodes' forces straight in, in order;
+// the chunks after it are kept in the buffers of threads chosen at random and asked for in a
+// random order; border vertices go to their slots. The node sums are one thread's in element
+// order, bit for bit, in mesh and in random element order, on a plan made for the first walk and
+// reused.
+TEST_F(ElementNodeSums, TeamPassKeepsElementOrderOnEveryNode) {
+    const Lowered_Thresholds lowered;
+    constexpr long Chunk = 5;
+    for (const bool shuffled : {false, true}) {
+        SCOPED_TRACE(shuffled ? "random order" : "mesh order");
+        testmesh::MeshBuilder box;
+        box.Hex_Box(10, 6, 6);
+        box.Tet_Box(5, 4, 4);
+        box.Finish();
+        if (shuffled) std::shuffle(Elem_Vector.begin(), Elem_Vector.end(), std::mt19937_64(11));
+        Elem_Vector[Elem_Vector.size() / 3]->IfUsed = 0;
+        std::mt19937_64 random(5);
+        for (const int threads : {2, 3, 8, 8}) {
+            SCOPED_TRACE(threads);
+            omp_set_num_threads(threads);
+            const ElementForceSlots slots = Fill_Slots();
+            const std::vector<double> expected = Ordered_Sums(slots);
+            const TeamForceTargets t = Begin_Team_Element_Forces(Chunk);
+            ASSERT_EQ(t.Parts, threads);
+            ASSERT_EQ(t.Stride, slots.Stride);
+            const long count = static_cast<long>(Elem_Vector.size());
+            std::copy_n(slots.Given, count, t.Given);
+            // One element's forces: the own vertices' into `kept` (3 a) or into the nodes, the
+            // border vertices' into their slots.
+            const auto write = [&](long i, double* kept) {
+                const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
+                if (!(t.Given[i] & Slot_Given) || e->IfUsed != 1) return;
+                const double* f = slots.Forces + i * slots.Stride;
+                double* border = t.BorderForces + 3 * static_cast<long>(t.BorderStart[i]);
+                for (int32_t a = 0; a < e->TotalVertex; ++a) {
+                    for (int c = 0; c < 3; ++c) {
+                        if (t.Own[i] & (1u << a)) {
+                            if (kept)
+                                kept[3 * a + c] = f[3 * a + c];
+                            else
+                                e->Nodes[a]->InternalForce()[c] += f[3 * a + c];
+                        } else if (t.Border[i] & (1u << a)) {
+                            border[c] = f[3 * a + c];
+                        }
+                    }
+                    if (t.Border[i] & (1u << a)) border += 3;
+                }
+            };
+            std::vector<std::pair<long, long>> keptChunks;
+            for (int p = 0; p < threads; ++p) {
+                long begin, end;
+                kelmor::Static_Part(count, threads, p, &begin, &end);
+                const long chunks = (end - begin + Chunk - 1) / Chunk;
+                const long direct =
+                    begin + Chunk * static_cast<long>(random() % static_cast<uint64_t>(chunks + 1));
+                for (long i = begin; i < std::min(direct, end); ++i) write(i, nullptr);
+                for (long from = direct; from < end; from += Chunk)
+                    keptChunks.push_back({from, std::min(end, from + Chunk)});
+            }
+            std::shuffle(keptChunks.begin(), keptChunks.end(), random);
+            for (const auto& [from, to] : keptChunks) {
+                double* kept =
+                    Team_Chunk_Forces(static_cast<int>(random() % static_cast<uint64_t>(threads)), from, to);
+                for (long i = from; i < to; ++i) write(i, kept + (i - from) * t.Stride);
+            }
+            End_Team_Element_Forces(t);
+            const std::vector<double> got = Node_Forces();
+            ASSERT_EQ(got.size(), expected.size());
+            EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)), 0);
+        }
+    }
 }
 
 }  // namespace
