@@ -1,8 +1,8 @@
 #!/bin/sh
 # The cost of dyna.TimeStepCorrect in cycles of the same model, by instruction counts (callgrind,
 # one thread): a brick of 10 x 10 x 10 unit hexahedra on a fixed base under gravity, sub-cell mode
-# and whole-element mode, regular and with every node moved by up to 0.1 m (each element then a
-# shape of its own). For each model: the first TimeStepCorrect on the new mesh, a second one after
+# and whole-element mode, regular, with every node moved by up to 0.1 m (each element then a
+# shape of its own), and regular with Rayleigh damping (5 % at 10 Hz). For each model: the first TimeStepCorrect on the new mesh, a second one after
 # new moduli (SetMat), and one cycle (the difference of Solve(200) and Solve(100) over 100).
 #
 #   sh bench/step_cost.sh [build directory, default build]
@@ -13,7 +13,7 @@ command -v valgrind >/dev/null || { echo "step_cost: valgrind is missing" >&2; e
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
-# model <mode> <skewed 0/1> <tail> > script
+# model <mode> <skewed 0/1> <tail> [rayleigh 0/1] > script
 model() {
     cat <<JS
 dyna.Clear();
@@ -31,6 +31,11 @@ if ($2) {
 kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
 kelmor.SetModel("linear");
 kelmor.SetMat(2500, 1e9, 0.25, 0, 0, 0, 0);
+if (${4:-0}) {
+    dyna.Set("If_Cal_Rayleigh 1");
+    dyna.Set("RDamp_Input_Option 2");
+    kelmor.SetRayleighDamp(0.05, 10);
+}
 $3
 JS
 }
@@ -43,13 +48,14 @@ count() {
 
 printf '%-6s %-8s %12s %12s %12s %8s %8s\n' mode mesh first_instr again_instr cycle_instr first again
 for mode in 1 2; do
-    for skewed in 0 1; do
-        mesh=regular
-        [ "$skewed" = 1 ] && mesh=moved
-        model $mode $skewed "dyna.TimeStepCorrect(1);" >"$work/first.js"
-        model $mode $skewed "dyna.Set(\"Auto_Cal_TimeStep 0\"); dyna.TimeStepCorrect(1); kelmor.SetMat(2500, 2e9, 0.25, 0, 0, 0, 0); dyna.TimeStepCorrect(1);" >"$work/again.js"
-        model $mode $skewed "dyna.TimeStepCorrect(1); dyna.Solve(100);" >"$work/c100.js"
-        model $mode $skewed "dyna.TimeStepCorrect(1); dyna.Solve(200);" >"$work/c200.js"
+    for mesh in regular moved rayleigh; do
+        skewed=0 rayleigh=0
+        [ "$mesh" = moved ] && skewed=1
+        [ "$mesh" = rayleigh ] && rayleigh=1
+        model $mode $skewed "dyna.TimeStepCorrect(1);" $rayleigh >"$work/first.js"
+        model $mode $skewed "dyna.Set(\"Auto_Cal_TimeStep 0\"); dyna.TimeStepCorrect(1); kelmor.SetMat(2500, 2e9, 0.25, 0, 0, 0, 0); dyna.TimeStepCorrect(1);" $rayleigh >"$work/again.js"
+        model $mode $skewed "dyna.TimeStepCorrect(1); dyna.Solve(100);" $rayleigh >"$work/c100.js"
+        model $mode $skewed "dyna.TimeStepCorrect(1); dyna.Solve(200);" $rayleigh >"$work/c200.js"
         first=$(count "$work/first.js" Cal_TimeStep)
         both=$(count "$work/again.js" Cal_TimeStep)
         c100=$(count "$work/c100.js" step)
