@@ -41,36 +41,6 @@ PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
     return nullptr;
 }
 
-// Prefetches for the lead pass, which reaches the neighbours' records out of memory order: first
-// the neighbours' list heads (and their hot fields), a few particles later the records themselves.
-constexpr int32_t Head_Distance = 8;
-constexpr int32_t Record_Distance = 4;
-// The part of a contact record the pass reads: up to the law values for every contact, up to the
-// own parameters for an initial one (the check of a mirrored pair compares them).
-constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, DamageT);
-constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
-
-void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p) {
-    if (p >= end) return;
-    for (const PPContact& c : balls[p].PP())
-        if (c.NeighbourID > p) {
-            __builtin_prefetch(&balls[c.NeighbourID]);
-            __builtin_prefetch(&balls[c.NeighbourID].PPList());
-        }
-}
-
-void Prefetch_Records(const Ball* balls, int32_t end, int32_t p) {
-    if (p >= end) return;
-    for (const PPContact& c : balls[p].PP()) {
-        if (c.NeighbourID <= p || c.Mirror < 0) continue;
-        const std::vector<PPContact>& list = balls[c.NeighbourID].PPList();
-        if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
-        const char* at = reinterpret_cast<const char*>(list.data() + c.Mirror);
-        const std::size_t bytes = c.IfIniContact == 1 ? Initial_Contact_Bytes : Hot_Contact_Bytes;
-        for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(at + line, 1);
-    }
-}
-
 bool Negated(const double* a, const double* b) {
     return a[0] == -b[0] && a[1] == -b[1] && a[2] == -b[2];
 }
@@ -157,6 +127,64 @@ std::size_t Halves_Particles = 0;
 int64_t Halves_Contacts = 0;
 std::atomic<bool> Followers_Lag{false};
 std::mutex Settling;
+
+// Prefetches for the lead pass, which reaches its own records and the neighbours out of memory
+// order: first the hot part of a particle's records, a few particles later (the records then in
+// cache) the lines of the neighbours the pass reads and the shares it writes for them, and where
+// it checks the pair the neighbours' list heads; the mirrored records a few particles later still.
+constexpr int32_t Own_Distance = 12;
+constexpr int32_t Head_Distance = 6;
+constexpr int32_t Record_Distance = 3;
+// The part of a contact record the pass reads: up to the law values for every contact, up to the
+// own parameters for an initial one (the check of a mirrored pair compares them).
+constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, DamageT);
+constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
+// What a neighbour's contact pass reads of a particle (Ball's first two lines).
+constexpr std::size_t Neighbour_Bytes = offsetof(Ball, PPContacts_);
+
+void Prefetch_Lines(const void* at, std::size_t bytes, int write) {
+    const char* p = static_cast<const char*>(at);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
+    const uintptr_t last = reinterpret_cast<uintptr_t>(p) + bytes;
+    for (uintptr_t line = first; line < last; line += 64)
+        if (write)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+        else
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 0);
+}
+
+void Prefetch_Own(const Ball* balls, int32_t end, int32_t p) {
+    if (p >= end) return;
+    for (const PPContact& c : balls[p].PP()) Prefetch_Lines(&c, Hot_Contact_Bytes, 1);
+}
+
+// checked: the pass checks the pairs (reads the neighbours' list heads).
+void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p, bool checked) {
+    if (p >= end) return;
+    for (const PPContact& c : balls[p].PP())
+        if (c.NeighbourID > p) {
+            const Ball& bj = balls[c.NeighbourID];
+            Prefetch_Lines(&bj, Neighbour_Bytes, 0);
+            if (checked) __builtin_prefetch(&bj.PPList());
+            if (c.Mirror >= 0) __builtin_prefetch(&Share_Begin[static_cast<std::size_t>(c.NeighbourID)]);
+        }
+}
+
+// The mirrored records (when the pass checks the pairs) and the neighbours' shares of the pairs.
+void Prefetch_Records(const Ball* balls, int32_t end, int32_t p, bool checked) {
+    if (p >= end) return;
+    for (const PPContact& c : balls[p].PP()) {
+        if (c.NeighbourID <= p || c.Mirror < 0) continue;
+        const std::size_t j = static_cast<std::size_t>(c.NeighbourID);
+        const std::size_t at = static_cast<std::size_t>(Share_Begin[j] + c.Mirror);
+        if (j + 1 < Share_Begin.size() && at < Shares.size()) __builtin_prefetch(&Shares[at], 1);
+        if (!checked) continue;
+        const std::vector<PPContact>& list = balls[j].PPList();
+        if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
+        Prefetch_Lines(list.data() + c.Mirror,
+                       c.IfIniContact == 1 ? Initial_Contact_Bytes : Hot_Contact_Bytes, 1);
+    }
+}
 
 // same: the lists have the layout of the last pass.
 bool Halves_Hold(int32_t count, bool same) {
@@ -260,19 +288,27 @@ void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     }
 }
 
-// Next_Begin for the current lists; true when it equals Share_Begin (the last pass's layout).
+// Next_Begin for the current lists; true when it equals Share_Begin (the last pass's layout). The
+// list lengths are read on the team, the running total taken after.
 bool Layout_Shares(const Ball* balls, int32_t count) {
     Next_Begin.resize(static_cast<std::size_t>(count) + 1);
-    bool same = Share_Begin.size() == Next_Begin.size();
-    int64_t total = 0;
+    int64_t* next = Next_Begin.data();
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (int32_t i = 0; i < count; ++i) {
         if (i + Head_Distance < count) __builtin_prefetch(&balls[i + Head_Distance].PPList());
-        Next_Begin[static_cast<std::size_t>(i)] = total;
-        same = same && Share_Begin[static_cast<std::size_t>(i)] == total;
-        total += static_cast<int64_t>(balls[i].PP().size());
+        next[i + 1] = static_cast<int64_t>(balls[i].PP().size());
     }
-    Next_Begin[static_cast<std::size_t>(count)] = total;
-    return same && Share_Begin[static_cast<std::size_t>(count)] == total;
+    bool same = Share_Begin.size() == Next_Begin.size() && Share_Begin[0] == 0;
+    const int64_t* before = Share_Begin.data();
+    int64_t total = 0;
+    next[0] = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        total += next[i + 1];
+        next[i + 1] = total;
+        same = same && before[i + 1] == total;
+    }
+    return same;
 }
 
 // Share_Begin of the current lists (Next_Begin), room for every share and a new stamp (never 0,
@@ -338,14 +374,19 @@ void Force_Pass(bool rolling) {
         long begin, end;
         kelmor::Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
         const int32_t last = static_cast<int32_t>(end);
+        const bool checked = !halves || rolling;  // the pass reads the neighbours' records
         for (int32_t i = static_cast<int32_t>(begin); i < last; ++i) {
-            Prefetch_Heads(balls, last, i + Head_Distance);
-            if (!halves || rolling) Prefetch_Records(balls, last, i + Record_Distance);
+            Prefetch_Own(balls, last, i + Own_Distance);
+            Prefetch_Heads(balls, last, i + Head_Distance, checked);
+            Prefetch_Records(balls, last, i + Record_Distance, checked);
             Lead_Forces_Of(balls, i, rolling, t, halves);
         }
 #pragma omp barrier
 #pragma omp for schedule(static)
-        for (int32_t i = 0; i < count; ++i) Gather_Forces_Of(balls, i, rolling, t);
+        for (int32_t i = 0; i < count; ++i) {
+            if (i + Head_Distance < count) __builtin_prefetch(&balls[i + Head_Distance].InternalForce, 1);
+            Gather_Forces_Of(balls, i, rolling, t);
+        }
     }
     if (halves) {
         Followers_Lag.store(true, std::memory_order_release);
