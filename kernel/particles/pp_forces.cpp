@@ -115,6 +115,8 @@ std::vector<Share_Moment> Share_Moments;
 std::vector<int64_t> Share_Begin;
 std::vector<int64_t> Next_Begin;
 uint32_t Pass_Stamp = 0;
+// Per particle: its sums were taken before the pass's barrier.
+std::vector<uint8_t> Gathered;
 
 // The mirrored pairs held once: after a pass that checked every pair, the lead records marked Half
 // carry their pair alone until a change outside the passes, which forgets them (Forget_PP_Pairs).
@@ -129,9 +131,11 @@ std::atomic<bool> Followers_Lag{false};
 std::mutex Settling;
 
 // Prefetches for the lead pass, which reaches its own records and the neighbours out of memory
-// order: first the hot part of a particle's records, a few particles later (the records then in
-// cache) the lines of the neighbours the pass reads and the shares it writes for them, and where
-// it checks the pair the neighbours' list heads; the mirrored records a few particles later still.
+// order: first the line of each of a particle's records that names its neighbour; a few particles
+// later (those lines in cache) the rest of its lead records, the neighbours' lines the pass reads
+// and their share positions; a few later still the neighbours' shares the pass writes and, where
+// it checks the pairs, the mirrored records. (Kept inline: the compiler drops a call to a function
+// that only prefetches.)
 constexpr int32_t Own_Distance = 12;
 constexpr int32_t Head_Distance = 6;
 constexpr int32_t Record_Distance = 3;
@@ -139,10 +143,12 @@ constexpr int32_t Record_Distance = 3;
 // own parameters for an initial one (the check of a mirrored pair compares them).
 constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, DamageT);
 constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
-// What a neighbour's contact pass reads of a particle (Ball's first two lines).
-constexpr std::size_t Neighbour_Bytes = offsetof(Ball, PPContacts_);
+// What a neighbour's contact pass reads of a particle (Ball's first two lines), with rolling the
+// rotation velocity too.
+constexpr std::size_t Neighbour_Bytes = offsetof(Ball, RotaVel);
+constexpr std::size_t Rolling_Neighbour_Bytes = offsetof(Ball, PPContacts_);
 
-void Prefetch_Lines(const void* at, std::size_t bytes, int write) {
+[[gnu::always_inline]] inline void Prefetch_Lines(const void* at, std::size_t bytes, int write) {
     const char* p = static_cast<const char*>(at);
     const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
     const uintptr_t last = reinterpret_cast<uintptr_t>(p) + bytes;
@@ -153,25 +159,29 @@ void Prefetch_Lines(const void* at, std::size_t bytes, int write) {
             __builtin_prefetch(reinterpret_cast<const void*>(line), 0);
 }
 
-void Prefetch_Own(const Ball* balls, int32_t end, int32_t p) {
+// The line of each record of particle p that holds its neighbour.
+[[gnu::always_inline]] inline void Prefetch_Own(const Ball* balls, int32_t end, int32_t p) {
     if (p >= end) return;
-    for (const PPContact& c : balls[p].PP()) Prefetch_Lines(&c, Hot_Contact_Bytes, 1);
+    for (const PPContact& c : balls[p].PP()) __builtin_prefetch(&c.NeighbourID, 1);
 }
 
-// checked: the pass checks the pairs (reads the neighbours' list heads).
-void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p, bool checked) {
+// The hot part of particle p's lead records, the lines of their neighbours (bytes of each) and,
+// when the pass checks the pairs, the neighbours' list heads.
+[[gnu::always_inline]] inline void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p,
+                                                  std::size_t bytes, bool checked) {
     if (p >= end) return;
     for (const PPContact& c : balls[p].PP())
         if (c.NeighbourID > p) {
+            Prefetch_Lines(&c, Hot_Contact_Bytes, 1);
             const Ball& bj = balls[c.NeighbourID];
-            Prefetch_Lines(&bj, Neighbour_Bytes, 0);
+            Prefetch_Lines(&bj, bytes, 0);
             if (checked) __builtin_prefetch(&bj.PPList());
             if (c.Mirror >= 0) __builtin_prefetch(&Share_Begin[static_cast<std::size_t>(c.NeighbourID)]);
         }
 }
 
 // The mirrored records (when the pass checks the pairs) and the neighbours' shares of the pairs.
-void Prefetch_Records(const Ball* balls, int32_t end, int32_t p, bool checked) {
+[[gnu::always_inline]] inline void Prefetch_Records(const Ball* balls, int32_t end, int32_t p, bool checked) {
     if (p >= end) return;
     for (const PPContact& c : balls[p].PP()) {
         if (c.NeighbourID <= p || c.Mirror < 0) continue;
@@ -209,17 +219,19 @@ void Mirror_State(const PPContact& c, PPContact& d) {
 
 // The lead records of particle i (neighbour numbered higher): each one's share; for a mirrored
 // pair the neighbour's record's share too, and its state mirrored (left to the reader for a pair
-// held once, when halves holds).
-void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves) {
+// held once, when halves holds). Returns the lowest neighbour (i without one).
+int32_t Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves) {
     Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PP().size());
     Share* own = Shares.data() + Share_Begin[i];
     Share_Moment* ownM = rolling ? Share_Moments.data() + Share_Begin[i] : nullptr;
+    int32_t lowest = i;
     for (int32_t k = 0; k < count; ++k) {
         PPContact& c = bi.PP()[k];
         Share& si = own[k];
         if (!halves) si.Half = 0;
         const int32_t j = c.NeighbourID;
+        if (j < lowest) lowest = j;
         if (j < i) continue;
         Ball& bj = balls[j];
         const PPLawFn law = Law_Of(bi, bj);
@@ -263,6 +275,7 @@ void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves)
         sj.Failed = failed ? 1 : 0;
         sj.Stamp = Pass_Stamp;
     }
+    return lowest;
 }
 
 // Particle i's sums in list order: the shares given, and the records no lead gave computed here.
@@ -367,6 +380,8 @@ void Force_Pass(bool rolling) {
     else if (!halves)
         Settle_PP_Records();
     Begin_Shares(rolling);
+    if (Gathered.size() < static_cast<std::size_t>(count)) Gathered.resize(static_cast<std::size_t>(count));
+    uint8_t* gathered = Gathered.data();
 #pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     {
         // Each thread's static part; the prefetches stay inside it, since they read the cached
@@ -375,18 +390,22 @@ void Force_Pass(bool rolling) {
         kelmor::Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
         const int32_t last = static_cast<int32_t>(end);
         const bool checked = !halves || rolling;  // the pass reads the neighbours' records
-        for (int32_t i = static_cast<int32_t>(begin); i < last; ++i) {
+        const std::size_t neighbourBytes = rolling ? Rolling_Neighbour_Bytes : Neighbour_Bytes;
+        // A particle whose lower neighbours all lie in the part has every share once its own lead
+        // records are done (the part runs in order): its sums follow at once, while its records
+        // and shares are in cache; the others' after the barrier.
+        const int32_t first = static_cast<int32_t>(begin);
+        for (int32_t i = first; i < last; ++i) {
             Prefetch_Own(balls, last, i + Own_Distance);
-            Prefetch_Heads(balls, last, i + Head_Distance, checked);
+            Prefetch_Heads(balls, last, i + Head_Distance, neighbourBytes, checked);
             Prefetch_Records(balls, last, i + Record_Distance, checked);
-            Lead_Forces_Of(balls, i, rolling, t, halves);
+            const bool ready = Lead_Forces_Of(balls, i, rolling, t, halves) >= first;
+            if (ready) Gather_Forces_Of(balls, i, rolling, t);
+            gathered[i] = ready ? 1 : 0;
         }
 #pragma omp barrier
-#pragma omp for schedule(static)
-        for (int32_t i = 0; i < count; ++i) {
-            if (i + Head_Distance < count) __builtin_prefetch(&balls[i + Head_Distance].InternalForce, 1);
-            Gather_Forces_Of(balls, i, rolling, t);
-        }
+        for (int32_t i = first; i < last; ++i)
+            if (!gathered[i]) Gather_Forces_Of(balls, i, rolling, t);
     }
     if (halves) {
         Followers_Lag.store(true, std::memory_order_release);
