@@ -193,14 +193,14 @@ struct BallCold {
     std::vector<PCMMElement> PCMMElements;
 };
 
-// One particle, a cache-aligned record: what a neighbour's contact pass reads comes in the first
-// two lines (the rotation velocity, read with rolling only, closes the second), the rest of what
-// the force passes and the motion of a free particle read and write in the next five, then the
-// lists of the block and face contacts, and last what the cycle does not read (the material values
-// the law values are made from, the fixed velocities, the display flags); the rest in its cold part
-// (Cold()).
+// One particle, a cache-aligned record of lines by use: the first two hold what a neighbour's
+// contact pass reads and the motion's search travel and damping; with the next three they hold
+// all that the force passes and the motion of a free particle read and write without rotation;
+// the rotation's values fill the two after; then the lists of the block and face contacts, and
+// last what the cycle does not read (the material values the law values are made from, the fixed
+// velocities, the display flags). The rest is in its cold part (Cold()).
 struct alignas(64) Ball {
-    // Read of both particles of a contact.
+    // Lines 0 and 1: read of both particles of a contact.
     double Centroid[3] = {0, 0, 0};  // current centre
     double Rad = 0.0;                // radius
     int32_t Model = 1;               // contact model code; 0 switches the particle off
@@ -210,25 +210,26 @@ struct alignas(64) Ball {
     double Mass = -1.0;
     double VMass = -1.0;
     double ViscDamp = -1.0;
-    double RotaVel[3] = {0, 0, 0};
-    // The force passes and the motion.
+    double LocalDamp = -1.0;
+    double SearchDisp = 0.0;  // distance moved since the last contact search
+    // Line 2: the contact list and the force sum.
     std::vector<PPContact> PPContacts_;   // reached through PP() and PPList()
     double InternalForce[3] = {0, 0, 0};  // sum of the negated contact forces of the step
-    double Moment[3] = {0, 0, 0};         // moment sum of the step
-    double LocalDamp = -1.0;
-    double InertiaFactor = -1.0;  // rotational inertia per unit mass
-    double SearchDisp = 0.0;      // distance moved since the last contact search
     int32_t FailType = 0;
     uint8_t IfFixVel[3] = {0, 0, 0};
     uint8_t IfFixRotaVel[3] = {0, 0, 0};
     uint8_t FromBlock = 0;  // made from a failed block element: overlaps are measured from detection
+    // Lines 3 and 4: the loads and what the motion writes for output.
     double Gravity[3] = {0, 0, 0};
     double AppliedForce[3] = {0, 0, 0};
-    double AppliedMoment[3] = {0, 0, 0};
-    // Written by the motion for output.
     double Acceleration[3] = {0, 0, 0};
     double Displace[3] = {0, 0, 0};
     double InternalForceShow[3] = {0, 0, 0};
+    double InertiaFactor = -1.0;  // rotational inertia per unit mass
+    // Lines 5 and 6: the rotation.
+    double RotaVel[3] = {0, 0, 0};
+    double Moment[3] = {0, 0, 0};  // moment sum of the step
+    double AppliedMoment[3] = {0, 0, 0};
     double MomentShow[3] = {0, 0, 0};
     double RotaDisp[3] = {0, 0, 0};
     std::vector<PFContact> PFContacts;

@@ -143,20 +143,25 @@ constexpr int32_t Record_Distance = 3;
 // own parameters for an initial one (the check of a mirrored pair compares them).
 constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, DamageT);
 constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
-// What a neighbour's contact pass reads of a particle (Ball's first two lines), with rolling the
-// rotation velocity too.
-constexpr std::size_t Neighbour_Bytes = offsetof(Ball, RotaVel);
-constexpr std::size_t Rolling_Neighbour_Bytes = offsetof(Ball, PPContacts_);
+// What a neighbour's contact pass reads of a particle: its first two lines, with rolling the
+// line of its rotation velocity too.
+static_assert(offsetof(Ball, ViscDamp) < 128 && offsetof(Ball, RotaVel) % 64 + 24 <= 64);
 
-[[gnu::always_inline]] inline void Prefetch_Lines(const void* at, std::size_t bytes, int write) {
-    const char* p = static_cast<const char*>(at);
-    const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
-    const uintptr_t last = reinterpret_cast<uintptr_t>(p) + bytes;
-    for (uintptr_t line = first; line < last; line += 64)
-        if (write)
-            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
-        else
-            __builtin_prefetch(reinterpret_cast<const void*>(line), 0);
+// The lines of the hot part of a contact record (it may start anywhere in a line) and those a
+// neighbour's pass reads of a particle.
+[[gnu::always_inline]] inline void Prefetch_Hot_Record(const PPContact& c) {
+    const char* p = reinterpret_cast<const char*>(&c);
+    __builtin_prefetch(p, 1);
+    __builtin_prefetch(p + 64, 1);
+    __builtin_prefetch(p + 128, 1);
+    __builtin_prefetch(p + Hot_Contact_Bytes - 1, 1);
+}
+
+[[gnu::always_inline]] inline void Prefetch_Neighbour(const Ball& b, bool rolling) {
+    const char* p = reinterpret_cast<const char*>(&b);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    if (rolling) __builtin_prefetch(p + offsetof(Ball, RotaVel));
 }
 
 // The line of each record of particle p that holds its neighbour.
@@ -165,16 +170,16 @@ constexpr std::size_t Rolling_Neighbour_Bytes = offsetof(Ball, PPContacts_);
     for (const PPContact& c : balls[p].PP()) __builtin_prefetch(&c.NeighbourID, 1);
 }
 
-// The hot part of particle p's lead records, the lines of their neighbours (bytes of each) and,
-// when the pass checks the pairs, the neighbours' list heads.
-[[gnu::always_inline]] inline void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p,
-                                                  std::size_t bytes, bool checked) {
+// The hot part of particle p's lead records, the lines of their neighbours and, when the pass
+// checks the pairs, the neighbours' list heads.
+[[gnu::always_inline]] inline void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p, bool rolling,
+                                                  bool checked) {
     if (p >= end) return;
     for (const PPContact& c : balls[p].PP())
         if (c.NeighbourID > p) {
-            Prefetch_Lines(&c, Hot_Contact_Bytes, 1);
+            Prefetch_Hot_Record(c);
             const Ball& bj = balls[c.NeighbourID];
-            Prefetch_Lines(&bj, bytes, 0);
+            Prefetch_Neighbour(bj, rolling);
             if (checked) __builtin_prefetch(&bj.PPList());
             if (c.Mirror >= 0) __builtin_prefetch(&Share_Begin[static_cast<std::size_t>(c.NeighbourID)]);
         }
@@ -187,12 +192,13 @@ constexpr std::size_t Rolling_Neighbour_Bytes = offsetof(Ball, PPContacts_);
         if (c.NeighbourID <= p || c.Mirror < 0) continue;
         const std::size_t j = static_cast<std::size_t>(c.NeighbourID);
         const std::size_t at = static_cast<std::size_t>(Share_Begin[j] + c.Mirror);
-        if (j + 1 < Share_Begin.size() && at < Shares.size()) __builtin_prefetch(&Shares[at], 1);
+        if (at < Shares.size()) __builtin_prefetch(&Shares[at], 1);
         if (!checked) continue;
         const std::vector<PPContact>& list = balls[j].PPList();
         if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
-        Prefetch_Lines(list.data() + c.Mirror,
-                       c.IfIniContact == 1 ? Initial_Contact_Bytes : Hot_Contact_Bytes, 1);
+        const char* record = reinterpret_cast<const char*>(list.data() + c.Mirror);
+        const std::size_t bytes = c.IfIniContact == 1 ? Initial_Contact_Bytes : Hot_Contact_Bytes;
+        for (std::size_t line = 0; line < bytes + 63; line += 64) __builtin_prefetch(record + line, 1);
     }
 }
 
@@ -390,14 +396,13 @@ void Force_Pass(bool rolling) {
         kelmor::Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
         const int32_t last = static_cast<int32_t>(end);
         const bool checked = !halves || rolling;  // the pass reads the neighbours' records
-        const std::size_t neighbourBytes = rolling ? Rolling_Neighbour_Bytes : Neighbour_Bytes;
         // A particle whose lower neighbours all lie in the part has every share once its own lead
         // records are done (the part runs in order): its sums follow at once, while its records
         // and shares are in cache; the others' after the barrier.
         const int32_t first = static_cast<int32_t>(begin);
         for (int32_t i = first; i < last; ++i) {
             Prefetch_Own(balls, last, i + Own_Distance);
-            Prefetch_Heads(balls, last, i + Head_Distance, neighbourBytes, checked);
+            Prefetch_Heads(balls, last, i + Head_Distance, rolling, checked);
             Prefetch_Records(balls, last, i + Record_Distance, checked);
             const bool ready = Lead_Forces_Of(balls, i, rolling, t, halves) >= first;
             if (ready) Gather_Forces_Of(balls, i, rolling, t);
