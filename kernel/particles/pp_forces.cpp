@@ -104,6 +104,7 @@ struct Share {
     uint32_t Stamp;
     uint8_t Failed;
     uint8_t Half;  // on a lead record: the pair is held on this record alone (Halves_Kept)
+    uint8_t Lead;  // the record is its pair's lead (set by a pass that checks every pair)
 };
 
 struct Share_Moment {
@@ -117,6 +118,9 @@ std::vector<int64_t> Next_Begin;
 uint32_t Pass_Stamp = 0;
 // Per particle: its sums were taken before the pass's barrier.
 std::vector<uint8_t> Gathered;
+// The largest distance in the store from a particle down to its lowest neighbour, at the last
+// pass that checked every pair.
+int32_t Lower_Reach = 0;
 
 // The mirrored pairs held once: after a pass that checked every pair, the lead records marked Half
 // carry their pair alone until a change outside the passes, which forgets them (Forget_PP_Pairs).
@@ -164,19 +168,26 @@ static_assert(offsetof(Ball, ViscDamp) < 128 && offsetof(Ball, RotaVel) % 64 + 2
     if (rolling) __builtin_prefetch(p + offsetof(Ball, RotaVel));
 }
 
-// The line of each record of particle p that holds its neighbour.
-[[gnu::always_inline]] inline void Prefetch_Own(const Ball* balls, int32_t end, int32_t p) {
+// The line of each record of particle p that holds its neighbour, of its lead records only when
+// the leads are known.
+[[gnu::always_inline]] inline void Prefetch_Own(const Ball* balls, int32_t end, int32_t p, bool leadsKnown) {
     if (p >= end) return;
-    for (const PPContact& c : balls[p].PP()) __builtin_prefetch(&c.NeighbourID, 1);
+    const std::span<const PPContact> list = balls[p].PP();
+    const Share* own = Shares.data() + Share_Begin[static_cast<std::size_t>(p)];
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (!leadsKnown || own[k].Lead) __builtin_prefetch(&list[k].NeighbourID, 1);
 }
 
 // The hot part of particle p's lead records, the lines of their neighbours and, when the pass
 // checks the pairs, the neighbours' list heads.
 [[gnu::always_inline]] inline void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p, bool rolling,
-                                                  bool checked) {
+                                                  bool checked, bool leadsKnown) {
     if (p >= end) return;
-    for (const PPContact& c : balls[p].PP())
-        if (c.NeighbourID > p) {
+    const std::span<const PPContact> list = balls[p].PP();
+    const Share* own = Shares.data() + Share_Begin[static_cast<std::size_t>(p)];
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (leadsKnown ? own[k].Lead && list[k].NeighbourID > p : list[k].NeighbourID > p) {
+            const PPContact& c = list[k];
             Prefetch_Hot_Record(c);
             const Ball& bj = balls[c.NeighbourID];
             Prefetch_Neighbour(bj, rolling);
@@ -186,17 +197,22 @@ static_assert(offsetof(Ball, ViscDamp) < 128 && offsetof(Ball, RotaVel) % 64 + 2
 }
 
 // The mirrored records (when the pass checks the pairs) and the neighbours' shares of the pairs.
-[[gnu::always_inline]] inline void Prefetch_Records(const Ball* balls, int32_t end, int32_t p, bool checked) {
+[[gnu::always_inline]] inline void Prefetch_Records(const Ball* balls, int32_t end, int32_t p, bool checked,
+                                                    bool leadsKnown) {
     if (p >= end) return;
-    for (const PPContact& c : balls[p].PP()) {
+    const std::span<const PPContact> list = balls[p].PP();
+    const Share* own = Shares.data() + Share_Begin[static_cast<std::size_t>(p)];
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (leadsKnown && !own[k].Lead) continue;
+        const PPContact& c = list[k];
         if (c.NeighbourID <= p || c.Mirror < 0) continue;
         const std::size_t j = static_cast<std::size_t>(c.NeighbourID);
         const std::size_t at = static_cast<std::size_t>(Share_Begin[j] + c.Mirror);
         if (at < Shares.size()) __builtin_prefetch(&Shares[at], 1);
         if (!checked) continue;
-        const std::vector<PPContact>& list = balls[j].PPList();
-        if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
-        const char* record = reinterpret_cast<const char*>(list.data() + c.Mirror);
+        const std::vector<PPContact>& other = balls[j].PPList();
+        if (static_cast<std::size_t>(c.Mirror) >= other.size()) continue;
+        const char* record = reinterpret_cast<const char*>(other.data() + c.Mirror);
         const std::size_t bytes = c.IfIniContact == 1 ? Initial_Contact_Bytes : Hot_Contact_Bytes;
         for (std::size_t line = 0; line < bytes + 63; line += 64) __builtin_prefetch(record + line, 1);
     }
@@ -233,11 +249,17 @@ int32_t Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halv
     Share_Moment* ownM = rolling ? Share_Moments.data() + Share_Begin[i] : nullptr;
     int32_t lowest = i;
     for (int32_t k = 0; k < count; ++k) {
-        PPContact& c = bi.PP()[k];
         Share& si = own[k];
-        if (!halves) si.Half = 0;
+        // The pairs held once keep the lists of the pass that marked the leads: the other
+        // records are not read.
+        if (halves && !si.Lead) continue;
+        PPContact& c = bi.PP()[k];
         const int32_t j = c.NeighbourID;
-        if (j < lowest) lowest = j;
+        if (!halves) {
+            si.Half = 0;
+            si.Lead = j < i ? 0 : 1;
+            if (j < lowest) lowest = j;
+        }
         if (j < i) continue;
         Ball& bj = balls[j];
         const PPLawFn law = Law_Of(bi, bj);
@@ -388,7 +410,11 @@ void Force_Pass(bool rolling) {
     Begin_Shares(rolling);
     if (Gathered.size() < static_cast<std::size_t>(count)) Gathered.resize(static_cast<std::size_t>(count));
     uint8_t* gathered = Gathered.data();
-#pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
+    const int32_t reachBefore = Lower_Reach;
+    int32_t reach = 0;
+#pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items)) \
+    reduction(max                                                                                         \
+              : reach)
     {
         // Each thread's static part; the prefetches stay inside it, since they read the cached
         // mirror positions that the part's own iterations write.
@@ -398,13 +424,21 @@ void Force_Pass(bool rolling) {
         const bool checked = !halves || rolling;  // the pass reads the neighbours' records
         // A particle whose lower neighbours all lie in the part has every share once its own lead
         // records are done (the part runs in order): its sums follow at once, while its records
-        // and shares are in cache; the others' after the barrier.
+        // and shares are in cache; the others' after the barrier. Where the leads are known the
+        // reach of the pass that marked them tells (no neighbour lies further below a particle).
         const int32_t first = static_cast<int32_t>(begin);
         for (int32_t i = first; i < last; ++i) {
-            Prefetch_Own(balls, last, i + Own_Distance);
-            Prefetch_Heads(balls, last, i + Head_Distance, rolling, checked);
-            Prefetch_Records(balls, last, i + Record_Distance, checked);
-            const bool ready = Lead_Forces_Of(balls, i, rolling, t, halves) >= first;
+            Prefetch_Own(balls, last, i + Own_Distance, halves);
+            Prefetch_Heads(balls, last, i + Head_Distance, rolling, checked, halves);
+            Prefetch_Records(balls, last, i + Record_Distance, checked, halves);
+            const int32_t lowest = Lead_Forces_Of(balls, i, rolling, t, halves);
+            bool ready;
+            if (halves) {
+                ready = i - first >= reachBefore;
+            } else {
+                ready = lowest >= first;
+                if (i - lowest > reach) reach = i - lowest;
+            }
             if (ready) Gather_Forces_Of(balls, i, rolling, t);
             gathered[i] = ready ? 1 : 0;
         }
@@ -415,6 +449,7 @@ void Force_Pass(bool rolling) {
     if (halves) {
         Followers_Lag.store(true, std::memory_order_release);
     } else {
+        Lower_Reach = reach;
         Halves_Kept.store(true, std::memory_order_release);
         Halves_Epoch = Particle_Store_Epoch;
         Halves_Particles = static_cast<std::size_t>(count);
