@@ -306,6 +306,38 @@ int32_t Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halv
     return lowest;
 }
 
+// Rotation spring k of particle i: false when it has none (its stored moment cleared) or a
+// particle is off; else its moment to take from i into M.
+bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PP()[k];
+    if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
+        c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
+        return false;
+    }
+    const Ball& bj = balls[c.NeighbourID];
+    if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) return false;
+    double dTheta[3];
+    for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
+    DEM_PP_Law_RotaSpring(balls, i, k, dTheta, M);
+    return true;
+}
+
+// The rotation springs of particle i in list order, and their moments taken from it.
+void Spring_Moments_Of(Ball* balls, int32_t i, double t) {
+    Ball& bi = balls[i];
+    const int32_t n = static_cast<int32_t>(bi.PP().size());
+    for (int32_t k = 0; k < n; ++k) {
+        double M[3];
+        if (Spring_Moment(balls, i, k, t, M))
+            for (int a = 0; a < 3; ++a) bi.Moment[a] -= M[a];
+    }
+}
+
+// Per particle: its rotation springs were taken by the force pass (Springs_Taken_Pending).
+std::vector<uint8_t> Springs_Taken;
+bool Springs_Taken_Pending = false;
+
 // Particle i's sums in list order: the shares given, and the records no lead gave computed here.
 void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     Ball& bi = balls[i];
@@ -327,6 +359,15 @@ void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
         if (rolling)
             for (int a = 0; a < 3; ++a) bi.Moment[a] -= ownM[k].Moment[a];
     }
+}
+
+// Gather_Forces_Of, and when fused the rotation springs of a particle without face contacts.
+void Gather_Sums_Of(Ball* balls, int32_t i, bool rolling, double t, bool fused, uint8_t* taken) {
+    Gather_Forces_Of(balls, i, rolling, t);
+    if (!fused) return;
+    const bool now = balls[i].PFContacts.empty();
+    if (now) Spring_Moments_Of(balls, i, t);
+    taken[i] = now ? 1 : 0;
 }
 
 // Next_Begin for the current lists; true when it equals Share_Begin (the last pass's layout). The
@@ -391,7 +432,11 @@ void Settle_Followers() {
     }
 }
 
-void Force_Pass(bool rolling) {
+// springs: with rolling, a particle that no block or face contact loads afterwards takes its
+// rotation springs right after its sums (nothing else adds to its moment in between, and the
+// springs read only its records and the two particles' rotation); DEM_Cal_Rotation_Spring takes
+// the others'.
+void Force_Pass(bool rolling, bool springs) {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
     Settle_Particle_Stress();
@@ -411,6 +456,12 @@ void Force_Pass(bool rolling) {
     if (Gathered.size() < static_cast<std::size_t>(count)) Gathered.resize(static_cast<std::size_t>(count));
     uint8_t* gathered = Gathered.data();
     const int32_t reachBefore = Lower_Reach;
+    // Block contacts load the particles after this pass wherever there are elements (or in the
+    // evolution mode); face contacts load those that have them.
+    const bool fused = springs && rolling && Elem_Vector.empty() && If_Cal_FEM_DEM_Evolvement != 1;
+    if (fused && Springs_Taken.size() < static_cast<std::size_t>(count))
+        Springs_Taken.resize(static_cast<std::size_t>(count));
+    uint8_t* taken = Springs_Taken.data();
     int32_t reach = 0;
 #pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items)) \
     reduction(max                                                                                         \
@@ -439,13 +490,14 @@ void Force_Pass(bool rolling) {
                 ready = lowest >= first;
                 if (i - lowest > reach) reach = i - lowest;
             }
-            if (ready) Gather_Forces_Of(balls, i, rolling, t);
+            if (ready) Gather_Sums_Of(balls, i, rolling, t, fused, taken);
             gathered[i] = ready ? 1 : 0;
         }
 #pragma omp barrier
         for (int32_t i = first; i < last; ++i)
-            if (!gathered[i]) Gather_Forces_Of(balls, i, rolling, t);
+            if (!gathered[i]) Gather_Sums_Of(balls, i, rolling, t, fused, taken);
     }
+    Springs_Taken_Pending = fused;
     if (halves) {
         Followers_Lag.store(true, std::memory_order_release);
     } else {
@@ -458,25 +510,23 @@ void Force_Pass(bool rolling) {
     Kernel_Flush_Queued_Messages();
 }
 
-// Rotation spring k of particle i: false when it has none (its stored moment cleared) or a
-// particle is off; else its moment to take from i into M.
-bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
-    Ball& bi = balls[i];
-    PPContact& c = bi.PP()[k];
-    if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
-        c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
-        return false;
-    }
-    const Ball& bj = balls[c.NeighbourID];
-    if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) return false;
-    double dTheta[3];
-    for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
-    DEM_PP_Law_RotaSpring(balls, i, k, dTheta, M);
-    return true;
-}
-
 double Series(double a, double b) {
     return 1.0 / (1.0 / a + 1.0 / b);
+}
+
+// The rotation springs of every particle, but with rest those the last force pass took.
+void Rotation_Springs(bool rest) {
+    const int32_t count = static_cast<int32_t>(Balls.size());
+    if (count == 0) return;
+    Settle_PP_Records();
+    Ball* balls = Balls.data();
+    const double t = Particle_Step();
+    const uint8_t* taken =
+        rest && Springs_Taken.size() >= static_cast<std::size_t>(count) ? Springs_Taken.data() : nullptr;
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
+    for (int32_t i = 0; i < count; ++i)
+        if (!taken || !taken[i]) Spring_Moments_Of(balls, i, t);
 }
 
 }  // namespace
@@ -494,14 +544,24 @@ void Forget_PP_Pairs() {
     Halves_Kept.store(false, std::memory_order_release);
 }
 
+void DEM_Cal_PP_Contact_Rolling_Springs() {
+    Force_Pass(true, true);
+}
+
+void DEM_Cal_Rotation_Spring_Rest() {
+    const bool rest = Springs_Taken_Pending;
+    Springs_Taken_Pending = false;
+    Rotation_Springs(rest);
+}
+
 extern "C" {
 
 void DEM_Cal_PP_Contact() {
-    Force_Pass(false);
+    Force_Pass(false, false);
 }
 
 void DEM_Cal_PP_Contact_Rolling() {
-    Force_Pass(true);
+    Force_Pass(true, false);
 }
 
 void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dTheta[3], double M[3]) {
@@ -535,22 +595,8 @@ void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dThet
 }
 
 void DEM_Cal_Rotation_Spring() {
-    const int32_t count = static_cast<int32_t>(Balls.size());
-    if (count == 0) return;
-    Settle_PP_Records();
-    Ball* balls = Balls.data();
-    const double t = Particle_Step();
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
-    for (int32_t i = 0; i < count; ++i) {
-        Ball& bi = balls[i];
-        const int32_t n = static_cast<int32_t>(bi.PP().size());
-        for (int32_t k = 0; k < n; ++k) {
-            double M[3];
-            if (Spring_Moment(balls, i, k, t, M))
-                for (int a = 0; a < 3; ++a) bi.Moment[a] -= M[a];
-        }
-    }
+    Springs_Taken_Pending = false;
+    Rotation_Springs(false);
 }
 
 }  // extern "C"

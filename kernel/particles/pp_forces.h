@@ -26,6 +26,12 @@ struct Ball;
 void Settle_PP_Records();
 // Settle_PP_Records, and the next pass checks every pair again.
 void Forget_PP_Pairs();
+// The cycle's rolling contact pass with the rotation springs on: DEM_Cal_PP_Contact_Rolling, and
+// the springs of the particles that no block or face contact loads after it (their moments in
+// the order of the separate passes); DEM_Cal_Rotation_Spring_Rest then takes the others', after
+// the block and face contact passes.
+void DEM_Cal_PP_Contact_Rolling_Springs();
+void DEM_Cal_Rotation_Spring_Rest();
 
 extern "C" {
 // Contact forces without rotation.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/particles/particle_monitors.h"
+#include "kernel/particles/particle_motion.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
@@ -199,6 +200,42 @@ TEST(ParticlePairForces, RollingLatticeGivesTheSameBitsOnOneAndEightThreads) {
     EXPECT_GT(moment, 0.0);
     omp_set_num_threads(2);
     If_Particle_Cal_Rolling = If_Particle_Cal_Torsion_Spring = 0;
+}
+
+// The cycle takes the rotation springs of a particle that no block or face contact loads within
+// its contact pass: the moments, spring moments and motion are those of the separate passes.
+TEST(ParticlePairForces, RollingCycleTakesTheSpringsAsTheSeparatePassesDo) {
+    const std::vector<Ball> start = Lattice();
+    Particle_Renew_Interval = 0;  // no search: the cycle is the contact, spring and motion passes
+    for (const int threads : {1, 8}) {
+        omp_set_num_threads(threads);
+        Balls = start;
+        ++Particle_Store_Epoch;
+        Iter_Now = 1;
+        partfix::Cycle(30);
+        const std::vector<Ball> cycled = Balls;
+        Balls = start;
+        ++Particle_Store_Epoch;
+        Iter_Now = 1;
+        for (int n = 0; n < 30; ++n) {
+            DEM_Cal_PP_Contact_Rolling();
+            DEM_Cal_Rotation_Spring();
+            DEM_Cal_Movement_Rotation();
+            ++Iter_Now;
+        }
+        Settle_PP_Records();
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            for (int a = 0; a < 3; ++a) {
+                ASSERT_EQ(cycled[i].Centroid[a], Balls[i].Centroid[a]) << threads << " " << i;
+                ASSERT_EQ(cycled[i].RotaVel[a], Balls[i].RotaVel[a]) << threads << " " << i;
+                ASSERT_EQ(cycled[i].MomentShow[a], Balls[i].MomentShow[a]) << threads << " " << i;
+            }
+            for (std::size_t k = 0; k < start[i].PP().size(); ++k)
+                for (int a = 0; a < 3; ++a)
+                    ASSERT_EQ(cycled[i].PP()[k].RotaSpringMoment[a], Balls[i].PP()[k].RotaSpringMoment[a]);
+        }
+    }
+    omp_set_num_threads(2);
 }
 
 TEST(ParticleStressOnRead, FormedOnceWhenReadWithTheValuesOfTheStepsEnd) {
