@@ -107,8 +107,13 @@ struct Share {
     uint8_t Lead;  // the record is its pair's lead (set by a pass that checks every pair)
 };
 
+// With the rotation springs taken by the force pass (Force_Pass's springs) the record's spring
+// moment, given this pass when SpringStamp is the pass's, and whether it has one.
 struct Share_Moment {
     double Moment[3];
+    double Spring[3];
+    uint32_t SpringStamp;
+    uint8_t SpringHas;
 };
 
 std::vector<Share> Shares;
@@ -143,10 +148,11 @@ std::mutex Settling;
 constexpr int32_t Own_Distance = 12;
 constexpr int32_t Head_Distance = 6;
 constexpr int32_t Record_Distance = 3;
-// The part of a contact record the pass reads: up to the law values for every contact, up to the
-// own parameters for an initial one (the check of a mirrored pair compares them).
+// The part of a contact record the pass reads: up to the law values for every contact, for an
+// initial one up to its rotation spring (the check of a mirrored pair compares the own parameters,
+// the springs read the spring moment).
 constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, DamageT);
-constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
+constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, Rare);
 // What a neighbour's contact pass reads of a particle: its first two lines, with rolling the
 // line of its rotation velocity too.
 static_assert(offsetof(Ball, ViscDamp) < 128 && offsetof(Ball, RotaVel) % 64 + 24 <= 64);
@@ -189,6 +195,7 @@ static_assert(offsetof(Ball, ViscDamp) < 128 && offsetof(Ball, RotaVel) % 64 + 2
         if (leadsKnown ? own[k].Lead && list[k].NeighbourID > p : list[k].NeighbourID > p) {
             const PPContact& c = list[k];
             Prefetch_Hot_Record(c);
+            if (rolling) __builtin_prefetch(&c.RotaSpringMoment, 1);
             const Ball& bj = balls[c.NeighbourID];
             Prefetch_Neighbour(bj, rolling);
             if (checked) __builtin_prefetch(&bj.PPList());
@@ -239,10 +246,67 @@ void Mirror_State(const PPContact& c, PPContact& d) {
     d.DamageS = c.DamageS;
 }
 
+double Series(double a, double b) {
+    return 1.0 / (1.0 / a + 1.0 / b);
+}
+
+// The rotation spring of record c of particle bi (neighbour bj) with the elastic force gf (the
+// record's own, or the one its pair's mirrored state gives it).
+void Spring_Law(const Ball& bi, const Ball& bj, PPContact& c, const double gf[3], const double dTheta[3],
+                double M[3]) {
+    const double r = 0.5 * (bi.Rad + bj.Rad);
+    const double A = bi.Type == 2 ? Pi * r * r : 2.0 * r;
+    const double Kn = Series(bi.Kn, bj.Kn);
+    const double Kt = Series(bi.Kt, bj.Kt);
+    const double I = 0.5 * (bi.In_I + bj.In_I);
+    double f[3], d[3], m[3];
+    Mat3_Mul_Vec(c.LocalCoordSystem, gf, f);
+    Mat3_Mul_Vec(c.LocalCoordSystem, dTheta, d);
+    Mat3_Mul_Vec(c.LocalCoordSystem, c.RotaSpringMoment, m);
+    m[0] -= d[0] * I * Kn / A;
+    m[1] -= d[1] * I * Kn / A;
+    m[2] -= d[2] * 2.0 * I * Kt / A;
+    Mat3T_Mul_Vec(c.LocalCoordSystem, m, M);
+    for (int a = 0; a < 3; ++a) c.RotaSpringMoment[a] = M[a];
+    // The pair's code decides whether the spring can break, as it decides the force law.
+    if (std::min(bi.Model, bj.Model) <= 1) return;
+    const double T = 0.5 * (bi.Tension + bj.Tension);
+    const double C = 0.5 * (bi.Cohesion + bj.Cohesion);
+    const double sigma = std::sqrt(m[1] * m[1] + m[0] * m[0]) / I * r - f[2] / A;
+    const double tau = std::fabs(m[2]) / (2.0 * I) * r + std::sqrt(f[1] * f[1] + f[0] * f[0]) / A;
+    if (sigma > T || tau > C) {
+        c.RotaSpringFailType = 1;
+        M[0] = M[1] = M[2] = 0.0;
+    }
+}
+
+// The rotation spring of record c of particle bi (neighbour bj; gf as in Spring_Law): false when
+// it has none (its stored moment cleared) or a particle is off; else its moment to take from bi
+// into M.
+bool Record_Spring(const Ball& bi, const Ball& bj, PPContact& c, const double gf[3], double t, double M[3]) {
+    if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
+        c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
+        return false;
+    }
+    if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) return false;
+    double dTheta[3];
+    for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
+    Spring_Law(bi, bj, c, gf, dTheta, M);
+    return true;
+}
+
+// Rotation spring k of particle i (Record_Spring with the record's elastic force).
+bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
+    PPContact& c = balls[i].PP()[k];
+    return Record_Spring(balls[i], balls[c.NeighbourID], c, c.GlobalForce, t, M);
+}
+
 // The lead records of particle i (neighbour numbered higher): each one's share; for a mirrored
 // pair the neighbour's record's share too, and its state mirrored (left to the reader for a pair
 // held once, when halves holds). Returns the lowest neighbour (i without one).
-int32_t Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves) {
+// springs: each lead record's rotation spring, and for a mirrored pair the neighbour's record's,
+// into the shares (the neighbour's record by the elastic force its mirrored state gives it).
+int32_t Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves, bool springs) {
     Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PP().size());
     Share* own = Shares.data() + Share_Begin[i];
@@ -279,6 +343,11 @@ int32_t Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halv
         bi.FailType = failed ? 1 : failBefore;
         si.Failed = failed ? 1 : 0;
         si.Stamp = Pass_Stamp;
+        if (springs) {
+            Share_Moment& sm = ownM[k];
+            sm.SpringHas = Record_Spring(bi, bj, c, c.GlobalForce, t, sm.Spring) ? 1 : 0;
+            sm.SpringStamp = Pass_Stamp;
+        }
         if (!half && !mirror) continue;
         const std::size_t at = static_cast<std::size_t>(Share_Begin[j] + c.Mirror);
         Share& sj = Shares[at];
@@ -302,25 +371,16 @@ int32_t Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halv
         }
         sj.Failed = failed ? 1 : 0;
         sj.Stamp = Pass_Stamp;
+        if (springs) {
+            PPContact& d = bj.PP()[static_cast<std::size_t>(c.Mirror)];
+            double elastic[3];
+            for (int a = 0; a < 3; ++a) elastic[a] = -c.GlobalForce[a];
+            Share_Moment& sm = Share_Moments[at];
+            sm.SpringHas = Record_Spring(bj, bi, d, elastic, t, sm.Spring) ? 1 : 0;
+            sm.SpringStamp = Pass_Stamp;
+        }
     }
     return lowest;
-}
-
-// Rotation spring k of particle i: false when it has none (its stored moment cleared) or a
-// particle is off; else its moment to take from i into M.
-bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
-    Ball& bi = balls[i];
-    PPContact& c = bi.PP()[k];
-    if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
-        c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
-        return false;
-    }
-    const Ball& bj = balls[c.NeighbourID];
-    if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) return false;
-    double dTheta[3];
-    for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
-    DEM_PP_Law_RotaSpring(balls, i, k, dTheta, M);
-    return true;
 }
 
 // The rotation springs of particle i in list order, and their moments taken from it.
@@ -362,11 +422,30 @@ void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
 }
 
 // Gather_Forces_Of, and when fused the rotation springs of a particle without face contacts.
+// The spring moments of particle i's shares taken from it in list order.
+void Take_Spring_Shares(Ball& bi, const Share_Moment* ownM) {
+    const std::size_t n = bi.PP().size();
+    for (std::size_t k = 0; k < n; ++k)
+        if (ownM[k].SpringHas)
+            for (int a = 0; a < 3; ++a) bi.Moment[a] -= ownM[k].Spring[a];
+}
+
+// Gather_Forces_Of; when fused, the springs no lead gave computed on their records, all taken
+// from the particle at once unless face contacts load it (then after them).
 void Gather_Sums_Of(Ball* balls, int32_t i, bool rolling, double t, bool fused, uint8_t* taken) {
     Gather_Forces_Of(balls, i, rolling, t);
     if (!fused) return;
-    const bool now = balls[i].PFContacts.empty();
-    if (now) Spring_Moments_Of(balls, i, t);
+    Ball& bi = balls[i];
+    Share_Moment* ownM = Share_Moments.data() + Share_Begin[i];
+    const int32_t n = static_cast<int32_t>(bi.PP().size());
+    for (int32_t k = 0; k < n; ++k) {
+        Share_Moment& sm = ownM[k];
+        if (sm.SpringStamp == Pass_Stamp) continue;
+        sm.SpringHas = Spring_Moment(balls, i, k, t, sm.Spring) ? 1 : 0;
+        sm.SpringStamp = Pass_Stamp;
+    }
+    const bool now = bi.PFContacts.empty();
+    if (now) Take_Spring_Shares(bi, ownM);
     taken[i] = now ? 1 : 0;
 }
 
@@ -447,7 +526,11 @@ void Force_Pass(bool rolling, bool springs) {
     // layout first. Before the rotation springs, which read every record's elastic force, the
     // pass writes both records of every pair.
     const bool held = Halves_Hold(count, Layout_Shares(balls, count));
-    const bool halves = held && !(rolling && If_Particle_Cal_Torsion_Spring == 1);
+    // Block contacts load the particles after this pass wherever there are elements (or in the
+    // evolution mode); face contacts load those that have them. Where the pass takes the
+    // springs, it gives a pair's two springs from its lead and can hold the pair once.
+    const bool fused = springs && rolling && Elem_Vector.empty() && If_Cal_FEM_DEM_Evolvement != 1;
+    const bool halves = held && (fused || !(rolling && If_Particle_Cal_Torsion_Spring == 1));
     if (!held)
         Forget_PP_Pairs();
     else if (!halves)
@@ -456,9 +539,6 @@ void Force_Pass(bool rolling, bool springs) {
     if (Gathered.size() < static_cast<std::size_t>(count)) Gathered.resize(static_cast<std::size_t>(count));
     uint8_t* gathered = Gathered.data();
     const int32_t reachBefore = Lower_Reach;
-    // Block contacts load the particles after this pass wherever there are elements (or in the
-    // evolution mode); face contacts load those that have them.
-    const bool fused = springs && rolling && Elem_Vector.empty() && If_Cal_FEM_DEM_Evolvement != 1;
     if (fused && Springs_Taken.size() < static_cast<std::size_t>(count))
         Springs_Taken.resize(static_cast<std::size_t>(count));
     uint8_t* taken = Springs_Taken.data();
@@ -482,7 +562,7 @@ void Force_Pass(bool rolling, bool springs) {
             Prefetch_Own(balls, last, i + Own_Distance, halves);
             Prefetch_Heads(balls, last, i + Head_Distance, rolling, checked, halves);
             Prefetch_Records(balls, last, i + Record_Distance, checked, halves);
-            const int32_t lowest = Lead_Forces_Of(balls, i, rolling, t, halves);
+            const int32_t lowest = Lead_Forces_Of(balls, i, rolling, t, halves, fused);
             bool ready;
             if (halves) {
                 ready = i - first >= reachBefore;
@@ -510,23 +590,26 @@ void Force_Pass(bool rolling, bool springs) {
     Kernel_Flush_Queued_Messages();
 }
 
-double Series(double a, double b) {
-    return 1.0 / (1.0 / a + 1.0 / b);
-}
-
-// The rotation springs of every particle, but with rest those the last force pass took.
+// The rotation springs of every particle; with rest, those the last force pass computed and did
+// not take: their moments from the shares.
 void Rotation_Springs(bool rest) {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
-    Settle_PP_Records();
     Ball* balls = Balls.data();
-    const double t = Particle_Step();
-    const uint8_t* taken =
-        rest && Springs_Taken.size() >= static_cast<std::size_t>(count) ? Springs_Taken.data() : nullptr;
+    if (rest && Springs_Taken.size() >= static_cast<std::size_t>(count) &&
+        Share_Begin.size() == static_cast<std::size_t>(count) + 1) {
+        const uint8_t* taken = Springs_Taken.data();
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
-    for (int32_t i = 0; i < count; ++i)
-        if (!taken || !taken[i]) Spring_Moments_Of(balls, i, t);
+        for (int32_t i = 0; i < count; ++i)
+            if (!taken[i]) Take_Spring_Shares(balls[i], Share_Moments.data() + Share_Begin[i]);
+        return;
+    }
+    Settle_PP_Records();
+    const double t = Particle_Step();
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
+    for (int32_t i = 0; i < count; ++i) Spring_Moments_Of(balls, i, t);
 }
 
 }  // namespace
@@ -565,33 +648,8 @@ void DEM_Cal_PP_Contact_Rolling() {
 }
 
 void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dTheta[3], double M[3]) {
-    Ball& bi = balls[i];
-    PPContact& c = bi.PP()[k];
-    const Ball& bj = balls[c.NeighbourID];
-    const double r = 0.5 * (bi.Rad + bj.Rad);
-    const double A = bi.Type == 2 ? Pi * r * r : 2.0 * r;
-    const double Kn = Series(bi.Kn, bj.Kn);
-    const double Kt = Series(bi.Kt, bj.Kt);
-    const double I = 0.5 * (bi.In_I + bj.In_I);
-    double f[3], d[3], m[3];
-    Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);
-    Mat3_Mul_Vec(c.LocalCoordSystem, dTheta, d);
-    Mat3_Mul_Vec(c.LocalCoordSystem, c.RotaSpringMoment, m);
-    m[0] -= d[0] * I * Kn / A;
-    m[1] -= d[1] * I * Kn / A;
-    m[2] -= d[2] * 2.0 * I * Kt / A;
-    Mat3T_Mul_Vec(c.LocalCoordSystem, m, M);
-    for (int a = 0; a < 3; ++a) c.RotaSpringMoment[a] = M[a];
-    // The pair's code decides whether the spring can break, as it decides the force law.
-    if (std::min(bi.Model, bj.Model) <= 1) return;
-    const double T = 0.5 * (bi.Tension + bj.Tension);
-    const double C = 0.5 * (bi.Cohesion + bj.Cohesion);
-    const double sigma = std::sqrt(m[1] * m[1] + m[0] * m[0]) / I * r - f[2] / A;
-    const double tau = std::fabs(m[2]) / (2.0 * I) * r + std::sqrt(f[1] * f[1] + f[0] * f[0]) / A;
-    if (sigma > T || tau > C) {
-        c.RotaSpringFailType = 1;
-        M[0] = M[1] = M[2] = 0.0;
-    }
+    PPContact& c = balls[i].PP()[k];
+    Spring_Law(balls[i], balls[c.NeighbourID], c, c.GlobalForce, dTheta, M);
 }
 
 void DEM_Cal_Rotation_Spring() {
