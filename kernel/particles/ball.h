@@ -193,58 +193,64 @@ struct BallCold {
     std::vector<PCMMElement> PCMMElements;
 };
 
-// One particle: the fields the cycle's passes read and write, those a neighbour's contact pass
-// reads in the first four lines and those the motion of a free particle reads in the first nine;
-// the rest in its cold part (Cold()).
-struct Ball {
-    // Kinematics and forces of the cycle.
+// One particle, a cache-aligned record of lines by use: the first two hold what a neighbour's
+// contact pass reads and the motion's search travel and damping; with the next three they hold
+// all that the force passes and the motion of a free particle read and write without rotation;
+// the rotation's values fill the two after; then the lists of the block and face contacts, and
+// last what the cycle does not read (the material values the law values are made from, the fixed
+// velocities, the display flags). The rest is in its cold part (Cold()).
+struct alignas(64) Ball {
+    // Lines 0 and 1: read of both particles of a contact.
     double Centroid[3] = {0, 0, 0};  // current centre
     double Rad = 0.0;                // radius
     int32_t Model = 1;               // contact model code; 0 switches the particle off
     int32_t Type = 1;                // 1 disc, 2 sphere
     double Velocity[3] = {0, 0, 0};
     double DeltDisp[3] = {0, 0, 0};  // displacement increment of the last step
-    double RotaVel[3] = {0, 0, 0};
-    std::vector<PPContact> PPContacts_;  // reached through PP() and PPList()
     double Mass = -1.0;
     double VMass = -1.0;
+    double ViscDamp = -1.0;
+    double LocalDamp = -1.0;
+    double SearchDisp = 0.0;  // distance moved since the last contact search
+    // Line 2: the contact list and the force sum.
+    std::vector<PPContact> PPContacts_;   // reached through PP() and PPList()
+    double InternalForce[3] = {0, 0, 0};  // sum of the negated contact forces of the step
+    int32_t FailType = 0;
+    uint8_t IfFixVel[3] = {0, 0, 0};
+    uint8_t IfFixRotaVel[3] = {0, 0, 0};
+    uint8_t FromBlock = 0;  // made from a failed block element: overlaps are measured from detection
+    // Lines 3 and 4: the loads and what the motion writes for output.
+    double Gravity[3] = {0, 0, 0};
+    double AppliedForce[3] = {0, 0, 0};
+    double Acceleration[3] = {0, 0, 0};
+    double Displace[3] = {0, 0, 0};
+    double InternalForceShow[3] = {0, 0, 0};
+    double InertiaFactor = -1.0;  // rotational inertia per unit mass
+    // Lines 5 and 6: the rotation.
+    double RotaVel[3] = {0, 0, 0};
+    double Moment[3] = {0, 0, 0};  // moment sum of the step
+    double AppliedMoment[3] = {0, 0, 0};
+    double MomentShow[3] = {0, 0, 0};
+    double RotaDisp[3] = {0, 0, 0};
+    std::vector<PFContact> PFContacts;
+    std::vector<PBContact> PBContacts;    // block faces
+    std::vector<PBNContact> PBNContacts;  // block nodes
+    std::vector<PBEContact> PBEContacts;  // block edges
+    // Read when the law values are made, by the block contact passes and the time step.
     double Kn = -1.0;
     double Kt = -1.0;
     double FrictionAngle = -1.0;  // tangent
-    double ViscDamp = -1.0;
-    double LocalDamp = -1.0;
     double Cohesion = -1.0;
     double Tension = -1.0;
     double Young = -1.0;
     double Poisson = -1.0;
-    double InertiaFactor = -1.0;          // rotational inertia per unit mass
-    double In_I = -1.0;                   // pi r^4 / 4
-    double InternalForce[3] = {0, 0, 0};  // sum of the negated contact forces of the step
-    double Moment[3] = {0, 0, 0};         // moment sum of the step
-    double SearchDisp = 0.0;              // distance moved since the last contact search
-    double Gravity[3] = {0, 0, 0};
-    double AppliedForce[3] = {0, 0, 0};
-    double AppliedMoment[3] = {0, 0, 0};
-    uint8_t IfFixVel[3] = {0, 0, 0};
-    uint8_t IfFixRotaVel[3] = {0, 0, 0};
-    uint8_t IfNoReflection = 0;
-    uint8_t IfShow = 1;
-    uint8_t FromBlock = 0;  // made from a failed block element: overlaps are measured from detection
-    int32_t FailType = 0;
-    int32_t Group = 1;
-    // Written by the motion for output.
-    double Acceleration[3] = {0, 0, 0};
-    double Displace[3] = {0, 0, 0};
-    double InternalForceShow[3] = {0, 0, 0};
-    double MomentShow[3] = {0, 0, 0};
-    double RotaDisp[3] = {0, 0, 0};
-    std::vector<PFContact> PFContacts;
-    // Read by the motion of a fixed particle and by the block contact passes only.
+    double In_I = -1.0;  // pi r^4 / 4
+    // Read by the motion of a fixed particle.
     double FixedVel[3] = {0, 0, 0};
     double FixedRotaVel[3] = {0, 0, 0};
-    std::vector<PBContact> PBContacts;    // block faces
-    std::vector<PBNContact> PBNContacts;  // block nodes
-    std::vector<PBEContact> PBEContacts;  // block edges
+    int32_t Group = 1;
+    uint8_t IfNoReflection = 0;
+    uint8_t IfShow = 1;
 
     std::span<PPContact> PP() { return PPContacts_; }
     std::span<const PPContact> PP() const { return PPContacts_; }

@@ -1,9 +1,12 @@
 #include "kernel/particles/particle_motion.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
@@ -18,6 +21,11 @@
 namespace {
 
 bool Divergence_Said = false;
+
+struct alignas(64) Thread_Max {
+    double Value = 0.0;
+};
+std::vector<Thread_Max> Travel_Max;
 
 // Stops the solve as diverged; the first time in a solve it says so, naming the particles'
 // stable step when the step in use is above it.
@@ -60,6 +68,11 @@ void Move(bool rotation) {
     double unbalanced = 0.0;
     double external = 0.0;
     double sums[4] = {};
+    // Each thread's largest search travel (a maximum is the same in any order).
+    const int threads = omp_get_max_threads();
+    if (Travel_Max.size() < static_cast<std::size_t>(threads))
+        Travel_Max.resize(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t) Travel_Max[static_cast<std::size_t>(t)].Value = Max_Search_Disp;
     kelmor::Ordered_Static_Sums(
         static_cast<long>(count), count > Particle_Parallel_Min, sums, [&](long each, double* part) {
             const int32_t i = static_cast<int32_t>(each);
@@ -104,6 +117,9 @@ void Move(bool rotation) {
             const double step = std::sqrt(b.DeltDisp[0] * b.DeltDisp[0] + b.DeltDisp[1] * b.DeltDisp[1] +
                                           b.DeltDisp[2] * b.DeltDisp[2]);
             b.SearchDisp += step;
+            const int t = std::min(omp_get_thread_num(), threads - 1);
+            double& most = Travel_Max[static_cast<std::size_t>(t)].Value;
+            if (b.SearchDisp > most) most = b.SearchDisp;
             const bool driven = b.IfFixVel[0] != 0 || b.IfFixVel[1] != 0 || b.IfFixVel[2] != 0;
             if (!driven && step > b.Rad) part[2] += 1.0;
             // A particle whose motion is no longer a number has blown up whatever the ratio says.
@@ -112,9 +128,9 @@ void Move(bool rotation) {
         });
     unbalanced += sums[0];
     external += sums[1];
-    for (int32_t i = 0; i < count; ++i)
-        if (Ball_Is_Live(balls[i]) && balls[i].SearchDisp > Max_Search_Disp)
-            Max_Search_Disp = balls[i].SearchDisp;
+    for (int t = 0; t < threads; ++t)
+        if (Travel_Max[static_cast<std::size_t>(t)].Value > Max_Search_Disp)
+            Max_Search_Disp = Travel_Max[static_cast<std::size_t>(t)].Value;
     const double ratio = external < 1e-6 ? unbalanced / count : unbalanced / external;
     Particle_Unbal_Ratio = ratio;
     if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio) || sums[3] > 0.0)

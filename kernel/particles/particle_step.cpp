@@ -59,10 +59,14 @@ void Post_Process() {
 
 void Plain_Step() {
     if (If_Particle_Cal_Rolling == 1) {
-        DEM_Cal_PP_Contact_Rolling();
+        const bool springs = If_Particle_Cal_Torsion_Spring == 1;
+        if (springs)
+            DEM_Cal_PP_Contact_Rolling_Springs();
+        else
+            DEM_Cal_PP_Contact_Rolling();
         DEM_PB_Contact_Step();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
-        if (If_Particle_Cal_Torsion_Spring == 1) DEM_Cal_Rotation_Spring();
+        if (springs) DEM_Cal_Rotation_Spring_Rest();
         if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement_Rotation();
     } else {

@@ -72,13 +72,18 @@ bool Candidate_Cells(const Ball& b, int32_t lo[3], int32_t hi[3]) {
     return true;
 }
 
-// Appends to particle i's list a record for every new neighbour within contact distance.
+// Appends to particle i's list a record for every new neighbour within contact distance. The list
+// grows by exactly the records it takes (a doubling would leave up to half its room unused).
 void Add_Contacts_Of(int32_t i, bool initial) {
     Ball& bi = Balls[i];
     if (!Ball_Is_Live(bi)) return;
     int32_t lo[3], hi[3];
     if (!Candidate_Cells(bi, lo, hi)) return;
     const Ball* balls = Balls.data();
+    thread_local std::vector<int32_t> found;
+    thread_local std::vector<double> distances;
+    found.clear();
+    distances.clear();
     for (int32_t x = lo[0]; x <= hi[0]; ++x)
         for (int32_t y = lo[1]; y <= hi[1]; ++y)
             for (int32_t z = lo[2]; z <= hi[2]; ++z)
@@ -86,18 +91,30 @@ void Add_Contacts_Of(int32_t i, bool initial) {
                     const Ball& bj = balls[j];
                     if (j == i || !Ball_Is_Live(bj)) continue;
                     const double d = Distance3(bi.Centroid, bj.Centroid);
-                    if (!(d <= bi.Rad + bj.Rad + Contact_Detect_Tol) || Has_Neighbour(bi, j)) continue;
-                    PPContact& c = bi.PPList().emplace_back();
-                    c.NeighbourID = j;
-                    c.IfIniContact = initial ? 1 : 0;
-                    c.RotaSpringFailType = initial ? 0 : 1;
-                    c.IniOverlap = initial ? d - (bi.Rad + bj.Rad) : 0.0;
-                    // A particle made from a block stands for material that filled the block: an
-                    // overlap it is found in is its rest distance, not a push.
-                    if (!initial && (bi.FromBlock || bj.FromBlock) && d < bi.Rad + bj.Rad)
-                        c.IniOverlap = d - (bi.Rad + bj.Rad);
-                    PP_Contact_Frame(bi, bj, c.LocalCoordSystem);
+                    if (!(d <= bi.Rad + bj.Rad + Contact_Detect_Tol) || Has_Neighbour(bi, j) ||
+                        std::find(found.begin(), found.end(), j) != found.end())
+                        continue;
+                    found.push_back(j);
+                    distances.push_back(d);
                 }
+    if (found.empty()) return;
+    std::vector<PPContact>& list = bi.PPList();
+    if (list.capacity() < list.size() + found.size()) list.reserve(list.size() + found.size());
+    for (std::size_t f = 0; f < found.size(); ++f) {
+        const int32_t j = found[f];
+        const Ball& bj = balls[j];
+        const double d = distances[f];
+        PPContact& c = list.emplace_back();
+        c.NeighbourID = j;
+        c.IfIniContact = initial ? 1 : 0;
+        c.RotaSpringFailType = initial ? 0 : 1;
+        c.IniOverlap = initial ? d - (bi.Rad + bj.Rad) : 0.0;
+        // A particle made from a block stands for material that filled the block: an
+        // overlap it is found in is its rest distance, not a push.
+        if (!initial && (bi.FromBlock || bj.FromBlock) && d < bi.Rad + bj.Rad)
+            c.IniOverlap = d - (bi.Rad + bj.Rad);
+        PP_Contact_Frame(bi, bj, c.LocalCoordSystem);
+    }
 }
 
 // The list lengths before a search, kept between searches so that it does not reallocate.

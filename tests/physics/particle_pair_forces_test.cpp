@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "kernel/particles/particle_monitors.h"
+#include "kernel/particles/particle_motion.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/rigidfaces/pf_contacts.h"
+#include "kernel/rigidfaces/rigid_face.h"
 #include "particle_fixture.h"
 
 namespace {
@@ -199,6 +202,63 @@ TEST(ParticlePairForces, RollingLatticeGivesTheSameBitsOnOneAndEightThreads) {
     EXPECT_GT(moment, 0.0);
     omp_set_num_threads(2);
     If_Particle_Cal_Rolling = If_Particle_Cal_Torsion_Spring = 0;
+}
+
+// The cycle takes the rotation springs within its contact pass (from each pair's lead, a pair held
+// once) and those of the particles a face contact loads after the face pass: the moments, spring
+// moments and motion are those of the separate passes, with and without a floor under the lattice.
+TEST(ParticlePairForces, RollingCycleTakesTheSpringsAsTheSeparatePassesDo) {
+    for (const bool floor : {false, true}) {
+        const std::vector<Ball> start = Lattice();
+        if (floor) {
+            // A square under the bottom layer, touching its spheres.
+            const double z = -0.005, f[12] = {-1, -1, z, 1, -1, z, 1, 1, z, -1, 1, z};
+            ASSERT_EQ(RigidFaceCreate(2, 1, 4, f), 0);
+        }
+        Particle_Renew_Interval = 0;  // no search: the cycle is the contact, face, spring and motion passes
+        for (const int threads : {1, 8}) {
+            omp_set_num_threads(threads);
+            Balls = start;
+            ++Particle_Store_Epoch;
+            Iter_Now = 1;
+            if (floor) DEM_Find_PF_Contact();
+            int faced = 0;
+            for (const Ball& b : Balls) faced += b.PFContacts.empty() ? 0 : 1;
+            ASSERT_EQ(faced > 0, floor);
+            partfix::Cycle(30);
+            Settle_PP_Records();
+            const std::vector<Ball> cycled = Balls;
+            Balls = start;
+            ++Particle_Store_Epoch;
+            Iter_Now = 1;
+            if (floor) DEM_Find_PF_Contact();
+            for (int n = 0; n < 30; ++n) {
+                DEM_Cal_PP_Contact_Rolling();
+                DEM_Cal_PF_Contact();
+                DEM_Cal_Rotation_Spring();
+                DEM_Cal_Movement_Rotation();
+                ++Iter_Now;
+            }
+            Settle_PP_Records();
+            for (std::size_t i = 0; i < start.size(); ++i) {
+                for (int a = 0; a < 3; ++a) {
+                    ASSERT_EQ(cycled[i].Centroid[a], Balls[i].Centroid[a]) << floor << threads << " " << i;
+                    ASSERT_EQ(cycled[i].RotaVel[a], Balls[i].RotaVel[a]) << floor << threads << " " << i;
+                    ASSERT_EQ(cycled[i].MomentShow[a], Balls[i].MomentShow[a])
+                        << floor << threads << " " << i;
+                }
+                for (std::size_t k = 0; k < start[i].PP().size(); ++k) {
+                    ASSERT_EQ(cycled[i].PP()[k].RotaSpringFailType, Balls[i].PP()[k].RotaSpringFailType);
+                    for (int a = 0; a < 3; ++a) {
+                        ASSERT_EQ(cycled[i].PP()[k].RotaSpringMoment[a],
+                                  Balls[i].PP()[k].RotaSpringMoment[a]);
+                        ASSERT_EQ(cycled[i].PP()[k].GlobalForce[a], Balls[i].PP()[k].GlobalForce[a]);
+                    }
+                }
+            }
+        }
+    }
+    omp_set_num_threads(2);
 }
 
 TEST(ParticleStressOnRead, FormedOnceWhenReadWithTheValuesOfTheStepsEnd) {
