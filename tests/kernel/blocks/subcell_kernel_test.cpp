@@ -21,6 +21,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/solver/model_values.h"
 
 namespace {
 
@@ -352,6 +353,47 @@ std::vector<double> Outputs(std::size_t from, std::size_t count) {
         for (int32_t a = 0; a < e->TotalVertex; ++a) add(e->Nodes[a]->InternalForce(), 3);
     }
     return out;
+}
+
+// Two boxes of the same hexahedra with their own nodes; a value edit moves a corner's Coord0 in
+// the first. Its sub-cells keep the set-up's geometry, so the pass gives the second box's values
+// bit for bit: the corner's element loses the Ref bit and the pass reads its records, the others
+// still form theirs from Coord0.
+TEST_F(SubCellKernel, ACoord0EditLeavesThePassOnTheSetUpGeometry) {
+    mesh = std::make_unique<testmesh::MeshBuilder>();
+    mesh->Hex_Box(3, 1, 1);
+    mesh->Hex_Box(3, 1, 1);
+    mesh->Finish();
+    testmesh::MeshBuilder::Elastic(kE, kNu, kRho, Model_Linear);
+    const std::size_t half = Elem_Vector.size() / 2, nodes = Node_Vector.size() / 2;
+    ASSERT_EQ(half, 3u);
+    for (const BlockElement* e : Elem_Vector) EXPECT_TRUE(SubCell_Geom_Bits(e) & SubCell_Geom_Ref);
+    std::mt19937_64 r(3);
+    std::uniform_real_distribution<double> v(-1.0, 1.0);
+    for (std::size_t k = 0; k < nodes; ++k)
+        for (int a = 0; a < 3; ++a)
+            Node_Vector[k]->DeltDisp()[a] = Node_Vector[k + nodes]->DeltDisp()[a] = 1e-3 * v(r);
+    // The first box's node at the origin belongs to its first element alone.
+    std::size_t corner = nodes;
+    for (std::size_t k = 0; k < nodes; ++k)
+        if (Node_Vector[k]->Coord0[0] == 0.0 && Node_Vector[k]->Coord0[1] == 0.0 &&
+            Node_Vector[k]->Coord0[2] == 0.0)
+            corner = k;
+    ASSERT_LT(corner, nodes);
+    const double* c0 = Node_Vector[corner]->Coord0;
+    Stoneva_SetNodeValueFast(static_cast<int32_t>(corner + 1), 17, {c0[0] - 0.25, c0[1], c0[2] + 0.125});
+    ASSERT_EQ(Node_Vector[corner]->Coord0[0], -0.25);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        for (BlockNode* n : Node_Vector)
+            for (double& f : n->InternalForce()) f = 0.0;
+        Cal_Block_Force();
+        const std::vector<double> edited = Outputs(0, half), untouched = Outputs(half, half);
+        ASSERT_EQ(edited.size(), untouched.size());
+        EXPECT_EQ(std::memcmp(edited.data(), untouched.data(), edited.size() * sizeof(double)), 0);
+        for (std::size_t i = 0; i < 2 * half; ++i)
+            EXPECT_EQ((SubCell_Geom_Bits(Elem_Vector[i]) & SubCell_Geom_Ref) != 0, i != 0) << "element " << i;
+    }
 }
 
 // Two identical sets of one element of each tetrahedral type, with their own nodes, jittered
