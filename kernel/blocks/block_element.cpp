@@ -224,17 +224,18 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     elem->SubCellSets = info->SubCellSets;
     Note_Element_Vertex_Count(info->TotalVertex);
 
-    // One block, at SubCells: sub-cells, node pointers, the owner, faces, node weights, node ids,
-    // the sub-cells' geometry. The node pointers start a cache line (the force pass prefetches
-    // them as one line); the geometry, which the pass forms from coordinates, is last.
+    // One block, at SubCells: sub-cells, their geometry, node pointers, the owner, faces, node
+    // weights, node ids. The node pointers start a cache line (the force pass prefetches them as
+    // one line); the geometry, which the pass forms from coordinates, fills the sub-cells' last
+    // line and the room before the node pointers.
     const std::size_t nv = static_cast<std::size_t>(info->TotalVertex);
-    const std::size_t offNodes = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, 64);
+    const std::size_t offGeoms = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(SubCellGeom));
+    const std::size_t offNodes = Align_Up(offGeoms + sizeof(SubCellGeom) * info->TotalSubCell, 64);
     const std::size_t offOwner = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(BlockElement*));
     const std::size_t offFaces = Align_Up(offOwner + sizeof(BlockElement*), alignof(ElemFace));
     const std::size_t offWeight = Align_Up(offFaces + sizeof(ElemFace) * info->TotalFace, alignof(double));
     const std::size_t offIds = Align_Up(offWeight + sizeof(double) * nv, alignof(int32_t));
-    const std::size_t offGeoms = Align_Up(offIds + sizeof(int32_t) * nv, alignof(SubCellGeom));
-    const std::size_t total = offGeoms + sizeof(SubCellGeom) * info->TotalSubCell;
+    const std::size_t total = offIds + sizeof(int32_t) * nv;
     static_assert(alignof(ElemFace) <= 64 && alignof(ElemSubCell) <= 64 && alignof(SubCellGeom) <= 64);
 
     auto* block = static_cast<unsigned char*>(::operator new (total, std::align_val_t{64}));

@@ -2,12 +2,12 @@
 //
 // Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
 // they never move, so springs, contacts and faces may point at them. An element owns one
-// contiguous block that holds its SubCells, a pointer back to it, Faces, NodeWeight, Nodes and
-// NodeIds arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its
-// sub-cell states (SubCellStates), stiffness matrices (StiffMatrices), cold fields (Cold) and its
-// faces' cold records (ElemFace::ColdRec); BlockElement_Delete frees them and the record. Its
-// cold material entry (MatSlot) is taken with the record and given back with it. Nodes are
-// pointed at, never owned.
+// contiguous block that holds its SubCells, a pointer back to it, Faces, NodeWeight, Nodes,
+// NodeIds and SubCellGeoms arrays (allocated by BlockElement_Set_Type_Counts), and, made only
+// when needed, its sub-cell states (SubCellStates), stiffness matrices (StiffMatrices), cold
+// fields (Cold) and its faces' cold records (ElemFace::ColdRec); BlockElement_Delete frees them
+// and the record. Its cold material entry (MatSlot) is taken with the record and given back with
+// it. Nodes are pointed at, never owned.
 #pragma once
 
 #include <cstddef>

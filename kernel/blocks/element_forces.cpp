@@ -670,10 +670,10 @@ TOVRIX_HOT_LOOP void Elem_Force_Tets(BlockElement* elem, const SubCellGeom* geom
 }
 #undef TOVRIX_HOT_LOOP
 
-// The tetrahedral pass over the geometry of the coordinates x (the current ones, large
-// displacement) or, without them, of the reference coordinates where the element's geometry is
-// theirs (SubCell_Geom_Ref): formed here, to the bit the renewal's, in place of read. Otherwise
-// over the element's geometry.
+// The tetrahedral pass over the geometry formed here in place of read: by the renewal from the
+// coordinates x (the current ones, large displacement) or, without them, by the set-up's
+// formation from the nodes' Coord0 where the element's geometry is that to the bit
+// (SubCell_Geom_Ref). Otherwise over the element's geometry.
 void Elem_Force_Tets_Over(BlockElement* elem, const ElemCoords* x) {
     FormedSubCellGeoms formed;
     const SubCellGeom* geom = formed.g;
