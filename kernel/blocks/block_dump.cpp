@@ -13,6 +13,7 @@
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -147,6 +148,7 @@ int Restore_Nodes(StateReader& in) {
     }
     kelmor::Dump_In io{in};
     for (BlockNode* n = Node_List.first; n; n = n->Next) Node_Block_Fields(io, n, pore, heat);
+    Note_Reference_Coords_Edited();  // Coord0 restored
     return 0;
 }
 
@@ -236,6 +238,7 @@ int Restore_Elements(StateReader& in) {
             else
                 Renew_SubCell_Geometry_Tri(e, s);
         }
+        if (apply) Mark_SubCell_Geom_Ref(e);
         const int32_t model = in.I32();
         if (!Is_Element_Model_Code(model))
             return in.Refuse(tovrix::FormatC("element %d has the unknown model code %d", e->Id, model));

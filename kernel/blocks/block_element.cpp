@@ -26,10 +26,13 @@ void Free_Arrays(BlockElement* elem) {
     Free_Elem_Renewal(elem);
     if (!elem->SubCells) return;  // the array block starts with the sub-cells
     for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCells[i].~ElemSubCell();
+    for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCellGeoms[i].~SubCellGeom();
     if (elem->TotalFace > 0 && (elem->Faces[0].RefGeom & Face_Cold_Shared)) delete[] elem->Faces[0].ColdRec;
     for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
-    ::operator delete (static_cast<void*>(elem->SubCells), std::align_val_t{alignof(ElemSubCell)});
+    ::operator delete (static_cast<void*>(elem->SubCells), std::align_val_t{64});
     elem->SubCells = nullptr;
+    elem->SubCellGeoms = nullptr;
+    elem->SubCellGeomBits = 0;
     elem->Faces = nullptr;
     elem->NodeWeight = nullptr;
     elem->Nodes = nullptr;
@@ -221,20 +224,26 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     elem->SubCellSets = info->SubCellSets;
     Note_Element_Vertex_Count(info->TotalVertex);
 
-    // One block, at SubCells: sub-cells, node pointers, the owner, faces, node weights, node ids.
-    // The node pointers start a cache line (the force pass prefetches them as one line).
+    // One block, at SubCells: sub-cells, their geometry, node pointers, the owner, faces, node
+    // weights, node ids. The node pointers start a cache line (the force pass prefetches them as
+    // one line); the geometry, which the pass forms from coordinates, fills the sub-cells' last
+    // line and the room before the node pointers.
     const std::size_t nv = static_cast<std::size_t>(info->TotalVertex);
-    const std::size_t offNodes = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, 64);
+    const std::size_t offGeoms = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(SubCellGeom));
+    const std::size_t offNodes = Align_Up(offGeoms + sizeof(SubCellGeom) * info->TotalSubCell, 64);
     const std::size_t offOwner = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(BlockElement*));
     const std::size_t offFaces = Align_Up(offOwner + sizeof(BlockElement*), alignof(ElemFace));
     const std::size_t offWeight = Align_Up(offFaces + sizeof(ElemFace) * info->TotalFace, alignof(double));
     const std::size_t offIds = Align_Up(offWeight + sizeof(double) * nv, alignof(int32_t));
     const std::size_t total = offIds + sizeof(int32_t) * nv;
-    static_assert(alignof(ElemFace) <= alignof(ElemSubCell));
+    static_assert(alignof(ElemFace) <= 64 && alignof(ElemSubCell) <= 64 && alignof(SubCellGeom) <= 64);
 
-    auto* block = static_cast<unsigned char*>(::operator new (total, std::align_val_t{alignof(ElemSubCell)}));
+    auto* block = static_cast<unsigned char*>(::operator new (total, std::align_val_t{64}));
     elem->SubCells = reinterpret_cast<ElemSubCell*>(block);
     for (int32_t i = 0; i < info->TotalSubCell; ++i) ::new (&elem->SubCells[i]) ElemSubCell();
+    elem->SubCellGeoms = reinterpret_cast<SubCellGeom*>(block + offGeoms);
+    for (int32_t i = 0; i < info->TotalSubCell; ++i) ::new (&elem->SubCellGeoms[i]) SubCellGeom();
+    elem->SubCellGeomBits = 0;
     *reinterpret_cast<BlockElement**>(block + offOwner) = elem;
     static_assert(sizeof(BlockElement*) % alignof(ElemFace) == 0);
     elem->Faces = reinterpret_cast<ElemFace*>(block + offFaces);

@@ -2,12 +2,12 @@
 //
 // Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
 // they never move, so springs, contacts and faces may point at them. An element owns one
-// contiguous block that holds its SubCells, a pointer back to it, Faces, NodeWeight, Nodes and
-// NodeIds arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its
-// sub-cell states (SubCellStates), stiffness matrices (StiffMatrices), cold fields (Cold) and its
-// faces' cold records (ElemFace::ColdRec); BlockElement_Delete frees them and the record. Its
-// cold material entry (MatSlot) is taken with the record and given back with it. Nodes are
-// pointed at, never owned.
+// contiguous block that holds its SubCells, a pointer back to it, Faces, NodeWeight, Nodes,
+// NodeIds and SubCellGeoms arrays (allocated by BlockElement_Set_Type_Counts), and, made only
+// when needed, its sub-cell states (SubCellStates), stiffness matrices (StiffMatrices), cold
+// fields (Cold) and its faces' cold records (ElemFace::ColdRec); BlockElement_Delete frees them
+// and the record. Its cold material entry (MatSlot) is taken with the record and given back with
+// it. Nodes are pointed at, never owned.
 #pragma once
 
 #include <cstddef>
@@ -142,25 +142,31 @@ inline FaceCold& ElemFace::Mut() {
 }
 
 // Integration sub-cell: a triangle (planar types) or a tetrahedron, with what the element force
-// pass reads and writes every cycle, in three cache lines. Its model and user states, present
-// only where a law or a restore set them, live apart (BlockElement::SubCellStates).
+// pass reads and writes of it every cycle: its vertices and their face order, its strain and its
+// stress. Its geometry is apart (SubCellGeom), and so are its model and user states, present
+// only where a law or a restore set them (BlockElement::SubCellStates).
 //
-// Face f (edge f of a triangle) lies opposite the vertex Nodes[(f + Dim) % (Dim + 1)]. Its area
-// (edge length) times its outward unit normal is FaceVector[f]; a closed cell's face vectors sum
-// to zero, so a tetrahedron keeps those of faces 0-2 only and face 3's is minus their sum
-// (Face_Vector gives every face's).
-struct alignas(64) ElemSubCell {
+// Face f (edge f of a triangle) lies opposite the vertex Nodes[(f + Dim) % (Dim + 1)].
+struct ElemSubCell {
+    double Strain[6] = {};
+    double Stress[6] = {};
+    uint8_t Nodes[4] = {};  // local node indices of the vertices (3 for triangles)
+    uint8_t FaceFlips = 0;  // bit f: face f's vertices in reverse order (SubCell_Face_Nodes)
+};
+static_assert(sizeof(ElemSubCell) == 104 && Max_Elem_Vertex <= 255);
+static_assert(offsetof(ElemSubCell, Stress) == offsetof(ElemSubCell, Strain) + 6 * sizeof(double) &&
+              offsetof(ElemSubCell, FaceFlips) == offsetof(ElemSubCell, Nodes) + 4);
+
+// The geometry of a sub-cell. Face f's area (edge length) times its outward unit normal is
+// FaceVector[f]; a closed cell's face vectors sum to zero, so a tetrahedron keeps those of faces
+// 0-2 only and face 3's is minus their sum (Face_Vector gives every face's). Read it through
+// SubCell_Geoms, which renews what waits.
+struct SubCellGeom {
     double FaceVector[3][3] = {};
     double Volume = 0.0;  // area for triangles
     double Volume0 = 0.0;
-    uint8_t Nodes[4] = {};  // local node indices of the vertices (3 for triangles)
-    uint8_t FaceFlips = 0;  // bit f: face f's vertices in reverse order (SubCell_Face_Nodes)
-    double Strain[6] = {};
-    double Stress[6] = {};
 };
-static_assert(sizeof(ElemSubCell) == 192 && Max_Elem_Vertex <= 255);
-static_assert(offsetof(ElemSubCell, FaceFlips) == offsetof(ElemSubCell, Nodes) + 4 &&
-              offsetof(ElemSubCell, Strain) == 96);
+static_assert(sizeof(SubCellGeom) == 88 && offsetof(SubCellGeom, Volume) == 9 * sizeof(double));
 
 // Local node indices of face f of a sub-cell of dimension dim: the face's vertices (3, or 2 for
 // triangles) in the order whose normal points outward, then the vertex opposite the face (the
@@ -180,7 +186,7 @@ inline SubCellFaceNodes SubCell_Face_Nodes(const ElemSubCell& cell, int dim, int
 }
 
 // Area (edge length) times outward unit normal of face f of a sub-cell of dimension dim.
-inline void Face_Vector(const ElemSubCell& cell, int dim, int f, double out[3]) {
+inline void Face_Vector(const SubCellGeom& cell, int dim, int f, double out[3]) {
     for (int i = 0; i < 3; ++i)
         out[i] = dim == 3 && f == 3 ? -(cell.FaceVector[0][i] + cell.FaceVector[1][i] + cell.FaceVector[2][i])
                                     : cell.FaceVector[f][i];
@@ -306,6 +312,9 @@ struct alignas(64) BlockElement {
     ElemRenewal* Renewal = nullptr;
     // The element's entry in the cold material store, held from construction to destruction.
     const uint32_t MatSlot = Elem_Material_Slot_Take();
+    uint8_t SubCellGeomBits = 0;  // SubCell_Geom_ bits, set and read atomically
+    // TotalSubCell entries in the array block; read them through SubCell_Geoms.
+    SubCellGeom* SubCellGeoms = nullptr;
 
     BlockElement() = default;
     BlockElement(const BlockElement&) = delete;
@@ -317,6 +326,31 @@ struct alignas(64) BlockElement {
     const ElemMaterialCold& MatCold() const { return Elem_Material_Cold(MatSlot); }
 };
 static_assert(sizeof(BlockElement) == 576);
+
+// Bits of BlockElement::SubCellGeomBits.
+// Waits: the sub-cell geometry is the renewal (Renew_SubCells_From) from the coordinates that the
+// element's last large-displacement renewal kept (BlockElement::Renewal), which the first read
+// through SubCell_Geoms makes; Volume0 never waits.
+inline constexpr uint8_t SubCell_Geom_Waits = 1;
+// Ref: the geometry is, to the bit, the set-up's formation from the nodes' Coord0, so that a
+// small-displacement force pass forms it from there in place of reading it.
+inline constexpr uint8_t SubCell_Geom_Ref = 2;
+
+inline uint8_t SubCell_Geom_Bits(const BlockElement* e) {
+    return __atomic_load_n(&e->SubCellGeomBits, __ATOMIC_ACQUIRE);
+}
+// Renews the waiting sub-cell geometry of the element (once, when threads read it together).
+void SubCell_Geom_Renew_Pending(const BlockElement* e);
+// The element's sub-cell geometry, renewed first when it waits. Safe in parallel reads.
+inline const SubCellGeom* SubCell_Geoms(const BlockElement* e) {
+    if (SubCell_Geom_Bits(e) & SubCell_Geom_Waits) SubCell_Geom_Renew_Pending(e);
+    return e->SubCellGeoms;
+}
+// The same for writers of the geometry, which keep the bits true (see subcell_geometry.h).
+inline SubCellGeom* SubCell_Geoms_Mut(BlockElement* e) {
+    if (SubCell_Geom_Bits(e) & SubCell_Geom_Waits) SubCell_Geom_Renew_Pending(e);
+    return e->SubCellGeoms;
+}
 
 // A fresh element record from the element pool, in its constructed state.
 BlockElement* BlockElement_New();

@@ -43,14 +43,16 @@ inline void Add_Traction(const double s[3][3], const double* n, double w, double
 
 void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double force[][3]) {
     const int c = e->Is2D() ? 2 : 3;
+    const SubCellGeom* geoms = SubCell_Geoms(e);
     for (int32_t sc = 0; sc < e->TotalSubCell; ++sc) {
         const ElemSubCell& cell = e->SubCells[sc];
+        const SubCellGeom& geom = geoms[sc];
         SubCellFaceNodes faceNodes[4];
         for (int f = 0; f <= c; ++f) faceNodes[f] = SubCell_Face_Nodes(cell, c, f);
         double L[3][3] = {};
         double faceVectors[4][3];
-        for (int f = 0; f <= c; ++f) Face_Vector(cell, c, f, faceVectors[f]);
-        const double scale = 1.0 / cell.Volume / c;
+        for (int f = 0; f <= c; ++f) Face_Vector(geom, c, f, faceVectors[f]);
+        const double scale = 1.0 / geom.Volume / c;
         for (int f = 0; f <= c; ++f) {
             const double* n = faceVectors[f];
             for (int q = 0; q < c; ++q) {

@@ -192,21 +192,21 @@ constexpr int Opposite_Vertex(int f) {
 // opposite to it). A tetrahedron's face 3, whose vector is minus the sum of the others', enters as
 // the increments of faces 0-2 taken relative to its opposite vertex.
 template <int Dim>
-[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[4],
-                                                    double L[9]) {
-    const double gradScale = -1.0 / (Dim * cell.Volume);
+[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const SubCellGeom& geom,
+                                                    const double (*du)[4], double L[9]) {
+    const double gradScale = -1.0 / (Dim * geom.Volume);
     if constexpr (Dim == 3) {
         // Rows of L, each the sum of the face vectors times one component of the relative
         // increment. Each face vector is read as four doubles; the fourth belongs to the next
         // field (a face vector or the volume) and its lane is never read.
-        static_assert(offsetof(ElemSubCell, FaceVector) + sizeof(cell.FaceVector) + sizeof(double) <=
-                      sizeof(ElemSubCell));
+        static_assert(offsetof(SubCellGeom, FaceVector) + sizeof(geom.FaceVector) + sizeof(double) <=
+                      sizeof(SubCellGeom));
         const double* d3 = du[cell.Nodes[Opposite_Vertex<3>(3)]];
         Lanes4 r0 = {0.0, 0.0, 0.0, 0.0}, r1 = r0, r2 = r0;
 #pragma GCC unroll 3
         for (int f = 0; f < 3; ++f) {
             Lanes4 m;
-            std::memcpy(&m, cell.FaceVector[f], sizeof m);
+            std::memcpy(&m, geom.FaceVector[f], sizeof m);
             const double* d = du[cell.Nodes[Opposite_Vertex<3>(f)]];
             r0 += (d[0] - d3[0]) * m;
             r1 += (d[1] - d3[1]) * m;
@@ -223,7 +223,7 @@ template <int Dim>
 #pragma GCC unroll 3
         for (int f = 0; f < 3; ++f) {
             const double* d = du[cell.Nodes[Opposite_Vertex<2>(f)]];
-            const double* nf = cell.FaceVector[f];
+            const double* nf = geom.FaceVector[f];
             const double ws0 = gradScale * d[0], ws1 = gradScale * d[1], ws2 = gradScale * d[2];
             for (int b = 0; b < 3; ++b) {
                 L[b] += ws0 * nf[b];
@@ -282,8 +282,9 @@ template <typename Record>
 // shares of the faces through a vertex is minus the share of the face opposite it. A
 // tetrahedron's face 3 gives minus the sum of the others' tractions.
 template <int Dim>
-[[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const double s[6],
-                                                         double scale, double (*force)[4]) {
+[[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const SubCellGeom& geom,
+                                                         const double s[6], double scale,
+                                                         double (*force)[4]) {
     if constexpr (Dim == 3) {
         // The traction on a face vector from the stress columns (symmetric), one register per
         // column; the fourth lane of the node forces is never read.
@@ -293,7 +294,7 @@ template <int Dim>
         Lanes4 sum = {0.0, 0.0, 0.0, 0.0};
 #pragma GCC unroll 3
         for (int f = 0; f < 3; ++f) {
-            const double* nf = cell.FaceVector[f];
+            const double* nf = geom.FaceVector[f];
             double* target = force[cell.Nodes[Opposite_Vertex<3>(f)]];
             const Lanes4 traction = c0 * nf[0] + c1 * nf[1] + c2 * nf[2];
             Lanes4 t;
@@ -310,7 +311,7 @@ template <int Dim>
     } else {
 #pragma GCC unroll 3
         for (int f = 0; f < 3; ++f) {
-            const double* nf = cell.FaceVector[f];
+            const double* nf = geom.FaceVector[f];
             const double n0 = nf[0] * scale, n1 = nf[1] * scale, n2 = nf[2] * scale;
             double* target = force[cell.Nodes[Opposite_Vertex<2>(f)]];
             target[0] -= s[0] * n0 + s[3] * n1 + s[5] * n2;
@@ -367,14 +368,18 @@ struct TetPassTerms {
 template <bool Contract, bool MC>
 [[gnu::always_inline]] inline void Tet_Batch(BlockElement* e, int32_t first, int lanes, const double (*du)[4],
                                              double (*force)[4], const TetPassTerms& k,
-                                             const NodePoreTerms& poreTerms, Lanes4& deltSum03,
-                                             Lanes2& deltSum45, FailCounters& counters) {
-    static_assert(offsetof(ElemSubCell, FaceVector) + sizeof(ElemSubCell::FaceVector) + sizeof(double) <=
-                  sizeof(ElemSubCell));
+                                             const NodePoreTerms& poreTerms, const SubCellGeom* geoms,
+                                             Lanes4& deltSum03, Lanes2& deltSum45, FailCounters& counters) {
+    static_assert(offsetof(SubCellGeom, FaceVector) + sizeof(SubCellGeom::FaceVector) + sizeof(double) <=
+                  sizeof(SubCellGeom));
     static_assert(offsetof(ElemSubCell, Stress) == offsetof(ElemSubCell, Strain) + 6 * sizeof(double));
     ElemSubCell* cells[4];
+    const SubCellGeom* geom[4];
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) cells[j] = &e->SubCells[first + std::min(j, lanes - 1)];
+    for (int j = 0; j < 4; ++j) {
+        cells[j] = &e->SubCells[first + std::min(j, lanes - 1)];
+        geom[j] = &geoms[first + std::min(j, lanes - 1)];
+    }
     if (k.heat)
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
@@ -384,8 +389,8 @@ template <bool Contract, bool MC>
     Lanes4 F[3][4];
 #pragma GCC unroll 3
     for (int f = 0; f < 3; ++f) {
-        const double* p[4] = {cells[0]->FaceVector[f], cells[1]->FaceVector[f], cells[2]->FaceVector[f],
-                              cells[3]->FaceVector[f]};
+        const double* p[4] = {geom[0]->FaceVector[f], geom[1]->FaceVector[f], geom[2]->FaceVector[f],
+                              geom[3]->FaceVector[f]};
         Load_Columns(p, F[f]);
     }
     const Lanes4 gradScale = -1.0 / (3.0 * F[2][3]);
@@ -562,7 +567,7 @@ template <bool Contract, bool MC>
 // the strain increment is summed locally and the sub-cell sums after the loop, so that the
 // stores into the element do not force the compiler to reload the sub-cell's geometry.
 template <int Dim, bool Elastic>
-[[gnu::always_inline]] inline void Elem_Force_SubCells(BlockElement* e) {
+[[gnu::always_inline]] inline void Elem_Force_SubCells(BlockElement* e, const SubCellGeom* geom) {
     constexpr int kVertices = Dim + 1;
 
     const int32_t nv = e->TotalVertex;
@@ -627,10 +632,10 @@ template <int Dim, bool Elastic>
             for (; cells - single >= 3; single += 4) {
                 const int lanes = std::min<int32_t>(4, cells - single);
                 if constexpr (Elastic)
-                    Tet_Batch<true, false>(e, single, lanes, du, force, terms, poreTerms, deltSum03,
+                    Tet_Batch<true, false>(e, single, lanes, du, force, terms, poreTerms, geom, deltSum03,
                                            deltSum45, counters);
                 else
-                    Tet_Batch<false, true>(e, single, lanes, du, force, terms, poreTerms, deltSum03,
+                    Tet_Batch<false, true>(e, single, lanes, du, force, terms, poreTerms, geom, deltSum03,
                                            deltSum45, counters);
             }
             single = std::min(single, cells);
@@ -639,7 +644,7 @@ template <int Dim, bool Elastic>
     for (int32_t s = single; s < cells; ++s) {
         ElemSubCell& cell = e->SubCells[s];
         double L[9];
-        SubCell_Gradient<Dim>(cell, du, L);
+        SubCell_Gradient<Dim>(cell, geom[s], du, L);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
         deltSum03 += Lanes4{de[0], de[1], de[2], de[3]};
@@ -663,7 +668,7 @@ template <int Dim, bool Elastic>
             Mohr_Coulomb_Clears(b.mean - b.r, b.mean + b.r, mcCheck, b, clear);
             if (!clear) Plastic_Correct_MC(e, cell.Strain, cell.Stress, counters);
         } else {
-            StressPoint p = Stress_Point_Of(e, s, L, de, dsig, plasticAtEntry, counters);
+            StressPoint p = Stress_Point_Of(e, s, L, de, dsig, plasticAtEntry, counters, &geom[s]);
             if (!Update_Stress_Point(*law, p)) {
                 Store_Mean_Strain_Increment(e, deltSum03, deltSum45, cells);
                 return;
@@ -673,7 +678,7 @@ template <int Dim, bool Elastic>
         const double pore = withPore ? SubCell_Pore_Pressure<kVertices>(cell, poreTerms) : 0.0;
         const double st[6] = {cell.Stress[0] - pore, cell.Stress[1] - pore, cell.Stress[2] - pore,
                               cell.Stress[3],        cell.Stress[4],        cell.Stress[5]};
-        SubCell_Spread_Forces<Dim>(cell, st, forceScale, force);
+        SubCell_Spread_Forces<Dim>(cell, geom[s], st, forceScale, force);
     }
     Store_Mean_Strain_Increment(e, deltSum03, deltSum45, cells);
 
@@ -693,29 +698,51 @@ inline bool Takes_Inline_Elastic_Step(const BlockElement* elem) {
 }  // namespace
 
 void Elem_Force_SubCell_2D(BlockElement* elem) {
+    const SubCellGeom* geom = SubCell_Geoms(elem);
     if (Takes_Inline_Elastic_Step(elem))
-        Elem_Force_SubCells<2, true>(elem);
+        Elem_Force_SubCells<2, true>(elem, geom);
     else
-        Elem_Force_SubCells<2, false>(elem);
+        Elem_Force_SubCells<2, false>(elem, geom);
 }
 namespace {
 // The tetrahedral sub-cell loops, in both builds; GCC's straight-line vectoriser is left out of
 // them, as its shuffles cost more than the scalar code they replace.
 #define TOVRIX_HOT_LOOP KELMOR_AVX2_CLONES __attribute__((optimize("no-tree-slp-vectorize")))
-TOVRIX_HOT_LOOP void Elem_Force_Tets_Elastic(BlockElement* elem) {
-    Elem_Force_SubCells<3, true>(elem);
+TOVRIX_HOT_LOOP void Elem_Force_Tets_Elastic(BlockElement* elem, const SubCellGeom* geom) {
+    Elem_Force_SubCells<3, true>(elem, geom);
 }
-TOVRIX_HOT_LOOP void Elem_Force_Tets(BlockElement* elem) {
-    Elem_Force_SubCells<3, false>(elem);
+TOVRIX_HOT_LOOP void Elem_Force_Tets(BlockElement* elem, const SubCellGeom* geom) {
+    Elem_Force_SubCells<3, false>(elem, geom);
 }
 #undef TOVRIX_HOT_LOOP
+
+// The tetrahedral pass over the geometry formed here in place of read: by the renewal from the
+// coordinates x (the current ones, large displacement) or, without them, by the set-up's
+// formation from the nodes' Coord0 where the element's geometry is that to the bit
+// (SubCell_Geom_Ref). Otherwise over the element's geometry.
+void Elem_Force_Tets_Over(BlockElement* elem, const ElemCoords* x) {
+    FormedSubCellGeoms formed;
+    const SubCellGeom* geom = formed.g;
+    if (elem->TotalSubCell > Max_Elem_SubCell) {
+        geom = SubCell_Geoms(elem);
+    } else if (x) {
+        Form_SubCell_Geoms(elem, x->x, formed.g);
+    } else if ((SubCell_Geom_Bits(elem) & SubCell_Geom_Ref) && !Reference_Coords_Edited()) {
+        ElemCoords reference;
+        Gather_Reference_Coords(elem, reference);
+        Form_SubCell_Geoms_Setup(elem, reference.x, formed.g);
+    } else {
+        geom = SubCell_Geoms(elem);
+    }
+    if (Takes_Inline_Elastic_Step(elem))
+        Elem_Force_Tets_Elastic(elem, geom);
+    else
+        Elem_Force_Tets(elem, geom);
+}
 }  // namespace
 
 void Elem_Force_SubCell_3D(BlockElement* elem) {
-    if (Takes_Inline_Elastic_Step(elem))
-        Elem_Force_Tets_Elastic(elem);
-    else
-        Elem_Force_Tets(elem);
+    Elem_Force_Tets_Over(elem, nullptr);
 }
 
 void Elem_Force_Whole(BlockElement* e) {
@@ -863,10 +890,17 @@ void Elem_Force_Step(BlockElement* e) {
         return;
     }
     if (Large_Displace) {
-        // The element's and its sub-cells' geometry from its node coordinates, gathered once.
+        // The element's and its sub-cells' geometry from its node coordinates, gathered once. The
+        // tetrahedral pass forms its sub-cells' from them; their records wait for a reader.
         ElemCoords x;
         Elem_Gather_Coords(e, x);
         Elem_Renew_Geometry_From(e, x);
+        if (Solid_Cal_Mode == 1 && e->ElemType > 4) {
+            Elem_Force_Tets_Over(e, &x);
+            Mark_SubCell_Geoms_Waiting(e);
+            if (Elem_Out_Kill.Kill > 0) Elem_Check_Out_Of_Range(e);
+            return;
+        }
         if (Solid_Cal_Mode == 1) Renew_SubCells_From(e, x);
     }
     if (Solid_Cal_Mode == 1) {
@@ -918,24 +952,34 @@ inline void Prefetch_Element_Arrays(const BlockElement* e, bool subCells) {
     if (const BlockNode* const* nodes = e->Nodes) Prefetch(nodes);
     if (const ElemSubCell* cells = subCells ? e->SubCells : nullptr) {
         const char* p = reinterpret_cast<const char*>(cells);
-        const long lines = static_cast<long>(e->TotalSubCell) * static_cast<long>(sizeof(ElemSubCell) / 64);
-        for (long l = 0; l < lines; ++l) Prefetch(p + 64 * l);
+        const long end = static_cast<long>(e->TotalSubCell) * static_cast<long>(sizeof(ElemSubCell));
+        for (long l = 0; l < end; l += 64) Prefetch(p + l);
     }
 }
 
-inline void Prefetch_Element_Nodes(const BlockElement* e) {
+// The nodes' first motion line, and the coordinates that the pass forms the sub-cells' geometry
+// from: the current ones (large displacement) or the reference ones (where the element's
+// geometry is theirs).
+inline void Prefetch_Element_Nodes(const BlockElement* e, bool subCells) {
     if (!e) return;
     const BlockNode* const* nodes = e->Nodes;
     if (!nodes) return;
+    const bool current = subCells && Large_Displace;
+    const bool reference =
+        subCells && !current && (SubCell_Geom_Bits(e) & SubCell_Geom_Ref) && !Reference_Coords_Edited();
     for (int32_t a = 0; a < e->TotalVertex; ++a)
-        if (const BlockNode* n = nodes[a])
+        if (const BlockNode* n = nodes[a]) {
             Prefetch(&n->Motion());  // the increment and pore pressure share the first line
+            if (current) Prefetch(n->Motion().Coord);
+            if (reference) Prefetch(n->Coord0);
+        }
 }
 
 }  // namespace
 
 void Cal_Block_Force() {
     if (Out_Range_Mass < 1e-20) Out_Range_Mass_Reached = 0;
+    Settle_SubCell_Geom_Ref();
 
     const long count = static_cast<long>(Elem_Vector.size());
     BlockElement* const* elems = Elem_Vector.data();
@@ -967,7 +1011,7 @@ void Cal_Block_Force() {
         for (long i = begin; i < end; ++i) {
             if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
             if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays], subCellMode);
-            if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
+            if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes], subCellMode);
             BlockElement* e = elems[i];
             if (team) {
                 target.Own = targets.Own[i];

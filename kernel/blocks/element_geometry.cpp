@@ -729,6 +729,7 @@ KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoor
 void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
+        SubCellGeom& geom = e->SubCellGeoms[s];
         const int32_t* row = table[s];
         for (int k = 0; k < 4; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         cell.FaceFlips = 0;
@@ -743,16 +744,18 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
             Sub3(xb, xc, bc);
             Cross3(ab, bc, r);
             Sub3(xb, xo, bo);
-            if (d == 0) cell.Volume = cell.Volume0 = std::fabs(Dot3(r, bo)) / 6.0;
+            if (d == 0) geom.Volume = geom.Volume0 = std::fabs(Dot3(r, bo)) / 6.0;
             // r is twice the face area along the normal; outward points away from o, else the
             // face's vertices are taken as c, b, a.
             const double sign = Dot3(r, bo) < 0.0 ? -1.0 : 1.0;
             if (sign < 0.0) cell.FaceFlips |= static_cast<uint8_t>(1u << d);
             if (d < 3)
-                for (int j = 0; j < 3; ++j) cell.FaceVector[d][j] = sign * r[j] / 2.0;
+                for (int j = 0; j < 3; ++j) geom.FaceVector[d][j] = sign * r[j] / 2.0;
         }
         for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = 0.0;
     }
+    __atomic_store_n(&e->SubCellGeomBits, 0, __ATOMIC_RELEASE);
+    Mark_SubCell_Geom_Ref(e);
     Clear_SubCell_States(e);
     Clear_SubCell_Stiff_Matrices(e);
 }
@@ -760,6 +763,7 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
 void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
+        SubCellGeom& geom = e->SubCellGeoms[s];
         const int32_t* row = table[s];
         for (int k = 0; k < 3; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         cell.Nodes[3] = 0;
@@ -776,7 +780,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             if (l == 0) {
                 double w[3];
                 Cross3(A, B, w);
-                cell.Volume = cell.Volume0 = std::sqrt(Dot3(w, w)) / 2.0;
+                geom.Volume = geom.Volume0 = std::sqrt(Dot3(w, w)) / 2.0;
             }
             Normalize3(A);
             Normalize3(B);
@@ -790,7 +794,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
                 cell.FaceFlips |= static_cast<uint8_t>(1u << l);
                 for (double& x : en) x = -x;
             }
-            for (int j = 0; j < 3; ++j) cell.FaceVector[l][j] = length * en[j];
+            for (int j = 0; j < 3; ++j) geom.FaceVector[l][j] = length * en[j];
         }
         // The edge vectors and area once more by the renewal's own operations, so that a renewal
         // from coordinates that have not moved (a restore in small displacement) gives the bits
@@ -801,10 +805,11 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             double* r = reference.x[row[k]];
             r[0] = p[0], r[1] = p[1], r[2] = p[2], r[3] = 0.0;
         }
-        Renew_SubCell_Tri_From(cell, reference.x);
-        cell.Volume0 = cell.Volume;
+        Renew_SubCell_Tri_From(cell, geom, reference.x);
+        geom.Volume0 = geom.Volume;
         for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = 0.0;
     }
+    __atomic_store_n(&e->SubCellGeomBits, 0, __ATOMIC_RELEASE);
     Clear_SubCell_States(e);
     Clear_SubCell_Stiff_Matrices(e);
 }

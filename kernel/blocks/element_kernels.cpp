@@ -58,17 +58,18 @@ int Elem_Force_FVM_SubCells(BlockElement* e, const double* disp) {
                 Renew_SubCell_Geometry_Tri(e, s);
         }
         ElemSubCell& cell = e->SubCells[s];
+        const SubCellGeom& geom = SubCell_Geoms(e)[s];
         // Face f lies opposite vertex (f + Dim) % (Dim + 1); its Dim nodes are the other vertices.
         double G[9] = {}, faceVector[kVertices][3];
         for (int f = 0; f < kVertices; ++f) {
-            Face_Vector(cell, Dim, f, faceVector[f]);
+            Face_Vector(geom, Dim, f, faceVector[f]);
             const int opposite = (f + Dim) % kVertices;
             double sum[3] = {};
             for (int v = 0; v < kVertices; ++v)
                 if (v != opposite)
                     for (int a = 0; a < 3; ++a) sum[a] += disp[3 * cell.Nodes[v] + a];
             for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b) G[3 * a + b] += sum[a] * faceVector[f][b] / (Dim * cell.Volume);
+                for (int b = 0; b < 3; ++b) G[3 * a + b] += sum[a] * faceVector[f][b] / (Dim * geom.Volume);
         }
         double strain[6], stress[6];
         Strain_Of(G, strain);

@@ -70,9 +70,8 @@ LawGo User_Law(const ConstitutiveLaw& law, StressPoint& p) {
         law.Slot(p);
         called = true;
     } else {
-        const double volume = p.SubCell >= 0 ? e->SubCells[p.SubCell].Volume : e->Volume;
-        called = UserLaw_Elem_Call(e->Id, volume, p.L, p.DeltStrain, p.PlasticStrainIn, &Time_Step, &e->Group,
-                                   p.Strain, p.Stress, p.PlasticStrainOut, &p.Status, p.UserState);
+        called = UserLaw_Elem_Call(e->Id, p.Volume, p.L, p.DeltStrain, p.PlasticStrainIn, &Time_Step,
+                                   &e->Group, p.Strain, p.Stress, p.PlasticStrainOut, &p.Status, p.UserState);
     }
     if (!called) {
         Kernel_MessageBox(Kernel_Tr(kUserLawMissing));

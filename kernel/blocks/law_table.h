@@ -56,11 +56,14 @@ ModelUpdateSlot Replace_Constitutive_Law_Slot_For_Test(int32_t code, ModelUpdate
 bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p);
 
 // The stress point of sub-cell subCell (>= 0) or of the whole element (-1), over the caller's
-// gradient, strain and stress-increment buffers, plastic strain at entry and counters.
+// gradient, strain and stress-increment buffers, plastic strain at entry and counters. A
+// sub-cell's volume is the one of the geometry the caller formed (geom, its entry), or, without
+// one, of the element's sub-cell geometry.
 [[gnu::always_inline]] inline StressPoint Stress_Point_Of(BlockElement* e, int32_t subCell, const double L[9],
                                                           const double de[6], double dsig[6],
                                                           const double* plasticStrainIn,
-                                                          FailCounters& counters) {
+                                                          FailCounters& counters,
+                                                          const SubCellGeom* geom = nullptr) {
     StressPoint p;
     p.Elem = e;
     p.SubCell = subCell;
@@ -75,8 +78,8 @@ bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p);
         double* states = e->SubCellStates ? e->SubCellStates + SubCell_State_Doubles * subCell : nullptr;
         p.ModelState = states;
         p.UserState = states ? states + 6 : nullptr;
-        p.Volume0 = cell.Volume0;
-        p.Volume = cell.Volume;
+        p.Volume0 = e->SubCellGeoms[subCell].Volume0;  // never waits
+        p.Volume = geom ? geom->Volume : SubCell_Geoms(e)[subCell].Volume;
     } else {
         p.Strain = e->Strain;
         p.Stress = e->Stress;

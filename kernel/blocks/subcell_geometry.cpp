@@ -10,6 +10,8 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
 #include "kernel/core/vector_math.h"
 
@@ -30,17 +32,21 @@ void Gather_SubCell_Coords(const BlockElement* e, const ElemSubCell& cell, int v
 }  // namespace
 
 void Renew_SubCell_Geometry_Tet(BlockElement* elem, int32_t subCell) {
-    ElemSubCell& cell = elem->SubCells[subCell];
+    SubCellGeom& geom = SubCell_Geoms_Mut(elem)[subCell];
+    const ElemSubCell& cell = elem->SubCells[subCell];
     ElemCoords coords;
     Gather_SubCell_Coords(elem, cell, 4, coords);
-    Renew_SubCell_Tet_From(cell, coords.x);
+    Renew_SubCell_Tet_From(cell, geom, coords.x);
+    Clear_SubCell_Geom_Ref(elem);
 }
 
 void Renew_SubCell_Geometry_Tri(BlockElement* elem, int32_t subCell) {
-    ElemSubCell& cell = elem->SubCells[subCell];
+    SubCellGeom& geom = SubCell_Geoms_Mut(elem)[subCell];
+    const ElemSubCell& cell = elem->SubCells[subCell];
     ElemCoords coords;
     Gather_SubCell_Coords(elem, cell, 3, coords);
-    Renew_SubCell_Tri_From(cell, coords.x);
+    Renew_SubCell_Tri_From(cell, geom, coords.x);
+    Clear_SubCell_Geom_Ref(elem);
 }
 
 namespace {
@@ -54,7 +60,8 @@ using geometry_lanes::Lanes4Index;
 
 // Renew_SubCell_Tet_From for four tetrahedra, one in each lane, by component: each lane takes
 // the operations of its cell's renewal in the same order.
-[[gnu::always_inline]] inline void Renew_Four_SubCell_Tets(ElemSubCell* cells, const double (*x)[4]) {
+[[gnu::always_inline]] inline void Renew_Four_SubCell_Tets(const ElemSubCell* cells, SubCellGeom* geoms,
+                                                           const double (*x)[4]) {
     using namespace geometry_lanes;
     // Vertex v's coordinates by component.
     Lanes4 V[4][4];
@@ -93,25 +100,139 @@ using geometry_lanes::Lanes4Index;
     out[0][3] = out[1][0];
     out[1][3] = out[2][0];
     out[2][3] = volume;
-    static_assert(offsetof(ElemSubCell, FaceVector) == 0 &&
-                  offsetof(ElemSubCell, Volume) == 9 * sizeof(double));
+    static_assert(offsetof(SubCellGeom, FaceVector) == 0 &&
+                  offsetof(SubCellGeom, Volume) == 9 * sizeof(double));
 #pragma GCC unroll 3
     for (int f = 0; f < 3; ++f) {
         Transpose4(out[f][0], out[f][1], out[f][2], out[f][3]);
 #pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j) std::memcpy(cells[j].FaceVector[f], &out[f][j], sizeof out[f][j]);
+        for (int j = 0; j < 4; ++j) std::memcpy(geoms[j].FaceVector[f], &out[f][j], sizeof out[f][j]);
     }
 }
+
+// The set-up's formation of a tetrahedron (Elem_Init_SubCells_Tet), with its face order kept:
+// face f's vector is sign (A - B) x (B - C) / 2 over the vertices in the cell's order, sign -1
+// where the face is flipped; the volume is |((A - B) x (B - C)) . (B - D)| / 6 on face 0. Each
+// vector in lanes 0-2 (geometry_lanes), so the bits are those of the set-up's scalar operations.
+[[gnu::always_inline]] inline void Form_SubCell_Tet_Setup(const ElemSubCell& cell, SubCellGeom& geom,
+                                                          const double (*x)[4]) {
+    using namespace geometry_lanes;
+    Lanes4 v[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) v[k] = Row(x[cell.Nodes[k]]);
+    Lanes4 out[3];
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+        const Lanes4 b = v[f + 1];
+        const Lanes4 r = Cross3_Lanes(v[f] - b, b - v[(f + 2) % 4]);
+        if (f == 0) geom.Volume = std::fabs(Dot3_Lanes(r, b - v[3])) / 6.0;
+        const double sign = (cell.FaceFlips >> f) & 1 ? -1.0 : 1.0;
+        out[f] = Splat(sign) * r / Splat(2.0);
+    }
+    // Faces 0 and 1 whole (each lane 3 is overwritten by the next face), then face 2's three.
+    std::memcpy(geom.FaceVector[0], &out[0], sizeof out[0]);
+    std::memcpy(geom.FaceVector[1], &out[1], sizeof out[1]);
+    for (int j = 0; j < 3; ++j) geom.FaceVector[2][j] = out[2][j];
+}
+
 }  // namespace
 
-KELMOR_AVX2_CLONES void Renew_SubCells_From(BlockElement* elem, const ElemCoords& coords) {
-    ElemSubCell* cells = elem->SubCells;
+KELMOR_AVX2_CLONES void Form_SubCell_Geoms_Setup(const BlockElement* elem, const double (*x)[4],
+                                                 SubCellGeom* out) {
+    const ElemSubCell* cells = elem->SubCells;
+    const int32_t count = elem->TotalSubCell;
+    for (int32_t s = 0; s < count; ++s) Form_SubCell_Tet_Setup(cells[s], out[s], x);
+}
+
+KELMOR_AVX2_CLONES void Form_SubCell_Geoms(const BlockElement* elem, const double (*x)[4], SubCellGeom* out) {
+    const ElemSubCell* cells = elem->SubCells;
     const int32_t count = elem->TotalSubCell;
     if (elem->Is2D()) {
-        for (int32_t s = 0; s < count; ++s) Renew_SubCell_Tri_From(cells[s], coords.x);
+        for (int32_t s = 0; s < count; ++s) Renew_SubCell_Tri_From(cells[s], out[s], x);
         return;
     }
     int32_t s = 0;
-    for (; count - s >= 4; s += 4) Renew_Four_SubCell_Tets(cells + s, coords.x);
-    for (; s < count; ++s) Renew_SubCell_Tet_From(cells[s], coords.x);
+    for (; count - s >= 4; s += 4) Renew_Four_SubCell_Tets(cells + s, out + s, x);
+    for (; s < count; ++s) Renew_SubCell_Tet_From(cells[s], out[s], x);
+}
+
+void Renew_SubCells_From(BlockElement* elem, const ElemCoords& coords) {
+    Form_SubCell_Geoms(elem, coords.x, elem->SubCellGeoms);
+    __atomic_store_n(&elem->SubCellGeomBits, 0, __ATOMIC_RELEASE);
+}
+
+void Mark_SubCell_Geoms_Waiting(BlockElement* elem) {
+    __atomic_store_n(&elem->SubCellGeomBits, SubCell_Geom_Waits, __ATOMIC_RELEASE);
+}
+
+void SubCell_Geom_Renew_Pending(const BlockElement* waiting) {
+    BlockElement* e = const_cast<BlockElement*>(waiting);
+    ElemRenewal& r = *e->Renewal;
+    int32_t* busy = r.Busy(e->TotalVertex);
+    while (__atomic_exchange_n(busy, 1, __ATOMIC_ACQUIRE))
+        while (__atomic_load_n(busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
+    // Another thread may have renewed it meanwhile.
+    if (__atomic_load_n(&e->SubCellGeomBits, __ATOMIC_RELAXED) & SubCell_Geom_Waits) {
+        ElemCoords x;
+        const double(*rows)[3] = r.Rows();
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            x.x[i][0] = rows[i][0];
+            x.x[i][1] = rows[i][1];
+            x.x[i][2] = rows[i][2];
+            x.x[i][3] = 0.0;
+        }
+        Form_SubCell_Geoms(e, x.x, e->SubCellGeoms);
+        __atomic_store_n(&e->SubCellGeomBits, 0, __ATOMIC_RELEASE);
+    }
+    __atomic_store_n(busy, 0, __ATOMIC_RELEASE);
+}
+
+void Gather_Reference_Coords(const BlockElement* e, ElemCoords& coords) {
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const double* c = e->Nodes[i]->Coord0;
+        double* row = coords.x[i];
+        row[0] = c[0], row[1] = c[1], row[2] = c[2], row[3] = 0.0;
+    }
+}
+
+void Mark_SubCell_Geom_Ref(BlockElement* e) {
+    const uint8_t bits = SubCell_Geom_Bits(e);
+    if (bits & SubCell_Geom_Waits) return;
+    bool same = !e->Is2D() && e->Nodes && e->SubCellGeoms && e->TotalSubCell > 0 &&
+                e->TotalSubCell <= Max_Elem_SubCell;
+    for (int32_t i = 0; same && i < e->TotalVertex; ++i) same = e->Nodes[i] != nullptr;
+    if (same) {
+        ElemCoords x;
+        Gather_Reference_Coords(e, x);
+        FormedSubCellGeoms formed;
+        Form_SubCell_Geoms_Setup(e, x.x, formed.g);
+        for (int32_t s = 0; same && s < e->TotalSubCell; ++s)
+            same = std::memcmp(formed.g[s].FaceVector, e->SubCellGeoms[s].FaceVector,
+                               sizeof formed.g[s].FaceVector) == 0 &&
+                   std::memcmp(&formed.g[s].Volume, &e->SubCellGeoms[s].Volume, sizeof(double)) == 0;
+    }
+    __atomic_store_n(&e->SubCellGeomBits, same ? SubCell_Geom_Ref : uint8_t{0}, __ATOMIC_RELEASE);
+}
+
+void Mark_All_SubCell_Geom_Ref() {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1) Mark_SubCell_Geom_Ref(e);
+}
+
+namespace {
+bool Coords_Edited = false;
+}  // namespace
+
+void Note_Reference_Coords_Edited() {
+    Coords_Edited = true;
+}
+
+bool Reference_Coords_Edited() {
+    return Coords_Edited;
+}
+
+void Settle_SubCell_Geom_Ref() {
+    if (!Coords_Edited) return;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) Mark_SubCell_Geom_Ref(e);
+    Coords_Edited = false;
 }

@@ -9,6 +9,7 @@
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/core/host_output.h"
@@ -61,7 +62,10 @@ struct Initial {
 // A large-displacement displacement rebases Coord0, from which faces without a record form
 // their set-up geometry: they take a record first.
 void Before_Rebase(const Initial& init) {
-    if (init.type == InitType::Displace && Large_Displace == 1) Form_All_Face_Records();
+    if (init.type == InitType::Displace && Large_Displace == 1) {
+        Form_All_Face_Records();
+        Note_Reference_Coords_Edited();
+    }
 }
 
 void Init_Node(const Initial& init, BlockNode* n, const double* X) {

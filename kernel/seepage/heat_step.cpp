@@ -59,8 +59,9 @@ struct HeatTerms {
 
 // One sub-cell of the heat pass: its vertex shares into slots, its part of the mean flux.
 template <int Dim>
-[[gnu::always_inline]] inline void Heat_Cell(const ElemSubCell& cell, const HeatNodes& nd, const HeatTerms& t,
-                                             double* share, double* meanFlux) {
+[[gnu::always_inline]] inline void Heat_Cell(const ElemSubCell& cell, const SubCellGeom& geom,
+                                             const HeatNodes& nd, const HeatTerms& t, double* share,
+                                             double* meanFlux) {
     constexpr int Vertices = Dim + 1;
     double k = 0.0, T[Vertices];
     for (int v = 0; v < Vertices; ++v) {
@@ -73,13 +74,13 @@ template <int Dim>
     // the flow of the face opposite it, face (v + 1) % (Dim + 1).
     double grad[3] = {0.0, 0.0, 0.0}, faceVec[Vertices][3];
     for (int f = 0; f < Vertices; ++f) {
-        Face_Vector(cell, Dim, f, faceVec[f]);
+        Face_Vector(geom, Dim, f, faceVec[f]);
         const double temp = T[(f + Dim) % (Dim + 1)];
         for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * temp;
     }
     double q[3];
     for (int i = 0; i < 3; ++i) {
-        q[i] = -k * grad[i] / (Dim * cell.Volume);
+        q[i] = -k * grad[i] / (Dim * geom.Volume);
         meanFlux[i] += q[i] / t.cells;
     }
     for (int v = 0; v < Vertices; ++v) {
@@ -141,8 +142,8 @@ KELMOR_AVX2_CLONES void Heat_Tets(const BlockElement* e, const HeatNodes& nd, co
         e,
         [&](const subcell_lanes::Batch& b)
             __attribute__((always_inline)) { Heat_Batch(b, nd, t, share, meanFlux); },
-        [&](const ElemSubCell& c)
-            __attribute__((always_inline)) { Heat_Cell<3>(c, nd, t, share, meanFlux); });
+        [&](const ElemSubCell& c, const SubCellGeom& g)
+            __attribute__((always_inline)) { Heat_Cell<3>(c, g, nd, t, share, meanFlux); });
 }
 
 template <int Dim>
@@ -160,7 +161,9 @@ void Heat_Element(const BlockElement* e, double* share, double* meanFlux) {
     if constexpr (Dim == 3) {
         Heat_Tets(e, nd, t, share, meanFlux);
     } else {
-        for (int32_t s = 0; s < e->TotalSubCell; ++s) Heat_Cell<2>(e->SubCells[s], nd, t, share, meanFlux);
+        const SubCellGeom* geoms = SubCell_Geoms(e);
+        for (int32_t s = 0; s < e->TotalSubCell; ++s)
+            Heat_Cell<2>(e->SubCells[s], geoms[s], nd, t, share, meanFlux);
     }
 }
 
@@ -361,19 +364,21 @@ bool Heat_Elem_Row(const BlockElement* e, int32_t row, double* A) {
         A[a] = 0.0;
     }
     const int dim = e->Is2D() ? 2 : 3;
+    const SubCellGeom* geoms = SubCell_Geoms(e);
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         const ElemSubCell& cell = e->SubCells[s];
+        const SubCellGeom& geom = geoms[s];
         int u = -1;
         for (int v = 0; v <= dim; ++v)
             if (cell.Nodes[v] == row) u = v;
-        if (u < 0 || !(cell.Volume > 0.0)) continue;
+        if (u < 0 || !(geom.Volume > 0.0)) continue;
         double k = 0.0, G[4][3];
         for (int v = 0; v <= dim; ++v) {
             k += e->Nodes[cell.Nodes[v]]->HeatData->HeatTransC;
-            Face_Vector(cell, dim, (v + 1) % (dim + 1), G[v]);
+            Face_Vector(geom, dim, (v + 1) % (dim + 1), G[v]);
         }
         k /= dim + 1;
-        const double c = k / (dim * e->SubCellSets) / (dim * cell.Volume);
+        const double c = k / (dim * e->SubCellSets) / (dim * geom.Volume);
         for (int v = 0; v <= dim; ++v)
             A[cell.Nodes[v]] += c * (G[u][0] * G[v][0] + G[u][1] * G[v][1] + G[u][2] * G[v][2]);
     }

@@ -195,8 +195,9 @@ void Gather_Darcy(const BlockElement* e, DarcyNodes& nd, DarcyTerms& t) {
 
 // One sub-cell of the Darcy pass: its vertex shares into slots, its part of the mean velocity.
 template <int Dim>
-[[gnu::always_inline]] inline void Darcy_Cell(const ElemSubCell& cell, const DarcyNodes& nd,
-                                              const DarcyTerms& t, double* share, double* meanVel) {
+[[gnu::always_inline]] inline void Darcy_Cell(const ElemSubCell& cell, const SubCellGeom& geom,
+                                              const DarcyNodes& nd, const DarcyTerms& t, double* share,
+                                              double* meanVel) {
     constexpr int Vertices = Dim + 1;
     double sat = 0.0, rho = 0.0, n = 0.0, n0 = 0.0, p = 0.0, klin = 0.0;
     for (int v = 0; v < Vertices; ++v) {
@@ -222,12 +223,12 @@ template <int Dim>
     double grad[3] = {0.0, 0.0, 0.0};
     double faceVec[Vertices][3];
     for (int f = 0; f < Vertices; ++f) {
-        Face_Vector(cell, Dim, f, faceVec[f]);
+        Face_Vector(geom, Dim, f, faceVec[f]);
         const int opposite = (f + Dim) % (Dim + 1);
         for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * phi[opposite][i];
     }
     for (double& c : grad) c /= Dim;
-    const double volume = cell.Volume;
+    const double volume = geom.Volume;
     double scale = kr;
     if (t.renew) {
         const double ratio = n / n0;
@@ -343,8 +344,8 @@ KELMOR_AVX2_CLONES void Darcy_Tets(const BlockElement* e, const DarcyNodes& nd, 
         e,
         [&](const subcell_lanes::Batch& b)
             __attribute__((always_inline)) { Darcy_Batch(b, nd, t, share, meanVel); },
-        [&](const ElemSubCell& c)
-            __attribute__((always_inline)) { Darcy_Cell<3>(c, nd, t, share, meanVel); });
+        [&](const ElemSubCell& c, const SubCellGeom& g)
+            __attribute__((always_inline)) { Darcy_Cell<3>(c, g, nd, t, share, meanVel); });
 }
 
 // One element of the Darcy pass: its vertex shares into slots, its mean velocity.
@@ -356,7 +357,9 @@ void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
     if constexpr (Dim == 3) {
         Darcy_Tets(e, nd, t, share, meanVel);
     } else {
-        for (int32_t s = 0; s < e->TotalSubCell; ++s) Darcy_Cell<2>(e->SubCells[s], nd, t, share, meanVel);
+        const SubCellGeom* geoms = SubCell_Geoms(e);
+        for (int32_t s = 0; s < e->TotalSubCell; ++s)
+            Darcy_Cell<2>(e->SubCells[s], geoms[s], nd, t, share, meanVel);
     }
 }
 
@@ -376,17 +379,19 @@ double Pending_VolStrain(const BlockElement* e) {
     if (cells <= 0 || !e->SubCells || !e->Nodes) return 0.0;
     const int dim = e->Is2D() ? 2 : 3;
     double sum = 0.0;
+    const SubCellGeom* geoms = SubCell_Geoms(e);
     for (int32_t s = 0; s < cells; ++s) {
         const ElemSubCell& cell = e->SubCells[s];
-        if (!(cell.Volume > 0.0)) continue;
+        const SubCellGeom& geom = geoms[s];
+        if (!(geom.Volume > 0.0)) continue;
         double div = 0.0;
         for (int f = 0; f <= dim; ++f) {
             double fv[3];
-            Face_Vector(cell, dim, f, fv);
+            Face_Vector(geom, dim, f, fv);
             const double* du = e->Nodes[cell.Nodes[(f + dim) % (dim + 1)]]->DeltDisp();
             div += du[0] * fv[0] + du[1] * fv[1] + du[2] * fv[2];
         }
-        sum -= div / (dim * cell.Volume);
+        sum -= div / (dim * geom.Volume);
     }
     return sum / cells;
 }

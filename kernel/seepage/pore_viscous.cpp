@@ -28,9 +28,14 @@ bool Planar_Live(const BlockElement* e) {
     return e->IfUsed == 1 && e->ElemType < 5 && e->TotalSubCell > 0;
 }
 
+// The geometry of sub-cell cell of e.
+const SubCellGeom& Geom_Of(const BlockElement* e, const ElemSubCell& cell) {
+    return SubCell_Geoms(e)[&cell - e->SubCells];
+}
+
 // d f / d x_b over a triangle from vertex values f[3]: (1 / A) sum over edges of the edge
 // vector times the mean of its two vertices.
-void Tri_Gradient(const ElemSubCell& cell, const double f[3], double out[3]) {
+void Tri_Gradient(const SubCellGeom& cell, const double f[3], double out[3]) {
     out[0] = out[1] = out[2] = 0.0;
     for (int e = 0; e < 3; ++e) {
         const int opposite = (e + 2) % 3;
@@ -58,7 +63,7 @@ void Velocity_Gradient(const BlockElement* e, const ElemSubCell& cell, double L[
             double vel[3];
             f[v] = Vel(*e->Nodes[cell.Nodes[v]]->PoreData, vel)[a];
         }
-        Tri_Gradient(cell, f, L[a]);
+        Tri_Gradient(Geom_Of(e, cell), f, L[a]);
     }
 }
 
@@ -118,7 +123,7 @@ void PoreSP_Visc_Momentum() {
             double L[3][3];
             Velocity_Gradient(e, cell, L);
             double gradP[3];
-            Tri_Gradient(cell, p, gradP);
+            Tri_Gradient(Geom_Of(e, cell), p, gradP);
             for (int a = 0; a < 3; ++a) {
                 double advect = 0.0;
                 for (int b = 0; b < 3; ++b) advect += vbar[b] * L[a][b];
@@ -128,7 +133,7 @@ void PoreSP_Visc_Momentum() {
             Viscous_Stress(e, cell, L, stress);
             // Each edge's traction sigma . (n l) / 2 acts on both of its vertices, against it.
             for (int edge = 0; edge < 3; ++edge) {
-                const double* fv = cell.FaceVector[edge];
+                const double* fv = Geom_Of(e, cell).FaceVector[edge];
                 double t[3];
                 for (int a = 0; a < 3; ++a) {
                     t[a] = 0.0;
@@ -170,7 +175,7 @@ void PoreSP_Visc_Momentum() {
                 for (int a = 0; a < 3; ++a) v[a] += n->Velocity()[a] / 3.0;
             }
             for (int edge = 0; edge < 3; ++edge) {
-                const double* fv = cell.FaceVector[edge];
+                const double* fv = Geom_Of(e, cell).FaceVector[edge];
                 const double q = rho * (v[0] * fv[0] + v[1] * fv[1] + v[2] * fv[2]) / (2.0 * e->SubCellSets);
                 const int opposite = (edge + 2) % 3;
                 for (int k = 0; k < 3; ++k)

@@ -17,39 +17,45 @@ namespace subcell_lanes {
 // Sub-cells first .. first + lanes - 1 of e (lanes 1 to 4; a missing lane repeats the last).
 struct Batch {
     const ElemSubCell* cell[4];
+    const SubCellGeom* geom[4];
     int lanes;
 };
 
-[[gnu::always_inline]] inline Batch Batch_At(const BlockElement* e, int32_t first, int lanes) {
+[[gnu::always_inline]] inline Batch Batch_At(const BlockElement* e, const SubCellGeom* geoms, int32_t first,
+                                             int lanes) {
     Batch b;
     b.lanes = lanes;
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) b.cell[j] = &e->SubCells[first + std::min(j, lanes - 1)];
+    for (int j = 0; j < 4; ++j) {
+        b.cell[j] = &e->SubCells[first + std::min(j, lanes - 1)];
+        b.geom[j] = &geoms[first + std::min(j, lanes - 1)];
+    }
     return b;
 }
 
-// The tetrahedral sub-cells of e: batch(b) four at a time while two or more are left, cell(c)
-// for the last one alone.
+// The tetrahedral sub-cells of e: batch(b) four at a time while two or more are left,
+// cell(c, geometry) for the last one alone.
 template <class BatchFn, class CellFn>
 [[gnu::always_inline]] inline void For_Tet_Batches(const BlockElement* e, BatchFn&& batch, CellFn&& cell) {
     const int32_t cells = e->TotalSubCell;
+    const SubCellGeom* geoms = SubCell_Geoms(e);
     int32_t s = 0;
     while (cells - s >= 2) {
         const int lanes = std::min<int32_t>(4, cells - s);
-        batch(Batch_At(e, s, lanes));
+        batch(Batch_At(e, geoms, s, lanes));
         s += lanes;
     }
-    for (; s < cells; ++s) cell(e->SubCells[s]);
+    for (; s < cells; ++s) cell(e->SubCells[s], geoms[s]);
 }
 
 // The four face vectors of every lane by component, F[f][i] (Face_Vector), and the volumes.
 [[gnu::always_inline]] inline void Face_Vectors(const Batch& b, Lanes4 F[4][3], Lanes4& volume) {
-    static_assert(offsetof(ElemSubCell, Volume) == offsetof(ElemSubCell, FaceVector) + 9 * sizeof(double));
+    static_assert(offsetof(SubCellGeom, Volume) == offsetof(SubCellGeom, FaceVector) + 9 * sizeof(double));
     Lanes4 c[3][4];
 #pragma GCC unroll 3
     for (int f = 0; f < 3; ++f) {
-        const double* p[4] = {b.cell[0]->FaceVector[f], b.cell[1]->FaceVector[f], b.cell[2]->FaceVector[f],
-                              b.cell[3]->FaceVector[f]};
+        const double* p[4] = {b.geom[0]->FaceVector[f], b.geom[1]->FaceVector[f], b.geom[2]->FaceVector[f],
+                              b.geom[3]->FaceVector[f]};
         Load_Columns(p, c[f]);
     }
 #pragma GCC unroll 3

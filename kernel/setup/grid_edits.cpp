@@ -11,6 +11,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
@@ -50,6 +51,8 @@ void Refresh_Geometry() {
                 for (int32_t s = 0; s < e->TotalSubCell; ++s) Renew_SubCell_Geometry_Tet(e, s);
             }
         }
+    // The coordinates moved: the elements whose sub-cells were not renewed lose the Ref bit.
+    Note_Reference_Coords_Edited();
     if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }
 

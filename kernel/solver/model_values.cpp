@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 
@@ -185,6 +186,7 @@ int Stoneva_SetNodeValueFast(int32_t node, uint32_t index, std::vector<double> v
     if (values.size() != Fast_Field(n, index, false).size) return 0;
     const FastField f = Fast_Field(n, index, true);
     if (f.size == 0) return 0;
+    if (f.reals == n->Coord0) Note_Reference_Coords_Edited();
     for (std::size_t k = 0; k < f.size; ++k) {
         if (f.reals)
             f.reals[k] = values[k];

@@ -144,7 +144,7 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
         }
         mesh->Finish();
         double before[Max_Elem_SubCell];
-        for (int s = 0; s < el->TotalSubCell; ++s) before[s] = el->SubCells[s].Volume;
+        for (int s = 0; s < el->TotalSubCell; ++s) before[s] = SubCell_Geoms(el)[s].Volume;
         for (BlockNode* n : Node_Vector) n->Coord()[0] *= 3.0;
         const int dim = type == ElemType_Hex ? 3 : 2;
         for (int s = 0; s < el->TotalSubCell; ++s) {
@@ -153,14 +153,15 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
             else
                 Renew_SubCell_Geometry_Tri(el, s);
             const ElemSubCell& c = el->SubCells[s];
-            EXPECT_NEAR(c.Volume, 3.0 * before[s], 1e-12);
-            EXPECT_DOUBLE_EQ(c.Volume0, before[s]);
+            const SubCellGeom& g = SubCell_Geoms(el)[s];
+            EXPECT_NEAR(g.Volume, 3.0 * before[s], 1e-12);
+            EXPECT_DOUBLE_EQ(g.Volume0, before[s]);
             // Every face vector of the stretched cell (a tetrahedron's derived face 3 too) has
             // the face's area (edge length) as length and points outward, from the opposite
             // vertex towards the face.
             for (int f = 0; f <= dim; ++f) {
                 double nf[3];
-                Face_Vector(c, dim, f, nf);
+                Face_Vector(g, dim, f, nf);
                 const SubCellFaceNodes faceNodes = SubCell_Face_Nodes(c, dim, f);
                 const double* opp = el->Nodes[faceNodes[dim]]->Coord();
                 const double* on = el->Nodes[faceNodes[0]]->Coord();

@@ -140,8 +140,9 @@ TEST_P(CubeSplitTest, VolumesNormalsCentroidsAndShares) {
         const int dim = e->Is2D() ? 2 : 3;
         for (int32_t s = 0; s < e->TotalSubCell; ++s) {
             const ElemSubCell& cell = e->SubCells[s];
-            EXPECT_GT(cell.Volume, 0.0);
-            cells += cell.Volume;
+            const SubCellGeom& geom = SubCell_Geoms(e)[s];
+            EXPECT_GT(geom.Volume, 0.0);
+            cells += geom.Volume;
             for (int f = 0; f <= dim; ++f) {
                 const SubCellFaceNodes faceNodes = SubCell_Face_Nodes(cell, dim, f);
                 EXPECT_EQ(faceNodes[dim], cell.Nodes[(f + dim) % (dim + 1)]);
@@ -149,7 +150,7 @@ TEST_P(CubeSplitTest, VolumesNormalsCentroidsAndShares) {
                 const double* p0 = e->Nodes[faceNodes[0]]->Coord0;
                 const double* p1 = e->Nodes[faceNodes[1]]->Coord0;
                 double v[3], out[3], a[3], b[3], n[3];
-                Face_Vector(cell, dim, f, v);
+                Face_Vector(geom, dim, f, v);
                 for (int j = 0; j < 3; ++j) out[j] = p0[j] - opposite[j];
                 EXPECT_GT(Dot(out, v), 0.0) << "sub-cell " << s << " face " << f;
                 double area;
@@ -327,11 +328,12 @@ TEST_F(ElementGeometryTest, TriangleSubCellEdgesAreStoredReversedWithOutwardNorm
     EXPECT_EQ(faceNodes[1][1], 1);
     EXPECT_EQ(faceNodes[2][0], 0);
     EXPECT_EQ(faceNodes[2][1], 2);
-    EXPECT_NEAR(cell.FaceVector[0][1], -1.0, Tol);  // edge on y = 0, length 1
-    EXPECT_NEAR(cell.FaceVector[1][0], 1.0, Tol);   // edge on x = 1
-    EXPECT_NEAR(cell.FaceVector[2][0], -1.0, Tol);  // the diagonal, length sqrt 2
-    EXPECT_NEAR(cell.FaceVector[2][1], 1.0, Tol);
-    EXPECT_NEAR(cell.Volume, 0.5, Tol);
+    const SubCellGeom& geom = SubCell_Geoms(e)[0];
+    EXPECT_NEAR(geom.FaceVector[0][1], -1.0, Tol);  // edge on y = 0, length 1
+    EXPECT_NEAR(geom.FaceVector[1][0], 1.0, Tol);   // edge on x = 1
+    EXPECT_NEAR(geom.FaceVector[2][0], -1.0, Tol);  // the diagonal, length sqrt 2
+    EXPECT_NEAR(geom.FaceVector[2][1], 1.0, Tol);
+    EXPECT_NEAR(geom.Volume, 0.5, Tol);
 }
 
 TEST_F(ElementGeometryTest, PointAndProjectionQueries) {

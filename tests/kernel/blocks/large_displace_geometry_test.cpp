@@ -207,7 +207,7 @@ void Face_Edge_And_Normal(const BlockElement* e, const std::array<int32_t, 4>& f
     Sub3(X(e, fn[1]), X(e, fn[2]), bc);
     Cross3(ab, bc, n);
 }
-void Renew_Tet(const BlockElement* e, ElemSubCell& cell, const FaceTable& t) {
+void Renew_Tet(const BlockElement* e, SubCellGeom& cell, const FaceTable& t) {
     for (int f = 0; f < 3; ++f) {
         double ab[3], n[3];
         Face_Edge_And_Normal(e, t[f], ab, n);
@@ -219,7 +219,7 @@ void Renew_Tet(const BlockElement* e, ElemSubCell& cell, const FaceTable& t) {
         for (int i = 0; i < 3; ++i) cell.FaceVector[f][i] = n[i] / 2.0;
     }
 }
-void Renew_Tri(const BlockElement* e, ElemSubCell& cell, const FaceTable& t) {
+void Renew_Tri(const BlockElement* e, SubCellGeom& cell, const FaceTable& t) {
     for (int f = 0; f < 3; ++f) {
         double ab[3], n[3];
         Face_Edge_And_Normal(e, t[f], ab, n);
@@ -267,7 +267,7 @@ std::vector<uint64_t> Geometry_Bits(const BlockElement* e) {
 std::vector<uint64_t> SubCell_Bits(const BlockElement* e) {
     std::vector<uint64_t> bits;
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-        const ElemSubCell& cell = e->SubCells[s];
+        const SubCellGeom& cell = SubCell_Geoms(e)[s];
         for (const double* v : {&cell.FaceVector[0][0], &cell.Volume})
             for (int i = 0; i < (v == &cell.Volume ? 1 : 9); ++i) {
                 uint64_t b;
@@ -375,7 +375,7 @@ TEST_F(LargeDisplaceGeometry, RenewalFromGatheredCoordinatesEqualsThePointerRene
 
                 ref::Renew_Element(e);
                 for (int32_t s = 0; s < e->TotalSubCell; ++s)
-                    (planar ? ref::Renew_Tri : ref::Renew_Tet)(e, e->SubCells[s], tables[s]);
+                    (planar ? ref::Renew_Tri : ref::Renew_Tet)(e, SubCell_Geoms_Mut(e)[s], tables[s]);
                 const std::vector<uint64_t> expected = Geometry_Bits(e), expectedCells = SubCell_Bits(e);
                 for (int32_t f = 0; f < e->TotalFace; ++f)
                     reversedFaces += !std::equal(e->Faces[f].Nodes, e->Faces[f].Nodes + Max_Face_Node,
@@ -397,6 +397,21 @@ TEST_F(LargeDisplaceGeometry, RenewalFromGatheredCoordinatesEqualsThePointerRene
                 Elem_Renew_Geometry_From(e, x);
                 Renew_SubCells_From(e, x);
                 EXPECT_EQ(SubCell_Bits(e), expectedCells) << "round " << round;
+                if (!planar) {
+                    // The force pass's way: the renewal above kept the coordinates and the
+                    // sub-cells wait; read after the nodes moved on, they renew from the kept ones.
+                    for (int32_t s = 0; s < e->TotalSubCell; ++s)
+                        for (double& v : SubCell_Geoms_Mut(e)[s].FaceVector[0]) v = 0.0;
+                    Mark_SubCell_Geoms_Waiting(e);
+                    std::vector<double> z;
+                    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                        z.push_back(e->Nodes[i]->Coord()[2]);
+                        e->Nodes[i]->Coord()[2] += 1.0;
+                    }
+                    EXPECT_EQ(SubCell_Bits(e), expectedCells) << "round " << round;
+                    EXPECT_EQ(SubCell_Geom_Bits(e) & SubCell_Geom_Waits, 0);
+                    for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Coord()[2] = z[i];
+                }
 
                 // The one-sub-cell renewal through the node pointers agrees too.
                 for (int32_t s = 0; s < e->TotalSubCell; ++s)

@@ -21,6 +21,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/solver/model_values.h"
 
 namespace {
 
@@ -103,15 +104,15 @@ constexpr int Opposite_Vertex(int f) {
     return (f + 3) % 4;
 }
 
-[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[3],
-                                                    double L[9]) {
-    const double gradScale = -1.0 / (3 * cell.Volume);
+[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const SubCellGeom& geom,
+                                                    const double (*du)[3], double L[9]) {
+    const double gradScale = -1.0 / (3 * geom.Volume);
     const double* d3 = du[cell.Nodes[Opposite_Vertex(3)]];
     Lanes4 r0 = {0.0, 0.0, 0.0, 0.0}, r1 = r0, r2 = r0;
 #pragma GCC unroll 3
     for (int f = 0; f < 3; ++f) {
         Lanes4 m;
-        std::memcpy(&m, cell.FaceVector[f], sizeof m);
+        std::memcpy(&m, geom.FaceVector[f], sizeof m);
         const double* d = du[cell.Nodes[Opposite_Vertex(f)]];
         r0 += (d[0] - d3[0]) * m;
         r1 += (d[1] - d3[1]) * m;
@@ -152,15 +153,16 @@ template <typename Record>
     std::memcpy(out + 8, &c, sizeof c);
 }
 
-[[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const double s[6],
-                                                         double scale, double (*force)[4]) {
+[[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const SubCellGeom& geom,
+                                                         const double s[6], double scale,
+                                                         double (*force)[4]) {
     const Lanes4 c0 = Lanes4{s[0], s[3], s[5], s[5]} * scale;
     const Lanes4 c1 = Lanes4{s[3], s[1], s[4], s[4]} * scale;
     const Lanes4 c2 = Lanes4{s[5], s[4], s[2], s[2]} * scale;
     Lanes4 sum = {0.0, 0.0, 0.0, 0.0};
 #pragma GCC unroll 3
     for (int f = 0; f < 3; ++f) {
-        const double* nf = cell.FaceVector[f];
+        const double* nf = geom.FaceVector[f];
         double* target = force[cell.Nodes[Opposite_Vertex(f)]];
         const Lanes4 traction = c0 * nf[0] + c1 * nf[1] + c2 * nf[2];
         Lanes4 t;
@@ -216,7 +218,8 @@ template <bool Elastic>
         ElemSubCell& cell = e->SubCells[s];
         if (largeDisplace) Renew_SubCell_Geometry_Tet(e, s);
         double L[9];
-        SubCell_Gradient(cell, du, L);
+        const SubCellGeom& geom = SubCell_Geoms(e)[s];
+        SubCell_Gradient(cell, geom, du, L);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
         deltSum03 += Lanes4{de[0], de[1], de[2], de[3]};
@@ -243,7 +246,7 @@ template <bool Elastic>
         const double pore = withPore ? SubCell_Pore_Pressure(cell, poreTerms) : 0.0;
         const double st[6] = {cell.Stress[0] - pore, cell.Stress[1] - pore, cell.Stress[2] - pore,
                               cell.Stress[3],        cell.Stress[4],        cell.Stress[5]};
-        SubCell_Spread_Forces(cell, st, forceScale, force);
+        SubCell_Spread_Forces(cell, geom, st, forceScale, force);
     }
     Store_Mean_Strain_Increment(e, deltSum03, deltSum45, cells);
     Sum_SubCell_Pairs(e->SubCells, e->TotalSubCell, offsetof(ElemSubCell, Strain), sums.strainStress);
@@ -332,8 +335,9 @@ std::vector<double> Outputs(std::size_t from, std::size_t count) {
         const BlockElement* e = Elem_Vector[i];
         for (int32_t c = 0; c < e->TotalSubCell; ++c) {
             const ElemSubCell& s = e->SubCells[c];
-            add(&s.FaceVector[0][0], 9);
-            add(&s.Volume, 1);
+            const SubCellGeom& g = SubCell_Geoms(e)[c];
+            add(&g.FaceVector[0][0], 9);
+            add(&g.Volume, 1);
             add(s.Strain, 6);
             add(s.Stress, 6);
             add(SubCell_Model_State(e, c), 6);
@@ -349,6 +353,47 @@ std::vector<double> Outputs(std::size_t from, std::size_t count) {
         for (int32_t a = 0; a < e->TotalVertex; ++a) add(e->Nodes[a]->InternalForce(), 3);
     }
     return out;
+}
+
+// Two boxes of the same hexahedra with their own nodes; a value edit moves a corner's Coord0 in
+// the first. Its sub-cells keep the set-up's geometry, so the pass gives the second box's values
+// bit for bit: the corner's element loses the Ref bit and the pass reads its records, the others
+// still form theirs from Coord0.
+TEST_F(SubCellKernel, ACoord0EditLeavesThePassOnTheSetUpGeometry) {
+    mesh = std::make_unique<testmesh::MeshBuilder>();
+    mesh->Hex_Box(3, 1, 1);
+    mesh->Hex_Box(3, 1, 1);
+    mesh->Finish();
+    testmesh::MeshBuilder::Elastic(kE, kNu, kRho, Model_Linear);
+    const std::size_t half = Elem_Vector.size() / 2, nodes = Node_Vector.size() / 2;
+    ASSERT_EQ(half, 3u);
+    for (const BlockElement* e : Elem_Vector) EXPECT_TRUE(SubCell_Geom_Bits(e) & SubCell_Geom_Ref);
+    std::mt19937_64 r(3);
+    std::uniform_real_distribution<double> v(-1.0, 1.0);
+    for (std::size_t k = 0; k < nodes; ++k)
+        for (int a = 0; a < 3; ++a)
+            Node_Vector[k]->DeltDisp()[a] = Node_Vector[k + nodes]->DeltDisp()[a] = 1e-3 * v(r);
+    // The first box's node at the origin belongs to its first element alone.
+    std::size_t corner = nodes;
+    for (std::size_t k = 0; k < nodes; ++k)
+        if (Node_Vector[k]->Coord0[0] == 0.0 && Node_Vector[k]->Coord0[1] == 0.0 &&
+            Node_Vector[k]->Coord0[2] == 0.0)
+            corner = k;
+    ASSERT_LT(corner, nodes);
+    const double* c0 = Node_Vector[corner]->Coord0;
+    Stoneva_SetNodeValueFast(static_cast<int32_t>(corner + 1), 17, {c0[0] - 0.25, c0[1], c0[2] + 0.125});
+    ASSERT_EQ(Node_Vector[corner]->Coord0[0], -0.25);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        for (BlockNode* n : Node_Vector)
+            for (double& f : n->InternalForce()) f = 0.0;
+        Cal_Block_Force();
+        const std::vector<double> edited = Outputs(0, half), untouched = Outputs(half, half);
+        ASSERT_EQ(edited.size(), untouched.size());
+        EXPECT_EQ(std::memcmp(edited.data(), untouched.data(), edited.size() * sizeof(double)), 0);
+        for (std::size_t i = 0; i < 2 * half; ++i)
+            EXPECT_EQ((SubCell_Geom_Bits(Elem_Vector[i]) & SubCell_Geom_Ref) != 0, i != 0) << "element " << i;
+    }
 }
 
 // Two identical sets of one element of each tetrahedral type, with their own nodes, jittered
@@ -439,11 +484,15 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
             for (BlockNode* n : Node_Vector)
                 for (double& f : n->InternalForce()) f = 0.0;
             for (std::size_t i = 0; i < half; ++i) {
-                // The element pass renews the sub-cells before the kernel; the reference in its loop.
-                if (c.large)
-                    for (int32_t s = 0; s < Elem_Vector[i]->TotalSubCell; ++s)
-                        Renew_SubCell_Geometry_Tet(Elem_Vector[i], s);
-                Elem_Force_SubCell_3D(Elem_Vector[i]);
+                // The element step forms the sub-cells' geometry, from the current coordinates
+                // (large displacement) or from the reference ones, which the set-up's are to the
+                // bit; the reference kernel renews the records in its loop, or reads the set-up's.
+                const uint8_t formedFrom = c.large ? SubCell_Geom_Waits : SubCell_Geom_Ref;
+                if (!c.large) {
+                    EXPECT_TRUE(SubCell_Geom_Bits(Elem_Vector[i]) & formedFrom) << i;
+                }
+                Elem_Force_Step(Elem_Vector[i]);
+                EXPECT_TRUE(SubCell_Geom_Bits(Elem_Vector[i]) & formedFrom) << i;
                 ref::Force_SubCell_3D(Elem_Vector[half + i]);
             }
             const std::vector<double> pass = Outputs(0, half), reference = Outputs(half, half);

@@ -58,7 +58,7 @@ protected:
                 const double* k = SubCell_Stiff_Matrix(e, s);
                 ASSERT_NE(k, nullptr);
                 const int c = e->Is2D() ? 2 : 3;
-                const double expected = e->SubCells[s].Volume * Density2(eps);
+                const double expected = SubCell_Geoms(e)[s].Volume * Density2(eps);
                 EXPECT_NEAR(Energy(k, Vertices(e, s), c, eps, none), expected, 1e-9 * expected);
                 const double rigid[3][3] = {};
                 EXPECT_NEAR(Energy(k, Vertices(e, s), c, rigid, shift), 0.0, 1e-9 * expected);

@@ -185,7 +185,7 @@ TEST_F(UserLaw, ModelCustomInTheElementForcePassMatchesTheElasticModel) {
     // The element driver's call point for model 1024, connected to the law call.
     Replace_Constitutive_Law_Slot_For_Test(Model_Custom, [](StressPoint& p) {
         BlockElement* e = p.Elem;
-        const double volume = p.SubCell >= 0 ? e->SubCells[p.SubCell].Volume : e->Volume;
+        const double volume = p.SubCell >= 0 ? SubCell_Geoms(e)[p.SubCell].Volume : e->Volume;
         UserLaw_Elem_Call(e->Id, volume, p.L, p.DeltStrain, p.PlasticStrainIn, &Time_Step, &e->Group,
                           p.Strain, p.Stress, p.PlasticStrainOut, &p.Status, p.UserState);
     });

@@ -142,6 +142,7 @@ ElemFlow Darcy_Of(const BlockElement* e) {
     const bool renew = If_Renew_Porosity == 1, gas = Seepage_Mode == 2;
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         const ElemSubCell& cell = e->SubCells[s];
+        const SubCellGeom& geom = SubCell_Geoms(e)[s];
         double sat = 0.0, rho = 0.0, n = 0.0, n0 = 0.0, p = 0.0, klin = 0.0;
         for (int v = 0; v < vertices; ++v) {
             const BlockNode* node = e->Nodes[cell.Nodes[v]];
@@ -165,7 +166,7 @@ ElemFlow Darcy_Of(const BlockElement* e) {
         }
         double grad[3] = {0.0, 0.0, 0.0}, fv[4][3];
         for (int f = 0; f < vertices; ++f) {
-            Face_Vector(cell, dim, f, fv[f]);
+            Face_Vector(geom, dim, f, fv[f]);
             for (int i = 0; i < 3; ++i) grad[i] -= fv[f][i] * phi[(f + dim) % vertices][i];
         }
         for (double& c : grad) c /= dim;
@@ -175,7 +176,7 @@ ElemFlow Darcy_Of(const BlockElement* e) {
             scale *= ratio * ratio * ratio;
         }
         double vel[3];
-        for (int i = 0; i < 3; ++i) vel[i] = -e->MatCold().KCoeff[i] * scale * grad[i] / cell.Volume;
+        for (int i = 0; i < 3; ++i) vel[i] = -e->MatCold().KCoeff[i] * scale * grad[i] / geom.Volume;
         if (gas && p / vertices > 0.0) {
             const double factor = 1.0 + std::fmin(klin / vertices / (p / vertices), 2.0);
             for (double& c : vel) c *= factor;
@@ -198,6 +199,7 @@ ElemFlow Heat_Of(const BlockElement* e) {
     const int dim = e->Is2D() ? 2 : 3, vertices = dim + 1;
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         const ElemSubCell& cell = e->SubCells[s];
+        const SubCellGeom& geom = SubCell_Geoms(e)[s];
         double k = 0.0, T[4];
         for (int v = 0; v < vertices; ++v) {
             k += e->Nodes[cell.Nodes[v]]->HeatData->HeatTransC;
@@ -206,12 +208,12 @@ ElemFlow Heat_Of(const BlockElement* e) {
         k /= vertices;
         double grad[3] = {0.0, 0.0, 0.0}, fv[4][3];
         for (int f = 0; f < vertices; ++f) {
-            Face_Vector(cell, dim, f, fv[f]);
+            Face_Vector(geom, dim, f, fv[f]);
             for (int i = 0; i < 3; ++i) grad[i] -= fv[f][i] * T[(f + dim) % vertices];
         }
         double q[3];
         for (int i = 0; i < 3; ++i) {
-            q[i] = -k * grad[i] / (dim * cell.Volume);
+            q[i] = -k * grad[i] / (dim * geom.Volume);
             out.mean[i] += q[i] / e->TotalSubCell;
         }
         const double scaleQ = 1.0 / (dim * e->SubCellSets);
