@@ -82,7 +82,9 @@ void Expect_Step_Below_Limit(double transit) {
         SCOPED_TRACE(mode);
         Solid_Cal_Mode = mode;
         const double limit = Stability_Limit();
-        if (std::isfinite(transit)) EXPECT_LT(limit, transit);  // h / c_p is not stable
+        if (std::isfinite(transit)) {
+            EXPECT_LT(limit, transit);  // h / c_p is not stable
+        }
         for (double c : {1.0, 0.3}) {
             ASSERT_EQ(Cal_TimeStep(c), 0);
             const double step = Time_Step / (0.9 * c);

@@ -305,7 +305,9 @@ TEST(ParticlePairsHeldOnce, ForcesOppositeAndKDeltaAndTheNeighboursRecordMirrore
                 ASSERT_EQ(Balls[1].PP()[0].IfIniContact, 0);
             }
             const double k = Bond_Kn();  // the series value for the ordinary contact
-            if (!bonded) EXPECT_EQ(k, 1.0 / (1.0 / Balls[0].Kn + 1.0 / Balls[1].Kn));
+            if (!bonded) {
+                EXPECT_EQ(k, 1.0 / (1.0 / Balls[0].Kn + 1.0 / Balls[1].Kn));
+            }
             partfix::Cycle(6);
             const double* f0 = Balls[0].InternalForceShow;
             const double* f1 = Balls[1].InternalForceShow;
