@@ -229,7 +229,8 @@ public:
         for (long i = 0; i < count; ++i) {
             const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
             const std::size_t at = static_cast<std::size_t>(i);
-            if (n && !Form(&elems, n, table.rows_[at].data(), rayleigh ? table.dashpots_[at].data() : nullptr))
+            if (n &&
+                !Form(&elems, n, table.rows_[at].data(), rayleigh ? table.dashpots_[at].data() : nullptr))
                 listed = 0;
         }
         // An element outside Elem_Vector, or a node of one outside Node_Vector, is not in the hash:
