@@ -650,21 +650,13 @@ KELMOR_AVX2_CLONES void Face_Renew_Pending(const ElemFace& waiting) {
     ElemFace& face = const_cast<ElemFace&>(waiting);
     const BlockElement* e = face.Owner();
     ElemRenewal& r = *e->Renewal;
-    int32_t* busy = r.Busy(e->TotalVertex);
-    while (__atomic_exchange_n(busy, 1, __ATOMIC_ACQUIRE))
-        while (__atomic_load_n(busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
+    r.Lock(e->TotalVertex);
     // Another thread may have renewed it meanwhile.
     const uint8_t bits = __atomic_load_n(&face.RefGeom, __ATOMIC_RELAXED);
     if (bits & Face_Renew_Waits) {
         const bool turned = bits & Face_Renew_Turned;
         ElemCoords x;
-        const double(*rows)[3] = r.Rows();
-        for (int32_t i = 0; i < e->TotalVertex; ++i) {
-            x.x[i][0] = rows[i][0];
-            x.x[i][1] = rows[i][1];
-            x.x[i][2] = rows[i][2];
-            x.x[i][3] = 0.0;
-        }
+        r.Kept_Coords(e->TotalVertex, x);
         if (face.NodeCount == 4)
             Renew_Waiting_Face_3D<4>(face, face.Record(), x.x, turned);
         else
@@ -672,7 +664,7 @@ KELMOR_AVX2_CLONES void Face_Renew_Pending(const ElemFace& waiting) {
         __atomic_fetch_and(&face.RefGeom, static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned)),
                            __ATOMIC_RELEASE);
     }
-    __atomic_store_n(busy, 0, __ATOMIC_RELEASE);
+    r.Unlock(e->TotalVertex);
 }
 
 void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {

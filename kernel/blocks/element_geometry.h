@@ -56,6 +56,23 @@ struct alignas(64) ElemRenewal {
 
     double (*Rows())[3] { return reinterpret_cast<double(*)[3]>(Row0); }
     int32_t* Busy(int32_t vertices) { return reinterpret_cast<int32_t*>(Rows() + vertices); }
+    // Takes and gives back the guard of the lazy renewals.
+    void Lock(int32_t vertices) {
+        int32_t* busy = Busy(vertices);
+        while (__atomic_exchange_n(busy, 1, __ATOMIC_ACQUIRE))
+            while (__atomic_load_n(busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
+    }
+    void Unlock(int32_t vertices) { __atomic_store_n(Busy(vertices), 0, __ATOMIC_RELEASE); }
+    // The kept coordinates of the element's `vertices` nodes, in the layout of ElemCoords.
+    void Kept_Coords(int32_t vertices, ElemCoords& coords) {
+        const double(*rows)[3] = Rows();
+        for (int32_t i = 0; i < vertices; ++i) {
+            coords.x[i][0] = rows[i][0];
+            coords.x[i][1] = rows[i][1];
+            coords.x[i][2] = rows[i][2];
+            coords.x[i][3] = 0.0;
+        }
+    }
 };
 // The element's block, made for its vertex count when absent; and its release.
 ElemRenewal& Elem_Renewal(BlockElement* elem);

@@ -137,6 +137,22 @@ void Build_Plan(BlockElement* const* elems, long count, int parts, uint64_t key)
     Plan_Built = true;
 }
 
+// part(p) for each of the gather's `parts` static parts, the parts shared out over a team when
+// `items` pay for one (each part walks only its own nodes).
+template <class Part>
+void Run_Parts(int parts, long items, const Part& part) {
+    if (parts > 1 && kelmor::Team_Pays(items, kelmor::Team_Light_Items)) {
+#pragma omp parallel num_threads(kelmor::Team_Most())
+        {
+            long first, last;
+            kelmor::Static_Part(parts, omp_get_num_threads(), omp_get_thread_num(), &first, &last);
+            for (long p = first; p < last; ++p) part(static_cast<int>(p));
+        }
+    } else {
+        for (int p = 0; p < parts; ++p) part(p);
+    }
+}
+
 }  // namespace
 
 void Note_Element_Vertex_Count(int32_t vertices) {
@@ -299,18 +315,7 @@ void End_Team_Element_Forces(const TeamForceTargets& targets) {
             }
         }
     };
-    if (chunkCount > 0) {
-        if (parts > 1 && kelmor::Team_Pays(kept, kelmor::Team_Light_Items)) {
-#pragma omp parallel num_threads(kelmor::Team_Most())
-            {
-                long first, last;
-                kelmor::Static_Part(parts, omp_get_num_threads(), omp_get_thread_num(), &first, &last);
-                for (long p = first; p < last; ++p) part(static_cast<int>(p));
-            }
-        } else {
-            for (int p = 0; p < parts; ++p) part(p);
-        }
-    }
+    if (chunkCount > 0) Run_Parts(parts, kept, part);
     Gather_Border_Slots(given);
 }
 
@@ -349,16 +354,7 @@ void Gather_Element_Force_Slots(uint64_t elementKeySum, const ElementForceSlots&
             }
         }
     };
-    if (parts > 1 && kelmor::Team_Pays(count, kelmor::Team_Light_Items)) {
-#pragma omp parallel num_threads(kelmor::Team_Most())
-        {
-            long first, last;
-            kelmor::Static_Part(parts, omp_get_num_threads(), omp_get_thread_num(), &first, &last);
-            for (long p = first; p < last; ++p) part(static_cast<int>(p));
-        }
-    } else {
-        for (int p = 0; p < parts; ++p) part(p);
-    }
+    Run_Parts(parts, count, part);
     Shared_Gather.Gather(
         true, [given](const kelmor::Node_Gather::Entry& e) { return (given[e.Slot] & Slot_Given) != 0; },
         [forces, stride](const kelmor::Node_Gather::Entry& e, double sum[3]) {

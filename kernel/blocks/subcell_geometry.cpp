@@ -168,23 +168,15 @@ void Mark_SubCell_Geoms_Waiting(BlockElement* elem) {
 void SubCell_Geom_Renew_Pending(const BlockElement* waiting) {
     BlockElement* e = const_cast<BlockElement*>(waiting);
     ElemRenewal& r = *e->Renewal;
-    int32_t* busy = r.Busy(e->TotalVertex);
-    while (__atomic_exchange_n(busy, 1, __ATOMIC_ACQUIRE))
-        while (__atomic_load_n(busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
+    r.Lock(e->TotalVertex);
     // Another thread may have renewed it meanwhile.
     if (__atomic_load_n(&e->SubCellGeomBits, __ATOMIC_RELAXED) & SubCell_Geom_Waits) {
         ElemCoords x;
-        const double(*rows)[3] = r.Rows();
-        for (int32_t i = 0; i < e->TotalVertex; ++i) {
-            x.x[i][0] = rows[i][0];
-            x.x[i][1] = rows[i][1];
-            x.x[i][2] = rows[i][2];
-            x.x[i][3] = 0.0;
-        }
+        r.Kept_Coords(e->TotalVertex, x);
         Form_SubCell_Geoms(e, x.x, e->SubCellGeoms);
         __atomic_store_n(&e->SubCellGeomBits, 0, __ATOMIC_RELEASE);
     }
-    __atomic_store_n(busy, 0, __ATOMIC_RELEASE);
+    r.Unlock(e->TotalVertex);
 }
 
 void Gather_Reference_Coords(const BlockElement* e, ElemCoords& coords) {
