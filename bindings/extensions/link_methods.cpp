@@ -125,13 +125,13 @@ BKIT_HANDLER(SetElemValue) {
 }  // namespace
 
 const CFuncInfo kLinkMethods[] = {
-    {u"CreateByCoord", CreateByCoord},
-    {u"CreateFromElemByCoord", CreateFromElemByCoord},
-    {u"CreateFromElemByGroup", CreateFromElemByGroup},
-    {u"CreateFromElemByLine", CreateFromElemByLine},
-    {u"SetModelByGroup", SetModelByGroup},
-    {u"SetPropByGroup", SetPropByGroup},
-    {u"GetElemValue", GetElemValue},
-    {u"SetElemValue", SetElemValue},
+    {u"CreateByCoord", bkit::Refusing<CreateByCoord>},
+    {u"CreateFromElemByCoord", bkit::Refusing<CreateFromElemByCoord>},
+    {u"CreateFromElemByGroup", bkit::Refusing<CreateFromElemByGroup>},
+    {u"CreateFromElemByLine", bkit::Refusing<CreateFromElemByLine>},
+    {u"SetModelByGroup", bkit::Refusing<SetModelByGroup>},
+    {u"SetPropByGroup", bkit::Refusing<SetPropByGroup>},
+    {u"GetElemValue", bkit::Refusing<GetElemValue>},
+    {u"SetElemValue", bkit::Refusing<SetElemValue>},
 };
 const std::size_t kLinkMethodCount = std::size(kLinkMethods);

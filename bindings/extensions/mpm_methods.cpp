@@ -223,16 +223,19 @@ BKIT_HANDLER(ApplyQuietBoundByCoord) {
 }  // namespace pcmm
 
 const CFuncInfo kMpmMethods[] = {
-    {u"SetBackGrid", mpmobj::SetBackGrid},     {u"DrawBackGrid", mpmobj::DrawBackGrid},
-    {u"SetFailCond", mpmobj::SetFailCond},     {u"SetModelByGroup", mpmobj::SetModelByGroup},
-    {u"SetKGVByGroup", mpmobj::SetKGVByGroup}, {u"Solver", mpmobj::Solver},
+    {u"SetBackGrid", bkit::Refusing<mpmobj::SetBackGrid>},
+    {u"DrawBackGrid", bkit::Refusing<mpmobj::DrawBackGrid>},
+    {u"SetFailCond", bkit::Refusing<mpmobj::SetFailCond>},
+    {u"SetModelByGroup", bkit::Refusing<mpmobj::SetModelByGroup>},
+    {u"SetKGVByGroup", bkit::Refusing<mpmobj::SetKGVByGroup>},
+    {u"Solver", bkit::Refusing<mpmobj::Solver>},
 };
 const std::size_t kMpmMethodCount = std::size(kMpmMethods);
 
 const CFuncInfo kPcmmMethods[] = {
-    {u"SetModelByGroup", pcmm::SetModelByGroup},
-    {u"SetModelByCoord", pcmm::SetModelByCoord},
-    {u"SetKGVByGroup", pcmm::SetKGVByGroup},
-    {u"ApplyQuietBoundByCoord", pcmm::ApplyQuietBoundByCoord},
+    {u"SetModelByGroup", bkit::Refusing<pcmm::SetModelByGroup>},
+    {u"SetModelByCoord", bkit::Refusing<pcmm::SetModelByCoord>},
+    {u"SetKGVByGroup", bkit::Refusing<pcmm::SetKGVByGroup>},
+    {u"ApplyQuietBoundByCoord", bkit::Refusing<pcmm::ApplyQuietBoundByCoord>},
 };
 const std::size_t kPcmmMethodCount = std::size(kPcmmMethods);

@@ -281,16 +281,16 @@ BKIT_HANDLER(ExportGroundStatiInfo) {
 }  // namespace pfly
 
 const CFuncInfo kPflyMethods[] = {
-    {u"SetShapePara", pfly::SetShapePara},
-    {u"SetFlyPara", pfly::SetFlyPara},
-    {u"CrtPeneTarget", pfly::CrtPeneTarget},
-    {u"CrtGlueTarget", pfly::CrtGlueTarget},
-    {u"GenFragments", pfly::GenFragments},
-    {u"FragShapeCorrect", pfly::FragShapeCorrect},
-    {u"CalChargeRatio", pfly::CalChargeRatio},
-    {u"CalShellMass", pfly::CalShellMass},
-    {u"ExportPeneTargetInfo", pfly::ExportPeneTargetInfo},
-    {u"ExportGroundTargetInfo", pfly::ExportGroundTargetInfo},
-    {u"ExportGroundStatiInfo", pfly::ExportGroundStatiInfo},
+    {u"SetShapePara", bkit::Refusing<pfly::SetShapePara>},
+    {u"SetFlyPara", bkit::Refusing<pfly::SetFlyPara>},
+    {u"CrtPeneTarget", bkit::Refusing<pfly::CrtPeneTarget>},
+    {u"CrtGlueTarget", bkit::Refusing<pfly::CrtGlueTarget>},
+    {u"GenFragments", bkit::Refusing<pfly::GenFragments>},
+    {u"FragShapeCorrect", bkit::Refusing<pfly::FragShapeCorrect>},
+    {u"CalChargeRatio", bkit::Refusing<pfly::CalChargeRatio>},
+    {u"CalShellMass", bkit::Refusing<pfly::CalShellMass>},
+    {u"ExportPeneTargetInfo", bkit::Refusing<pfly::ExportPeneTargetInfo>},
+    {u"ExportGroundTargetInfo", bkit::Refusing<pfly::ExportGroundTargetInfo>},
+    {u"ExportGroundStatiInfo", bkit::Refusing<pfly::ExportGroundStatiInfo>},
 };
 const std::size_t kPflyMethodCount = std::size(kPflyMethods);

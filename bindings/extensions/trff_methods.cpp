@@ -168,8 +168,12 @@ BKIT_HANDLER(SetValue) {
 }  // namespace
 
 const CFuncInfo kTrffMethods[] = {
-    {u"Solver", Solver},     {u"SetMat", SetMat},   {u"SetMatByCoord", SetMatByCoord},
-    {u"SetModel", SetModel}, {u"CrtFace", CrtFace}, {u"GetValue", GetValue},
-    {u"SetValue", SetValue},
+    {u"Solver", bkit::Refusing<Solver>},
+    {u"SetMat", bkit::Refusing<SetMat>},
+    {u"SetMatByCoord", bkit::Refusing<SetMatByCoord>},
+    {u"SetModel", bkit::Refusing<SetModel>},
+    {u"CrtFace", bkit::Refusing<CrtFace>},
+    {u"GetValue", bkit::Refusing<GetValue>},
+    {u"SetValue", bkit::Refusing<SetValue>},
 };
 const std::size_t kTrffMethodCount = std::size(kTrffMethods);

@@ -482,6 +482,24 @@ JsValueRef FailWithReason(std::string_view text) {
     return Fail(message + reason);
 }
 
+void ForgetShownRefusals() {
+    Kernel_Forget_Shown_Messages();
+}
+
+bool RaiseShownRefusal() {
+    if (!Kernel_Any_Shown_Messages()) return false;
+    bool pending = false;
+    if (JsHasException(&pending) != JsNoError || pending) {
+        Kernel_Forget_Shown_Messages();
+        return false;
+    }
+    std::string texts = Kernel_Take_Shown_Messages();
+    while (!texts.empty() && (texts.back() == '\n' || texts.back() == '\r')) texts.pop_back();
+    if (texts.empty()) return false;
+    Fail(texts + "\r\n");
+    return true;
+}
+
 JsValueRef Number(double value, std::string_view convertText) {
     JsValueRef result = nullptr;
     if (JsDoubleToNumber(value, &result) != JsNoError) return Fail(convertText);

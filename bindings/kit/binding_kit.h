@@ -209,6 +209,26 @@ JsValueRef Fail(std::string_view text);
 // The same with the kernel's refusal texts shown since the handler entered (Call::Enter)
 // appended, so that the script error says why.
 JsValueRef FailWithReason(std::string_view text);
+
+// A kernel refusal (a message box of Kernel_MessageBox) shown during a call that returns without
+// a script error is raised as the call's error, with the texts shown, so that a script never goes
+// on past a refusal as if the call had been done. True when it raised.
+bool RaiseShownRefusal();
+void ForgetShownRefusals();
+
+// The method F with that rule: every kernel binding registers its methods through it. A method
+// that returns a value (a -1 or false of a refusal, say) lets the script see the refusal by it.
+template <JsNativeFunction F>
+JsValueRef Refusing(JsValueRef callee, bool construct, JsValueRef* argv, unsigned short argc, void* state) {
+    ForgetShownRefusals();
+    JsValueRef result = F(callee, construct, argv, argc, state);
+    if (result) {
+        ForgetShownRefusals();
+        return result;
+    }
+    RaiseShownRefusal();
+    return nullptr;
+}
 // Script results; on failure raise the given texts.
 JsValueRef Number(double value, std::string_view convertText = "Failed to convert return value.\r\n");
 JsValueRef Boolean(bool value);

@@ -266,7 +266,7 @@ int32_t Bar_Drop_Stale_Hosts() {
                 ++dropped;
             }
     if (dropped > 0)
-        Kernel_MessageBox(Kernel_Tr(
+        Kernel_InfoBox(Kernel_Tr(
             "Bar nodes lost their host elements after the block model changed; they are uncoupled.\n",
             "杆件节点在块体模型改变后失去了宿主单元，已不再耦合。\n"));
     return dropped;

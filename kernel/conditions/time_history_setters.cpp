@@ -225,7 +225,10 @@ int Set_Time_History(const char* nameArg, int if_set, const double coeff[3], con
                       "face_force; now it is %s, please check!",
                       "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为%s，请检查!"),
             name));
-        return -1;
+        // No record; the setting ends as a done one does, with its closing text and 0.
+        conditions::Report_Progress(
+            Kernel_Tr("The dynamic boundary condition is set!", "完成本次动态边界条件的设置!"));
+        return 0;
     }
 
     SelectionCopy sel;

@@ -573,7 +573,9 @@ void Rebuild_Interfaces() {
         std::size_t k = 0;
         for (BlockNode* n = Node_List.first; n; n = n->Next, ++k) Node_Setup_Put(kept[k], n);
     }
-    if (If_ContTol_Auto_C == 1) Limit_Contact_Tol_By_Spring_Gap();
+    // The rebuild always bounds the tolerance by the new springs' gaps; the run preparation does it
+    // again only under If_ContTol_Auto_C.
+    Limit_Contact_Tol_By_Spring_Gap();
     RenewElemNodeSpringVectors();
     if (If_Find_Contact_OBT == 1)
         SetSpringContactFromFaceNeighbour();

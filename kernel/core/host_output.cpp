@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "kernel/core/state.h"
@@ -15,7 +16,7 @@ bool ResultsPublished = false;
 namespace {
 
 std::mutex g_queueMutex;
-std::vector<std::string> g_queuedMessages;
+std::vector<std::pair<std::string, bool>> g_queuedMessages;  // text, refusal
 
 // The host services while bound and writing to the output window; else null.
 tovrix::IHostServices* OutputServices() {
@@ -95,6 +96,10 @@ std::string Kernel_Take_Shown_Messages() {
     return texts;
 }
 
+bool Kernel_Any_Shown_Messages() {
+    return g_anyShown.load(std::memory_order_relaxed);
+}
+
 void Kernel_Forget_Shown_Messages() {
     if (!g_anyShown.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> lock(g_shownMutex);
@@ -102,31 +107,41 @@ void Kernel_Forget_Shown_Messages() {
     g_anyShown.store(false, std::memory_order_relaxed);
 }
 
-int Kernel_MessageBox(const std::string& text, int buttons) {
+namespace {
+int Show_Box(const std::string& text, int buttons, bool refusal) {
     if (omp_get_level() > 0) {  // inside a parallel region, also one of a single thread
         std::lock_guard<std::mutex> lock(g_queueMutex);
-        g_queuedMessages.push_back(text);
+        g_queuedMessages.emplace_back(text, refusal);
         return tovrix::DefaultMessageAnswer(buttons);
     }
-    Record_Shown(text);
+    if (refusal) Record_Shown(text);
     if (tovrix::IHostServices* host = OutputServices()) return host->ShowMessage(text, "Kelmor", buttons);
     std::fprintf(stderr, "%s\n", text.c_str());
     return tovrix::DefaultMessageAnswer(buttons);
 }
+}  // namespace
+
+int Kernel_MessageBox(const std::string& text, int buttons) {
+    return Show_Box(text, buttons, true);
+}
+
+int Kernel_InfoBox(const std::string& text) {
+    return Show_Box(text, tovrix::MB_OK, false);
+}
 
 void Kernel_Flush_Queued_Messages() {
-    std::vector<std::string> texts;
+    std::vector<std::pair<std::string, bool>> texts;
     {
         std::lock_guard<std::mutex> lock(g_queueMutex);
         texts.swap(g_queuedMessages);
     }
     std::vector<std::string> shown;
-    for (const std::string& t : texts) {
+    for (const auto& [t, refusal] : texts) {
         bool seen = false;
         for (const std::string& s : shown) seen = seen || s == t;
         if (seen) continue;
         shown.push_back(t);
-        Kernel_MessageBox(t);
+        Show_Box(t, tovrix::MB_OK, refusal);
     }
 }
 

@@ -38,9 +38,15 @@ bool Is_Digit_String(const std::string& text);
 // unbound, prints to stderr and answers with the default button.
 int Kernel_MessageBox(const std::string& text, int buttons = tovrix::MB_OK);
 
+// A message box that reports, warns or informs, where the operation goes on: shown as
+// Kernel_MessageBox shows it, but not kept among the shown texts, which a binding raises as the
+// refusal of its call.
+int Kernel_InfoBox(const std::string& text);
+
 // The texts shown by Kernel_MessageBox since the last take or forget, one after the other (the
 // latest 16 KB): a script error raised after a refusal carries them as its reason.
 std::string Kernel_Take_Shown_Messages();
+bool Kernel_Any_Shown_Messages();
 void Kernel_Forget_Shown_Messages();
 
 // Shows the texts queued by workers, each distinct text once, in the order first queued.

@@ -48,12 +48,14 @@ bool HostHasMesh() {
     return Host_Model && !Host_Model->m_aNodes.empty() && !Host_Model->m_aElems.empty();
 }
 
-// Shows a refusal now, or after the upload's sections are released.
+// Shows a refusal now, or after the upload's sections are released. An upload follows the
+// command that changed the model, which is done: the box says that the view lacks the mesh, and
+// dyna.PutMesh, the one command that is the upload, raises by its result.
 void Refuse(const char* text) {
     if (g_inMeshUpload)
         g_deferredRefusal = text;
     else
-        Kernel_MessageBox(text);
+        Kernel_InfoBox(text);
 }
 
 template <class E>
@@ -232,7 +234,7 @@ int Set_Mesh_To_Host() {
     // Messages and notices only after the sections are released: a message box waits for
     // the GUI thread, which takes the same sections to draw.
     if (result == -1) {
-        Kernel_MessageBox(g_deferredRefusal);
+        Kernel_InfoBox(g_deferredRefusal);
         g_deferredRefusal.clear();
         return -1;
     }

@@ -256,7 +256,7 @@ int MsrFile_BuildFromSavedStates(int32_t initial, int32_t interval, int32_t numb
     }
     if (!complete) return -1;
     // The file lies in the run's Result folder, not in the current one: the text names its path.
-    Kernel_MessageBox(tovrix::FormatC(
+    Kernel_InfoBox(tovrix::FormatC(
         Kernel_Tr("The post-processing file \"%s\" has been created!!", "后处理文件\"%s\"创建完毕!!"),
         stream.path.c_str()));
     return 0;

@@ -346,7 +346,7 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
     else
         DEM_Find_Initial_PP_Contact_Reported();
     DEM_Find_PB_Contact_Initial();
-    Kernel_MessageBox(Kernel_Text(Msg_Particles_From_Blocks));
+    Kernel_InfoBox(Kernel_Text(Msg_Particles_From_Blocks));
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
 }
@@ -431,7 +431,7 @@ int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, co
         Flush_Message_To_Host();
         return 0;
     }
-    Kernel_MessageBox(
+    Kernel_InfoBox(
         tovrix::FormatC(Kernel_Tr("Triangles are made from the 2D particles; their mesh file %s is written",
                                   "从2D颗粒产生三角形单元完毕，对应的网格文件%s输出完毕"),
                         path));

@@ -377,7 +377,7 @@ int RigidFace_Post_Info(RigidFaceSet& set, int32_t first, int32_t interval, int3
         Out(f, "\n");
     }
     if (out.Close() != 0 || !loaded) return -1;
-    Kernel_MessageBox(Kernel_Tr(
+    Kernel_InfoBox(Kernel_Tr(
         "The rigid face information file PostInfoForRigidFace.dat is written in the current folder!!",
         "当前文件夹下后处理获得的刚性面信息文件PostInfoForRigidFace.dat创建完毕!!"));
     return 0;

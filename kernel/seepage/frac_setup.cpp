@@ -155,7 +155,7 @@ void Frac_Set_Aperture(FracSeepageElem& e, double w, bool& warned) {
         e.KCoeff = e.KCoeffIni = w * w / (e.DynaVisc * 12.0);
     } else if (!warned) {
         warned = true;
-        Kernel_MessageBox(
+        Kernel_InfoBox(
             "Warning! An aperture is set on fracture seepage elements without a viscosity \"DynaVisc\" above "
             "0; "
             "their \"KCoeff\" is kept.");

@@ -146,7 +146,7 @@ void Check_Stale(FracSeepageModel& m) {
         if ((e.RelaElem1.Elem && !FracSeepageModel::Block_Of(e.RelaElem1)) ||
             (e.RelaElem2.Elem && !FracSeepageModel::Block_Of(e.RelaElem2))) {
             m.StaleReported = true;
-            Kernel_MessageBox(
+            Kernel_InfoBox(
                 "Warning! Fracture seepage elements refer to block elements that no longer exist; their "
                 "coupling "
                 "with the blocks is skipped.");

@@ -276,7 +276,7 @@ void AfterCycle(bool governs, double& ratio) {
     if (governs) ratio = Governing_Unbal_Ratio(ratio);
     JUDGE_IF_STOP_KERNEL();
     if (NothingToCalculate()) {
-        Kernel_MessageBox(
+        Kernel_InfoBox(
             Kernel_Tr("This solution is stopped due to no element!", "本次求解因模型中没有单元而停止!"));
         Stopped_For_No_Element = true;
         Stop_Cal = 1;
@@ -296,7 +296,7 @@ bool Nothing_To_Run(const std::string& startLine) {
     Message_Buffer += Asterisks47;
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
-    Kernel_MessageBox(
+    Kernel_InfoBox(
         Kernel_Tr("This solution is stopped due to no element!", "本次求解因模型中没有单元而停止!"));
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Solution_Done), 0.0);
     Message_Buffer += "\r\n";

@@ -176,6 +176,12 @@ std::string BindingEngine::Marked(const std::string& expression, const std::stri
     return text;
 }
 
+std::string Raised(std::string kernelText) {
+    while (!kernelText.empty() && (kernelText.back() == '\n' || kernelText.back() == '\r'))
+        kernelText.pop_back();
+    return kernelText + "\r\n";
+}
+
 std::string BindingEngine::ErrorOf(const std::string& expression) {
     return Marked(expression, "__r = '<none>'; " + expression + ";");
 }

@@ -79,6 +79,10 @@ inline const std::string kJointedStackScript =
 
 // The lines of a text file (a history or mesh file), each split at white space; a history's
 // column lines ("# column ...") are left out.
+// The script error that a kernel refusal shown as text becomes: the text without its closing line
+// ends, then "\r\n".
+std::string Raised(std::string kernelText);
+
 std::vector<std::vector<std::string>> ReadRows(const std::string& path);
 
 // Caps the address space for the scope at its present size plus 2 GiB, so that an allocation sized

@@ -261,10 +261,10 @@ TEST_F(DocumentLink, EverySelectionMethodActsOnTheDocumentsCurrentSelection) {
         std::string call = c.call;
         if (const auto at = call.find("HISTORY"); at != std::string::npos)
             call.replace(at, 7, "'" + (folder / "history.txt").string() + "'");
-        // Without a current set the method refuses with the kernel's message alone.
+        // Without a current set the method refuses with the kernel's message, raised.
         engine.ClearSelection();
         engine.m_host.messages.clear();
-        EXPECT_EQ(engine.ErrorOf(call), "<none>") << call;
+        EXPECT_EQ(engine.ErrorOf(call), Raised(kNoSelection)) << call;
         ASSERT_EQ(engine.m_host.messages.size(), 1u) << call;
         EXPECT_EQ(engine.m_host.messages[0], kNoSelection) << call;
 

@@ -99,10 +99,11 @@ TEST_F(DynaMonitors, MonitorsAndRegionsReachTheKernel) {
     EXPECT_EQ(HistRegionTable[0].RegionType, 2);
     EXPECT_EQ(HistRegionTable[0].ValueType, 2);
     EXPECT_EQ(HistRegionTable[0].Values[3], 2.0);
-    // Kernel refusals are its message boxes only; nothing is added.
+    // Kernel refusals are its message boxes, raised as the call's error; nothing is added.
     engine.m_host.messages.clear();
-    EXPECT_EQ(engine.ErrorOf("dyna.Monitor('block', 'nosuch', 0, 0, 4)"), "<none>");
-    EXPECT_EQ(engine.ErrorOf("dyna.MonitorBySel('block', 'zdis')"), "<none>");
+    EXPECT_NE(engine.ErrorOf("dyna.Monitor('block', 'nosuch', 0, 0, 4)"), "<none>");
+    EXPECT_EQ(engine.ErrorOf("dyna.MonitorBySel('block', 'zdis')"),
+              Raised("There is no current selection set, please check!"));
     EXPECT_EQ(engine.m_host.messages.size(), 2u);
     EXPECT_EQ(MonitorTable.size(), 2u);
 }

@@ -71,8 +71,10 @@ TEST_F(DynaTables, LocalSystemsCompleteTheFrame) {
     EXPECT_NEAR(system->Tan2[0], 0.0, 1e-12);
     EXPECT_NEAR(system->Tan2[1], 1.0, 1e-12);
     EXPECT_NEAR(system->Tan2[2], 0.0, 1e-12);
-    // A pair that is not perpendicular is refused by the kernel's message box only.
-    EXPECT_EQ(engine.ErrorOf("dyna.CreateLocalCoordSys(7, [0,0,0], [0,0,1], [1,0,0.1])"), "<none>");
+    // A pair that is not perpendicular is refused by the kernel's message box, raised.
+    EXPECT_EQ(engine.ErrorOf("dyna.CreateLocalCoordSys(7, [0,0,0], [0,0,1], [1,0,0.1])"),
+              Raised("Creating a local coordinate system: the normal vector given is not perpendicular to "
+                     "tangent vector 1, please check!"));
     EXPECT_EQ(engine.m_host.messages.size(), 1u);
     EXPECT_EQ(Find_Local_Coord_System(7), nullptr);
 }

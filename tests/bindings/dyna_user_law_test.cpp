@@ -73,7 +73,7 @@ TEST_F(DynaUserLaw, FreeAcceptsOnlyTheLibraryName) {
     EXPECT_TRUE(UserLaw_Loaded());
     EXPECT_EQ(Value("dyna.RunUDFCmdAdv('sum', [2])"), "2");
     // The loaded file's own name is not one of the accepted names.
-    ASSERT_TRUE(engine.Run("dyna.FreeUDF('userlaw_elastic.so');"));
+    ASSERT_FALSE(engine.Run("dyna.FreeUDF('userlaw_elastic.so');"));
     EXPECT_TRUE(UserLaw_Loaded());
     EXPECT_EQ(engine.m_host.messages.size(), 1u);
     ASSERT_TRUE(engine.Run("dyna.FreeUDF();"));

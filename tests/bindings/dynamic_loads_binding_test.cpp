@@ -324,11 +324,17 @@ TEST_F(DynamicLoads, KernelRefusalsShowTheirMessageAndAddNoRecord) {
     const std::size_t start = engine.Output().size();
     for (const Case& c : cases) {
         engine.m_host.messages.clear();
-        EXPECT_EQ(engine.ErrorOf(c.call), "<none>") << c.what;
+        EXPECT_EQ(engine.ErrorOf(c.call), Raised(c.message)) << c.what;
         EXPECT_EQ(Last_Message(), c.message) << c.what;
     }
     EXPECT_EQ(Records(), 0u);
-    EXPECT_EQ(engine.Output().find("The dynamic boundary condition is set!", start), std::string::npos);
+    // Only the two name refusals end with the closing text, as a done setting does.
+    const std::string closing = "The dynamic boundary condition is set!";
+    const std::size_t first = engine.Output().find(closing, start);
+    ASSERT_NE(first, std::string::npos);
+    const std::size_t second = engine.Output().find(closing, first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(engine.Output().find(closing, second + 1), std::string::npos);
 }
 
 TEST(GroupRangeReading, PiecesAreReadAsAtoiReadsThem) {

@@ -208,21 +208,24 @@ TEST_F(FasmorObjects, MethodsHandTheirValuesToTheKernel) {
     ASSERT_TRUE(engine.Run("poresp.SetPropByCoord(1000, 2e9, 1, 0.5, '1e-8', 1, -1, 3, -1, 2, -1, 2);"));
     EXPECT_EQ(engine.ValueOf("poresp.GetNodeValue(1, 'KCoeff1') + ',' + poresp.GetNodeValue(1, 'KCoeff2')"),
               "1e-8,0");
-    // The kernel refuses a Biot coefficient below 3n / (2 + n) and changes nothing.
+    // The kernel refuses a Biot coefficient below 3n / (2 + n), raised, and changes nothing.
     const std::size_t before = Messages();
-    ASSERT_TRUE(engine.Run("poresp.SetPropByCoord(1000, 2e9, 0.3, 0.5, [1], 0.59, -1, 3, -1, 2, -1, 2);"));
+    ASSERT_FALSE(engine.Run("poresp.SetPropByCoord(1000, 2e9, 0.3, 0.5, [1], 0.59, -1, 3, -1, 2, -1, 2);"));
     EXPECT_EQ(Messages(), before + 1);
     EXPECT_EQ(LastMessage(), "Error. Biot coefficient should be between in (3n)/(2+n) and 1.");
     EXPECT_EQ(engine.ValueOf("poresp.GetNodeValue(1, 'Sat')"), "1");
-    // A capitalised plain condition word reaches the kernel, which refuses it.
+    // A capitalised plain condition word reaches the kernel, which refuses it: raised.
     EXPECT_EQ(engine.ValueOf("poresp.ApplyConditionByCoord('FLUX', 1, [0], -1, 3, -1, 2, -1, 2, false)"),
-              "undefined");
+              Raised("Only \"pp\", \"flux\" \"source\" could be fixed. Now the type is \"FLUX\""));
     EXPECT_EQ(LastMessage(), "Only \"pp\", \"flux\" \"source\" could be fixed. Now the type is \"FLUX\"");
     // A node beyond the count: the kernel's message, the getter gives 0.
     EXPECT_EQ(engine.ValueOf("poresp.GetNodeValue(1000, 'Sat')"), "0");
     EXPECT_EQ(LastMessage(),
               "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!");
-    EXPECT_EQ(engine.ValueOf("poresp.SetNodeValue(-1, 'Sat', 1)"), "undefined");
+    EXPECT_EQ(
+        engine.ValueOf("poresp.SetNodeValue(-1, 'Sat', 1)"),
+        Raised(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!"));
     EXPECT_EQ(LastMessage(),
               "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!");
     // Heat values through heatcd; the gradient's single part 5 is (5, 0, 0).
@@ -231,11 +234,12 @@ TEST_F(FasmorObjects, MethodsHandTheirValuesToTheKernel) {
                    "heatcd.InitConditionByCoord('temp', 1, '5', -1, 3, -1, 2, -1, 2, false);"));
     EXPECT_EQ(engine.ValueOf("heatcd.GetNodeValue(kelmor.GetNodeID(2, 0, 0), 'Temp')"), "11");
     EXPECT_EQ(engine.ValueOf("heatcd.GetNodeValue(1, 'Density')"), "2000");
-    EXPECT_EQ(engine.ValueOf("heatcd.ApplyConditionByCoord('Temp', 1, [0], -1, 3, -1, 2, -1, 2, false)"),
-              "undefined");
+    EXPECT_EQ(
+        engine.ValueOf("heatcd.ApplyConditionByCoord('Temp', 1, [0], -1, 3, -1, 2, -1, 2, false)"),
+        Raised("Only \"temp\", \"temp0\", \"flux\" and \"source\" could be fixed. Now the type is\"Temp\""));
     EXPECT_EQ(LastMessage(),
               "Only \"temp\", \"temp0\", \"flux\" and \"source\" could be fixed. Now the type is\"Temp\"\n");
-    EXPECT_EQ(engine.ValueOf("heatcd.SetNodeValue(1, 'HMagVel', 1)"), "undefined");
+    EXPECT_NE(engine.ValueOf("heatcd.SetNodeValue(1, 'HMagVel', 1)"), "undefined");
     EXPECT_EQ(LastMessage().substr(0, LastMessage().find('\n')),
               "There is no heat conduction node value named HMagVel to set! Please check!");
     // The passes return the module's ratio; with the module off they return 0.

@@ -30,9 +30,11 @@ TEST_F(FreeFieldBinding, ArgumentChecksInOrder) {
         {"kelmor.SetFreeFieldBound('x', '0', 'b')", "invalid fLow argument\r\n"},
         {"kelmor.SetFreeFieldBound('x', 0, true)", "invalid fUp argument\r\n"},
         {"kelmor.SetFreeFieldBound3DColumn(1)", "Usage: kelmor.SetFreeFieldBound3DColumn();\n"},
-        // Refusals of the kernel are its message boxes; the script goes on.
-        {"kelmor.SetFreeFieldBound('X', 0, 1)", "<none>"},
-        {"kelmor.SetFreeFieldBound('x', 1, 0)", "<none>"},
+        // Refusals of the kernel are its message boxes, raised as the call's error.
+        {"kelmor.SetFreeFieldBound('X', 0, 1)",
+         "Set free field condition, the direction string could only be: x, y, z \r\n"},
+        {"kelmor.SetFreeFieldBound('x', 1, 0)",
+         "Set free field condition, the input low limit is greater than the top limit\r\n"},
         {"kelmor.SetFreeFieldBound3DColumn()", "<none>"},
     });
 }
@@ -43,7 +45,7 @@ TEST_F(FreeFieldBinding, StripsAndColumnsJoinTheModel) {
                    "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);"));
     ASSERT_EQ(Blocks(), "12");
     engine.m_host.messages.clear();
-    ASSERT_TRUE(engine.Run("kelmor.SetFreeFieldBound('X', -0.01, 0.01);"));
+    ASSERT_FALSE(engine.Run("kelmor.SetFreeFieldBound('X', -0.01, 0.01);"));
     ASSERT_EQ(engine.m_host.messages.size(), 1u);
     EXPECT_EQ(engine.m_host.messages[0],
               "Set free field condition, the direction string could only be: x, y, z ");

@@ -396,7 +396,8 @@ TEST_F(JunkArguments, CycleNumberStopsAtItsEnd) {
     Small();
     ASSERT_TRUE(engine.Run("dyna.Set('Iter_Now 2147483647'); dyna.Save('fos.sav');"));
     engine.m_host.messages.clear();
-    EXPECT_EQ(engine.ErrorOf("dyna.Solve(2)"), "<none>");
+    EXPECT_EQ(engine.ErrorOf("dyna.Solve(2)"),
+              Raised("Error! The cycle number has reached 2147483647, the calculation stops."));
     ASSERT_EQ(engine.m_host.messages.size(), 1u);
     EXPECT_EQ(engine.m_host.messages[0],
               "Error! The cycle number has reached 2147483647, the calculation stops.");

@@ -286,9 +286,9 @@ TEST_F(TableGroups, BadCallsRaiseTheirTextAndChangeNothing) {
         {"bindingTestSetRunFlags(-2147483648); kelmor.SetGroupByTable(3, 'L')", "Script broken by user.\r\n",
          ""},
         // Names are matched exactly.
-        {"kelmor.SetGroupByTable(3, 'l')", "<none>",
+        {"kelmor.SetGroupByTable(3, 'l')", "Table name error. Couldn't find table with the name \"l\". \r\n",
          "Table name error. Couldn't find table with the name \"l\". \n"},
-        {"kelmor.SetGroupByTable(3, 'M')", "<none>",
+        {"kelmor.SetGroupByTable(3, 'M')", "Table name error. Couldn't find table with the name \"M\". \r\n",
          "Table name error. Couldn't find table with the name \"M\". \n"},
     };
     for (const BadCall& c : cases) {
@@ -344,7 +344,7 @@ TEST_F(KelmorJoints, RandomGroupsPassTheirCountAndStayWithinTheList) {
     ASSERT_TRUE(engine.Run("kelmor.SetGroupByGroup(1, 0, 10); kelmor.RandomizeGroupByElem(-1, [1], 1);"));
     EXPECT_TRUE(engine.m_host.messages.empty());
     EXPECT_EQ(Groups(), "1,1,1,1");
-    ASSERT_TRUE(engine.Run("kelmor.RandomizeGroupByElem(0, [1], 1);"));
+    ASSERT_FALSE(engine.Run("kelmor.RandomizeGroupByElem(0, [1], 1);"));
     EXPECT_EQ(engine.m_host.messages.size(), 1u);
     EXPECT_EQ(Groups(), "1,1,1,1");
 }

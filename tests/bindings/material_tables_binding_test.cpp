@@ -103,9 +103,9 @@ TEST_F(MaterialTablesBinding, ExplosiveSourceArgumentsAndPoints) {
     Run("kelmor.SetLandauGasLeakMat(1, 0, 5, 2);");
     EXPECT_EQ(LandauSource_Table[3].IfLeak, 1);
     EXPECT_EQ(LandauSource_Table[1].IfLeak, 0);
-    // The kernel refuses number 0 with its message box only.
+    // The kernel refuses number 0 with its message box, raised.
     EXPECT_EQ(engine.ErrorOf("kelmor.SetLandauSource(0, 1000, 4000, 4e6, 3, 1.4, 1e10, [0, 0, 0], 0, 1)"),
-              "<none>");
+              Raised("Mat number should not less than 1"));
     // The clear-all empties both source tables.
     Run("dyna.Clear();");
     EXPECT_TRUE(JWLSource_Table.empty());
@@ -119,9 +119,11 @@ TEST_F(MaterialTablesBinding, BindingsWriteTheGroupRangeOnly) {
     EXPECT_EQ(Elem_Cold(InGroup(1)).JWLMatNo, -1);
     EXPECT_EQ(Elem_Cold(InGroup(2)).JWLMatNo, 1);
     EXPECT_EQ(Elem_Cold(InGroup(1)).AirMatNo, 2);
-    // Beyond the table or 0: the kernel's message box, nothing bound, no exception.
-    EXPECT_EQ(engine.ErrorOf("kelmor.BindJWLSource(2, 1, 5)"), "<none>");
-    EXPECT_EQ(engine.ErrorOf("kelmor.BindJWLSource(0, 1, 5)"), "<none>");
+    // Beyond the table or 0: the kernel's message box, raised, nothing bound.
+    const std::string beyond =
+        Raised("Mat number should not less than 1 or larger than the maximal mat number");
+    EXPECT_EQ(engine.ErrorOf("kelmor.BindJWLSource(2, 1, 5)"), beyond);
+    EXPECT_EQ(engine.ErrorOf("kelmor.BindJWLSource(0, 1, 5)"), beyond);
     EXPECT_EQ(Elem_Cold(InGroup(1)).JWLMatNo, -1);
     Run("kelmor.SetLandauSource(1, 1000, 4000, 4e6, 3, 1.4, 1e10, [0, 0, 0], 0, 1); "
         "kelmor.BindLandauSource(1, 5, 1);");

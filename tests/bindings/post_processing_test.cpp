@@ -208,7 +208,7 @@ TEST_F(PostProcessing, LineExportReproducesALinearField) {
     EXPECT_NE(out.find("with 2 invalid interpolation point."), std::string::npos);
     // An unknown quantity is refused before anything is written.
     const auto before = fs::file_size(folder / "LineData.txt");
-    ASSERT_TRUE(engine.Run("kelmor.ExportResultDataByLine('nosuch', [0, 0, 0], [1, 0, 0], 3);"));
+    ASSERT_FALSE(engine.Run("kelmor.ExportResultDataByLine('nosuch', [0, 0, 0], [1, 0, 0], 3);"));
     EXPECT_EQ(fs::file_size(folder / "LineData.txt"), before);
 }
 
@@ -255,8 +255,8 @@ TEST_F(PostProcessing, InterfaceTablesSelectBySpringPosition) {
     EXPECT_NE(File("info.txt")
                   .find("弹簧的总个数为 " + std::to_string(int(Value("dyna.GetValue('Total_Spring_Num')")))),
               std::string::npos);
-    // An unknown table: the kernel's message, no file.
-    ASSERT_TRUE(engine.Run("kelmor.ExportIntDataByTable('M', '" + Path("m.txt") + "');"));
+    // An unknown table: the kernel's message, raised, no file.
+    ASSERT_FALSE(engine.Run("kelmor.ExportIntDataByTable('M', '" + Path("m.txt") + "');"));
     EXPECT_FALSE(fs::exists(folder / "m.txt"));
     EXPECT_TRUE(Shown("Table name error. Couldn't find table with the name \"M\". \n"));
 }
@@ -344,13 +344,13 @@ TEST_F(PostProcessing, ReplayedEnergyIsConservedAndTheModelIsKept) {
     EXPECT_EQ(out.find(note), out.rfind(note));
     EXPECT_NE(out.find(note), std::string::npos);
 
-    // A missing state stops the replay with its message; the model is kept.
-    ASSERT_TRUE(engine.Run("dyna.ExportSystemEnergy(500, 700, 2);"));
+    // A missing state stops the replay with its message, raised; the model is kept.
+    ASSERT_FALSE(engine.Run("dyna.ExportSystemEnergy(500, 700, 2);"));
     EXPECT_TRUE(Shown("1200.sav failed!"));
     EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), 2500);
-    // An unknown export type: no file.
+    // An unknown export type: raised, no file.
     fs::remove(folder / "SortResult.txt");
-    ASSERT_TRUE(engine.Run("dyna.ExportSortedDataByGroup('elements', false, 500, 500, 1, 1, 1);"));
+    ASSERT_FALSE(engine.Run("dyna.ExportSortedDataByGroup('elements', false, 500, 500, 1, 1, 1);"));
     EXPECT_FALSE(fs::exists(folder / "SortResult.txt"));
 }
 

@@ -100,9 +100,9 @@ TEST_F(QuietBoundMethods, EachMethodReachesItsFacesWithAllThreeAxes) {
     EXPECT_TRUE(engine.m_host.messages.empty());
 }
 
-TEST_F(QuietBoundMethods, SelectionWithoutAFaceSetIsTheKernelsMessageOnly) {
+TEST_F(QuietBoundMethods, SelectionWithoutAFaceSetIsRefused) {
     ASSERT_TRUE(engine.Run("kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1);"));
-    EXPECT_EQ(engine.ErrorOf("kelmor.SetQuietBoundBySel()"), "<none>");
+    EXPECT_NE(engine.ErrorOf("kelmor.SetQuietBoundBySel()"), "<none>");
     // The engine's document has no current set, or one of nodes or elements.
     ASSERT_EQ(engine.m_host.messages.size(), 1u);
     const std::string& m = engine.m_host.messages[0];

@@ -87,8 +87,9 @@ TEST_F(RdfaceObject, CreationAndImportArgumentsRaiseTheirTexts) {
         {"rdface.Import(1, 5)", "invalid filename argument\r\n"},
     });
     EXPECT_TRUE(Rigid_Face_Set.Faces.empty());
-    // Reaching the kernel: its refusal is a message box and the script goes on.
-    EXPECT_EQ(engine.ValueOf("rdface.Create(1, 1, 3, [0,0,0, 1,0,0, 2,0,0])"), "undefined");
+    // Reaching the kernel: its refusal is a message box, raised as the call's error.
+    EXPECT_EQ(engine.ValueOf("rdface.Create(1, 1, 3, [0,0,0, 1,0,0, 2,0,0])"),
+              Raised("Creating a rigid face: type 1 (segment) needs exactly 2 nodes, please check!"));
     EXPECT_NE(LastMessage().find("type 1 (segment) needs exactly 2 nodes"), std::string::npos);
     EXPECT_TRUE(Rigid_Face_Set.Faces.empty());
     EXPECT_EQ(engine.ValueOf("rdface.Create(1, 3, 2, [0,0,0, 1,0,0])"), "undefined");
@@ -217,8 +218,8 @@ TEST_F(RdfaceObject, ConditionArgumentsRaiseTheirTextsInCheckOrder) {
     EXPECT_EQ(rc.IfServo, 1);
     EXPECT_EQ(rc.ServoValue, 100.0);
     EXPECT_EQ(rc.ServoAdjustRange1, 5.0);
-    // The kernel refuses a servo of an unknown quantity in its message box; the script goes on.
-    EXPECT_EQ(engine.ValueOf("rdface.ApplyServoCondition(false, 'axialforce', 1, 1, [0,1], 1, 1)"),
+    // The kernel refuses a servo of an unknown quantity in its message box, raised.
+    EXPECT_NE(engine.ValueOf("rdface.ApplyServoCondition(false, 'axialforce', 1, 1, [0,1], 1, 1)"),
               "undefined");
     EXPECT_NE(LastMessage().find("the only servo type is AxialForce"), std::string::npos);
     EXPECT_EQ(rc.IfServo, 1);
@@ -251,7 +252,8 @@ TEST_F(RdfaceObject, ValuesOfFacesAndTheirTexts) {
         {"rdface.GetNodeValue(-1, 'x')", "inode argument must be positive.\r\n"},
         {"rdface.SetNodeValue(1, 2, 3)", "Invalid msValueName argument\r\n"},
     });
-    EXPECT_EQ(engine.ValueOf("rdface.SetNodeValue(1, 'x', 3)"), "undefined");
+    EXPECT_EQ(engine.ValueOf("rdface.SetNodeValue(1, 'x', 3)"),
+              Raised("Rigid faces have no node values: set the face values (SetElemValue) instead."));
     EXPECT_NE(LastMessage().find("Rigid faces have no node values"), std::string::npos);
 }
 

@@ -79,9 +79,10 @@ TEST_F(RotationHydroFrac, ApplyRotateConditionReachesTheTableAndIgnoresFurtherAr
     EXPECT_EQ(r.GroupUp, 6);
     EXPECT_EQ(Block_Rotate_Conditions[0].GroupLow, -1);
 
-    // The kernel's refusal is shown, not raised; the table stays as it was.
+    // The kernel's refusal is shown and raised; the table stays as it was.
     EXPECT_EQ(engine.ErrorOf("kelmor.ApplyRotateCondition(0, [0,0,0], [0,0,1], 1, 0, [0,0,0], 1, 2)"),
-              "<none>");
+              Raised("The number of a block rotation condition should be at least 1, now it is 0, please "
+                     "check!"));
     ASSERT_FALSE(engine.m_host.messages.empty());
     EXPECT_EQ(engine.m_host.messages.back(),
               "The number of a block rotation condition should be at least 1, now it is 0, please check!");
@@ -104,7 +105,7 @@ TEST_F(RotationHydroFrac, SetSimpleHyFracPramChecksItsArgumentsInOrder) {
     EXPECT_TRUE(SimpleHydrFrac_List.empty());
 }
 
-TEST_F(RotationHydroFrac, SetSimpleHyFracPramReachesTheListAndKernelRefusalsStayInTheKernel) {
+TEST_F(RotationHydroFrac, SetSimpleHyFracPramReachesTheListAndKernelRefusalsAreRaised) {
     Run("kelmor.SetSimpleHyFracPram(3, 2, 1.5, 2.5, [1, 2, 3], true);"
         "kelmor.SetSimpleHyFracPram(1, 1, 4, 5, '6', false);");
     ASSERT_EQ(SimpleHydrFrac_List.size(), 3u);
@@ -134,7 +135,7 @@ TEST_F(RotationHydroFrac, SetSimpleHyFracPramReachesTheListAndKernelRefusalsStay
                                      "The values fBoundV1 and fBoundV2 of simple hydraulic fracturing should "
                                      "be greater than 0, please check!"}}) {
         engine.m_host.messages.clear();
-        EXPECT_EQ(engine.ErrorOf(r.call), "<none>") << r.call;
+        EXPECT_EQ(engine.ErrorOf(r.call), Raised(r.message)) << r.call;
         ASSERT_EQ(engine.m_host.messages.size(), 1u) << r.call;
         EXPECT_EQ(engine.m_host.messages[0], r.message);
         EXPECT_EQ(SimpleHydrFrac_List.size(), 3u);

@@ -187,7 +187,8 @@ TEST_F(SpringAirMethods, StateRangeIsSortedAndTheSelectionCopied) {
     EXPECT_EQ(Faces(2), 5u) << "the face glued to the second cube is left out";
     EXPECT_EQ(SpringBoundTable[3].FaceIndex, SpringBoundTable[2].FaceIndex);
     engine.SetSelection(CSelections::SEL_NODES, {{0u, 0}});
-    EXPECT_EQ(engine.ErrorOf("kelmor.SetSpringBoundBySel(1, 5, 5, 5)"), "<none>");
+    EXPECT_EQ(engine.ErrorOf("kelmor.SetSpringBoundBySel(1, 5, 5, 5)"),
+              Raised("Only \"face\" selection type is valid, please check!"));
     ASSERT_EQ(engine.m_host.messages.size(), 1u);
     EXPECT_EQ(engine.m_host.messages[0], "Only \"face\" selection type is valid, please check!");
     EXPECT_EQ(SpringBoundTable.size(), 4u);

@@ -34,8 +34,8 @@ check(bar.CreateByCoord("blot", [0, 0, 0], [0, 0, 1], 0) === -1, "no segments re
 check(bar.CreateByCoord("blot", 0, "y", 0, 0, 0, 1, 2) === undefined, "a text coordinate prints and creates nothing");
 check(bar.CreateByDir("pile", [1, 1, 1], [0, 0, 2], 3, 3) === 0, "pile along a direction");
 near(bar.GetBarInfo(2, "LastCoord", 3), 4, 1e-12, "end at origin + length x unit direction");
-check(bar.GetBarInfo(9, "TotalSeg") === undefined, "no such bar");
-check(bar.GetBarInfo(1, "FirstCoord", 4) === undefined, "component out of range");
+expectRefused(function () { bar.GetBarInfo(9, "TotalSeg"); }, "Error! The bar number 9 is larger than the number of bars (2) or smaller than 1!");
+expectRefused(function () { bar.GetBarInfo(1, "FirstCoord", 4); }, "Error! The ID of FirstCoord can only be 1 to 3, now it is 4!");
 
 // Group, type, model and section setters.
 check(bar.SetGroupByID(3, 2, 1) === 0 && bar.GetBarInfo(1, "Group") === 3, "group by reversed bounds");
@@ -54,7 +54,7 @@ check(bar.SetSegValue(1, 1, "Young", 2.6e10) === 0 && bar.GetSegValue(1, 1, "You
 check(bar.SetSegValue(1, 1, "Length", 2) === -1, "length is read-only");
 check(bar.SetBarInfo(1, "Group", 7) === 0 && bar.GetBarInfo(1, "Group") === 7, "bar value");
 check(bar.SetNodeValue(1, 2, "PreTension", 5) === 0 && bar.GetNodeValue(1, 2, "PreTension") === 5, "node value");
-check(bar.GetNodeValue(1, 7, "Coord", 1) === undefined, "no such node");
+expectRefused(function () { bar.GetNodeValue(1, 7, "Coord", 1); }, "Error! The bar node number is larger than the number of bar nodes or smaller than 1!");
 check(bar.ApplyPreTenForce(100, 1, 1, 1, 6) === 0 && bar.GetNodeValue(1, 6, "PreTension") === 100, "pre-tension");
 check(bar.ApplyMomentByID([0, 1, 0], 2, 2, 4, 4) === 0 && bar.GetNodeValue(2, 4, "AppliedMoment", 2) === 1,
       "moment");
@@ -132,6 +132,7 @@ var cases = [
     ["Solver", [1], "Usage: bar.Solver();\n"],
 ];
 for (var k = 0; k < cases.length; ++k) expectThrows(call(cases[k][0], cases[k][1]), cases[k][2]);
-check(bar.GetBarInfo(1, "TotalSeg") === 1 && bar.GetBarInfo(3, "Model") === undefined, "refusals changed nothing");
+check(bar.GetBarInfo(1, "TotalSeg") === 1, "refusals changed nothing");
+expectRefused(function () { bar.GetBarInfo(3, "Model"); }, "Error! The bar number 3 is larger than the number of bars (2)");
 
 print("bars ok");

@@ -62,7 +62,7 @@ cases.forEach(function (c, k) {
 // A node value that is no finite number is refused by the kernel (its message only, as every
 // setter refusal): before, a NaN velocity or an infinite coordinate was stored and spread.
 [["Velocity", NaN, 3], ["Coord", Infinity, 1], ["Displace", -Infinity, 3], ["Mass", NaN, 1]].forEach(function (c) {
-    kelmor.SetNodeValue(12, c[0], c[1], c[2]);
+    expectRefused(function () { kelmor.SetNodeValue(12, c[0], c[1], c[2]); }, "should be a finite number");
     check(state() === before, "SetNodeValue " + c[0] + " " + c[1] + ": nothing changed");
     check(isFinite(kelmor.GetNodeValue(12, c[0], c[2])), c[0] + " stays finite");
 });

@@ -127,7 +127,7 @@ print("creep restore ok");
 // Refused definitions keep the entry as it was: the run gives the bits of the good entry alone.
 function relaxed(bad) {
     heldCube(2, 1e9, 1e8, 1e30, 1e8);
-    if (bad) bad();
+    if (bad) expectRefused(bad, "Creep material 1");
     dyna.Solve(100);
     return kelmor.GetElemValue(1, "Stress", 4);
 }

@@ -34,8 +34,8 @@ dyna.PutStep(1, 2, 0.5);
 dyna.PutStep();
 dyna.Plot("Elem", "Group");
 dyna.Plot("Node", "Coord", 3);
-dyna.Plot("NoSuchType", "Group");  // the kernel's message box; no exception
-expectThrows(function () { dyna.Plot("Elem"); }, "Usage: dyna.Plot(PlotType,InfoType[,iflag]);\n");
+expectRefused(function () { dyna.Plot("NoSuchType", "Group");  // the kernel's message box; no exception
+expectThrows(function () { dyna.Plot("Elem"); }, "Usage: dyna.Plot(PlotType,InfoType[,iflag]);\n"); }, "There is no plot kind NoSuchType to show!");
 expectThrows(function () { dyna.Plot("Elem", "sxx", 1.5); }, "iflag argument must be integer.\r\n");
 expectThrows(function () { dyna.Plot(1, "sxx"); }, "Invalid PlotType argument.\r\n");
 expectThrows(function () { dyna.Plot("Elem", 2); }, "Invalid InfoType argument.\r\n");
@@ -52,8 +52,8 @@ dyna.CreateTable(1, "line", 2, [[0, 0, 0], [1, 2, 3]]);
 dyna.Print("TableInfo");
 kelmor.SetSimpleHyFracPram(1, 1, 1e6, 1, [0, 0, 0], true);
 dyna.Print("SimpleHyFracPram");
-dyna.Print("jwlmat");  // the kernel's message box; no exception
-expectThrows(function () { dyna.Print(); }, "Usage: dyna.Print(PrintType [, iTag [jTag]]);\n");
+expectRefused(function () { dyna.Print("jwlmat");  // the kernel's message box; no exception
+expectThrows(function () { dyna.Print(); }, "Usage: dyna.Print(PrintType [, iTag [jTag]]);\n"); }, "Error! \"jwlmat\" is not valid to print!");
 expectThrows(function () { dyna.Print(1); }, "Invalid PrintType argument.\r\n");
 expectThrows(function () { dyna.Print("BlkVol", 1.5); }, "iTag argument must be integer.\r\n");
 expectThrows(function () { dyna.Print("BlkVol", 1, 2.5); }, "jTag argument must be integer.\r\n");

@@ -117,7 +117,7 @@ expectThrows(function () { fracsp.ApplyDynaConditionByGroup("pp", [0, 1, 2, 3], 
              "invalid GroupL argument.\r\n");
 expectThrows(function () { fracsp.InitConditionByPlane("pp", 1, 0, [0, 0], [0, 0, 0]); },
              "Usage: fracsp.InitConditionByPlane(strVar, fValue, fArrayGrad[3], fArrayNormal[3], fArrayOrigin[3], fTolerance);\n");
-fracsp.ApplyConditionByCoord("head", 1, [0, 0, 0], 0, 1, 0, 1, 0, 1);
+expectRefused(function () { fracsp.ApplyConditionByCoord("head", 1, [0, 0, 0], 0, 1, 0, 1, 0, 1); }, "Only pressure \"pp\", boundary flux \"flux\", point source \"source\" can be fixed, now the name is \"head\"");
 fracsp.ApplyConditionByPlane("pp", 1, [0, 0, 0], [1, 0, 0], [0, 0, 0], 0.01);
 fracsp.ApplyConditionByCylinder("source", 1, [0, 0, 0], 0, 0, -1, 0, 0, 1, 0, 0.5);
 fracsp.ApplyConditionByGroup("flux", 1, [0, 0, 0], 1, 1);

@@ -45,9 +45,9 @@ kelmor.RandomizeGridByGroup("xyz", 0.1, 1);
 var m = coord(mid);
 for (var k = 0; k < 3; ++k) check(Math.abs(m[k]) <= 0.1, "perturbed within 0.1 on axis " + k);
 check(m[0] !== 0 || m[1] !== 0 || m[2] !== 0, "the corner moved");
-kelmor.RandomizeGridByCoord("q", 0.5, -1, 3, -1, 3, -1, 3);
+expectRefused(function () { kelmor.RandomizeGridByCoord("q", 0.5, -1, 3, -1, 3, -1, 3); }, "Error! The direction name of the random grid should be made of the letters x, y and z, each at most");
 nearVec(coord(mid), m, "a refused axis name");
-kelmor.RandomizeGridByCoord(3, 0.5, -1, 3, -1, 3, -1, 3);
+expectRefused(function () { kelmor.RandomizeGridByCoord(3, 0.5, -1, 3, -1, 3, -1, 3); }, "Error! The direction name of the random grid should be made of the letters x, y and z, each at most");
 nearVec(coord(mid), m, "the text 3 names no axis");
 
 // Exports: a chosen path, every type by name, and the list form read back.
@@ -86,8 +86,8 @@ expectThrows(function () { kelmor.RandomizeGridByCoord("x", 0.1, 0, 1, 0, 1, 0);
 dyna.GenRandomJoints2D([0, 10], [0, 10], "uniform", [1, 1], "uniform", [0, 0], "uniform", [0, 0], "uniform",
                        [1, 1], [0, 0]);
 sys("printf 'joint rows %s\\n' $(awk '$1 == \"coord1\" && $3 == $7 { print $3 }' RandomJoints2D.dat | sort -g -u | tr '\\n' ,)");
-dyna.GenRandomJoints2D([0, 10], [0, 10], "uniform", [1, 1], "uniform", [0, 0], "uniform", [0, 0], "uniform",
-                       [0, 0], [0, 0]);
+expectRefused(function () { dyna.GenRandomJoints2D([0, 10], [0, 10], "uniform", [1, 1], "uniform", [0, 0], "uniform", [0, 0], "uniform",
+                       [0, 0], [0, 0]); }, "Error! The spacing of the joints should be larger than 0.");
 dyna.GenRandomLines(3, [0, 1], [0, 1], [0.5, 0.5], "uniform", 0.2, 0.2, "uniform", 0, 90);
 sys("printf 'line planes %s\\n' $(awk '$1 == \"No\" { print $6 \":\" $10 }' RandomLines.dat | sort -u)");
 expectThrows(function () { dyna.GenRandomLines(3, 0, 0, 0, "Uniform", 1, 1, "uniform", 0, 0); },

@@ -286,4 +286,27 @@ kelmor.SetIModel("linear");
 kelmor.SetIMat(1e10, 1e10, 0, 0, 0);
 dyna.Solve(1);
 check(dyna.GetValue("Iter_Now") === 1, "the cycle runs with the properties set after the cut");
+// The rebuild after a cut bounds the contact tolerance by the gaps of the new springs whatever
+// If_ContTol_Auto_C says: 0.1 m cubes, spring points moved by Shrunken_Ratio towards the face
+// centre, which lies sqrt(0.005) m from each corner node: 0.9 x ratio x sqrt(0.005).
+[0, 1].forEach(function (auto) {
+    dyna.Clear();
+    kelmor.GenBrick3D(0.1, 0.1, 0.2, 1, 1, 2, 1);
+    kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 0.1, 3);
+    dyna.Set("If_ContTol_Auto_C " + auto);
+    dyna.Set("Shrunken_Ratio 0.01");
+    dyna.Set("Contact_Detect_Tol 0.001");
+    cut();
+    near(dyna.GetValue("Contact_Detect_Tol"), 0.9 * 0.01 * Math.sqrt(0.005), 1e-12,
+         "the tolerance bounded by the spring gaps, If_ContTol_Auto_C " + auto);
+    // A tolerance already below the gaps is never raised.
+    dyna.Clear();
+    kelmor.GenBrick3D(0.1, 0.1, 0.2, 1, 1, 2, 1);
+    kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 0.1, 3);
+    dyna.Set("If_ContTol_Auto_C " + auto);
+    dyna.Set("Shrunken_Ratio 0.01");
+    dyna.Set("Contact_Detect_Tol 1e-5");
+    cut();
+    check(dyna.GetValue("Contact_Detect_Tol") === 1e-5, "a smaller tolerance kept, If_ContTol_Auto_C " + auto);
+});
 print("interface cut orders ok");

@@ -103,8 +103,8 @@ expectThrows(function () { kelmor.SetISsdmMatByGroupInterface("normal", 0.01, 0,
 kelmor.SetIHydroSupportMat(3, 1e9, 1e9, 1e8, 1e8, 1e6, 2e6, 3e6, 1e5);
 kelmor.BindIHydroSupportMatByGroupInterface(3, 1, 2);
 check(count("HydroSupportPropNo", function (v) { return v === 3; }) === total, "set 3 bound to the joint");
-kelmor.BindIHydroSupportMatByLine(2, [0, 0.5, 1], [1, 0.5, 1], 0.6);  // refused by the kernel
-check(count("HydroSupportPropNo", function (v) { return v === 3; }) === total, "an undefined set is refused");
+expectRefused(function () { kelmor.BindIHydroSupportMatByLine(2, [0, 0.5, 1], [1, 0.5, 1], 0.6);  // refused by the kernel
+check(count("HydroSupportPropNo", function (v) { return v === 3; }) === total, "an undefined set is refused"); }, "The hydraulic support number is 2; the parameters of this number are not initialised, please check!");
 expectThrows(function () { kelmor.SetIHydroSupportMat(1.5, 0, 0, 0, 0, 0, 0, 0, 0); },
              "invalid iNumber argument.\r\n");
 

@@ -23,7 +23,7 @@ check(link.SetModelByGroup(1, 1, 1) === 0 && link.GetElemValue(1, "Model") === 1
 check(link.SetElemValue(1, "LinkForce", 7, 2) === undefined && link.GetElemValue(1, "LinkForce", 2) === 7,
       "value by name with a component");
 link.SetElemValue(1, "LinkForce", 0, 2);
-check(link.SetElemValue(9, "Model", 1) === undefined, "a link beyond the count: undefined");
+expectRefused(function () { link.SetElemValue(9, "Model", 1); }, "Error! The link element number is larger than the number of elements or smaller than 1!");
 check(link.GetElemValue(1, 12) === 0, "a name the kernel does not know reads 0");
 check(link.CreateFromElemByGroup(4, 2) === 0 && link.GetElemValue(2, "Model") === 0, "reversed groups: none");
 check(link.CreateFromElemByLine([0, 0, 0], [2, 0, 0], 1e-6) === 0, "links along a line");

@@ -92,9 +92,9 @@ function state() {
 // ratio near the largest double would give a mass of no finite number.
 model();
 var before = state();
-sabulo.ZoomByGroup(1e308, 1, 1);
-sabulo.SetPPContactValue(1, 1, "GlobalForce", N);
-sabulo.SetPPContactValue(1, 1, "GlobalDisp", I, 2);
+expectRefused(function () { sabulo.ZoomByGroup(1e308, 1, 1); }, "Error! The zoom ratio 1e+308 gives a particle of radius 0.1 a mass that is no finite number.");
+expectRefused(function () { sabulo.SetPPContactValue(1, 1, "GlobalForce", N); }, "Error! GlobalForce should be a finite number; now it is nan. Nothing was changed.");
+expectRefused(function () { sabulo.SetPPContactValue(1, 1, "GlobalDisp", I, 2); }, "Error! GlobalDisp should be a finite number; now it is inf. Nothing was changed.");
 check(state() === before && isFinite(sabulo.GetPPContactValue(1, 1, "GlobalForce", 1)) &&
       isFinite(sabulo.GetPPContactValue(1, 1, "GlobalDisp", 2)), "the contact keeps finite values");
 

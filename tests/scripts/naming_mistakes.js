@@ -19,7 +19,7 @@ function state() {
 }
 
 // What a refused call gives back: "throws", or its return value; a thrown text must match the
-// pattern given (the laws' refusals are script errors).
+// pattern given (every refusal is a script error; a few calls report one by their result).
 function outcome(fn, pattern) {
     try {
         return String(fn());
@@ -35,14 +35,14 @@ var mistakes = [
     ["unknown global value", function () { return dyna.GetValue("Time_Stepp"); }, "throws"],
     ["particle type out of its choices", function () { return dyna.Set("Particle_Cal_Type 7"); }, "throws"],
     ["unknown node value name", function () { return kelmor.GetNodeValue(1, "Mas"); }, "throws"],
-    ["unknown element value name", function () { return kelmor.SetElemValue(1, "Tensoin", 5); }, "undefined"],
+    ["unknown element value name", function () { return kelmor.SetElemValue(1, "Tensoin", 5); }, "throws"],
     ["node id out of range", function () { return kelmor.GetNodeValue(99, "Mass"); }, "throws"],
     ["element id out of range", function () { return kelmor.GetElemValue(99, "Model"); }, "throws"],
-    ["bar id out of range", function () { return bar.GetBarInfo(9, "TotalSeg"); }, "undefined"],
+    ["bar id out of range", function () { return bar.GetBarInfo(9, "TotalSeg"); }, "throws"],
     ["bad bar type", function () { return bar.CreateByCoord("Cable", [0, 0, 0], [0, 0, 1], 2); }, "-1"],
-    ["bad block monitor quantity", function () { return dyna.Monitor("block", "xdiss", 0, 0, 0); }, "undefined"],
-    ["bad global monitor quantity", function () { return dyna.Monitor("gvalue", "gv_solid_unbalance"); }, "undefined"],
-    ["unknown information to print", function () { return dyna.Print("Monitors"); }, "undefined"],
+    ["bad block monitor quantity", function () { return dyna.Monitor("block", "xdiss", 0, 0, 0); }, "throws"],
+    ["bad global monitor quantity", function () { return dyna.Monitor("gvalue", "gv_solid_unbalance"); }, "throws"],
+    ["unknown information to print", function () { return dyna.Print("Monitors"); }, "throws"],
     ["unknown block law", function () { return kelmor.SetModel("Mohr"); }, "throws",
      /You can choose "none","linear","DP","MC",.*"Custom";\r\nNow it is "Mohr"\.\r\n$/],
     ["unknown interface law", function () { return kelmor.SetIModel("Mohr"); }, "throws",
@@ -65,9 +65,9 @@ function fixities() {
 }
 kelmor.FixV("y", 0, "z", 0.4, 0.6);
 var fixed = fixities();
-kelmor.FixV("z", 0, "w", -0.1, 0.1);
+expectRefused(function () { kelmor.FixV("z", 0, "w", -0.1, 0.1); });
 check(fixities() === fixed, "FixV along the axis w fixes nothing");
-kelmor.FreeV("y", "w", -0.1, 2);
+expectRefused(function () { kelmor.FreeV("y", "w", -0.1, 2); });
 check(fixities() === fixed, "FreeV along the axis w frees nothing");
 // The refused monitors were not added: one monitor is listed.
 dyna.Print("MonitorInfo");

@@ -67,7 +67,7 @@ fracsp.CreateGridFromBlock(1);
 fracsp.ExportGrid(1, "non_numbers/frac.dat");
 var far = fracsp.GetNodeID(1, 0.1, 0);
 sys("sed '2s/^\\([0-9]*\\)[^0-9].*/\\1 inf 0 0/' non_numbers/frac.dat > non_numbers/frac_inf.dat");
-fracsp.ImportGrid("ansys", "non_numbers/frac_inf.dat");
+expectRefused(function () { fracsp.ImportGrid("ansys", "non_numbers/frac_inf.dat"); }, "Error! The fracture seepage grid file \"non_numbers/frac_inf.dat\" was not imported: a coordinate of");
 for (var n = 1; n <= far; ++n)
     check(isFinite(fracsp.GetNodeValue(n, "Coord", 1)), "node " + n + " of the network keeps a finite x");
 
@@ -77,7 +77,7 @@ kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
 kelmor.SetModel("linear");
 kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
 sys("printf '3\\n0 0.2\\n5 0.2\\n10 nan\\n' > non_numbers/history.txt");
-kelmor.ApplyDynaVarFromFileByCoord("velocity", false, [1, 0, 0], "non_numbers/history.txt", [-1, 2], [-1, 2], [-1, 2]);
+expectRefused(function () { kelmor.ApplyDynaVarFromFileByCoord("velocity", false, [1, 0, 0], "non_numbers/history.txt", [-1, 2], [-1, 2], [-1, 2]); }, "The time-history file non_numbers/history.txt: sample 3 holds a number that cannot be read, please");
 dyna.Solve(1);
 check(kelmor.GetNodeValue(1, "Velocity", 1) === 0, "no velocity from a history with a nan value");
 sys("rm -rf non_numbers");

@@ -70,18 +70,18 @@ dyna.Set("Particle_Cal_Type 1");
 // six-component name takes 6, a scalar name ignores the component.
 expectThrows(function () { sabulo.GetParticleValue(1, "Velocity", 4); }, "Failed to get parameter.\r\nError! The ID of Velocity can only be 1 to 3, now it is 4!\n");
 expectThrows(function () { sabulo.GetParticleValue(1, "Stress", 7); }, "Failed to get parameter.\r\nError! The ID of Stress can only be 1 to 6, now it is 7!\n");
-sabulo.SetParticleValue(1, "Velocity", 9, 4);
-sabulo.SetParticleValue(1, "Velocity", 9, 0);
+expectRefused(function () { sabulo.SetParticleValue(1, "Velocity", 9, 4); }, "Error! The ID of Velocity can only be 1 to 3, now it is 4!");
+expectRefused(function () { sabulo.SetParticleValue(1, "Velocity", 9, 0); }, "Error! The ID of Velocity can only be 1 to 3, now it is 0!");
 check(sabulo.GetParticleValue(1, "Velocity", 1) === 3 && sabulo.GetParticleValue(1, "Velocity", 2) === 4 &&
       sabulo.GetParticleValue(1, "Velocity", 3) === 0, "the refused writes changed nothing");
 check(sabulo.GetParticleValue(1, "Stress", 6) === 16, "Stress 6 accepted");
 near(sabulo.GetParticleValue(1, "Rad", 99), 0.1, 0, "a scalar ignores the component");
-sabulo.SetParticleValue(1, "Type", 3);
+expectRefused(function () { sabulo.SetParticleValue(1, "Type", 3); }, "Error! The particle Type can only be 1 or 2, now it is 3!");
 check(sabulo.GetParticleValue(1, "Type") === 2, "Type 3 refused");
-sabulo.SetParticleValue(1, "FrictionAngle", 90);
+expectRefused(function () { sabulo.SetParticleValue(1, "FrictionAngle", 90); }, "Error! The particle friction angle must be between 0 and 90 degrees, now it is 90.000000!");
 near(sabulo.GetParticleValue(1, "FrictionAngle"), 30, 1e-9, "a friction angle of 90 refused");
 expectThrows(function () { sabulo.GetParticleValue(1, "velocity"); }, "Failed to get parameter.\r\nError! There is no particle value \"velocity\" to output. Please check.\n");
-sabulo.SetParticleValue(1, "Mass", 1);
+expectRefused(function () { sabulo.SetParticleValue(1, "Mass", 1); }, "Error! There is no particle value \"Mass\" to set. Please check.");
 near(sabulo.GetParticleValue(1, "Mass"), mass, 0, "Mass is not written");
 
 // ---- Bonded contacts: three touching spheres, the last pulled off along x ----

@@ -14,7 +14,7 @@ try {
 // A dominant frequency of 0 is refused in the ratio mode: the elements keep their damping.
 var dampK = kelmor.GetElemValue(1, "RayleighDampK"), dampM = kelmor.GetElemValue(1, "RayleighDampM");
 dyna.Set("RDamp_Input_Option 2");
-kelmor.SetRayleighDamp(0.05, 0);
+expectRefused(function () { kelmor.SetRayleighDamp(0.05, 0); });
 check(kelmor.GetElemValue(1, "RayleighDampK") === dampK && kelmor.GetElemValue(1, "RayleighDampM") === dampM,
       "a refused Rayleigh damping changes no element");
 dyna.Set("RDamp_Input_Option 1");

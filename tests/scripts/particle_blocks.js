@@ -61,6 +61,8 @@ check(sabulo.GetParticleValue(2, "IfFixVel", 2) === 1, "the fixed disc keeps its
 near(sabulo.GetParticleValue(2, "Velocity", 2), 0.5, 1e-12, "at its fixed velocity");
 
 // Kinds, counts and texts, one row a case: [call, expected text or null for no error].
+// The kernel refuses: its text is raised as the call's error.
+var Refused = {};
 var cases = [
     [function () { sabulo.GetPBlockContactValue(1, 1); },
      "Usage: sabulo.GetPBlockContactValue(<ID, ICon, msValueName[,iflag]>);\r\n"],
@@ -73,7 +75,7 @@ var cases = [
      "Usage: sabulo.SetPBlockContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"],
     [function () { sabulo.SetPBlockContactValue(0, 1, "FailType", 1); }, "Particle ID argument must be positive.\r\n"],
     [function () { sabulo.SetPBlockContactValue(1, 1, "FailType", "x"); }, "invalid fValue argument\r\n"],
-    [function () { sabulo.SetPBlockContactValue(1, 1, "FailType", 1); }, null],
+    [function () { sabulo.SetPBlockContactValue(1, 1, "FailType", 1); }, Refused],
     [function () { sabulo.DetectPBContact(1); }, "Usage: sabulo.DetectPBContact();\r\n"],
     [function () { sabulo.CalPBContact(1); }, "Usage: sabulo.CalPBContact();\r\n"],
     [function () { sabulo.DetectPBContact(); }, null],
@@ -81,6 +83,10 @@ var cases = [
      "Usage: sabulo.ApplyDynaCondSinByCoord(name, coeff[3], fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime, x[2], y[2], z[2]);\r\n"],
 ];
 cases.forEach(function (c, i) {
+    if (c[1] === Refused) {
+        expectRefused(c[0], "Error! The particle-block contact number is larger than the number of contacts");
+        return;
+    }
     if (c[1] === null) {
         c[0]();
         return;

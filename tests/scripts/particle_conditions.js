@@ -24,7 +24,7 @@ sabulo.AdvCreateByCoord(150, 2, 1, "normal", 0.02, 0.002, 0, [0, 1], [0, 1], [3,
 n = dyna.GetValue("Total_Particle_Num");
 check(n === 150, "150 discs by the normal law: " + n);
 for (var i = 1; i <= n; ++i) check(value(i, "Centroid", 3) === 0 && value(i, "Rad") > 0, "disc " + i);
-sabulo.AdvCreateByCoord(10, 2, 1, "gauss", 0.02, 0.002, 0, [0, 1], [0, 1], [0, 0]);
+expectRefused(function () { sabulo.AdvCreateByCoord(10, 2, 1, "gauss", 0.02, 0.002, 0, [0, 1], [0, 1], [0, 0]); }, "Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random pattern. Now the type is \"gauss\"");
 check(dyna.GetValue("Total_Particle_Num") === 150, "an unknown law places nothing");
 
 // Five discs at x = 0..4 for the fixity forms.
@@ -87,15 +87,15 @@ sabulo.SetPPContactValue(1, 1, "FrictionAngle", 35);
 near(sabulo.GetPPContactValue(1, 1, "FrictionAngle"), 35, 1e-12, "contact friction written in degrees");
 sabulo.SetPPContactValue(1, 1, "GlobalForce", -2, 2);
 check(sabulo.GetPPContactValue(1, 1, "GlobalForce", 2) === -2, "contact force component 2");
-sabulo.SetPPContactValue(1, 1, "GlobalForce", 5, 4);  // refused by the kernel: no script error
-check(sabulo.GetPPContactValue(1, 1, "GlobalForce", 2) === -2, "a refused component changes nothing");
+expectRefused(function () { sabulo.SetPPContactValue(1, 1, "GlobalForce", 5, 4);  // refused by the kernel: no script error
+check(sabulo.GetPPContactValue(1, 1, "GlobalForce", 2) === -2, "a refused component changes nothing"); }, "Error! The ID of GlobalForce can only be 1 to 3, now it is 4!");
 
 // Time-history conditions: a line velocity on disc 1 at t = 0 is its start value; a sine force on
 // disc 2 inside its window lowers its internal force by Amp sin(phase); a file history.
 sabulo.ApplyDynaCondLineByCoord("velocity", [0, 2, 0], 0, 0.5, 1, 1.5, [-0.005, 0.005], [-1, 1], [-1, 1]);
 sabulo.ApplyDynaCondSinByCoord("force", [1, 0, 0], 0, 3, 1, Math.PI / 2, 0, 1, [0.015, 1], [-1, 1], [-1, 1]);
-sabulo.ApplyDynaCondSinByCoord("push", [1, 0, 0], 0, 3, 1, 0, 0, 1, [-1, 1], [-1, 1], [-1, 1]);  // the kernel's message
-sabulo.ApplyDynaCondFileByCoord("velocity", [0, 0, 1], "no_such_history.txt", [-1, 1], [-1, 1], [-1, 1]);
+expectRefused(function () { sabulo.ApplyDynaCondSinByCoord("push", [1, 0, 0], 0, 3, 1, 0, 0, 1, [-1, 1], [-1, 1], [-1, 1]);  // the kernel's message
+sabulo.ApplyDynaCondFileByCoord("velocity", [0, 0, 1], "no_such_history.txt", [-1, 1], [-1, 1], [-1, 1]); }, "Error!");
 var before = value(2, "InternalForce", 1);
 sabulo.CalDynaBound();
 check(value(1, "IfFixVel", 2) === 1 && value(1, "FixedVel", 2) === 1, "line velocity at t = 0");

@@ -33,7 +33,7 @@ check(groups() === "4,7,5,7,6", "SetGroupByCylinder shell: " + groups());
 dyna.CreateTable(1, "square", 4, [[-0.5, -0.5, 0], [1.5, -0.5, 0], [1.5, 0.5, 0], [-0.5, 0.5, 0]]);
 sabulo.SetGroupByTable(8, "square");
 check(groups() === "8,8,5,7,6", "SetGroupByTable: " + groups());
-sabulo.SetGroupByTable(9, "no such table");
+expectRefused(function () { sabulo.SetGroupByTable(9, "no such table"); }, "Table name error. Couldn't find table with the name \"no such table\".");
 check(groups() === "8,8,5,7,6", "an unknown table changes nothing");
 sabulo.SetGroupByCircle(10, 0, 0, 1, 4, 0, 0, 1.2);
 check(groups() === "8,8,5,10,10", "SetGroupByCircle: " + groups());
@@ -42,7 +42,7 @@ check(groups() === "8,11,11,10,10", "SetGroupByID: " + groups());
 sabulo.RandomizeGroup(2, [0.5, 0.5], 10);
 var g = groups().split(",");
 check(g[3] >= 12 && g[3] <= 13 && g[4] >= 12 && g[4] <= 13, "RandomizeGroup into 12 and 13: " + g);
-sabulo.RandomizeGroup(3, [1], 11);
+expectRefused(function () { sabulo.RandomizeGroup(3, [1], 11); }, "Error! The random group count 3 should be 1 to the number of fractions given (1).");
 check(groups().split(",")[1] === "11", "a short fraction list changes nothing");
 
 // Transforms: rotation about z through the origin, a move and a zoom by group and by box.

@@ -11,7 +11,6 @@ var ok = [
     function () { sabulo.SetJWLSource(1, 1630, 7e9, 3.7e11, 3.2e9, 4.2, 0.95, 0.3, 2.1e10, 6930, [[0, 0, 0], [1, 0, 0]], 0, 1); },
     function () { sabulo.SetJWLGasLeakMat(1e-3, 0.5, 5, 1); },
     function () { sabulo.BindJWLSource(1, 1, 1); },
-    function () { sabulo.BindJWLSource(7, 1, 1); },  // beyond the table: the kernel's message
     function () { sabulo.SetLandauSource(1, 1630, 6930, 4.2e6, 3.0, 1.3, 2.1e10, [0, 0, 0], 0, 1); },
     function () { sabulo.SetLandauGasLeakMat(1e-3, 1, 1, 1); },
     function () { sabulo.BindLandauSource(1, 1, 1); },
@@ -29,6 +28,8 @@ var ok = [
     function () { sabulo.BindTCKUSMat(1, 1, 1); },
 ];
 ok.forEach(function (f) { f(); });
+// Beyond the table: the kernel's message, raised.
+expectRefused(function () { sabulo.BindJWLSource(7, 1, 1); }, "Mat number should not less than 1");
 
 function replaced(list, i, v) { var c = list.slice(); c[i] = v; return c; }
 var cases = [

@@ -78,9 +78,9 @@ start(1);
 dyna.Set("If_ContTol_Auto_C 1");
 sabulo.SingleCreate(1, 2, 0.2, 5, 5, 5);
 var tolerance = dyna.GetValue("Contact_Detect_Tol");
-sabulo.CreateByCylinder(10, 1, 2, 0.001, 0.002, 0, [0, 0, 0], [0, 0, 0], 0, 1);
-sabulo.RegularCreateByCylinder(1, 2, 0.001, [1, 1, 1], [1, 1, 1], 0, 1);
-sabulo.CrossCreateByCylinder(1, 2, 0.001, [1, 1, 1], [1, 1, 1], 0, 1);
+expectRefused(function () { sabulo.CreateByCylinder(10, 1, 2, 0.001, 0.002, 0, [0, 0, 0], [0, 0, 0], 0, 1); }, "Error! The two axis points of the particle cylinder coincide.");
+expectRefused(function () { sabulo.RegularCreateByCylinder(1, 2, 0.001, [1, 1, 1], [1, 1, 1], 0, 1); }, "Error! The two axis points of the particle cylinder coincide.");
+expectRefused(function () { sabulo.CrossCreateByCylinder(1, 2, 0.001, [1, 1, 1], [1, 1, 1], 0, 1); }, "Error! The two axis points of the particle cylinder coincide.");
 check(dyna.GetValue("Contact_Detect_Tol") === tolerance, "the tolerance kept");
 var more = true;
 try {

@@ -87,5 +87,5 @@ var bound = Math.sqrt(2 * g * H);
 // extent, would need 10001 x 10001 x 2 cells; its refusal names that extent and the cell length.
 dyna.Clear();
 sabulo.SingleCreate(1, 2, 0.005, 0, 0, 0);
-sabulo.SingleCreate(1, 2, 0.005, 100, 100, 0);
+expectRefused(function () { sabulo.SingleCreate(1, 2, 0.005, 100, 100, 0); });
 print("particle step divergence ok");

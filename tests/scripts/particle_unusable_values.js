@@ -49,7 +49,7 @@ var refusals = [
     [function() { sabulo.SetMat("ViscDamp", -1, 1, 1); },
      "Error! ViscDamp should be at least 0; now it is -1. Nothing was changed.\r\n"],
 ];
-// Kernel refusals: a message, no script error.
+// Kernel refusals: its message, raised as the call's error.
 var messages = [
     function() { sabulo.SetParticleValue(1, "ViscDamp", -0.5); },
     function() { sabulo.SetParticleValue(2, "LocalDamp", 1.2); },
@@ -84,7 +84,7 @@ function runAll(threads, bad) {
             check(state() === before, "nothing changed by a refusal: " + r[1]);
         });
         messages.forEach(function(f, k) {
-            f();
+            expectRefused(f);
             check(state() === before, "nothing changed by refused call " + k);
         });
     }

@@ -64,6 +64,8 @@ check(sabulo.Solver() < 1e-5, "settled unbalance ratio");
 check(sabulo.GetParticleID(0, 0.1, 0) === 6, "particle nearest the middle");
 
 // Kinds, counts and texts, one row a case: [call, expected text or null for no error].
+// The kernel refuses: its text is raised as the call's error.
+var Refused = {};
 var cases = [
     // Creation.
     [function () { sabulo.SingleCreate(1, 1, 0.1); }, "Usage: sabulo.SingleCreate(<GroupNo, type, rad, cx, cy, cz>);\r\n"],
@@ -106,7 +108,7 @@ var cases = [
     [function () { sabulo.SetICMatByLine(1, 2, 3, 4, 5, [0, 0, 0]); },
      "Usage: sabulo.SetICMatByLine(<kn, kt, tension, cohesion, friction, fArrayCoord1[3], fArrayCoord2[3] >);\r\n"],
     [function () { sabulo.SetICMatByPlane(-1, -1, -1, -1, -1, [0, 1, 0], [0, 0.1, 0]); }, null],
-    [function () { sabulo.SetICMatByTable(-1, -1, -1, -1, -1, 5); }, null],
+    [function () { sabulo.SetICMatByTable(-1, -1, -1, -1, -1, 5); }, [Refused, "Couldn't find table with the name \"5\""]],
     // Initial state, loads and fixity.
     [function () { sabulo.InitCondByGroup(1, [0, 0, 0], 1, 1); }, "Invalid sIniType argument.\r\n"],
     [function () { sabulo.InitCondByGroup('velocity', [0, 0, 0], 1, 'a'); }, "groupU argument must be integer.\r\n"],
@@ -128,7 +130,7 @@ var cases = [
      "Usage: sabulo.GetParticleValue(<IDNo, msValueName[,iflag]>);\r\n"],
     [function () { sabulo.GetParticleValue(99, 'Mass'); }, "Failed to get parameter.\r\nError! The particle number 99 is larger than the number of particles (11) or smaller than 1! Please check!\n"],
     [function () { sabulo.GetParticleValue(1, 'NoSuchValue'); }, "Failed to get parameter.\r\nError! There is no particle value \"NoSuchValue\" to output. Please check.\n"],
-    [function () { sabulo.SetParticleValue(1, 'Mass', 1); }, null],
+    [function () { sabulo.SetParticleValue(1, 'Mass', 1); }, [Refused, "There is no particle value \"Mass\" to set."]],
     [function () { sabulo.GetPPContactValue(1, 0, 'Kn'); }, "ICon argument must be positive.\r\n"],
     [function () { sabulo.GetPPContactValue(0, 1, 'Kn'); }, "Particle ID argument must be positive.\r\n"],
     [function () { sabulo.GetParticleID('0', 0, 0); }, "invalid fx argument\r\n"],
@@ -159,6 +161,10 @@ var count = sabulo.GetParticleValue(11, "Group");
 cases.forEach(function (c, i) {
     if (c[1] === null) {
         c[0]();
+        return;
+    }
+    if (c[1][0] === Refused) {
+        expectRefused(c[0], c[1][1]);
         return;
     }
     try {

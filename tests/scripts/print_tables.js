@@ -29,6 +29,6 @@ dyna.Print("ParVol", 5, 2);
 dyna.Print("ParVol", 7, 9);
 // The particles' values reach the plot variable; a name the particle reader refuses raises nothing.
 dyna.Plot("Particle", "Rad", 1);
-dyna.Plot("Particle", "NoSuchValue", 1);
+expectRefused(function () { dyna.Plot("Particle", "NoSuchValue", 1); }, "Error! There is no particle value \"NoSuchValue\" to output. Please check.");
 dyna.Plot("TranFace", "Force", 1);
 print("print tables ok");

@@ -110,6 +110,6 @@ var quietRatio = pulseRun(true);
 check(Math.abs(quietRatio) <= 0.05, "quiet base reflects " + quietRatio + " of the pulse");
 
 // ---- The selection variant without a face selection: the kernel's message only ----
-kelmor.SetQuietBoundBySel();
+expectRefused(function () { kelmor.SetQuietBoundBySel(); }, "Only face type is allowed for non-reflection boundaries, please check!");
 dyna.Clear();
 print("quiet bounds ok: fixed base " + fixedRatio.toFixed(3) + ", quiet base " + quietRatio.toFixed(3));

@@ -34,7 +34,7 @@ sys("printf '' > empty.fpn && printf 'no bars here\\n' > junk.fpn && printf 'NOD
 sys("printf 'NODE , 1 , 0 , 0 , 0\\nNODE , 2 , 1 , 0 , 0\\nLINE , 1 , 1 , 1 , 2\\n' > one.fpn");
 check(bar.Import("midas", "blot", here + "/one.fpn") === 0 && dyna.GetValue("Total_Bar_Num") === 1, "one bar");
 
-check(fracsp.ImportGrid("ansys", here + "/missing.dat") === undefined, "fracture grid refused: undefined");
+expectRefused(function () { fracsp.ImportGrid("ansys", here + "/missing.dat"); }, "Couldn't open file");
 
 dyna.Clear();
 dyna.Set("Particle_Cal_Type 4");

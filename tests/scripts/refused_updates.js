@@ -28,14 +28,14 @@ function column() {
 // the solved step's, as the same model shows it without the plot; so is the one after a plot
 // that failed after one that succeeded.
 column();
-dyna.Plot("Elem", "nosuch");
+expectRefused(function () { dyna.Plot("Elem", "nosuch"); }, "There is no element value named nosuch to get! Please check!");
 view.SaveJpeg("after_plot.jpg");
 column();
 view.SaveJpeg("solved.jpg");
 same("solved.jpg", "after_plot.jpg");
 dyna.Plot("Elem", "Volume");
 view.SaveJpeg("volume.jpg");
-dyna.Plot("Node", "nosuch");
+expectRefused(function () { dyna.Plot("Node", "nosuch"); }, "There is no node value named nosuch to get! Please check!");
 dyna.Plot("Particle", "nosuch");
 view.SaveJpeg("volume_again.jpg");
 same("volume.jpg", "volume_again.jpg");

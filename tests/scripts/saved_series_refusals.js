@@ -74,7 +74,10 @@ var top = kelmor.GetNodeID(0, 0, 2);
 var before = [dyna.GetValue("Iter_Now"), kelmor.GetNodeValue(top, "Displace", 3)].join();
 [[0, 3], [10, 0], [-10, 3], [10, -2]].forEach(function (series) {
     commands.forEach(function (c, i) {
-        c(series[0], series[1]);
+        if (i < commands.length - 1)
+            expectRefused(function () { c(series[0], series[1]); }, "at least 1");
+        else
+            c(series[0], series[1]);
         check(digests() === written, "command " + i + " with interval " + series[0] + " and number " + series[1] +
                                          " keeps the files");
     });

@@ -53,12 +53,12 @@ var joint = springs();
  [function () { kelmor.RandomizeIMat("kt", -1, 2); }, "Error! fValueLow should be larger than 0; now it is -1. Nothing was changed.\r\n"],
  [function () { kelmor.RandomizeIMatByCoord("tension", 0.5, -2, -1, 2, -1, 2, -1, 3); },
   "Error! fValueUp should be at least 0; now it is -2. Nothing was changed.\r\n"],
- // 1e9 x 1e308 overflows: the kernel's refusal, every spring as before.
+ // 1e9 x 1e308 overflows: the kernel's refusal, raised, every spring as before.
  [function () { kelmor.RandomizeIMat("kn", 0.5, 1e308); }, null],
  [function () { kelmor.RandomizeIMatByCoord("kn", 1e308, 2, -1, 2, -1, 2, -1, 3); }, null],
 ].forEach(function (c, k) {
     if (c[1] === null)
-        c[0]();
+        expectRefused(c[0], "infinite. Nothing was changed.");
     else
         expectThrows(c[0], c[1]);
     check(springs() === joint, "random factor case " + k + ": nothing changed");

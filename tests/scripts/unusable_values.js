@@ -61,7 +61,7 @@ var whole = [["Group", -Infinity], ["Group", NaN], ["Group", 2.5], ["Group", 429
              ["Model", 0.5], ["Model", NaN], ["State", 1.5], ["FailureIter", Infinity]];
 // (Each shows its refusal; the setter raises nothing.)
 for (var w = 0; w < whole.length; ++w) {
-    kelmor.SetElemValue(1, whole[w][0], whole[w][1]);
+    expectRefused(function () { kelmor.SetElemValue(1, whole[w][0], whole[w][1]); }, "Nothing was changed.");
     check(elemValues() === before, whole[w][0] + " " + whole[w][1] + " changed the element");
 }
 kelmor.SetElemValue(1, "Group", -2147483648);

@@ -25,7 +25,7 @@ function loaded() {
 
 [scratch, scratch + "/missing.so", scratch + "/none.so", dir + "/userlaw_without_UserDefAdvFunction_Execute.so"].forEach(
     function (path) {
-        dyna.LoadUDF(path);
+        expectRefused(function () { dyna.LoadUDF(path); }, "the library");
         check(!loaded(), "no library after loading " + path);
     });
 print("refused libraries ok");

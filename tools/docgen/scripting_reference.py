@@ -174,6 +174,12 @@ def build(bin_dir, descriptions):
         "",
         "Arguments in `<>` or `[]` may be left out; `Usage:` lines with several forms list each form.",
         "",
+        "A refusal is a script error: a method of the kernel objects (`dyna`, `kelmor`, the extension",
+        "objects and `sabulo`) whose arguments the kernel refuses shows the kernel's message and raises",
+        "it as the method's error, so that a script never goes on as if the call had been done; catch",
+        "it with `try` where a refusal is expected. A method that returns a value for a refusal (-1,",
+        "false) reports it by that value instead.",
+        "",
         "## Contents",
         "",
     ]

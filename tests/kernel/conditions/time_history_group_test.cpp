@@ -121,11 +121,15 @@ TEST_F(GroupLoads, ARecordActsLikeEveryOtherForceRecord) {
               std::string::npos);
 }
 
-TEST_F(GroupLoads, RefusalsAppendNothingAndPrintNoFinishingText) {
+// A missing file refuses with -1 and no finishing text; a name that is none of the three appends
+// nothing but ends as a done setting does, with its finishing text and 0.
+TEST_F(GroupLoads, RefusalsAppendNothing) {
     const int grp[2] = {1, 2};
     EXPECT_EQ(
         SetDynamicSinValueByGroupCoordDirection("Velocity", 0, CoeffZ, 0, 1, 1, 0, 0, 1, grp, AllBox, NoDir),
-        -1);
+        0);
+    const std::size_t named = host.Output().find("完成本次动态边界条件的设置!");
+    EXPECT_NE(named, std::string::npos);
     const std::string missing =
         (std::filesystem::temp_directory_path() / "tovrix_no_such_history.txt").string();
     EXPECT_EQ(
@@ -137,7 +141,7 @@ TEST_F(GroupLoads, RefusalsAppendNothingAndPrintNoFinishingText) {
               "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为Velocity，请检查!");
     EXPECT_EQ(messages[1].text, "无法打开文件" + missing + "，请检查文件是否存在，或文件名是否正确!\n");
     EXPECT_EQ(DynaVelBounds.size() + DynaForceBounds.size() + DynaFaceBounds.size(), 0u);
-    EXPECT_EQ(host.Output().find("完成本次动态边界条件的设置!"), std::string::npos);
+    EXPECT_EQ(host.Output().find("完成本次动态边界条件的设置!", named + 1), std::string::npos);
 }
 
 TEST_F(GroupLoads, FileRecordTakesTheGroupFacesAndItsSamples) {

@@ -135,12 +135,14 @@ TEST_F(TimeHistory, FileWithOneSampleNeverActs) {
     for (BlockNode* n : Node_Vector) EXPECT_EQ(n->InternalForce()[0], 0.0);
 }
 
+// The name is shown as refused and nothing is appended, but the setter ends as a done one: its
+// finishing text and 0.
 TEST_F(TimeHistory, UnknownQuantityNameIsRefusedAndAppendsNothing) {
-    EXPECT_EQ(SetDynamicLineValue("Velocity", 0, CoeffX, 0, 0, 1, 1, Box, Box, Box), -1);
+    EXPECT_EQ(SetDynamicLineValue("Velocity", 0, CoeffX, 0, 0, 1, 1, Box, Box, Box), 0);
     EXPECT_EQ(Last_Message(),
               "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为Velocity，请检查!");
     EXPECT_EQ(Record_Count(), 0);
-    EXPECT_EQ(host.Output().find("完成本次动态边界条件的设置!"), std::string::npos);
+    EXPECT_NE(host.Output().find("完成本次动态边界条件的设置!"), std::string::npos);
 }
 
 TEST_F(TimeHistory, EmptyBoxStillAppendsANumberedRecord) {

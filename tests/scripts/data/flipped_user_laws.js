@@ -13,11 +13,20 @@ sys("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "' && python3 '" + GetS
 run(scratch + "/list.js");
 check(flipped.length > 60, "the flipped libraries: " + flipped.length);
 
+// A flipped library loads, or its refusal is raised as a script error.
+function loadOrRefused(path) {
+    try {
+        dyna.LoadUDF(path);
+    } catch (e) {
+        check(e instanceof Error && e.message.indexOf("library") >= 0, "a refusal naming the library: " + e);
+    }
+}
+
 var tried = {};
 flipped.forEach(function (entry) {
-    dyna.LoadUDF(entry[1]);
+    loadOrRefused(entry[1]);
     dyna.FreeUDF();
-    dyna.LoadUDF(entry[1]);
+    loadOrRefused(entry[1]);
     dyna.Clear();
     tried[entry[0]] = (tried[entry[0]] || 0) + 1;
 });
@@ -34,9 +43,15 @@ sys("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "' && python3 '" + GetS
 run(scratch + "/list.js");
 check(flipped.length > 60, "the flipped libraries: " + flipped.length);
 
-// Whether the library is loaded (the free names it, and says whether it was).
+// Whether the library is loaded: a refused one raises (the free names it, and says whether it
+// was).
 function loads(path, call) {
-    dyna.LoadUDF(path);
+    try {
+        dyna.LoadUDF(path);
+    } catch (e) {
+        check(e instanceof Error && e.message.indexOf("library") >= 0, "a refusal naming the library: " + e);
+        return false;
+    }
     if (call) dyna.RunUDFCmd("kernel 0");
     return true;
 }
