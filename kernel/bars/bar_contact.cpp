@@ -20,6 +20,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/particles/ball.h"
 
 BarCellGridData BarCellGrid;
 double MinSegLength = 1e20;
@@ -127,7 +128,10 @@ void Bar_CellMapping() {
     const bool byMidpoint = Contact_Search_Method == 1;
     double c;
     if (byMidpoint) {
+        // A particle meets the segments of its own cell and the 26 around it: a cell spans the
+        // longest segment and the largest particle.
         c = MaxSegLength;
+        if (!Balls.empty()) c = std::max(c, Max_Particle_Diameter);
         if (Total_Block_Num > 0) c = std::max(c, Max_Cell_Length);
         c += Contact_Detect_Tol;
     } else {
