@@ -488,5 +488,6 @@ extern "C" int API_BarSolver() {
         Iter_Now += 1;
         Time_Now += Time_Step;
     }
-    return Cal_Converge_State == -1 ? -1 : 0;
+    // The step stopped the run: the divergence sets the stop flag with the state.
+    return Cal_Converge_State == -1 && Stop_Cal == 1 ? -1 : 0;
 }
