@@ -153,6 +153,8 @@ void Bar_CellMapping() {
             if (byMidpoint) {
                 int32_t i[3];
                 for (int a = 0; a < 3; ++a) i[a] = Bar_Axis_Index(a, (p[a] + q[a]) / 2);
+                // Tested axis by axis: a mid-point outside the grid on one axis (the bounding box
+                // may clip the grid) is listed nowhere, not in a cell of another row.
                 bool inside = true;
                 for (int a = 0; a < 3; ++a) inside = inside && i[a] >= 0 && i[a] < g.CellNum[a];
                 if (inside) g.Cells[Bar_Cell_Number(i[0], i[1], i[2])].push_back({b, l});
