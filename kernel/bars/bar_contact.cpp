@@ -131,7 +131,8 @@ void Bar_CellMapping() {
         // A particle meets the segments of its own cell and the 26 around it: a cell spans the
         // longest segment and the largest particle.
         c = MaxSegLength;
-        if (!Balls.empty()) c = std::max(c, Max_Particle_Diameter);
+        for (const Ball& b : Balls)
+            if (Ball_Is_Live(b) && 2.0 * b.Rad > c) c = 2.0 * b.Rad;
         if (Total_Block_Num > 0) c = std::max(c, Max_Cell_Length);
         c += Contact_Detect_Tol;
     } else {
