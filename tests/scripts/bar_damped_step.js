@@ -28,6 +28,15 @@ function speed(nodes) {
     }
     return largest;
 }
+function blockSpeed() {
+    var largest = 0;
+    for (var n = 1; n <= dyna.GetValue("Total_Node_Num"); ++n) {
+        var s = 0;
+        for (var c = 1; c <= 3; ++c) s += Math.pow(kelmor.GetNodeValue(n, "Velocity", c), 2);
+        largest = Math.max(largest, Math.sqrt(s));
+    }
+    return largest;
+}
 function start(threads) {
     dyna.Clear();
     dyna.Set("Para_Threads_Num " + threads);
@@ -82,6 +91,7 @@ cases.forEach(function (k) {
         dyna.Solve(3000);
         var end = speed(11);
         check(begin > 0.005 && end < 10 * begin, what + " on " + threads + " threads: speed " + end + " from " + begin);
+        if (k[4]) check(blockSpeed() < 10 * begin, what + " on " + threads + " threads: block speed " + blockSpeed());
         ends.push(end);
     });
     check(ends[0] === ends[1], what + ": the same on one and three threads, " + ends);
