@@ -20,22 +20,28 @@ const char* const kValue11 = "invalid fArrayValue[11] argument.\n";
 const char* const kFlags = "invalid bArrayType[3] argument.\n";
 const char* const kName = "invalid strName argument.\n";
 
-JsValueRef Result(int result) {
+// The kernel's result; a refusal (-1, its message shown) raises, naming the method and why.
+JsValueRef Result(const char* method, int result) {
+    if (result == -1)
+        return bkit::FailWithReason(std::string("Failed to run \"bar.") + method + "(<>)\".\r\n");
     return bkit::Number(result, kReturn);
 }
 
-// The flag list: a converted text in comma-separated parts, a flag set exactly by "true".
-void Split_Flags(std::string_view text, uint8_t flags[3]) {
+// The flag list: a converted text in comma-separated parts, a flag set by "true" and cleared by
+// "false"; parts missing at the end leave their flags clear, parts beyond the third are not read.
+// Any other part (a number such as 1, "TRUE", an empty part) is refused rather than taken as a
+// clear flag, which would fix nothing without a word.
+bool Split_Flags(std::string_view text, uint8_t flags[3]) {
+    for (int k = 0; k < 3; ++k) flags[k] = 0;
     for (int k = 0; k < 3; ++k) {
         const std::size_t comma = text.find(',');
         const std::string_view part = text.substr(0, comma);
+        if (part != "true" && part != "false") return false;
         flags[k] = part == "true" ? 1 : 0;
-        if (comma == std::string_view::npos) {
-            for (int j = k + 1; j < 3; ++j) flags[j] = 0;
-            return;
-        }
+        if (comma == std::string_view::npos) return true;
         text.remove_prefix(comma + 1);
     }
+    return true;
 }
 
 bool Read_Box(const bkit::Call& call, int first, double x[2], double y[2], double z[2]) {
@@ -95,23 +101,24 @@ JsValueRef Fix(JsValueRef* argv, unsigned short argc, bool byCoord, bool rotate,
         !bkit::FiniteList(call, 1, "fArrayValue[3]", values, 3))
         return nullptr;
     uint8_t flags[3];
-    Split_Flags(flagText, flags);
+    if (!Split_Flags(flagText, flags)) return bkit::Fail(kFlags);
     if (byCoord) {
         double x[2], y[2], z[2];
         if (!Read_Box(call, 2, x, y, z)) return nullptr;
-        return Result(Anchor_fix_by_coord(flags, values, x, y, z));
+        return Result("FixVelByCoord", Anchor_fix_by_coord(flags, values, x, y, z));
     }
     int32_t ids[2], nodes[2];
     if (!Read_Ranges(call, 2, ids, nodes)) return nullptr;
-    return Result(rotate ? Anchor_fix_rotate(flags, values, ids, nodes)
-                         : Anchor_fix_by_id(flags, values, ids, nodes));
+    return Result(
+        rotate ? "FixRotateVelByID" : "FixVelByID",
+        rotate ? Anchor_fix_rotate(flags, values, ids, nodes) : Anchor_fix_by_id(flags, values, ids, nodes));
 }
 
 // A value method: bar, optional item, name, optional value, optional component; the name is
 // read first, then the value, then the numbers.
-JsValueRef Value(JsValueRef* argv, unsigned short argc, bool hasItem, const char* itemName, bool set,
-                 const char* nameText, std::initializer_list<int> counts, const char* usage,
-                 int (*get)(int32_t, int32_t, const char*, int32_t, double*),
+JsValueRef Value(const char* method, JsValueRef* argv, unsigned short argc, bool hasItem,
+                 const char* itemName, bool set, const char* nameText, std::initializer_list<int> counts,
+                 const char* usage, int (*get)(int32_t, int32_t, const char*, int32_t, double*),
                  int (*put)(int32_t, int32_t, const char*, int32_t, double)) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count(counts, usage)) return nullptr;
@@ -125,9 +132,10 @@ JsValueRef Value(JsValueRef* argv, unsigned short argc, bool hasItem, const char
     if (hasItem && !call.Read(bkit::Id(1, itemName, item))) return nullptr;
     const int compAt = nameAt + (set ? 2 : 1);
     if (call.Size() > compAt && !call.Read(bkit::Id(compAt, "iFlag", comp))) return nullptr;
-    if (set) return Result(put(bar, item, name.c_str(), comp, value));
+    if (set) return Result(method, put(bar, item, name.c_str(), comp, value));
     double out = 0.0;
-    if (get(bar, item, name.c_str(), comp, &out) == -1) return nullptr;
+    if (get(bar, item, name.c_str(), comp, &out) == -1)
+        return bkit::FailWithReason(std::string("Failed to run \"bar.") + method + "(<>)\".\r\n");
     return bkit::Number(out, kReturn);
 }
 
@@ -159,7 +167,7 @@ BKIT_HANDLER(ApplyForceByCoord) {
     if (!call.Read(bkit::List(0, kValue3, f, 3)) || !bkit::FiniteList(call, 0, "fArrayValue[3]", f, 3) ||
         !Read_Box(call, 1, x, y, z))
         return nullptr;
-    return Result(Anchor_apply_force(f, x, y, z));
+    return Result("ApplyForceByCoord", Anchor_apply_force(f, x, y, z));
 }
 
 BKIT_HANDLER(ApplyForceByID) {
@@ -172,7 +180,7 @@ BKIT_HANDLER(ApplyForceByID) {
     if (!call.Read(bkit::List(0, kValue3, f, 3)) || !bkit::FiniteList(call, 0, "fArrayValue[3]", f, 3) ||
         !Read_Ranges(call, 1, ids, nodes))
         return nullptr;
-    return Result(Anchor_apply_force(f, ids, nodes));
+    return Result("ApplyForceByID", Anchor_apply_force(f, ids, nodes));
 }
 
 BKIT_HANDLER(ApplyGravity) {
@@ -182,7 +190,7 @@ BKIT_HANDLER(ApplyGravity) {
     if (!call.Read({bkit::Num(0, "fgx", g[0]), bkit::Num(1, "fgy", g[1]), bkit::Num(2, "fgz", g[2])}) ||
         !bkit::Finite("fgx", g) || !bkit::Finite("fgy", g + 1) || !bkit::Finite("fgz", g + 2))
         return nullptr;
-    return Result(Anchor_Gravity(g));
+    return Result("ApplyGravity", Anchor_Gravity(g));
 }
 
 BKIT_HANDLER(ApplyMomentByID) {
@@ -195,7 +203,7 @@ BKIT_HANDLER(ApplyMomentByID) {
     if (!call.Read(bkit::List(0, kValue3, m, 3)) || !bkit::FiniteList(call, 0, "fArrayValue[3]", m, 3) ||
         !Read_Ranges(call, 1, ids, nodes))
         return nullptr;
-    return Result(Anchor_apply_moment(m, ids, nodes));
+    return Result("ApplyMomentByID", Anchor_apply_moment(m, ids, nodes));
 }
 
 BKIT_HANDLER(ApplyPreTenForce) {
@@ -210,7 +218,7 @@ BKIT_HANDLER(ApplyPreTenForce) {
                     bkit::Id(2, "iIDU", ids[1])}) ||
         !bkit::Finite("fValue", &f))
         return nullptr;
-    return Result(Anchor_pre_tension(f, ids, nodes));
+    return Result("ApplyPreTenForce", Anchor_pre_tension(f, ids, nodes));
 }
 
 BKIT_HANDLER(BindLandauSource) {
@@ -220,7 +228,7 @@ BKIT_HANDLER(BindLandauSource) {
     int32_t no, lo, hi;
     if (!call.Read({bkit::Id(0, "iIDNo", no), bkit::Id(1, "iIDL", lo), bkit::Id(2, "iIDU", hi)}))
         return nullptr;
-    return Result(Anchor_Bind_LangDaoProp(no, lo, hi));
+    return Result("BindLandauSource", Anchor_Bind_LangDaoProp(no, lo, hi));
 }
 
 BKIT_HANDLER(FixRotateVelByID) {
@@ -259,8 +267,7 @@ BKIT_HANDLER(CreateByCoord) {
         for (int k = 0; k < 6; ++k) {
             double& v = k < 3 ? p0[k] : p1[k - 3];
             if (call.TypeOf(1 + k) != JsNumber || !call.Read(bkit::Num(1 + k, names[k], v))) {
-                bkit::OutputText(bkit::NumberText(names[k]));
-                return nullptr;
+                return bkit::Fail(bkit::NumberText(names[k]));
             }
             if (!bkit::Finite(names[k], &v)) return nullptr;
         }
@@ -270,7 +277,7 @@ BKIT_HANDLER(CreateByCoord) {
     double span[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
     const double length = std::hypot(span[0], span[1], span[2]);
     if (!bkit::Finite(call.Size() == 4 ? "fArrayCoord2[3]" : "x1", &length)) return nullptr;
-    return Result(AnchorCreatByTwoCoords(type.c_str(), p0, p1, seg));
+    return Result("CreateByCoord", AnchorCreatByTwoCoords(type.c_str(), p0, p1, seg));
 }
 
 BKIT_HANDLER(CreateByDir) {
@@ -294,26 +301,26 @@ BKIT_HANDLER(CreateByDir) {
         const double end = origin[k] + length * (dir[k] / norm);
         if (!bkit::Finite("fLength", &end)) return nullptr;
     }
-    return Result(AnchorCreatByDir(type.c_str(), origin, dir, length, seg));
+    return Result("CreateByDir", AnchorCreatByDir(type.c_str(), origin, dir, length, seg));
 }
 
 BKIT_HANDLER(GetBarInfo) {
-    return Value(argv, argc, false, "", false, "invalid strValueName argument.\n", {2, 3},
+    return Value("GetBarInfo", argv, argc, false, "", false, "invalid strValueName argument.\n", {2, 3},
                  "Usage: bar.GetBarInfo(<iBar, strValueName [,iFlag]>);\n", &Get_Bar, nullptr);
 }
 
 BKIT_HANDLER(SetBarInfo) {
-    return Value(argv, argc, false, "", true, kName, {3, 4},
+    return Value("SetBarInfo", argv, argc, false, "", true, kName, {3, 4},
                  "Usage: bar.SetBarInfo(<iBar, strValueName, fValue [,iFlag]>);\n", nullptr, &Set_Bar);
 }
 
 BKIT_HANDLER(GetNodeValue) {
-    return Value(argv, argc, true, "iNode", false, kName, {3, 4},
+    return Value("GetNodeValue", argv, argc, true, "iNode", false, kName, {3, 4},
                  "Usage: bar.GetNodeValue(<iBar, iNode, strValueName [,iFlag]>);\n", &Get_Node, nullptr);
 }
 
 BKIT_HANDLER(GetSegValue) {
-    return Value(argv, argc, true, "iSeg", false, kName, {3, 4},
+    return Value("GetSegValue", argv, argc, true, "iSeg", false, kName, {3, 4},
                  "Usage: bar.GetSegValue(<iBar, iSeg, strValueName [,iFlag]>);\n", &Get_Seg, nullptr);
 }
 
@@ -351,7 +358,7 @@ BKIT_HANDLER(Import) {
         choice.extension = format->extension;
         if (!bkit::AskFilePath(choice, path) || path.empty()) return nullptr;
     }
-    return Result(AnchorImport(fileType.c_str(), barType.c_str(), path.c_str()));
+    return Result("Import", AnchorImport(fileType.c_str(), barType.c_str(), path.c_str()));
 }
 
 BKIT_HANDLER(SetLengthAndWidthByID) {
@@ -365,7 +372,7 @@ BKIT_HANDLER(SetLengthAndWidthByID) {
     if (!call.Read({bkit::Num(0, "fLength", length), bkit::Num(1, "fWidth", width)}) ||
         !Read_Ranges(call, 2, ids, segs))
         return nullptr;
-    return Result(Anchor_Set_Length_Width(length, width, ids, segs));
+    return Result("SetLengthAndWidthByID", Anchor_Set_Length_Width(length, width, ids, segs));
 }
 
 JsValueRef Model(JsValueRef* argv, unsigned short argc, bool byGroup) {
@@ -379,8 +386,9 @@ JsValueRef Model(JsValueRef* argv, unsigned short argc, bool byGroup) {
     if (!Read_Model(call, word) || !call.Read({bkit::Id(1, byGroup ? "groupL" : "iIDL", lo),
                                                bkit::Id(2, byGroup ? "groupU" : "iIDU", hi)}))
         return nullptr;
-    return Result(byGroup ? Set_Anchor_Model_ByGroup(word.c_str(), lo, hi)
-                          : Set_Anchor_Model(word.c_str(), lo, hi));
+    return Result(
+        byGroup ? "SetModelByGroup" : "SetModelByID",
+        byGroup ? Set_Anchor_Model_ByGroup(word.c_str(), lo, hi) : Set_Anchor_Model(word.c_str(), lo, hi));
 }
 
 BKIT_HANDLER(SetModelByID) {
@@ -397,7 +405,7 @@ BKIT_HANDLER(SetGroupByID) {
     int32_t group, lo, hi;
     if (!call.Read({bkit::Id(0, "iGrp", group), bkit::Id(1, "iIDL", lo), bkit::Id(2, "iIDU", hi)}))
         return nullptr;
-    return Result(Set_Anchor_Group(group, std::min(lo, hi), std::max(lo, hi)));
+    return Result("SetGroupByID", Set_Anchor_Group(group, std::min(lo, hi), std::max(lo, hi)));
 }
 
 BKIT_HANDLER(SetTypeByGroup) {
@@ -414,11 +422,11 @@ BKIT_HANDLER(SetTypeByGroup) {
             "\"BlastHole2\". "
             "\r\n");
     if (!call.Read({bkit::Id(1, "groupL", lo), bkit::Id(2, "groupU", hi)})) return nullptr;
-    return Result(Set_Anchor_Type(code, std::min(lo, hi), std::max(lo, hi)));
+    return Result("SetTypeByGroup", Set_Anchor_Type(code, std::min(lo, hi), std::max(lo, hi)));
 }
 
 BKIT_HANDLER(SetNodeValue) {
-    return Value(argv, argc, true, "iNode", true, kName, {4, 5},
+    return Value("SetNodeValue", argv, argc, true, "iNode", true, kName, {4, 5},
                  "Usage: bar.SetNodeValue(<iBar, iNode, strValueName, fValue [, iFlag]>);\n", nullptr,
                  &Set_Node);
 }
@@ -432,7 +440,7 @@ BKIT_HANDLER(SetPropByCoord) {
     if (!call.Read(bkit::List(0, kValue11, v, 11)) || !Read_Box(call, 1, x, y, z) ||
         !bkit::CheckListCount(call, 0, 11, "bar.SetPropByCoord"))
         return nullptr;
-    return Result(Anchor_Prop_Set(v, x, y, z));
+    return Result("SetPropByCoord", Anchor_Prop_Set(v, x, y, z));
 }
 
 BKIT_HANDLER(SetPropByGroup) {
@@ -445,7 +453,7 @@ BKIT_HANDLER(SetPropByGroup) {
     if (!call.Read({bkit::List(0, kValue11, v, 11), bkit::Id(1, "groupL", lo), bkit::Id(2, "groupU", hi)}) ||
         !bkit::CheckListCount(call, 0, 11, "bar.SetPropByGroup"))
         return nullptr;
-    return Result(Anchor_Prop_Set(v, lo, hi));
+    return Result("SetPropByGroup", Anchor_Prop_Set(v, lo, hi));
 }
 
 BKIT_HANDLER(SetPropByID) {
@@ -458,19 +466,19 @@ BKIT_HANDLER(SetPropByID) {
     if (!call.Read(bkit::List(0, kValue11, v, 11)) || !Read_Ranges(call, 1, ids, segs, "iSegL", "iSegU") ||
         !bkit::CheckListCount(call, 0, 11, "bar.SetPropByID"))
         return nullptr;
-    return Result(Anchor_Prop_Set(v, ids, segs));
+    return Result("SetPropByID", Anchor_Prop_Set(v, ids, segs));
 }
 
 BKIT_HANDLER(SetSegValue) {
-    return Value(argv, argc, true, "iSeg", true, kName, {4, 5},
+    return Value("SetSegValue", argv, argc, true, "iSeg", true, kName, {4, 5},
                  "Usage: bar.SetSegValue(<iBar, iSeg, strValueName, fValue [,iFlag]>);\n", nullptr, &Set_Seg);
 }
 
 BKIT_HANDLER(Solver) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: bar.Solver();\n")) return nullptr;
-    API_BarSolver();
-    return nullptr;
+    // 0 when the step was made, -1 once the bars diverged (the step is then not made again).
+    return bkit::Number(API_BarSolver(), kReturn);
 }
 
 }  // namespace

@@ -14,7 +14,13 @@ const char* const kReturn = "invalid return value.\r\n";
 const char* const kPoint1 = "invalid fArrayCoord1[3] argument.\n";
 const char* const kPoint2 = "invalid fArrayCoord2[3] argument.\n";
 
-JsValueRef Result(int result) {
+std::string Failed(const char* method) {
+    return std::string("Failed to run \"link.") + method + "(<>)\".\r\n";
+}
+
+// The kernel's result; a refusal (-1, its message shown) raises, naming the method and why.
+JsValueRef Result(const char* method, int result) {
+    if (result == -1) return bkit::FailWithReason(Failed(method));
     return bkit::Number(result, kReturn);
 }
 
@@ -28,7 +34,7 @@ BKIT_HANDLER(CreateByCoord) {
     if (!call.Read(
             {bkit::List(0, kPoint1, p1, 3), bkit::List(1, kPoint2, p2, 3), bkit::Int(2, "iGroup", group)}))
         return nullptr;
-    return Result(CreatOneLink(p1, p2, group));
+    return Result("CreateByCoord", CreatOneLink(p1, p2, group));
 }
 
 BKIT_HANDLER(CreateFromElemByCoord) {
@@ -39,7 +45,7 @@ BKIT_HANDLER(CreateFromElemByCoord) {
     if (!call.Read({bkit::Num(0, "x0", x[0]), bkit::Num(1, "x1", x[1]), bkit::Num(2, "y0", y[0]),
                     bkit::Num(3, "y1", y[1]), bkit::Num(4, "z0", z[0]), bkit::Num(5, "z1", z[1])}))
         return nullptr;
-    return Result(CreatLinkFromBlockBoundaryByCoord(x, y, z));
+    return Result("CreateFromElemByCoord", CreatLinkFromBlockBoundaryByCoord(x, y, z));
 }
 
 BKIT_HANDLER(CreateFromElemByGroup) {
@@ -48,7 +54,7 @@ BKIT_HANDLER(CreateFromElemByGroup) {
         return nullptr;
     int32_t lo, hi;
     if (!call.Read({bkit::Int(0, "iGroupLow", lo), bkit::Int(1, "iGroupUp", hi)})) return nullptr;
-    return Result(CreatLinkFromBlockBoundaryByGroup(lo, hi));
+    return Result("CreateFromElemByGroup", CreatLinkFromBlockBoundaryByGroup(lo, hi));
 }
 
 BKIT_HANDLER(CreateFromElemByLine) {
@@ -62,7 +68,7 @@ BKIT_HANDLER(CreateFromElemByLine) {
                     bkit::Num(2, "fTolerance", tol)}) ||
         !bkit::NotNaN("fTolerance", &tol))
         return nullptr;
-    return Result(CreatLinkFromBlockBoundaryByLine(p1, p2, tol));
+    return Result("CreateFromElemByLine", CreatLinkFromBlockBoundaryByLine(p1, p2, tol));
 }
 
 BKIT_HANDLER(SetModelByGroup) {
@@ -74,7 +80,7 @@ BKIT_HANDLER(SetModelByGroup) {
     if (!call.Read(
             {bkit::Int(0, "iModel", model), bkit::Int(1, "iGroupLow", lo), bkit::Int(2, "iGroupUp", hi)}))
         return nullptr;
-    return Result(SetModelForLink(model, lo, hi));
+    return Result("SetModelByGroup", SetModelForLink(model, lo, hi));
 }
 
 BKIT_HANDLER(SetPropByGroup) {
@@ -89,7 +95,7 @@ BKIT_HANDLER(SetPropByGroup) {
                     bkit::Num(3, "fTension", t), bkit::Int(4, "iGroupLow", lo),
                     bkit::Int(5, "iGroupUp", hi)}))
         return nullptr;
-    return Result(SetPropForLink(a, e, g, t, lo, hi));
+    return Result("SetPropByGroup", SetPropForLink(a, e, g, t, lo, hi));
 }
 
 BKIT_HANDLER(GetElemValue) {
@@ -102,7 +108,8 @@ BKIT_HANDLER(GetElemValue) {
         return nullptr;
     if (call.Size() == 3 && !call.Read(bkit::Id(2, "iflag", comp))) return nullptr;
     double value = 0.0;
-    GetLinkValue(id, name.c_str(), comp, &value);
+    if (GetLinkValue(id, name.c_str(), comp, &value) == -1)
+        return bkit::FailWithReason(Failed("GetElemValue"));
     return bkit::Number(value, "invalid value argument when converting.\r\n");
 }
 
@@ -118,7 +125,8 @@ BKIT_HANDLER(SetElemValue) {
                     bkit::Id(0, "iElem", id)}))
         return nullptr;
     if (call.Size() == 4 && !call.Read(bkit::Id(3, "iflag", comp))) return nullptr;
-    SetLinkValue(id, name.c_str(), comp, value);
+    if (SetLinkValue(id, name.c_str(), comp, value) == -1)
+        return bkit::FailWithReason(Failed("SetElemValue"));
     return nullptr;
 }
 

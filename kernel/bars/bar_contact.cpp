@@ -20,6 +20,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/particles/ball.h"
 
 BarCellGridData BarCellGrid;
 double MinSegLength = 1e20;
@@ -127,7 +128,11 @@ void Bar_CellMapping() {
     const bool byMidpoint = Contact_Search_Method == 1;
     double c;
     if (byMidpoint) {
+        // A particle meets the segments of its own cell and the 26 around it: a cell spans the
+        // longest segment and the largest particle.
         c = MaxSegLength;
+        for (const Ball& b : Balls)
+            if (Ball_Is_Live(b) && 2.0 * b.Rad > c) c = 2.0 * b.Rad;
         if (Total_Block_Num > 0) c = std::max(c, Max_Cell_Length);
         c += Contact_Detect_Tol;
     } else {
@@ -149,6 +154,8 @@ void Bar_CellMapping() {
             if (byMidpoint) {
                 int32_t i[3];
                 for (int a = 0; a < 3; ++a) i[a] = Bar_Axis_Index(a, (p[a] + q[a]) / 2);
+                // Tested axis by axis: a mid-point outside the grid on one axis (the bounding box
+                // may clip the grid) is listed nowhere, not in a cell of another row.
                 bool inside = true;
                 for (int a = 0; a < 3; ++a) inside = inside && i[a] >= 0 && i[a] < g.CellNum[a];
                 if (inside) g.Cells[Bar_Cell_Number(i[0], i[1], i[2])].push_back({b, l});

@@ -17,6 +17,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 
 namespace {
@@ -194,31 +195,46 @@ bool Node_Grout(const BarElement& bar, int32_t k, double* stiffness, double* wei
     return false;
 }
 
-// The bar nodes that the coupling stiffens (grout to a host element or particle, contact with
-// block nodes), each with the bound R of its stiffness rows: each segment (its largest stiffness
-// k) gives 2 k to both its nodes, a grout of stiffness k with host weights w gives k (1 + sum |w|),
-// a contact its share; a node and the nodes joined to it carry all of theirs. visit(node, segment
-// of the node, R). Nodes of bars without coupling are left to the segment term, which the chain of
-// segments alone meets.
+// The local damping of a node, as the mover takes it: that of the node's segment.
+double Node_Local_Damp(const BarElement& bar, std::size_t k) {
+    const double alpha = std::fabs(
+        bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, static_cast<int32_t>(k)))].LocalDamp);
+    return std::isfinite(alpha) ? alpha : 0.0;
+}
+
+// The rows of the bar nodes, each with the bound R of its translational stiffness rows and the
+// bound C of its dashpot rows: each segment (its largest stiffness k) gives 2 k to both its nodes,
+// and a bolt or cable with stiffness damping beta the dashpot 2 beta k; a grout of stiffness k with
+// host weights w gives k (1 + sum |w|), a contact its share; a node and the nodes joined to it
+// carry all of theirs. visit(node, bar, node position, R, C, coupled). Every node of a moving bar
+// with a row is visited; `coupled` says whether a grout or a contact stiffens it.
 template <class Visit>
-void Visit_Coupled_Nodes(Visit&& visit) {
+void Visit_Bar_Nodes(Visit&& visit) {
     const int32_t bars = Live_Bars();
     std::vector<std::vector<double>> rows(static_cast<std::size_t>(bars));
+    std::vector<std::vector<double>> dashpots(static_cast<std::size_t>(bars));
     std::vector<std::vector<uint8_t>> coupled(static_cast<std::size_t>(bars));
-    bool any = false;
     for (int32_t b = 0; b < bars; ++b) {
         const BarElement& bar = BarList[static_cast<std::size_t>(b)];
         std::vector<double>& r = rows[static_cast<std::size_t>(b)];
+        std::vector<double>& d = dashpots[static_cast<std::size_t>(b)];
         std::vector<uint8_t>& c = coupled[static_cast<std::size_t>(b)];
         r.assign(bar.Nodes.size(), 0.0);
+        d.assign(bar.Nodes.size(), 0.0);
         c.assign(bar.Nodes.size(), 0);
         if (!Moves(bar) || bar.Nodes.size() != static_cast<std::size_t>(bar.TotalSeg) + 1) continue;
+        const bool damped = bar.Type == Bar_Bolt || bar.Type == Bar_Cable;  // piles have no dashpot
         for (int32_t k = 0; k < bar.TotalSeg; ++k) {
-            const double* K = bar.Segments[static_cast<std::size_t>(k)].Stiffness;
-            const double most = std::max({K[0], K[1], K[2]});
+            const BarSegment& s = bar.Segments[static_cast<std::size_t>(k)];
+            const double most = std::max({s.Stiffness[0], s.Stiffness[1], s.Stiffness[2]});
             if (!(most > 0.0) || !std::isfinite(most)) continue;
             r[static_cast<std::size_t>(k)] += 2.0 * most;
             r[static_cast<std::size_t>(k) + 1] += 2.0 * most;
+            const double c2 = damped ? 2.0 * std::fabs(s.StiffDamp) * most : 0.0;
+            if (c2 > 0.0 && std::isfinite(c2)) {
+                d[static_cast<std::size_t>(k)] += c2;
+                d[static_cast<std::size_t>(k) + 1] += c2;
+            }
         }
         if (Bar_Couple_Type != 1) continue;
         for (int32_t k = 0; k < bar.TotalNode && k <= bar.TotalSeg; ++k) {
@@ -227,7 +243,6 @@ void Visit_Coupled_Nodes(Visit&& visit) {
             if (!Node_Grout(bar, k, &kg, &w, &host)) continue;
             r[static_cast<std::size_t>(k)] += kg * (1.0 + w);
             c[static_cast<std::size_t>(k)] = 1;
-            any = true;
         }
     }
     if (Bar_Couple_Type == 2 && Total_Block_Num > 0) {
@@ -241,54 +256,201 @@ void Visit_Coupled_Nodes(Visit&& visit) {
                 if (contact[b][k] > 0.0 && std::isfinite(contact[b][k])) {
                     rows[b][k] += contact[b][k];
                     coupled[b][k] = 1;
-                    any = true;
                 }
     }
-    if (!any) return;
     for (int32_t b = 0; b < bars; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (!Moves(bar)) continue;
         for (std::size_t k = 0; k < bar.Nodes.size(); ++k) {
             BarNode& n = bar.Nodes[k];
             double sum = rows[static_cast<std::size_t>(b)][k];
+            double dash = dashpots[static_cast<std::size_t>(b)][k];
             bool stiffened = coupled[static_cast<std::size_t>(b)][k] != 0;
             for (const BarJunction& j : n.JunctionNodes) {
                 if (j.Bar < 0 || j.Bar >= bars || j.Node < 0 ||
                     static_cast<std::size_t>(j.Node) >= rows[static_cast<std::size_t>(j.Bar)].size())
                     continue;
                 sum += rows[static_cast<std::size_t>(j.Bar)][static_cast<std::size_t>(j.Node)];
+                dash += dashpots[static_cast<std::size_t>(j.Bar)][static_cast<std::size_t>(j.Node)];
                 stiffened =
                     stiffened || coupled[static_cast<std::size_t>(j.Bar)][static_cast<std::size_t>(j.Node)];
             }
-            if (!stiffened || !(sum > 0.0) || !std::isfinite(sum)) continue;
-            visit(n, bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, static_cast<int32_t>(k)))],
-                  sum);
+            if (!(sum > 0.0) || !std::isfinite(sum)) continue;
+            visit(n, bar, k, sum, std::isfinite(dash) ? dash : 0.0, stiffened);
         }
     }
 }
 
-// The least step of the stiffened bar nodes on their masses, 2 sqrt(m / R); NaN when none.
-double Coupled_Node_Step() {
+// The largest eigenvalue of a symmetric n x n matrix (row-major, overwritten), by cyclic Jacobi.
+double Largest_Eigenvalue(double* a, int n) {
+    for (int sweep = 0; sweep < 60; ++sweep) {
+        double off = 0.0, diag = 0.0;
+        for (int i = 0; i < n; ++i) {
+            diag += a[i * n + i] * a[i * n + i];
+            for (int j = i + 1; j < n; ++j) off += a[i * n + j] * a[i * n + j];
+        }
+        if (!(off > 1e-30 * diag)) break;
+        for (int p = 0; p < n; ++p)
+            for (int q = p + 1; q < n; ++q) {
+                const double apq = a[p * n + q];
+                if (apq == 0.0) continue;
+                const double theta = (a[q * n + q] - a[p * n + p]) / (2.0 * apq);
+                const double t =
+                    (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+                for (int k = 0; k < n; ++k) {
+                    const double akp = a[k * n + p], akq = a[k * n + q];
+                    a[k * n + p] = c * akp - s * akq;
+                    a[k * n + q] = s * akp + c * akq;
+                }
+                for (int k = 0; k < n; ++k) {
+                    const double apk = a[p * n + k], aqk = a[q * n + k];
+                    a[p * n + k] = c * apk - s * aqk;
+                    a[q * n + k] = s * apk + c * aqk;
+                }
+            }
+    }
+    double most = 0.0;
+    for (int i = 0; i < n; ++i) most = std::max(most, a[i * n + i]);
+    return most;
+}
+
+// The largest eigenvalue of one pile segment on the shares of its nodes' masses: its spring and
+// beam rows (the shear spring at the segment centre ties the node rotations to the translations)
+// over the mass share m of each end and the rotational inertias that the mover gives that share,
+// |LocalDir^T MomIneRota| m from the node's own segment. By the element bound, the largest over
+// the segments bounds the pile's. virtualMass: the shares of VMass (VMassExtra not counted);
+// else of Mass. NaN when the segment has no mass or stiffness.
+double Pile_Segment_Eigenvalue(const BarElement& bar, int32_t k, bool virtualMass) {
+    const BarSegment& s = bar.Segments[static_cast<std::size_t>(k)];
+    const double share = (virtualMass ? s.VMass : s.Mass) / 2.0;
+    const double A = s.SectionArea, L = s.Length;
+    if (!(share > 0.0) || !(A > 0.0) || !std::isfinite(share)) return NAN;
+    const double* R = s.LocalDir;
+    const double* axis = R + 6;
+    // S = R^T diag(K) R; the bending and torsion springs D = R^T diag(kb) R.
+    const double kb[3] = {s.Stiffness[2] * s.MomIneArea[0] / A, s.Stiffness[2] * s.MomIneArea[1] / A,
+                          (s.Stiffness[0] + s.Stiffness[1]) * s.MomIneArea[2] * 0.5 / A};
+    double S[9], D[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            S[i * 3 + j] = D[i * 3 + j] = 0.0;
+            for (int r = 0; r < 3; ++r) {
+                S[i * 3 + j] += R[r * 3 + i] * s.Stiffness[r] * R[r * 3 + j];
+                D[i * 3 + j] += R[r * 3 + i] * kb[r] * R[r * 3 + j];
+            }
+        }
+    // d = u_a - u_b + (L/2) X (theta_a + theta_b), X v = axis x v: d = B q.
+    const double X[9] = {0.0, -axis[2], axis[1], axis[2], 0.0, -axis[0], -axis[1], axis[0], 0.0};
+    double B[3 * 12] = {};
+    for (int i = 0; i < 3; ++i) {
+        B[i * 12 + i] = 1.0;
+        B[i * 12 + 6 + i] = -1.0;
+        for (int j = 0; j < 3; ++j) {
+            B[i * 12 + 3 + j] = L / 2 * X[i * 3 + j];
+            B[i * 12 + 9 + j] = L / 2 * X[i * 3 + j];
+        }
+    }
+    double K[144] = {};
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            double v = 0.0;
+            for (int p = 0; p < 3; ++p)
+                for (int q = 0; q < 3; ++q) v += B[p * 12 + i] * S[p * 3 + q] * B[q * 12 + j];
+            K[i * 12 + j] = v;
+        }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            K[(3 + i) * 12 + 3 + j] += D[i * 3 + j];
+            K[(9 + i) * 12 + 9 + j] += D[i * 3 + j];
+            K[(3 + i) * 12 + 9 + j] -= D[i * 3 + j];
+            K[(9 + i) * 12 + 3 + j] -= D[i * 3 + j];
+        }
+    double m[12];
+    for (int end = 0; end < 2; ++end) {
+        const BarSegment& own = bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, k + end))];
+        double J[3];
+        Mat3T_Mul_Vec(own.LocalDir, own.MomIneRota, J);
+        for (int i = 0; i < 3; ++i) {
+            m[end * 6 + i] = share;
+            m[end * 6 + 3 + i] = std::fabs(J[i]) * share;
+        }
+    }
+    for (int i = 0; i < 12; ++i)
+        if (!(m[i] > 0.0)) return INFINITY;  // an axis without inertia: no step bounds it
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) K[i * 12 + j] /= std::sqrt(m[i] * m[j]);
+    const double lambda = Largest_Eigenvalue(K, 12);
+    return lambda > 0.0 && std::isfinite(lambda) ? lambda : NAN;
+}
+
+// The step of a bar node of mass m with stiffness rows R and dashpot rows C under local damping
+// alpha: every force at the node acts up to (1 + alpha) times. Undamped, 2 sqrt(m / R).
+double Bar_Node_Step(double m, double R, double C, double alpha) {
+    if (!(C > 0.0) && !(alpha > 0.0)) return 2.0 * std::sqrt(m / R);
+    return Damped_Node_Step(m / (1.0 + alpha), R, C);
+}
+
+// The least step of the bar nodes on their masses: the nodes stiffened by a coupling, and the
+// nodes with stiffness damping or local damping (the chain of segments alone meets the others,
+// by the segment term); the segments of piles with their rotations. NaN when none bounds it.
+double Bar_Node_Step_Term() {
     double step = INFINITY;
-    Visit_Coupled_Nodes([&](const BarNode& n, const BarSegment&, double R) {
-        if (n.Mass > 0.0) step = std::min(step, 2.0 * std::sqrt(n.Mass / R));
-    });
+    Visit_Bar_Nodes(
+        [&](const BarNode& n, const BarElement& bar, std::size_t k, double R, double C, bool coupled) {
+            const double alpha = Node_Local_Damp(bar, k);
+            if (!coupled && !(C > 0.0) && !(alpha > 0.0)) return;
+            if (n.Mass > 0.0) step = std::min(step, Bar_Node_Step(n.Mass, R, C, alpha));
+        });
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Type != Bar_Pile || !Moves(bar) ||
+            bar.Nodes.size() != static_cast<std::size_t>(bar.TotalSeg) + 1)
+            continue;
+        for (int32_t k = 0; k < bar.TotalSeg; ++k) {
+            const double lambda = Pile_Segment_Eigenvalue(bar, k, false);
+            if (!(lambda > 0.0) || !std::isfinite(lambda)) continue;
+            const double alpha = std::max(Node_Local_Damp(bar, static_cast<std::size_t>(k)),
+                                          Node_Local_Damp(bar, static_cast<std::size_t>(k) + 1));
+            step = std::min(step, 2.0 / std::sqrt((1.0 + alpha) * lambda));
+        }
+    }
     return step < INFINITY ? step : NAN;
 }
 
-// The virtual masses of the stiffened bar nodes, renewed before each run: a node whose VMass is
-// below (1 + local damping) Virtural_Step^2 R / 4 takes the rest as VMassExtra, so that the
-// virtual step is stable on its coupling too. Nodes without coupling keep VMassExtra 0.
+// The virtual masses of the bar nodes, renewed before each run and each one-step call: a node
+// whose VMass is below (1 + local damping) (Virtural_Step^2 R / 4 + Virtural_Step C / 2) takes
+// the rest as VMassExtra, and the nodes of a pile segment whose eigenvalue on the VMass shares
+// asks for more take that too, so that the virtual step is stable on the segments, their
+// dashpots, rotations and coupling. Nodes that need nothing keep VMassExtra 0.
 void Renew_Bar_Virtual_Mass_Extra() {
     for (int32_t b = 0; b < Live_Bars(); ++b)
         for (BarNode& n : BarList[static_cast<std::size_t>(b)].Nodes) n.VMassExtra = 0.0;
     if (If_Virtural_Mass != 1) return;
     const double dt = Virtural_Step;
-    Visit_Coupled_Nodes([&](BarNode& n, const BarSegment& s, double R) {
-        const double need = (1.0 + std::fabs(s.LocalDamp)) * dt * dt * R / 4.0;
+    if (!(dt > 0.0) || !std::isfinite(dt)) return;
+    Visit_Bar_Nodes([&](BarNode& n, const BarElement& bar, std::size_t k, double R, double C, bool) {
+        const double need = (1.0 + Node_Local_Damp(bar, k)) * (dt * dt * R / 4.0 + dt * C / 2.0);
         const double extra = need - n.VMass;
         if (extra > 0.0 && std::isfinite(extra)) n.VMassExtra = extra;
     });
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Type != Bar_Pile || !Moves(bar) ||
+            bar.Nodes.size() != static_cast<std::size_t>(bar.TotalSeg) + 1)
+            continue;
+        for (int32_t k = 0; k < bar.TotalSeg; ++k) {
+            const double lambda = Pile_Segment_Eigenvalue(bar, k, true);
+            if (!(lambda > 0.0) || !std::isfinite(lambda)) continue;
+            for (int end = 0; end < 2; ++end) {
+                BarNode& n = bar.Nodes[static_cast<std::size_t>(k + end)];
+                const double alpha = Node_Local_Damp(bar, static_cast<std::size_t>(k + end));
+                const double scale = (1.0 + alpha) * lambda * dt * dt / 4.0;
+                const double extra = (scale - 1.0) * n.VMass;
+                if (extra > n.VMassExtra && std::isfinite(extra)) n.VMassExtra = extra;
+            }
+        }
+    }
 }
 
 double Time_Step_Term(double step) {
@@ -298,8 +460,8 @@ double Time_Step_Term(double step) {
         for (const BarSegment& s : BarList[static_cast<std::size_t>(b)].Segments)
             if (s.Young > 0.0 && s.Density > 0.0)
                 step = std::min(step, s.Length / std::sqrt(s.Young / s.Density));
-    const double coupled = Coupled_Node_Step();
-    if (coupled < step) step = coupled;  // NaN lowers nothing
+    const double nodes = Bar_Node_Step_Term();
+    if (nodes < step) step = nodes;  // NaN lowers nothing
     return step * 0.9;
 }
 
@@ -349,6 +511,10 @@ void Scale_Time_Step(double target, int type) {
 }
 
 }  // namespace
+
+void Bar_Renew_Virtual_Masses() {
+    Renew_Bar_Virtual_Mass_Extra();
+}
 
 KELMOR_MODULE(bars) {
     modules.AddLoadReset("bars", &Bar_Reset_To_Load);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "kernel/bars/bar_blast.h"
 #include "kernel/bars/bar_contact.h"
@@ -474,8 +475,19 @@ void Bar_Cal_Step() {
     Bar_Move_Nodes();
 }
 
+// One bar step on its own, as a cycle of a run makes it: the virtual masses renewed first (as the
+// run preparation does), the cycle counted after it. A diverged state is not stepped on again
+// until the next run preparation. 0 when done (or nothing to step), -1 when the bars diverged.
 extern "C" int API_BarSolver() {
+    if (Cal_Converge_State == -1 && Stop_Cal == 1) return -1;
     Bar_Embed_Late_Bars();
+    if (If_Cal_Bar != 1 || BarList.empty()) return 0;
+    Bar_Renew_Virtual_Masses();
     Bar_Cal_Step();
-    return 0;
+    if (Iter_Now < std::numeric_limits<int32_t>::max()) {
+        Iter_Now += 1;
+        Time_Now += Time_Step;
+    }
+    // The step stopped the run: the divergence sets the stop flag with the state.
+    return Cal_Converge_State == -1 && Stop_Cal == 1 ? -1 : 0;
 }

@@ -66,6 +66,9 @@ void Bar_Node_Element_Weights(int32_t i);
 // Bar_Couple_Type was not 1) in the elements they lie in, as their creation after the elements
 // would have; run by the pre-check and the one-step export.
 void Bar_Embed_Late_Bars();
+// The virtual masses beyond VMass that the segments, their dashpots, pile rotations and the
+// coupling ask for at Virtural_Step (VMassExtra); run by the pre-check and the one-step export.
+void Bar_Renew_Virtual_Masses();
 void Bar_Find_Hole_Elements(int32_t i);
 // Binds each node of bar i (Model not 0, no pre-tension) to the particle whose reach holds it.
 void Bar_Bind_Nodes_To_Particles(int32_t i);

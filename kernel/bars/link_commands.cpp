@@ -116,6 +116,8 @@ void LinkModel::ReadSingleCreate(std::FILE* f) {
     double p1[3] = {}, p2[3] = {};
     for (int slot = 0; slot < 3; ++slot) {
         const std::string w = Word(f);
+        // A line with fewer keywords ends here: the values not given stay 0.
+        if (w.empty()) break;
         if (w == "group") {
             group = Integer(f);
             if (group < 0) {

@@ -491,12 +491,14 @@ extern "C" int CreatOneLink(const double* p1, const double* p2, int group) {
                       "请先生成或导入块体网格。\n"));
         return -1;
     }
-    if (!(Distance3(best[0]->Coord(), best[1]->Coord()) > 0.0))
+    // Both points nearest one node: no link is made, and the call says it failed.
+    const bool zeroLength = !(Distance3(best[0]->Coord(), best[1]->Coord()) > 0.0);
+    if (zeroLength)
         Set_String_To_Host("Zero element length, failed to create link element.");
     else
         Add_Link(best[0], best[1], group);
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
-    return 0;
+    return zeroLength ? -1 : 0;
 }
 
 extern "C" int CreatLinkFromBlockBoundaryByGroup(int lo, int hi) {

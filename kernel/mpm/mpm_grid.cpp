@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -395,8 +396,16 @@ int MPM_DrawBackGroundGrid(const int32_t rgb[3]) {
     return MPM_Draw_Grid(MPM, rgb);
 }
 
+// One step on its own counts as a cycle, as one of a run does: the clock moves by Time_Step, so
+// that the laws that follow the time and the results published after a loop of these steps see
+// the time and cycle reached.
 int API_MPMSolver() {
-    return MPM_Solver(MPM);
+    const int result = MPM_Solver(MPM);
+    if (Iter_Now < std::numeric_limits<int32_t>::max()) {
+        Iter_Now += 1;
+        Time_Now += Time_Step;
+    }
+    return result;
 }
 
 }  // extern "C"

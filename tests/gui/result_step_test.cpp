@@ -152,3 +152,18 @@ TEST_F(ResultStepShown, TheLastStepOfACommandSteppingByOneCycleIsShownWhenItEnds
     EXPECT_NE(Now().title.find("Step: 8"), std::string::npos) << Now().title;
     Screenshot("result_step_after_calls_of_one_cycle");
 }
+
+// A loop of one-step commands (bar.Solver, mpm.Solver) counts their cycles: dyna.PutStep()
+// after it titles the step with the cycle and time reached, not step 0 at time 0.
+TEST_F(ResultStepShown, APutStepAfterALoopOfOneStepCommandsShowsTheCycleReached) {
+    Start();
+    ASSERT_TRUE(
+        RunAndWait("dyna.Set(\"If_Cal_Bar 1\"); dyna.Set(\"Time_Step 0.001\"); "
+                   "bar.CreateByCoord(\"blot\", [0, 0, 0], [2, 0, 0], 4); "
+                   "bar.SetPropByID([0.025, 7800, 2e11, 0.3, 1e15, 1e15, 0, 0, 1e6, 0.8, 0], 1, 1, 1, 4); "
+                   "for (var i = 0; i < 40; ++i) bar.Solver(); dyna.PutStep(); print(\"stepped\");",
+                   "stepped\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Now().title.find("Step: 40,") != std::string::npos; })) << Now().title;
+    EXPECT_NE(Now().title.find("Time: 0.04"), std::string::npos) << Now().title;
+    Screenshot("result_step_after_bar_solver_loop");
+}

@@ -67,7 +67,8 @@ TEST_P(MPMMotion, FreeFallFollowsTheSemiImplicitUpdate) {
         EXPECT_NEAR(Balls[i].Centroid[1] - y0[i], -0.04909905, 0.04909905 * 1e-9);
         EXPECT_NEAR(Balls[i].Cold().Stress[1], 0.0, 1e-6);
     }
-    EXPECT_EQ(Time_Now, 0.0);  // the export does not advance the clock
+    EXPECT_NEAR(Time_Now, n * 1e-4, 1e-12);  // each step counts as a cycle of the clock
+    EXPECT_EQ(Iter_Now, n);
 }
 
 // With local damping 0.8 a falling body is damped from its second step on: each later step

@@ -3,6 +3,18 @@
 // Each method family refuses its arguments with its texts in its order of checks.
 run("lib/assert.js");
 
+// Calls fn and throws unless it raised the kernel's refusal of bar.method (its reason after it).
+function refused(fn, method, what) {
+    var text = "Failed to run \"bar." + method + "(<>)\".";
+    try {
+        fn();
+    } catch (e) {
+        check(String(e.message).indexOf(text) === 0, what + ": " + JSON.stringify(e.message));
+        return;
+    }
+    throw new Error("failed: " + what + ": no exception");
+}
+
 var d = 0.025, E = 200e9, A = Math.PI * d * d / 4;
 
 check(Object.keys(bar).join() ===
@@ -29,13 +41,16 @@ check(bar.GetNodeValue(1, 1, "IfFixVel", 2) === 1 && bar.GetNodeValue(1, 2, "IfF
 dyna.Clear();
 check(bar.CreateByCoord("cable", 0, 0, 0, 0, 0, 10, 5) === 0, "cable by six numbers");
 check(bar.GetBarInfo(1, "TotalNode") === 6 && bar.GetBarInfo(1, "Type") === 2, "cable of 5 segments");
-check(bar.CreateByCoord("Cable", [0, 0, 0], [0, 0, 1], 2) === -1, "type word in capitals refused");
-check(bar.CreateByCoord("blot", [0, 0, 0], [0, 0, 1], 0) === -1, "no segments refused");
-check(bar.CreateByCoord("blot", 0, "y", 0, 0, 0, 1, 2) === undefined, "a text coordinate prints and creates nothing");
+refused(function () { bar.CreateByCoord("Cable", [0, 0, 0], [0, 0, 1], 2); }, "CreateByCoord",
+        "type word in capitals refused");
+refused(function () { bar.CreateByCoord("Blot", 0, 0, 0, 0, 0, 1, 2); }, "CreateByCoord", "Blot refused");
+refused(function () { bar.CreateByCoord("blot", [0, 0, 0], [0, 0, 1], 0); }, "CreateByCoord", "no segments refused");
+expectThrows(function () { bar.CreateByCoord("blot", 0, "y", 0, 0, 0, 1, 2); }, "invalid y0 argument\r\n");
+check(bar.GetBarInfo(1, "TotalNode") === 6 && bar.GetBarInfo(1, "Type") === 2, "the refusals made no bar");
 check(bar.CreateByDir("pile", [1, 1, 1], [0, 0, 2], 3, 3) === 0, "pile along a direction");
 near(bar.GetBarInfo(2, "LastCoord", 3), 4, 1e-12, "end at origin + length x unit direction");
-expectRefused(function () { bar.GetBarInfo(9, "TotalSeg"); }, "Error! The bar number 9 is larger than the number of bars (2) or smaller than 1!");
-expectRefused(function () { bar.GetBarInfo(1, "FirstCoord", 4); }, "Error! The ID of FirstCoord can only be 1 to 3, now it is 4!");
+refused(function () { bar.GetBarInfo(9, "TotalSeg"); }, "GetBarInfo", "no such bar");
+refused(function () { bar.GetBarInfo(1, "FirstCoord", 4); }, "GetBarInfo", "component out of range");
 
 // Group, type, model and section setters.
 check(bar.SetGroupByID(3, 2, 1) === 0 && bar.GetBarInfo(1, "Group") === 3, "group by reversed bounds");
@@ -45,26 +60,41 @@ check(bar.SetModelByGroup("FAILURE", 3, 3) === 0 && bar.GetBarInfo(2, "Model") =
 check(bar.SetModelByID(1, 2, 1) === 0 && bar.GetBarInfo(1, "Model") === 2, "reversed id bounds select nothing");
 check(bar.SetLengthAndWidthByID(0.2, 0.1, 2, 2, 1, 3) === 0, "rectangular section");
 near(bar.GetSegValue(2, 1, "SectionArea"), 0.02, 1e-15, "area of the rectangle");
-check(bar.SetLengthAndWidthByID(0.2, 0, 2, 2, 1, 3) === -1, "a zero width is refused");
+refused(function () { bar.SetLengthAndWidthByID(0.2, 0, 2, 2, 1, 3); }, "SetLengthAndWidthByID", "a zero width");
 check(bar.SetPropByGroup([0.1, 2500, 3e10, 0.2, 1e6, 1e7, 0, 0, 0, 0.8, 0], 3, 3) === 0, "properties by group");
 near(bar.GetSegValue(1, 1, "SectionArea"), Math.PI * 0.01 / 4, 1e-15, "area from the diameter");
-check(bar.SetPropByCoord([0.1, 2500, 3e10, 0.2, 1e6, 1e7, 0, 0, -1, 0.8, 0], -1, 2, -1, 2, -1, 11) === -1,
-      "a negative property is refused");
+refused(function () { bar.SetPropByCoord([0.1, 2500, 3e10, 0.2, 1e6, 1e7, 0, 0, -1, 0.8, 0], -1, 2, -1, 2, -1, 11); },
+        "SetPropByCoord", "a negative property");
 check(bar.SetSegValue(1, 1, "Young", 2.6e10) === 0 && bar.GetSegValue(1, 1, "Young") === 2.6e10, "segment value");
-check(bar.SetSegValue(1, 1, "Length", 2) === -1, "length is read-only");
+refused(function () { bar.SetSegValue(1, 1, "Length", 2); }, "SetSegValue", "length is read-only");
 check(bar.SetBarInfo(1, "Group", 7) === 0 && bar.GetBarInfo(1, "Group") === 7, "bar value");
 check(bar.SetNodeValue(1, 2, "PreTension", 5) === 0 && bar.GetNodeValue(1, 2, "PreTension") === 5, "node value");
-expectRefused(function () { bar.GetNodeValue(1, 7, "Coord", 1); }, "Error! The bar node number is larger than the number of bar nodes or smaller than 1!");
+refused(function () { bar.GetNodeValue(1, 7, "Coord", 1); }, "GetNodeValue", "no such node");
+refused(function () { bar.GetNodeValue(1, 1, "Speed"); }, "GetNodeValue", "an unknown node value name");
+refused(function () { bar.GetSegValue(1, 1, "Colour"); }, "GetSegValue", "an unknown segment value name");
+refused(function () { bar.SetNodeValue(1, 1, "Speed", 1); }, "SetNodeValue", "an unknown name to set");
 check(bar.ApplyPreTenForce(100, 1, 1, 1, 6) === 0 && bar.GetNodeValue(1, 6, "PreTension") === 100, "pre-tension");
 check(bar.ApplyMomentByID([0, 1, 0], 2, 2, 4, 4) === 0 && bar.GetNodeValue(2, 4, "AppliedMoment", 2) === 1,
       "moment");
-check(bar.FixRotateVelByID("true,TRUE,1", [0, 0, 0], 2, 2, 1, 1) === 0, "rotation fixity");
-check(bar.GetNodeValue(2, 1, "IfFixRotaVel", 1) === 1 && bar.GetNodeValue(2, 1, "IfFixRotaVel", 2) === 0, "true only");
+check(bar.FixRotateVelByID("true,false", [0, 0, 0], 2, 2, 1, 1) === 0, "rotation fixity");
+check(bar.GetNodeValue(2, 1, "IfFixRotaVel", 1) === 1 && bar.GetNodeValue(2, 1, "IfFixRotaVel", 2) === 0 &&
+      bar.GetNodeValue(2, 1, "IfFixRotaVel", 3) === 0, "x only, the missing part clear");
+// A flag that is neither true nor false (a number, another case, an empty part) is refused and
+// fixes nothing, as it would otherwise fix nothing without a word.
+[[1, 1, 1], "true,TRUE,1", "true,,true", [0, 0, 0], ""].forEach(function (flags) {
+    ["FixVelByID", "FixRotateVelByID"].forEach(function (method) {
+        expectThrows(function () { bar[method](flags, [0, 0, 0], 2, 2, 2, 2); }, "invalid bArrayType[3] argument.\n");
+    });
+    expectThrows(function () { bar.FixVelByCoord(flags, [0, 0, 0], -9, 9, -9, 9, -9, 9); },
+                 "invalid bArrayType[3] argument.\n");
+});
+check(bar.GetNodeValue(2, 2, "IfFixVel", 1) === 0 && bar.GetNodeValue(2, 2, "IfFixRotaVel", 1) === 0 &&
+      bar.GetNodeValue(1, 1, "IfFixVel", 1) === 0, "the refused flags changed nothing");
 check(bar.FixVelByCoord([true, false, true], [0, 0, 0], -1, 2, -1, 2, -1, 0.1) === 0, "fixity by box");
 check(bar.GetNodeValue(1, 1, "IfFixVel", 3) === 1 && bar.GetNodeValue(1, 1, "IfFixVel", 2) === 0, "box fixity");
 check(bar.ApplyGravity(0, 0, -9.8) === 0, "gravity");
 near(bar.GetNodeValue(1, 3, "AppliedForce", 3), -9.8 * bar.GetNodeValue(1, 3, "Mass"), 1e-9, "node weight");
-check(bar.BindLandauSource(1, 1, 2) === -1, "no Landau source defined");
+refused(function () { bar.BindLandauSource(1, 1, 2); }, "BindLandauSource", "no Landau source defined");
 
 // The grouted bolt pulled out of a fixed block under "failure" with cohesion 1 MPa.
 dyna.Clear();
@@ -133,6 +163,6 @@ var cases = [
 ];
 for (var k = 0; k < cases.length; ++k) expectThrows(call(cases[k][0], cases[k][1]), cases[k][2]);
 check(bar.GetBarInfo(1, "TotalSeg") === 1, "refusals changed nothing");
-expectRefused(function () { bar.GetBarInfo(3, "Model"); }, "Error! The bar number 3 is larger than the number of bars (2)");
+refused(function () { bar.GetBarInfo(3, "Model"); }, "GetBarInfo", "no third bar");
 
 print("bars ok");

@@ -28,7 +28,7 @@ function nextModel(threads) {
     dyna.Set("If_Virtural_Mass 0");
     dyna.Set("Time_Step 0.01");
     kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1);
-    check(link.GetElemValue(1, "Model") === 0, "no link survives the clear");
+    check(dyna.GetValue("Total_Link_Num") === 0, "no link survives the clear");
     rdface.Create(2, 1, 4, [[0, 0, 1], [1, 0, 1], [1, 1, 1], [0, 1, 1]]);
     rdface.ApplyVelocityByGroup([0.5, 0, 0.25], 1, 1);
     for (var i = 0; i < 100; ++i) rdface.Solver();

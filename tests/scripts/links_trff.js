@@ -3,6 +3,18 @@
 // arguments with its texts in its order of checks.
 run("lib/assert.js");
 
+// Calls fn and throws unless it raised the kernel's refusal of link.method.
+function refused(fn, method, what) {
+    var text = "Failed to run \"link." + method + "(<>)\".";
+    try {
+        fn();
+    } catch (e) {
+        check(String(e.message).indexOf(text) === 0, what + ": " + JSON.stringify(e.message));
+        return;
+    }
+    throw new Error("failed: " + what + ": no exception");
+}
+
 check(Object.keys(link).join() === "CreateByCoord,CreateFromElemByCoord,CreateFromElemByGroup,CreateFromElemByLine," +
       "SetModelByGroup,SetPropByGroup,GetElemValue,SetElemValue", "link methods in their order");
 check(Object.keys(trff).join() === "Solver,SetMat,SetMatByCoord,SetModel,CrtFace,GetValue,SetValue",
@@ -15,19 +27,19 @@ kelmor.SetMat(2500, 3e10, 0.25, 0, 0, 30, 0);
 
 // One link between the nodes nearest to two points; the same node twice creates nothing.
 check(link.CreateByCoord([0, 0, 0], [1, 0, 0], 1) === 0, "one link");
-check(link.CreateByCoord([0, 0, 0], [0.1, 0], 1) === 0, "zero length returns 0");
-check(link.GetElemValue(2, "Model") === 0, "only one link was made");
+refused(function () { link.CreateByCoord([0, 0, 0], [0.1, 0], 1); }, "CreateByCoord", "zero length");
+check(dyna.GetValue("Total_Link_Num") === 1, "only one link was made");
 check(link.GetElemValue(1, "Length") === 1 && link.GetElemValue(1, "Model") === -1, "link defaults");
 check(link.SetPropByGroup(0.01, 1e9, 4e8, 1e5, 1, 1) === 0, "properties by group");
 check(link.SetModelByGroup(1, 1, 1) === 0 && link.GetElemValue(1, "Model") === 1, "model by group");
 check(link.SetElemValue(1, "LinkForce", 7, 2) === undefined && link.GetElemValue(1, "LinkForce", 2) === 7,
       "value by name with a component");
 link.SetElemValue(1, "LinkForce", 0, 2);
-expectRefused(function () { link.SetElemValue(9, "Model", 1); }, "Error! The link element number is larger than the number of elements or smaller than 1!");
-check(link.GetElemValue(1, 12) === 0, "a name the kernel does not know reads 0");
-check(link.CreateFromElemByGroup(4, 2) === 0 && link.GetElemValue(2, "Model") === 0, "reversed groups: none");
+refused(function () { link.SetElemValue(9, "Model", 1); }, "SetElemValue", "a link beyond the count");
+refused(function () { link.GetElemValue(1, 12); }, "GetElemValue", "a name the kernel does not know");
+check(link.CreateFromElemByGroup(4, 2) === 0 && dyna.GetValue("Total_Link_Num") === 1, "reversed groups: none");
 check(link.CreateFromElemByLine([0, 0, 0], [2, 0, 0], 1e-6) === 0, "links along a line");
-check(link.GetElemValue(3, "Group") === 1 && link.GetElemValue(4, "Model") === 0, "one per element on the line");
+check(link.GetElemValue(3, "Group") === 1 && dyna.GetValue("Total_Link_Num") === 3, "one per element on the line");
 check(link.CreateFromElemByCoord(-0.1, 0.1, -1, 2, -1, 2) === 0 && link.GetElemValue(4, "Group") === 1,
       "links on the face x = 0");
 check(dyna.GetValue("Total_Link_Num") === 3 + 6, "a face's four sides and its diagonal twice: " +

@@ -24,10 +24,11 @@ var top = 84;  // the last disc, y = 9.875
 near(-sabulo.GetParticleValue(top, "Displace", 2), settlement, 0.02 * settlement, "top settlement");
 near(sabulo.GetParticleValue(1, "Displace", 2), 0, 1e-12, "fixed support");
 
-// One step from the script does not advance the clock.
-var t = dyna.GetValue("Time_Now");
+// One step from the script counts as a cycle: the clock moves by the time step.
+var t = dyna.GetValue("Time_Now"), cycle = dyna.GetValue("Iter_Now");
 mpm.Solver();
-check(dyna.GetValue("Time_Now") === t, "mpm.Solver keeps the clock");
+check(dyna.GetValue("Time_Now") === t + dyna.GetValue("Time_Step"), "mpm.Solver moves the clock by one step");
+check(dyna.GetValue("Iter_Now") === cycle + 1, "mpm.Solver counts its cycle");
 
 // Model names, codes and moduli.
 mpm.SetModelByGroup("custom", 1, 1);

@@ -39,7 +39,7 @@ var mistakes = [
     ["node id out of range", function () { return kelmor.GetNodeValue(99, "Mass"); }, "throws"],
     ["element id out of range", function () { return kelmor.GetElemValue(99, "Model"); }, "throws"],
     ["bar id out of range", function () { return bar.GetBarInfo(9, "TotalSeg"); }, "throws"],
-    ["bad bar type", function () { return bar.CreateByCoord("Cable", [0, 0, 0], [0, 0, 1], 2); }, "-1"],
+    ["bad bar type", function () { return bar.CreateByCoord("Cable", [0, 0, 0], [0, 0, 1], 2); }, "throws"],
     ["bad block monitor quantity", function () { return dyna.Monitor("block", "xdiss", 0, 0, 0); }, "throws"],
     ["bad global monitor quantity", function () { return dyna.Monitor("gvalue", "gv_solid_unbalance"); }, "throws"],
     ["unknown information to print", function () { return dyna.Print("Monitors"); }, "throws"],

@@ -55,7 +55,13 @@ for (var i = 0; i < scalars.length; ++i) {
 sys("rm -rf non_numbers && mkdir -p non_numbers");
 sys("sed '2s/.*/1 nan 0 0/' '" + GetSrcDir() + "/data/bars_ansys.dat' > non_numbers/bars.dat");
 dyna.Clear();
-check(bar.Import("ansys", "blot", "non_numbers/bars.dat") === -1, "bars with a nan coordinate refused");
+try {
+    bar.Import("ansys", "blot", "non_numbers/bars.dat");
+    check(false, "bars with a nan coordinate raise");
+} catch (e) {
+    check(/^Failed to run "bar\.Import\(<>\)"\.\r\nBar import refused: .* holds a coordinate that is no finite number/.test(e.message),
+          "bars with a nan coordinate refused: " + e.message);
+}
 check(dyna.GetValue("Total_Bar_Num") === 0, "no bar from a nan coordinate");
 
 dyna.Clear();

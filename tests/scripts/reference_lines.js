@@ -232,7 +232,12 @@ for (var g = 0; g <= 3; ++g) {
 
 // ---- bar.Import: -1 on a file it cannot read ----
 dyna.Set("If_Cal_Bar 1");
-check(bar.Import("ansys", "blot", here + "/missing_bars.txt") === -1, "an unreadable file gives -1");
+try {
+    bar.Import("ansys", "blot", here + "/missing_bars.txt");
+    check(false, "an unreadable file raises");
+} catch (e) {
+    check(String(e.message).indexOf("Failed to run \"bar.Import(<>)\".") === 0, "an unreadable file raises: " + e.message);
+}
 check(dyna.GetValue("Total_Bar_Num") === 0, "no bar made");
 
 // ---- A bar node's grout acts over its tributary length ----

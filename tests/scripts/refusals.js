@@ -158,7 +158,13 @@ function barState() {
     var v = props.slice();
     v[c[0]] = c[1];
     var before = barState();
-    check(bar.SetPropByID(v, 1, 1, 1, 4) === -1, "bar value " + (c[0] + 1) + " = " + c[1] + " refused with -1");
+    var raised = false;
+    try {
+        bar.SetPropByID(v, 1, 1, 1, 4);
+    } catch (e) {
+        raised = String(e.message).indexOf("Failed to run \"bar.SetPropByID(<>)\".") === 0;
+    }
+    check(raised, "bar value " + (c[0] + 1) + " = " + c[1] + " refused with a script error");
     check(barState() === before, "bar value " + (c[0] + 1) + ": nothing changed");
 });
 

@@ -82,9 +82,9 @@ TEST_F(Links, ForceFollowsTheRelativeDisplacementAndBreaksInTension) {
     n1->DeltDisp()[1] = 1e-3;
     Link_Model.CalStep();
     EXPECT_EQ(L(0).LinkForce[1], 0.0);
-    // The zero-length text when both points find one node.
+    // The zero-length text when both points find one node, and the call fails.
     const double c[3] = {0.01, 0, 0};
-    ASSERT_EQ(CreatOneLink(a, c, 1), 0);
+    ASSERT_EQ(CreatOneLink(a, c, 1), -1);
     EXPECT_EQ(Link_Model.Links.size(), 1u);
     EXPECT_NE(host.Output().find("Zero element length, failed to create link element."), std::string::npos);
 }
@@ -382,6 +382,26 @@ TEST_F(Links, CreationLinesUseAValueThatFailsItsCheckAsRead) {
             EXPECT_EQ(Node_Vector[l.Node2]->Coord()[2], 0.0);
         }
     }
+    std::filesystem::remove(path);
+}
+
+// A creation line with two of its three keywords ends there: the group not given stays 0, and
+// no keyword is complained about.
+TEST_F(Links, ASingleCreateLineWithTwoKeywordsMakesItsLinkQuietly) {
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "link_two.cmd").string();
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs("SingleCreate coord1 0 0 0 coord2 1 0 0\nModelSet 1 group 0 0\n", f);
+        std::fclose(f);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    Link_Command(Link_Model, f);
+    ASSERT_EQ(Link_Model.Links.size(), 1u) << Messages();
+    EXPECT_EQ(L(0).Group, 0);
+    EXPECT_EQ(Messages(), "");
+    Link_Command(Link_Model, f);  // the next line, whole
+    std::fclose(f);
+    EXPECT_EQ(L(0).Model, 1);
     std::filesystem::remove(path);
 }
 
