@@ -5,7 +5,9 @@
 // theta > phi. Here a unit cube rests on a fixed unit cube; the blocks are deformable, joined by
 // an interface of contact springs with the Mohr-Coulomb joint law, and the joint plane stays
 // horizontal while gravity is turned by theta in the x-z plane (the same thing, seen from the
-// joint).
+// joint). The slide here is short beside the block and the block does not turn; a block that
+// turns or slides far needs dyna.Set("Large_Displace 1") (0 by default: the elements keep the
+// geometry they were built with), or it turns too little and picks up a false rotation.
 var g = 9.8;            // gravity, m/s2
 var theta = 30.0;       // tilt of gravity against the joint normal, degrees
 var dt = 1e-4;          // time step, s (real masses: the motion is the block's dynamics)

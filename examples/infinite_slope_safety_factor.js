@@ -15,8 +15,8 @@
 //
 // Solid_Cal_Mode 2 computes each hexahedron at one stress point: its five sub-cells (mode 1, the
 // default) lock in dilatant plastic shear and would hold the slope beyond its limit. They lock
-// without dilation too: a c-phi slope's factor of safety comes out 15 to 25 % above Bishop's in
-// mode 1, within 1 % in mode 2; and in elastic bending a cantilever of 20 x 2 elements deflects
+// without dilation too: a c-phi slope's factor of safety comes out 15 to 35 % above Bishop's in
+// mode 1 (+32 % on a 2:1 slope of 1 m elements), within 1 % in mode 2; and in elastic bending a cantilever of 20 x 2 elements deflects
 // 46 % too little in mode 1, 34 % too much in mode 2 (see the README).
 var phi = 30.0;          // friction angle = dilation angle, degrees
 var beta = 20.0;         // slope angle, degrees

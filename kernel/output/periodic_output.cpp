@@ -118,7 +118,7 @@ void WriteNodeResultTables(const char* displacementPath, const char* stressPath)
             d[1] = n->PoreData->FYVel;
             d[2] = n->PoreData->FZVel;
         }
-        if (n->NeighborElems.empty()) continue;
+        if (n->NeighborElemCount() <= 0) continue;  // no element with a model: 14 zeros
         double* s = &stress[size_t(k) * 14];
         for (int i = 0; i < 6; ++i) s[i] = Node_Averages(n).Stress[i];
         for (int i = 0; i < 6; ++i) s[6 + i] = Node_Averages(n).Strain[i];

@@ -87,11 +87,37 @@ void Reactivate(BlockElement* e, int32_t code) {
     Excavations.erase(found);
 }
 
-// Visits every live element of the list in order; sel decides, Set_Element_Model applies.
+// The model change of Set_Element_Model without the averages; true when the element's share in
+// its nodes changed (a model given to or taken from it).
+bool Apply_Element_Model(BlockElement* e, int32_t code) {
+    const bool share = (code == 0) != (e->Model == 0);
+    if (code == 0 && e->Model != 0)
+        Excavate(e, code);
+    else if (code != 0 && e->Model == 0)
+        Reactivate(e, code);
+    else
+        e->Model = code;
+    return share;
+}
+
+// Gives the elements the model as Set_Element_Model does, with the averages settled once before
+// and formed again once after.
+template <class Elements>
+void Apply_Models(int32_t code, const Elements& elements) {
+    Settle_Nodal_Averages();
+    bool share = false;
+    for (BlockElement* e : elements)
+        if (e->IfUsed == 1) share = Apply_Element_Model(e, code) || share;
+    if (share) Mark_Nodal_Averages_Pending();
+}
+
+// Visits every live element of the list in order; sel decides.
 template <class Select>
 void Assign_Model(int32_t code, Select sel) {
+    std::vector<BlockElement*> chosen;
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1 && sel(e)) Set_Element_Model(e, code);
+        if (e->IfUsed == 1 && sel(e)) chosen.push_back(e);
+    Apply_Models(code, chosen);
 }
 
 // The plane test of model_6: at least one node with d >= 0 and one with d <= 0, d the normal
@@ -116,12 +142,9 @@ bool Plane_Cuts_Element(const BlockElement* e, const double* normal, const doubl
 void Set_Element_Model(BlockElement* e, int32_t code) {
     if (e->IfUsed != 1) return;
     Settle_Nodal_Averages();  // the element's share in its nodes changes
-    if (code == 0 && e->Model != 0)
-        Excavate(e, code);
-    else if (code != 0 && e->Model == 0)
-        Reactivate(e, code);
-    else
-        e->Model = code;
+    // A value read before the next cycle follows the model as it is now: the nodes' averages are
+    // formed again, with the element's share added or taken away.
+    if (Apply_Element_Model(e, code)) Mark_Nodal_Averages_Pending();
 }
 
 bool Point_In_Table_Polygon(const char* tableName, std::vector<BlockElement*>& inside) {
@@ -207,7 +230,7 @@ int model_by_Group_Coord(int32_t code, int32_t groupLow, int32_t groupUp, const 
 int model_Table(const char* tableName, int32_t code) {
     std::vector<BlockElement*> inside;
     if (!Point_In_Table_Polygon(tableName, inside)) return -1;
-    for (BlockElement* e : inside) Set_Element_Model(e, code);
+    Apply_Models(code, inside);
     return 0;
 }
 

@@ -367,7 +367,9 @@ TEST_F(PersonEvents, AFailedPlotOrDelVarLeavesTheShownStepAsItWas) {
     const QImage before = ViewPixels();
     const std::string title = Doc()->m_oDisplay.m_strTitle;
     m_bBoxesExpected = true;
-    ASSERT_TRUE(TypeAndWait("dyna.Plot(\"Elem\", \"nosuch\"); print(\"plot refused\");", "plot refused\r\n"));
+    // The kernel's refusal is its message box and the script error of the call.
+    ASSERT_TRUE(TypeAndWait("try { dyna.Plot(\"Elem\", \"nosuch\"); } catch (e) { print(\"plot refused\"); }",
+                            "plot refused\r\n"));
     ASSERT_TRUE(WaitFor([&] { return m_vBoxTexts.size() >= 1; }, 10000));
     ASSERT_TRUE(TypeAndWait("DelVar(99); print(\"delvar refused\");", "delvar refused\r\n"));
     ASSERT_TRUE(WaitFor([&] { return m_vBoxTexts.size() >= 2; }, 10000));

@@ -234,4 +234,35 @@ trff.CrtFace();
 var faces = dyna.GetValue("Total_TranFace_Num");
 check(faces > 0 && faces !== 3, "transfer faces of another number");
 check(dyna.GetValue("Total_Link_Num") === 3, "still three links beside " + faces + " faces");
+// A node whose only element lost its model belongs to no element: between cycles its averages
+// and its stress row follow the model as it is now (14 zeros), while a node shared with a live
+// element keeps that element's stress, -rho g (depth of its centroid) on the lower cube.
+dyna.Clear();
+dyna.Set("Patran_Out 1");
+kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1);
+kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+kelmor.FixV("z", 0, "z", -0.001, 0.001);
+kelmor.FixV("xy", 0, "z", -0.001, 2.001);
+dyna.Set("Gravity 0 0 -10");
+kelmor.ApplyGravity();
+dyna.Set("UnBalance_Ratio 1e-6");
+dyna.Solve();
+var topNode = kelmor.GetNodeID(0, 0, 2), midNode = kelmor.GetNodeID(0, 0, 1);
+check(kelmor.GetNodeValue(topNode, "Stress", 3) < 0, "the top node's stress before");
+kelmor.SetModel("none", 2);
+check(kelmor.GetNodeValue(topNode, "Stress", 3) === 0, "a node of no element reads no stress at once");
+near(kelmor.GetNodeValue(midNode, "Stress", 3), kelmor.GetElemValue(1, "Stress", 3), 1e-9,
+     "a node shared with the live cube reads its stress alone");
+sys("rm -f Result/stress_strain_*");
+check(dyna.OutputModelResult() === 0, "the files of the step");
+readRows("patran=Result/stress_strain_" + dyna.GetValue("Iter_Now") + ".nod");
+patran.rows.forEach(function (r) {
+    var z = kelmor.GetNodeValue(r[0], "Coord", 3);
+    if (z > 1.5)
+        check(r.slice(1).every(function (v) { return v === 0; }), "14 zeros for node " + r[0]);
+    else
+        check(r[3] < 0, "the stress of node " + r[0] + " of the live cube: " + r.join());
+});
 print("output monitors ok");

@@ -48,14 +48,18 @@ def patran(path):
         lines = f.read().split("\n")
     title, counts, sub1, sub2 = lines[0], lines[1], lines[2], lines[3]
     columns = int(counts[42:51])
+    # A row is its id in 8 columns and up to five values of 13 columns, then lines of five
+    # values of 13 columns until the row holds its count of values.
     rows, current = [], None
     for line in lines[4:]:
         if not line:
             continue
-        if line[:8].strip():
+        if current is None or len(current) == columns + 1:
             current = [int(line[:8])]
             rows.append(current)
-        body = line[8:]
+            body = line[8:]
+        else:
+            body = line
         current.extend(float(body[i:i + 13]) for i in range(0, len(body), 13))
     return {"title": title, "subtitles": [sub1, sub2], "rows": rows,
             "counts": [int(counts[0:9]), int(counts[9:18]), float(counts[18:33]), int(counts[33:42]), columns]}
