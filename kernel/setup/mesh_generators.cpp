@@ -59,7 +59,7 @@ void Add_Element(StagedMesh& m, int32_t type, int32_t group, std::initializer_li
 // first, so that the kernel's and the host's copies are the only ones); std::bad_alloc, with
 // nothing made, when memory runs out.
 template <class Build>
-int Generate(Build build, const std::vector<int>& reportEntries) {
+int Generate(Build build, const std::vector<int>& reportEntries, bool publish = true) {
     StagedMesh mesh;
     try {
         build(mesh);
@@ -69,11 +69,66 @@ int Generate(Build build, const std::vector<int>& reportEntries) {
     }
     Commit_Staged_Mesh(mesh, reportEntries);
     mesh = StagedMesh();
-    Publish_Committed_Mesh();
+    if (publish) Publish_Committed_Mesh();
     return 0;
 }
 
+// The count lines of the internal generators: every type but the pyramid, the quadrilaterals
+// the only ones made.
+const std::vector<int> Internal_Report = {Msg_Total_Triangles, Msg_Total_Quads, Msg_Total_Tets,
+                                          Msg_Total_Wedges, Msg_Total_Hexes};
+
+// The rectangle of GenBrick2DKernel, nodes column by column: node (i, j) has id i (ny + 1) + j + 1.
+void Rect_Grid_2D(StagedMesh& m, double lx, double ly, int64_t nx, int64_t ny, int32_t group) {
+    const double dx = lx / nx, dy = ly / ny;
+    for (int64_t i = 0; i <= nx; ++i)
+        for (int64_t j = 0; j <= ny; ++j) Add_Node(m, i * dx, j * dy, 0.0);
+    auto id = [&](int64_t i, int64_t j) { return i * (ny + 1) + j + 1; };
+    for (int64_t i = 0; i < nx; ++i)
+        for (int64_t j = 0; j < ny; ++j)
+            Add_Element(m, ElemType_Quad, group, {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
+}
+
 }  // namespace
+
+// Without the exported generators' checks; the test for existing elements stays, since a mesh
+// committed over another leaves the node and element lists broken.
+int Gen_Rect_Grid_2D(double lx, double ly, int32_t nx, int32_t ny) {
+    if (Refuse_When_Elements_Exist()) return -1;
+    return Generate([&](StagedMesh& m) { Rect_Grid_2D(m, lx, ly, nx, ny, 1); }, Internal_Report, false);
+}
+
+int Gen_Slope_Grid_2D(double a, double b, double c, double d, double e, int32_t na, int32_t nb, int32_t ny,
+                      int32_t nh) {
+    if (Refuse_When_Elements_Exist()) return -1;
+    return Generate(
+        [&](StagedMesh& m) {
+            const int64_t columns = int64_t(na) + nb;
+            // The base [0, a + b + c] x [0, d]: na columns over a, nb over b + c.
+            for (int64_t i = 0; i <= columns; ++i) {
+                const double x = i <= na ? i * a / na : a + (i - na) * (b + c) / nb;
+                for (int64_t j = 0; j <= ny; ++j) Add_Node(m, x, j * d / ny, 0.0);
+            }
+            // The trapezoid above the right part, levels 1..nh; its slope face runs from (a, d)
+            // to (a + b, d + e).
+            for (int64_t i = 0; i <= nb; ++i)
+                for (int64_t j = 1; j <= nh; ++j)
+                    Add_Node(m, a + i * (b + c) / nb + (b - b * i / nb) * j / nh, d + j * e / nh, 0.0);
+            auto base = [&](int64_t i, int64_t j) { return i * (ny + 1) + j + 1; };
+            auto slope = [&](int64_t i, int64_t j) {
+                return j == 0 ? base(na + i, ny) : (ny + 1) * (columns + 1) + i * nh + j;
+            };
+            for (int64_t i = 0; i < columns; ++i)
+                for (int64_t j = 0; j < ny; ++j)
+                    Add_Element(m, ElemType_Quad, 1,
+                                {base(i, j), base(i + 1, j), base(i + 1, j + 1), base(i, j + 1)});
+            for (int64_t i = 0; i < nb; ++i)
+                for (int64_t j = 0; j < nh; ++j)
+                    Add_Element(m, ElemType_Quad, 1,
+                                {slope(i, j), slope(i + 1, j), slope(i + 1, j + 1), slope(i, j + 1)});
+        },
+        Internal_Report, false);
+}
 
 extern "C" {
 
@@ -95,14 +150,7 @@ int GenBrick2DKernel(double fLengthX, double fLengthY, int32_t iNoX, int32_t iNo
         [&](StagedMesh& m) {
             m.Nodes.reserve(static_cast<std::size_t>((nx + 1) * (ny + 1)));
             m.Elements.reserve(static_cast<std::size_t>(nx * ny));
-            const double dx = fLengthX / iNoX, dy = fLengthY / iNoY;
-            for (int64_t i = 0; i <= nx; ++i)
-                for (int64_t j = 0; j <= ny; ++j) Add_Node(m, i * dx, j * dy, 0.0);
-            auto id = [&](int64_t i, int64_t j) { return i * (ny + 1) + j + 1; };
-            for (int64_t i = 0; i < nx; ++i)
-                for (int64_t j = 0; j < ny; ++j)
-                    Add_Element(m, ElemType_Quad, iGroup,
-                                {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
+            Rect_Grid_2D(m, fLengthX, fLengthY, nx, ny, iGroup);
         },
         {Msg_Total_Quads});
 }

@@ -45,6 +45,54 @@ TEST_F(MeshGenerators, Brick2DNumbering) {
         << host.Output();
 }
 
+// The internal rectangle numbers as GenBrick2DKernel, in group 1, and reports every type's count.
+TEST_F(MeshGenerators, InternalRectangleNumbersAsTheBrick) {
+    ASSERT_EQ(Gen_Rect_Grid_2D(2, 1, 2, 1), 0);
+    ASSERT_EQ(Total_Node_Num, 6);
+    const BlockElement* e1 = Elem_List.first;
+    EXPECT_EQ(std::vector<int>(e1->NodeIds, e1->NodeIds + 4), (std::vector<int>{1, 3, 4, 2}));
+    EXPECT_EQ(e1->Group, 1);
+    EXPECT_NE(host.Output().find("Total Nodes: 6,Total Elements: 2\r\nTotal triangular elements: 0\r\n"
+                                 "Total quadrilateral elements: 2\r\n"),
+              std::string::npos)
+        << host.Output();
+}
+
+// The slope a = 2, b = 1, c = 1, d = 1, e = 2: the base of 4 x 1 and the trapezoid with bottom
+// 2 and top 1 over height 2, whose face runs from (2, 1) to (3, 3). Area 4 + 3 = 7; level 0 of
+// the trapezoid is the base's top row.
+TEST_F(MeshGenerators, InternalSlopeCoversItsOutline) {
+    const int na = 2, nb = 2, ny = 1, nh = 2;
+    ASSERT_EQ(Gen_Slope_Grid_2D(2, 1, 1, 1, 2, na, nb, ny, nh), 0);
+    EXPECT_EQ(Total_Block_Num, (na + nb) * ny + nb * nh);
+    EXPECT_EQ(Total_Node_Num, (ny + 1) * (na + nb + 1) + nh * (nb + 1));
+    double area = 0.0;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        double a = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const double* p = e->Nodes[k]->Coord0;
+            const double* q = e->Nodes[(k + 1) % 4]->Coord0;
+            a += p[0] * q[1] - q[0] * p[1];
+        }
+        EXPECT_GT(a, 0.0) << "element " << e->Id << " turns anticlockwise";
+        area += a / 2.0;
+    }
+    EXPECT_NEAR(area, 7.0, 1e-12);
+    // The foot and the crest of the slope face, and the top of the right edge.
+    auto at = [](double x, double y) {
+        for (const BlockNode* n = Node_List.first; n; n = n->Next)
+            if (std::fabs(n->Coord0[0] - x) < 1e-12 && std::fabs(n->Coord0[1] - y) < 1e-12) return true;
+        return false;
+    };
+    EXPECT_TRUE(at(2, 1));
+    EXPECT_TRUE(at(3, 3));
+    EXPECT_TRUE(at(4, 3));
+    EXPECT_TRUE(at(2.5, 2));
+    // A second mesh over the first is refused, as by the exported generators.
+    EXPECT_EQ(Gen_Rect_Grid_2D(1, 1, 1, 1), -1);
+    EXPECT_EQ(Total_Block_Num, (na + nb) * ny + nb * nh);
+}
+
 struct GeneratorCase {
     const char* name;
     std::function<int()> generate;
