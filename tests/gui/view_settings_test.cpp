@@ -130,15 +130,18 @@ protected:
         ASSERT_NE(item, nullptr) << text.toStdString();
         if (item->isExpanded()) return;
         const QRect row = Tree()->visualItemRect(item);
-        ClickAt(Tree()->viewport()->mapToGlobal(QPoint(row.left() - Tree()->indentation() / 2, row.center().y())));
-        ASSERT_TRUE(WaitFor([&] { return Item(text) && Item(text)->isExpanded(); }, 10000)) << text.toStdString();
+        ClickAt(Tree()->viewport()->mapToGlobal(
+            QPoint(row.left() - Tree()->indentation() / 2, row.center().y())));
+        ASSERT_TRUE(WaitFor([&] { return Item(text) && Item(text)->isExpanded(); }, 10000))
+            << text.toStdString();
     }
     void BuildBlock(const QString& more = "") {
-        ASSERT_TRUE(RunAndWait("kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1); kelmor.SetModel(\"linear\"); "
-                               "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixV(\"xyz\", 0, \"x\", -0.001, "
-                               "0.001); dyna.Set(\"Output_Interval 100\"); " +
-                                   more + " print(\"built\");",
-                               "built\r\n"));
+        ASSERT_TRUE(
+            RunAndWait("kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1); kelmor.SetModel(\"linear\"); "
+                       "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixV(\"xyz\", 0, \"x\", -0.001, "
+                       "0.001); dyna.Set(\"Output_Interval 100\"); " +
+                           more + " print(\"built\");",
+                       "built\r\n"));
     }
     // Opens Model Visibility Settings by a double click on "Model" and runs the action in it.
     void ModelSettings(std::function<void(gui::CDlgModelColor*)> action) {
@@ -191,24 +194,25 @@ TEST_F(ViewSettings, TheModelItemOpensVisibilitySettingsWhoseUnifiedColourShowsA
         EXPECT_TRUE(unified->isChecked());
         // The picker's popup: the automatic entry, 10 columns of colours, "Other...".
         bool picked = false;
-        WhenShown([](QWidget* w) { return qobject_cast<QMenu*>(w) && w->findChild<QToolButton*>("Palette2"); },
-                  [&](QWidget* menu) {
-                      EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, 10000));
-                      auto* automatic = menu->findChild<QPushButton*>("Automatic");
-                      auto* other = menu->findChild<QPushButton*>("Other");
-                      ASSERT_TRUE(automatic && other);
-                      EXPECT_EQ(automatic->text().toStdString(), "Automatic");
-                      EXPECT_EQ(other->text().toStdString(), "Other...");
-                      QToolButton* first = menu->findChild<QToolButton*>("Palette0");
-                      QToolButton* tenth = menu->findChild<QToolButton*>("Palette9");
-                      QToolButton* eleventh = menu->findChild<QToolButton*>("Palette10");
-                      ASSERT_TRUE(first && tenth && eleventh);
-                      EXPECT_EQ(first->y(), tenth->y());
-                      EXPECT_GT(eleventh->y(), first->y());
-                      EXPECT_EQ(eleventh->x(), first->x());
-                      ClickAt(Centre(menu->findChild<QToolButton*>("Palette2")));
-                      picked = true;
-                  });
+        WhenShown(
+            [](QWidget* w) { return qobject_cast<QMenu*>(w) && w->findChild<QToolButton*>("Palette2"); },
+            [&](QWidget* menu) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, 10000));
+                auto* automatic = menu->findChild<QPushButton*>("Automatic");
+                auto* other = menu->findChild<QPushButton*>("Other");
+                ASSERT_TRUE(automatic && other);
+                EXPECT_EQ(automatic->text().toStdString(), "Automatic");
+                EXPECT_EQ(other->text().toStdString(), "Other...");
+                QToolButton* first = menu->findChild<QToolButton*>("Palette0");
+                QToolButton* tenth = menu->findChild<QToolButton*>("Palette9");
+                QToolButton* eleventh = menu->findChild<QToolButton*>("Palette10");
+                ASSERT_TRUE(first && tenth && eleventh);
+                EXPECT_EQ(first->y(), tenth->y());
+                EXPECT_GT(eleventh->y(), first->y());
+                EXPECT_EQ(eleventh->x(), first->x());
+                ClickAt(Centre(menu->findChild<QToolButton*>("Palette2")));
+                picked = true;
+            });
         ClickAt(Centre(picker));
         ASSERT_TRUE(WaitFor([&] { return picked && !picker->Popup()->isVisible(); }, 10000));
         // Choosing the colour sets the member at once.
@@ -230,12 +234,13 @@ TEST_F(ViewSettings, TheModelItemOpensVisibilitySettingsWhoseUnifiedColourShowsA
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->Colour(), blue) << "the dialog shows the stored colour";
         bool picked = false;
-        WhenShown([](QWidget* w) { return qobject_cast<QMenu*>(w) && w->findChild<QPushButton*>("Automatic"); },
-                  [&](QWidget* menu) {
-                      EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, 10000));
-                      ClickAt(Centre(menu->findChild<QPushButton*>("Automatic")));
-                      picked = true;
-                  });
+        WhenShown(
+            [](QWidget* w) { return qobject_cast<QMenu*>(w) && w->findChild<QPushButton*>("Automatic"); },
+            [&](QWidget* menu) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, 10000));
+                ClickAt(Centre(menu->findChild<QPushButton*>("Automatic")));
+                picked = true;
+            });
         ClickAt(Centre(picker));
         ASSERT_TRUE(WaitFor([&] { return picked && !picker->Popup()->isVisible(); }, 10000));
         EXPECT_EQ(dialog->m_crColor, 0xC0C0C0u);
@@ -285,9 +290,10 @@ TEST_F(ViewSettings, EachTransparencyShowsAndSemitransparentFastAsksForABlackBac
     transparency(1);
     EXPECT_EQ(Doc()->m_iTransparency, 1);
     ASSERT_FALSE(m_vBoxTexts.empty());
-    EXPECT_EQ(m_vBoxTexts.back(),
-              "Choosing semitransparency will reset the background color to black.\nYou may change opacity of "
-              "each material in the material list.");
+    EXPECT_EQ(
+        m_vBoxTexts.back(),
+        "Choosing semitransparency will reset the background color to black.\nYou may change opacity of "
+        "each material in the material list.");
     QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
     EXPECT_EQ(profile.value("ModelView/BackColor").toUInt(), 0u);
     const QImage fast = ViewPixels();
