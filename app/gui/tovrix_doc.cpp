@@ -175,10 +175,10 @@ void CTovrixDoc::OnViewModelColor() {
         }
     }
     const bool fractures = dialog.m_iShowFractures != 0;
+    const bool fracturesChanged = fractures != m_bShowFractures;
+    m_bShowFractures = fractures;
     ApplyDisplaySettings();
-    if (fractures != m_bShowFractures) {
-        m_bShowFractures = fractures;
-        ApplyDisplaySettings();
+    if (fracturesChanged) {
         if (m_dem.m_pMsrFile) {
             SetDynResult(static_cast<std::uint64_t>(m_oDisp.m_nShownStep), m_oDisp.m_iShownVar,
                          m_oDisp.m_bHideExcavated, true, 1);

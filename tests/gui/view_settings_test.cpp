@@ -467,3 +467,63 @@ TEST_F(ViewSettings, TheSectionPlaneGlyphIsAGreySquareWithItsApexAndRedAndGreenA
     EXPECT_GT(white, 40) << "the lines to the apex";
     EXPECT_GT(grey, 400) << "the translucent square";
 }
+
+TEST_F(ViewSettings, AStepMadeBeforeAPlotShowsNothingForThePlottedItemAndSaysSo) {
+    Start();
+    BuildBlock("dyna.Solve(100);");
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 1; })) << Doc()->StepCount();
+    ASSERT_TRUE(
+        RunAndWait("dyna.Plot(\"Elem\", \"Group\"); dyna.Solve(100); print(\"plotted\");", "plotted\r\n"));
+    // The plot commits a step of its own before the solve's.
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() >= 2; }, 10000)) << Doc()->StepCount();
+    const std::int64_t steps = Doc()->StepCount();
+    Settle();
+    // The plotted item, the last of the newest step, chosen by its radio mark.
+    Expand("Result");
+    QTreeWidgetItem* root = Item("Result");
+    QTreeWidgetItem* plotted = root->child(root->childCount() - 1);
+    ASSERT_NE(plotted, nullptr);
+    const QString variable = plotted->text(0);
+    Expand(variable);
+    QTreeWidgetItem* component = Item(variable)->child(0);
+    ASSERT_NE(component, nullptr);
+    const std::string name = component->text(0).toStdString();
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ClickAt(StateImage(component));
+    ASSERT_TRUE(
+        WaitFor([&] { return Doc()->m_oDisplay.m_strTitle.rfind(name + ", Step: 200,", 0) == 0; }, 10000))
+        << Doc()->m_oDisplay.m_strTitle;
+    const int item = Doc()->DispState().m_iShownVar;
+    const QImage shown = ViewPixels();
+    // The first step, of cycle 100, from the step box: it has no such item.
+    Frame()->UpdateCommandStates();
+    QComboBox* box = Frame()->StepBox();
+    ClickAt(box->mapToGlobal(QPoint(box->width() - 8, box->height() / 2)));
+    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }, 10000));
+    Settle();
+    Xdo({"key", "Home", "Down", "Return"});
+    ASSERT_TRUE(
+        WaitFor([&] { return Doc()->m_oDisplay.m_strTitle.find("Step: 100,") != std::string::npos; }, 10000))
+        << Doc()->m_oDisplay.m_strTitle;
+    EXPECT_EQ(Doc()->m_oDisplay.m_strTitle.rfind(name + " not in this step, Step: 100,", 0), 0u)
+        << Doc()->m_oDisplay.m_strTitle;
+    EXPECT_EQ(Doc()->DispState().m_iShownVar, item);
+    // Nothing of the model is drawn at the view's middle.
+    const QImage empty = ViewPixels();
+    EXPECT_NE(shown.pixel(shown.width() / 2, shown.height() / 2),
+              empty.pixel(empty.width() / 2, empty.height() / 2));
+    EXPECT_EQ(empty.pixel(empty.width() / 2, empty.height() / 2),
+              empty.pixel(empty.width() / 2, empty.height() - 3));
+    Screenshot("step_without_item");
+    // Back on the newest step the item shows again.
+    ClickAt(box->mapToGlobal(QPoint(box->width() - 8, box->height() / 2)));
+    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }, 10000));
+    Settle();
+    QStringList keys{"Home"};
+    for (std::int64_t k = 0; k < steps; ++k) keys << "Down";
+    keys << "Return";
+    Xdo(QStringList{"key"} + keys);
+    EXPECT_TRUE(
+        WaitFor([&] { return Doc()->m_oDisplay.m_strTitle.rfind(name + ", Step: 200,", 0) == 0; }, 10000))
+        << Doc()->m_oDisplay.m_strTitle;
+}
