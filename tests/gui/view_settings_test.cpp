@@ -298,6 +298,11 @@ TEST_F(ViewSettings, EachTransparencyShowsAndSemitransparentFastAsksForABlackBac
     EXPECT_EQ(profile.value("ModelView/BackColor").toUInt(), 0u);
     const QImage fast = ViewPixels();
     EXPECT_EQ(fast.pixel(fast.width() / 2, fast.height() - 3), qRgb(0, 0, 0));
+    // The faces are added onto the black at their alpha 0x33: a dim red.
+    const QRgb dim = fast.pixel(fast.width() / 2, fast.height() / 2);
+    const QRgb full = opaque.pixel(opaque.width() / 2, opaque.height() / 2);
+    EXPECT_GT(qRed(dim), qGreen(dim) + 20) << std::hex << dim;
+    EXPECT_LT(qRed(dim), qRed(full)) << std::hex << dim << " " << full;
     // Opaque again: the block as it was, on the black background.
     m_bBoxesExpected = false;
     transparency(0);
