@@ -189,6 +189,14 @@ std::uint32_t CKorvanDoc::GroupDisplayColor(int group) const {
     return PaletteColor(g);
 }
 
+void CKorvanDoc::RebuildGroupItems() {
+    CDispCtrl* tree = m_oCommon.m_pDispCtrl;
+    if (!tree) return;
+    std::vector<CTreeVisEntry> groups, tags;
+    CollectGroupTree(groups, tags);
+    tree->CreateGrpTree(groups, tags);
+}
+
 void CKorvanDoc::ApplyDisplaySettings() {
     CDisplayRecords& d = m_oDisplay;
     d.m_iModelColorMode = m_iColorMode;

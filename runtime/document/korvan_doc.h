@@ -150,9 +150,9 @@ public:
     // The model-view settings of the document (colour mode, unified colour, transparency,
     // fractures, frame colours and the render mode's colour map) given to the display records.
     void ApplyDisplaySettings();
-    // The group and tag items of the tree again, after the material information changed. Empty
-    // here; the shells' documents rebuild their trees.
-    virtual void RebuildGroupItems() {}
+    // The group and tag items of the tree of m_oCommon again, after the material information
+    // changed (the GUI's document also refreshes its tree widget).
+    virtual void RebuildGroupItems();
     void AddInterMaterial(const char* name, int materialA, int materialB,
                           const DemV::CBulkMaterial& material);
     // Replaces entry index (its flag stays); an index past the list changes nothing.
