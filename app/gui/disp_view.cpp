@@ -216,7 +216,13 @@ void CDispView::OnTreeItemState(HTREEITEM item) {
     } else if (d >= 211 && d <= 213) {
         s.m_iRenderMode = static_cast<int>(d - 211);
         m_oCtrl.UpdateCheck(m_pDoc);
-        RedrawDocument();
+        // The render mode is the colour map; the particles of a shown result take its colours
+        // when they are built.
+        m_pDoc->ApplyDisplaySettings();
+        if (s.m_iShowMode == 1)
+            m_pDoc->ShowResultChange();
+        else
+            RedrawDocument();
     } else if (d == 300) {
         m_oCtrl.SetShowModel(m_pDoc);
     } else if (d >= 301 && d <= 999) {
@@ -251,7 +257,9 @@ void CDispView::OnDblClkTree(HTREEITEM item) {
     HTREEITEM parent = item->m_pParent;
     HTREEITEM result = m_oCtrl.GetResultRoot();
     UniRst::CUniResultSvr* server = m_pDoc->m_pResultSvr;
-    if (parent && parent != result && parent->m_pParent == result && server) {
+    if (item == m_oCtrl.GetModelItem()) {
+        m_pDoc->OnViewModelColor();
+    } else if (parent && parent != result && parent->m_pParent == result && server) {
         // A component under a variable: the legend range of (variable, component).
         OnTreeItemState(item);
         std::size_t v = 0, c = 0;
@@ -287,13 +295,44 @@ void CDispView::OnDblClkTree(HTREEITEM item) {
         RedrawDocument();
     } else if (item->m_nData >= 2000 && item->m_nData <= 199999) {
         const int group = static_cast<int>(item->m_nData - 2000);
-        const QColor chosen = QColorDialog::getColor(m_pDoc->GroupColor(group), this);
+        const QColor chosen = QColorDialog::getColor(m_pDoc->GroupColor(group), this, QString(),
+                                                     QColorDialog::DontUseNativeDialog);
         if (!chosen.isValid()) return;
         m_pDoc->SetGroupColor(group, chosen);
-        Refresh();
+        m_pDoc->RebuildGroupTree();
         CDispDocState& s = m_pDoc->DispState();
         m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, s.m_bHideExcavated,
                              true, 1);
+        RedrawDocument();
+    } else if (parent && parent == result && m_pDoc->DispState().m_iResultSource == 0 &&
+               m_pDoc->m_dem.m_pMsrFile) {
+        // A variable of the result stream: shown, and its legend range asked for.
+        OnTreeItemState(item);
+        std::size_t v = 0;
+        for (std::size_t i = 0; i < result->m_vChildren.size(); ++i)
+            if (result->m_vChildren[i].get() == item) v = i;
+        DemV::ZOzi& model = m_pDoc->m_dem;
+        if (v >= model.m_aMsrVarRanges.size()) return;
+        CDisplayRecords& d = m_pDoc->m_oDisplay;
+        gui::CDlgMaxMinVal dialog(this);
+        {
+            const DemV::CColorRange& range = model.m_aMsrVarRanges[v];
+            dialog.m_dDataMin = range.m_dDataMin;
+            dialog.m_dDataMax = range.m_dDataMax;
+            dialog.m_dMin = range.m_dShowMin;
+            dialog.m_dMax = range.m_dShowMax;
+            dialog.m_iLock = d.m_bFixRange ? 1 : 0;
+        }
+        if (dialog.exec() != QDialog::Accepted || v >= model.m_aMsrVarRanges.size()) return;
+        DemV::CColorRange& range = model.m_aMsrVarRanges[v];
+        range.m_dShowMin = dialog.m_dMin;
+        range.m_dShowMax = dialog.m_dMax;
+        range.m_dScale = dialog.m_dMax == dialog.m_dMin ? 1.0 : 1.0 / (dialog.m_dMax - dialog.m_dMin);
+        d.m_bFixRange = dialog.m_iLock != 0;
+        d.m_bUserRange = true;
+        CDispDocState& s = m_pDoc->DispState();
+        m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, s.m_bHideExcavated,
+                             false, 1);
         RedrawDocument();
     }
 }

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/gui/colour_button.h"
 #include "app/gui/gui_strings.h"
 
 namespace gui {
@@ -174,14 +176,17 @@ CDlgMaxMinVal::CDlgMaxMinVal(QWidget* parent) : CInputDialog("Color Bar Setting"
 }
 
 CDlgModelColor::CDlgModelColor(QWidget* parent) : CInputDialog("Model Visibility Settings", parent) {
-    auto* byMaterial = new QCheckBox("By Material", this);
-    byMaterial->setObjectName("1002");
-    m_pForm->addRow(byMaterial);
-    byMaterial->hide();  // the mode is chosen in the picker row below
-    m_pPicker = new QComboBox(this);
+    m_pByMaterial = new QRadioButton("By Material", this);
+    m_pByMaterial->setObjectName("1002");
+    m_pForm->addRow(m_pByMaterial);
+    m_pUnified = new QRadioButton("Use a Unified Color:", this);
+    m_pUnified->setObjectName("1003");
+    // The picker: an automatic entry (string 126, the default grey), 10 columns of colours and
+    // an entry for any other colour (string 127).
+    m_pPicker = new CColourButton(0xC0C0C0, this);
     m_pPicker->setObjectName("1009");
-    m_pPicker->addItems({"By Material", "Automatic", "Other"});
-    m_pForm->addRow("Use a Unified Color:", m_pPicker);
+    m_pForm->addRow(m_pUnified, m_pPicker);
+    m_pPicker->m_fnPicked = [this](std::uint32_t colour) { m_crColor = colour; };
     m_pTransparency = new QComboBox(this);
     m_pTransparency->setObjectName("1030");
     m_pTransparency->addItems({"Opaque", "Semitransparent (Fast)", "Semitransparent", "Transparent"});
@@ -194,12 +199,10 @@ CDlgModelColor::CDlgModelColor(QWidget* parent) : CInputDialog("Model Visibility
                 "Choosing semitransparency will reset the background color to black.\nYou may "
                 "change opacity of each material in the material list.");
     });
-    connect(m_pPicker, &QComboBox::activated, this, [this](int index) {
-        m_iColorMode = index == 0 ? 0 : 1;
-        if (index == 1) m_crColor = 0xC0C0C0;
-    });
     m_fnValidate = [this] {
+        m_iColorMode = m_pUnified->isChecked() ? 1 : 0;
         m_iTransparency = m_pTransparency->currentIndex();
+        m_crColor = m_pPicker->Colour();
         return true;
     };
     FinishLayout();
@@ -207,7 +210,11 @@ CDlgModelColor::CDlgModelColor(QWidget* parent) : CInputDialog("Model Visibility
 
 void CDlgModelColor::Prepare() {
     m_pTransparency->setCurrentIndex(m_iTransparency);
-    m_pPicker->setCurrentIndex(m_iColorMode == 0 ? 0 : 1);
+    (m_iColorMode == 1 ? m_pUnified : m_pByMaterial)->setChecked(true);
+    if (m_crColor == m_pPicker->AutomaticColour())
+        m_pPicker->SetAutomatic();
+    else
+        m_pPicker->SetColour(m_crColor);
 }
 
 CDlgJpegQuality::CDlgJpegQuality(QWidget* parent) : CInputDialog("Jpeg Quality", parent) {

@@ -16,8 +16,11 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace gui {
+
+class CColourButton;
 
 // Common part: a form of number fields bound to members, OK and Cancel.
 class CInputDialog : public QDialog {
@@ -77,7 +80,9 @@ public:
     int m_iColorMode = 0;  // 0 by material, 1 one colour
     int m_iTransparency = 0;
     QComboBox* m_pTransparency = nullptr;
-    QComboBox* m_pPicker = nullptr;  // "Automatic", the colour, "Other"
+    QRadioButton* m_pByMaterial = nullptr;
+    QRadioButton* m_pUnified = nullptr;
+    CColourButton* m_pPicker = nullptr;
 };
 
 class CDlgJpegQuality : public CInputDialog {

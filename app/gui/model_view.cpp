@@ -304,13 +304,8 @@ void CModelView::mouseReleaseEvent(QMouseEvent* event) {
 void CModelView::wheelEvent(QWheelEvent* event) {
     const Qt::KeyboardModifiers keys = event->modifiers();
     const int delta = event->angleDelta().y();
-    // The renderer counts device pixels.
-    const double ratio = devicePixelRatioF();
-    const int x = static_cast<int>(event->position().x() * ratio);
-    const int y = static_cast<int>(event->position().y() * ratio);
-    InContext([&] {
-        m_oRenderer.Zoom(delta, (keys & Qt::ShiftModifier) != 0, (keys & Qt::ControlModifier) != 0, x, y);
-    });
+    InContext(
+        [&] { m_oRenderer.Zoom(delta, (keys & Qt::ShiftModifier) != 0, (keys & Qt::ControlModifier) != 0); });
     update();
     event->accept();
 }

@@ -403,22 +403,22 @@ void CModelView::keyPressEvent(QKeyEvent* event) {
 
 void CModelView::DrawSectionPlane() {
     if (m_iPickMode != 6 || !m_pDisplay) return;
-    // A translucent square through the centre, turned by the plane's orientation, as large as
-    // the model box's diagonal.
-    const CDisplayRecords& d = m_pDisplay->Doc().m_oDisplay;
-    double size = 0;
-    for (int k = 0; k < 3; ++k)
-        size += (d.m_vModelMax[k] - d.m_vModelMin[k]) * (d.m_vModelMax[k] - d.m_vModelMin[k]);
-    size = size > 0 ? std::sqrt(size) / 2 : 1;
+    // A translucent grey square through the centre, turned by the plane's orientation, 1.8 times
+    // the scene box's larger half extent in x and y; white lines from its corners to the apex on
+    // its normal show which way it faces, a red and a green edge its own x and y directions.
+    const double* half = m_oRenderer.BoxHalf();
+    double s = 1.8 * std::max(half[0], half[2]);
+    if (!(s > 0)) s = 1;
     const D3dmath::unitquaternion q(
         D3dmath::quaternion(m_qSection[0], m_qSection[1], m_qSection[2], m_qSection[3]));
     const D3dmath::matrix4 m = q.ToMatrix();
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT);
+    // Unlit: the glyph shows its colours as they are given.
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_1D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     m_oRenderer.Ball().ApplyRotation();
@@ -428,19 +428,42 @@ void CModelView::DrawSectionPlane() {
     glTranslated(-centre[0], -centre[1], -centre[2]);
     glTranslated(m_vSectionCentre[0], m_vSectionCentre[1], m_vSectionCentre[2]);
     glMultMatrixd(m.m);
-    glColor4ub(255, 255, 0, 80);
-    glBegin(GL_QUADS);
-    glVertex3d(-size, -size, 0);
-    glVertex3d(size, -size, 0);
-    glVertex3d(size, size, 0);
-    glVertex3d(-size, size, 0);
+    const double corners[4][3] = {{s, s, 0}, {-s, s, 0}, {-s, -s, 0}, {s, -s, 0}};
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.1f, 1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColor4ub(192, 192, 192, 128);
+    glBegin(GL_POLYGON);
+    glNormal3d(0, 0, 1);
+    for (const auto& p : corners) glVertex3dv(p);
+    glEnd();
+    glPolygonOffset(0, 8);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColor4ub(255, 255, 255, 255);
+    glBegin(GL_LINES);
+    for (const auto& p : corners) {
+        glVertex3dv(p);
+        glVertex3d(0, 0, s);
+    }
+    glEnd();
+    // Each edge in one colour: a line takes the colour of its last vertex.
+    glShadeModel(GL_FLAT);
+    glBegin(GL_LINE_STRIP);
+    glColor4ub(255, 0, 0, 255);
+    glVertex3d(s, -s, 0);
+    glVertex3d(-s, -s, 0);
+    glColor4ub(0, 255, 0, 255);
+    glVertex3d(-s, s, 0);
     glEnd();
     glPopMatrix();
     glPopAttrib();
 }
 
 void CModelView::DrawSelection() {
-    if (!m_pDisplay) return;
+    // While the section plane is edited its glyph is drawn instead of the markers; without a
+    // pick the markers follow the document's switch.
+    if (!m_pDisplay || m_iPickMode == 6) return;
+    if (m_iPickMode == 0 && !m_pDisplay->Doc().m_oDisplay.m_bShowSelection) return;
     const CSelectionPrimitives& prims = *m_pDisplay->Doc().m_pSelPrim;
     if (prims.m_iVertCount <= 0 || prims.m_pVerts.size() < static_cast<std::size_t>(prims.m_iVertCount) * 3)
         return;

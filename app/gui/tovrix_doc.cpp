@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <cstdio>
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
+#include "app/gui/input_dialogs.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
@@ -13,12 +15,6 @@
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
 #include "runtime/document/var_set.h"
-
-namespace {
-
-constexpr std::uint32_t kNoUserColor = 0xFFFFFFFF;
-
-}  // namespace
 
 CTovrixDoc::CTovrixDoc(CMainFrame* mainFrame)
     : m_pMainFrame(mainFrame), m_pDisplay(std::make_unique<CDocDisplay>(*this)) {
@@ -129,7 +125,6 @@ void CTovrixDoc::RebuildGroupTree() {
     if (!m_pModelFrame) return;
     std::vector<CTreeVisEntry> groups, tags;
     CollectGroupTree(groups, tags);
-    m_aUserColors.resize(groups.size(), kNoUserColor);
     CDispView* tree = m_pModelFrame->Tree();
     tree->GetDispCtrl().CreateGrpTree(groups, tags);
     tree->Refresh();
@@ -148,23 +143,54 @@ void CTovrixDoc::ToggleTag(int tag) {
 }
 
 QColor CTovrixDoc::GroupColor(int group) const {
-    if (group >= 0 && static_cast<std::size_t>(group) < m_aUserColors.size() &&
-        m_aUserColors[static_cast<std::size_t>(group)] != kNoUserColor) {
-        const std::uint32_t c = m_aUserColors[static_cast<std::size_t>(group)];
-        return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-                      static_cast<int>(c >> 16 & 0xFF));
-    }
-    const std::uint8_t* c = gui::kGroupColors[(group < 0 ? 0 : group) % gui::kGroupColorCount];
-    return QColor(c[2], c[1], c[0]);
+    const std::uint32_t c = GroupDisplayColor(group);
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+                  static_cast<int>(c >> 16 & 0xFF));
 }
 
 void CTovrixDoc::SetGroupColor(int group, const QColor& colour) {
-    if (group < 0) return;
-    if (static_cast<std::size_t>(group) >= m_aUserColors.size())
-        m_aUserColors.resize(static_cast<std::size_t>(group) + 1, kNoUserColor);
-    m_aUserColors[static_cast<std::size_t>(group)] = static_cast<std::uint32_t>(colour.red()) |
-                                                     static_cast<std::uint32_t>(colour.green()) << 8 |
-                                                     static_cast<std::uint32_t>(colour.blue()) << 16;
+    SetGroupUserColor(group, static_cast<std::uint32_t>(colour.red()) |
+                                 static_cast<std::uint32_t>(colour.green()) << 8 |
+                                 static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
+void CTovrixDoc::OnViewModelColor() {
+    CModelView* view = m_pModelFrame ? m_pModelFrame->ModelView() : nullptr;
+    gui::CDlgModelColor dialog(view);
+    dialog.m_iColorMode = m_iColorMode;
+    dialog.m_crColor = m_crUniform;
+    dialog.m_iTransparency = m_iTransparency == 8 ? 3 : m_iTransparency;
+    dialog.m_iShowFractures = m_bShowFractures ? 1 : 0;
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_iColorMode = dialog.m_iColorMode;
+    m_crUniform = dialog.m_crColor;
+    m_iTransparency = dialog.m_iTransparency == 3 ? 8 : dialog.m_iTransparency;
+    if (m_iTransparency == 1) {
+        // Semitransparent (fast) blends onto the background: a black one.
+        QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        if (profile.value("ModelView/BackColor", 0).toUInt() != 0) {
+            profile.setValue("ModelView/BackColor", 0);
+            profile.sync();
+            if (view) view->SetBackColor();
+        }
+    }
+    const bool fractures = dialog.m_iShowFractures != 0;
+    const bool fracturesChanged = fractures != m_bShowFractures;
+    m_bShowFractures = fractures;
+    ApplyDisplaySettings();
+    if (fracturesChanged) {
+        if (m_dem.m_pMsrFile) {
+            SetDynResult(static_cast<std::uint64_t>(m_oDisp.m_nShownStep), m_oDisp.m_iShownVar,
+                         m_oDisp.m_bHideExcavated, true, 1);
+        } else {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            GenPrim(false);
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    RebuildGroupTree();
+    SetModifiedFlag();
+    if (view) view->update();
 }
 
 std::int64_t CTovrixDoc::StepCount() const {

@@ -52,6 +52,10 @@ public:
     void ToggleTag(int tag);
     QColor GroupColor(int group) const;
     void SetGroupColor(int group, const QColor& colour);
+    void RebuildGroupItems() override { RebuildGroupTree(); }
+    // Model Visibility Settings (double click on the tree's "Model"): colour mode, unified
+    // colour, transparency and fractures, shown at once.
+    void OnViewModelColor();
 
     // The modified flag: set by a model change, a selection change, a finished pick or section;
     // cleared when the document is opened or saved. Closing asks the save question while set.
@@ -101,5 +105,4 @@ private:
     bool m_bPauseHoldsButton = false;
     bool m_bModified = false;
     QString m_strTitle;
-    std::vector<std::uint32_t> m_aUserColors;  // per group: 0x00BBGGRR, or 0xFFFFFFFF for the default
 };

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "runtime/document/display_records.h"
+
 namespace gui {
 
 const std::uint8_t kGroupColors[kGroupColorCount][4] = {
@@ -86,7 +88,8 @@ std::vector<QPixmap> CreateNormalImages() {
     for (int i = 0; i < kTreeIconCount; ++i) images.push_back(PaintIcon(i));
     images.push_back(ComposeSwatch(0x000000));
     images.push_back(ComposeSwatch(0xFFFFFF));
-    for (const auto& c : kGroupColors)
+    // The groups' own colours: the swatch of group i is that of the model's group colour table.
+    for (const auto& c : st_aColors)
         images.push_back(ComposeSwatch(static_cast<std::uint32_t>(c[2]) |
                                        static_cast<std::uint32_t>(c[1]) << 8 |
                                        static_cast<std::uint32_t>(c[0]) << 16));

@@ -203,20 +203,22 @@ void CDocDisplay::FitView() {
 }
 
 void CDocDisplay::UpdateMatInfo() {
-    const std::size_t n = m_doc.m_dem.m_aGroups.size();
-    std::vector<std::uint8_t>& colors = m_doc.m_oDisplay.m_pGroupColors;
-    colors.assign(4 * n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* c = st_aColors[i % 40];
-        SetRgbQuad(&colors[4 * i], c[2], c[1], c[0], 0x33);
-    }
+    DemV::ZOzi& model = m_doc.m_dem;
+    // After a document was read its material information is that of the file: kept, while it
+    // still has one entry per group.
+    if (m_doc.m_bMatInfoLoaded && model.m_aMatInfo.size() == model.m_aGroups.size())
+        m_doc.UpdateMatColor();
+    else
+        m_doc.UpdateMatInfo();
+    m_doc.m_bMatInfoLoaded = false;
 }
 
 void CDocDisplay::OnModelChanged() {
+    UpdateMatInfo();
+    m_doc.ApplyDisplaySettings();
     DemV::ZOzi& model = m_doc.m_dem;
     DemV::CModelDrawLock lock(model);
     if (!model.m_pAux) model.m_pAux = std::make_unique<DemV::ZOziAux>();
-    UpdateMatInfo();
     model.FindIdenticalNodes(*model.m_pAux);
     model.FindIdenticalFacesByGrp(*model.m_pAux);
     GenPrimFrm();
@@ -439,7 +441,13 @@ void CDocDisplay::BuildModel(bool bRegen, bool bTakeRange) {
     double scale = hi > lo ? 1 / (hi - lo) : 1;
     if (static_cast<std::size_t>(var) < model.m_aMsrVarRanges.size()) {
         DemV::CColorRange& range = model.m_aMsrVarRanges[static_cast<std::size_t>(var)];
-        if (bTakeRange) {
+        // A range the user set in the tree serves this build, or every build while it is fixed.
+        if (d.m_bUserRange) {
+            lo = range.m_dShowMin;
+            hi = range.m_dShowMax;
+            scale = range.m_dScale;
+            if (!d.m_bFixRange) d.m_bUserRange = false;
+        } else if (bTakeRange) {
             range = {lo, hi, lo, hi, scale};
         } else {
             lo = range.m_dShowMin;
@@ -488,8 +496,8 @@ int CDocDisplay::ScalePrims(double factor) {
 }
 
 void CDocDisplay::BuildResult(const UniRst::CVarSet* set, const CStepValues* shown, const CStepValues* disp,
-                              const CStepValues* used, int comp, std::int64_t step, double time,
-                              bool bRegen) {
+                              const CStepValues* used, int comp, std::int64_t step, double time, bool bRegen,
+                              bool itemMissing) {
     m_iPendingResult = -1;
     CDisplayRecords& d = m_doc.m_oDisplay;
     CDispDocState& state = m_doc.DispState();
@@ -507,10 +515,20 @@ void CDocDisplay::BuildResult(const UniRst::CVarSet* set, const CStepValues* sho
     in.comp = comp;
     in.disp = disp;
     in.used = d.m_bUsedOnly ? used : nullptr;
+    in.storedStep = set == nullptr;
     in.particleScale = state.m_dParticleScale;
     d.m_dLastDispScale = state.m_dDispScale;
     // The used filter changes which elements are drawn at every step.
     Build(in, bRegen || in.used);
+    const bool missing = itemMissing && state.m_iShowMode == 1;
+    if (missing) {
+        // The shown item is not one of this step's: nothing is drawn for it (another variable
+        // at the same place would be taken for it).
+        d.m_oFacePrims.Truncate(0);
+        d.m_oBarPrims.Truncate(0);
+        d.m_oSegPrims.Truncate(0);
+        d.m_oParticlePrims.m_nCount = 0;
+    }
 
     double lo = kFloatMax, hi = -kFloatMax;
     if (in.values) {
@@ -544,8 +562,12 @@ void CDocDisplay::BuildResult(const UniRst::CVarSet* set, const CStepValues* sho
                 const bool locked = server->m_vRangeLock[v][c] != 0;
                 const bool set1 = server->m_vRangeUser[v][c] != 0;
                 if (locked && set1) {
-                    server->m_vDataMin[v][c] = std::min(server->m_vDataMin[v][c], lo);
-                    server->m_vDataMax[v][c] = std::max(server->m_vDataMax[v][c], hi);
+                    // The seen extremes widen over the steps in memory; a stored step read back
+                    // leaves them as they were.
+                    if (set) {
+                        server->m_vDataMin[v][c] = std::min(server->m_vDataMin[v][c], lo);
+                        server->m_vDataMax[v][c] = std::max(server->m_vDataMax[v][c], hi);
+                    }
                     lo = server->m_vRangeMin[v][c];
                     hi = server->m_vRangeMax[v][c];
                     scale = server->m_vRangeScale[v][c];
@@ -601,8 +623,16 @@ void CDocDisplay::BuildResult(const UniRst::CVarSet* set, const CStepValues* sho
                 name = descs[v].vCompNames[static_cast<std::size_t>(comp)];
         }
     }
-    std::snprintf(title, sizeof title, "%s, Step: %lld, Time: %g", name.c_str(), static_cast<long long>(step),
-                  time);
+    if (missing) {
+        const std::string& was = d.m_strShownItemName;
+        std::snprintf(title, sizeof title, "%s not in this step, Step: %lld, Time: %g",
+                      was.empty() ? "The shown item" : was.c_str(), static_cast<long long>(step), time);
+        d.m_oLegend.m_saLabels.clear();
+    } else {
+        if (shown && !name.empty()) d.m_strShownItemName = name;
+        std::snprintf(title, sizeof title, "%s, Step: %lld, Time: %g", name.c_str(),
+                      static_cast<long long>(step), time);
+    }
     d.m_strTitle = title;
     if (state.m_bAutoFit) UpdateAllViews(17);
 }
@@ -623,8 +653,9 @@ void CDocDisplay::GenPrimRst(bool bRegen) {
     const int item = state.m_iShownVar;
     std::unique_ptr<CMemoryValues> shown;
     int comp = 0;
-    if (item >= 0 && static_cast<std::size_t>(item) < vars.size() &&
-        static_cast<std::size_t>(item) < comps.size()) {
+    const bool has = item >= 0 && static_cast<std::size_t>(item) < vars.size() &&
+                     static_cast<std::size_t>(item) < comps.size();
+    if (has) {
         shown = std::make_unique<CMemoryValues>(set, vars[static_cast<std::size_t>(item)]);
         comp = comps[static_cast<std::size_t>(item)];
         if (!shown->Valid()) shown.reset();
@@ -632,7 +663,7 @@ void CDocDisplay::GenPrimRst(bool bRegen) {
     CMemoryValues disp(set, set->GetDispVar());
     CMemoryValues used(set, set->GetUsedVar());
     BuildResult(set, shown.get(), disp.Valid() ? &disp : nullptr, used.Valid() ? &used : nullptr, comp,
-                static_cast<std::int64_t>(set->GetStep()), set->GetTime(), bRegen);
+                static_cast<std::int64_t>(set->GetStep()), set->GetTime(), bRegen, !has && item >= 0);
 }
 
 void CDocDisplay::GenPrimUvr(bool bRegen) {
@@ -646,8 +677,9 @@ void CDocDisplay::GenPrimUvr(bool bRegen) {
     const int item = state.m_iShownVar;
     std::unique_ptr<CFileValues> shown;
     int comp = 0;
-    if (item >= 0 && static_cast<std::size_t>(item) < vars.size() &&
-        static_cast<std::size_t>(item) < comps.size()) {
+    const bool has = item >= 0 && static_cast<std::size_t>(item) < vars.size() &&
+                     static_cast<std::size_t>(item) < comps.size();
+    if (has) {
         shown = std::make_unique<CFileValues>();
         comp = comps[static_cast<std::size_t>(item)];
         if (!shown->Load(*server, vars[static_cast<std::size_t>(item)], elems)) {
@@ -659,7 +691,8 @@ void CDocDisplay::GenPrimUvr(bool bRegen) {
     const bool hasDisp = server->GetReadDispVar() >= 0 && disp.Load(*server, server->GetReadDispVar(), elems);
     const bool hasUsed = server->GetReadUsedVar() >= 0 && used.Load(*server, server->GetReadUsedVar(), elems);
     BuildResult(nullptr, shown.get(), hasDisp ? &disp : nullptr, hasUsed ? &used : nullptr, comp,
-                static_cast<std::int64_t>(server->GetReadStep()), server->GetReadTime(), bRegen);
+                static_cast<std::int64_t>(server->GetReadStep()), server->GetReadTime(), bRegen,
+                !has && item >= 0);
 }
 
 void CDocDisplay::GenDrawLines() {

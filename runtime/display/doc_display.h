@@ -60,7 +60,8 @@ public:
     void FitView() override;
     void UpdateAllViews(int hint) override;
 
-    // Group colours from the fixed table (blue, green, red, alpha 0x33 per group).
+    // The document's material information and group colours for a changed model (those read
+    // with a document are kept once).
     void UpdateMatInfo();
     // Model faces, line elements, particles and section cuts; bRegen recounts and resizes. With
     // a result stream open, its shown step: the shown variable as contours (result display) and
@@ -92,7 +93,8 @@ private:
     struct BuildInput;
     void Build(const BuildInput& in, bool bRegen);
     void BuildResult(const UniRst::CVarSet* set, const CStepValues* shown, const CStepValues* disp,
-                     const CStepValues* used, int comp, std::int64_t step, double time, bool bRegen);
+                     const CStepValues* used, int comp, std::int64_t step, double time, bool bRegen,
+                     bool itemMissing);
     void ReportBuildErrors();
     void BuildModel(bool bRegen, bool bTakeRange);
     void BuildResultPrims(bool fromFile);

@@ -230,26 +230,22 @@ void CModelRenderer::SetVolume(double left, double right, double bottom, double 
     glPopMatrix();
 }
 
-void CModelRenderer::Zoom(int delta, bool shift, bool ctrl, int x, int y) {
-    // Wheel up (away from the user) shrinks the volume: the scene grows on the screen.
-    double s = static_cast<double>(static_cast<std::int16_t>(delta)) / 120 / 3.6;
+void CModelRenderer::Zoom(int delta, bool shift, bool ctrl) {
+    // A notch away from the user (+120) grows the volume by 2^(1/3.6): the scene shrinks on the
+    // screen, about the centre of the view.
+    double s = -static_cast<double>(static_cast<std::int16_t>(delta)) / 120 / 3.6;
     if (shift) s /= 16;
     if (ctrl) s /= 4;
     const double f = std::pow(2.0, s);
-    // The fixed point: the eye-space point under the cursor, or the volume's centre.
-    double cx = (m_dLeft + m_dRight) / 2, cy = (m_dTop + m_dBottom) / 2;
-    if (x >= 0 && y >= 0 && m_iWidth > 0 && m_iHeight > 0) {
-        double projection[16], identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        GLint viewport[4] = {0, 0, m_iWidth, m_iHeight};
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        double pz = 0;
-        gluUnProject(x, m_iHeight - y, 0, identity, projection, viewport, &cx, &cy, &pz);
-    }
-    m_dLeft = cx - (cx - m_dLeft) / f;
-    m_dRight = cx + (m_dRight - cx) / f;
-    m_dTop = cy + (m_dTop - cy) / f;
-    m_dBottom = cy - (cy - m_dBottom) / f;
+    const double cx = (m_dLeft + m_dRight) / 2, hw = (m_dRight - m_dLeft) / 2 / f;
+    const double cy = (m_dTop + m_dBottom) / 2, hh = (m_dTop - m_dBottom) / 2 / f;
+    m_dLeft = cx - hw;
+    m_dRight = cx + hw;
+    m_dTop = cy + hh;
+    m_dBottom = cy - hh;
+    glPushMatrix();
     SetOrtho();
+    glPopMatrix();
 }
 
 void CModelRenderer::OnCreateGL() {

@@ -53,15 +53,17 @@ public:
     int UpdateLogos(int count, const CLogoData* logos);
 
     // Mouse navigation. Pan by a mouse move of (dx, dy) pixels (y down): the scene follows the
-    // mouse. Zoom by a wheel delta about the window point (x, y) (pixels, y down; the view's
-    // centre when negative): the volume scales by 2^(-delta / 120 / 3.6), so wheel up zooms in,
-    // Shift dividing the exponent by 16, Ctrl by 4.
+    // mouse. Zoom by a wheel delta about the view's centre: the volume scales by
+    // 2^(delta / 120 / 3.6), so a notch away from the user zooms out, Shift dividing the exponent
+    // by 16, Ctrl by 4.
     void Pan(int dx, int dy);
-    void Zoom(int delta, bool shift, bool ctrl, int x = -1, int y = -1);
+    void Zoom(int delta, bool shift, bool ctrl);
 
     CBallController& Ball() { return m_oBall; }
     const double* Center() const { return m_vCenter; }
     double Depth() const { return m_dDepth; }
+    // Half extents of the scene box from its centre: +x, -x, +y, -y, +z, -z.
+    const double* BoxHalf() const { return m_adBoxHalf; }
     void GetVolume(double& left, double& right, double& bottom, double& top) const {
         left = m_dLeft;
         right = m_dRight;

@@ -196,8 +196,8 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
                 if (!in.resultMode && in.deformed && k > 0) break;
                 double pv = 0;
                 if (in.values && in.shown && fill) {
-                    if (!perElem)
-                        pv = in.shown->Get(e, in.comp, static_cast<int>(k));
+                    if (!perElem || in.storedStep)
+                        pv = in.shown->Get(e, in.comp, perElem ? 0 : static_cast<int>(k));
                     else if (used[k] == 3)
                         pv = -std::numeric_limits<double>::infinity();
                     else if (used[k] == 4)

@@ -23,6 +23,9 @@ struct Input {
     int comp = 0;
     const CStepValues* disp = nullptr;
     const CStepValues* used = nullptr;
+    // A step read back from the result file: a particle with any used byte shows its stored
+    // value (in memory the bytes 3 and 4 stand for minus and plus infinity).
+    bool storedStep = false;
 
     // Red, green, blue, alpha of a group's entry (blue, green, red, alpha).
     void GroupColour(int group, std::uint8_t* rgba) const;

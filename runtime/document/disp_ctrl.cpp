@@ -133,8 +133,8 @@ void CDispCtrl::FillWnd() {
     m_hDisplaceItem = add(61478, show, 11, TS_UNCHECKED, 205);
     m_hParticleItem = add(61491, show, 28, TS_UNCHECKED, 214);
     m_hHideItem = add(61479, show, 22, TS_UNCHECKED, 206);
-    // The folder carries no item data: a toggle on it must not switch hide-excavated.
-    HTREEITEM colour = add(61480, control, 12, TS_NONE, 0);
+    // The folder carries the data of hide-excavated: the space key on it toggles that switch.
+    HTREEITEM colour = add(61480, control, 12, TS_NONE, 206);
     m_ahRender[0] = add(61481, colour, 19, TS_RADIO_OFF, 211);
     m_ahRender[1] = add(61482, colour, 20, TS_RADIO_ON, 212);
     m_ahRender[2] = add(61483, colour, 21, TS_RADIO_OFF, 213);

@@ -157,6 +157,8 @@ struct CDisplayRecords {
     double m_vSceneMax[3] = {-kFloatMax, -kFloatMax, -kFloatMax};
 
     std::string m_strTitle;  // the title line of the model view
+    // Name of the component a result build last drew: named in the title of a step without it.
+    std::string m_strShownItemName;
 };
 
 // The display part of a document: builders and views, supplied by the display library and set by

@@ -261,6 +261,11 @@ int CKorvanDoc::LoadDoc(std::istream& stream) {
     m_aContactSets = std::move(d.m_aContactSets);
     m_bContactsPending = d.m_bContactsPending;
     if (!m_dem.m_pMsrFile && m_oDisp.m_iShowMode == 1) m_oDisp.m_iShowMode = 0;
+    ApplyDisplaySettings();
+    // The colours read with the model (users' colours and opacities) are the groups' own; the
+    // model change that the shell signals after reading keeps them.
+    UpdateMatColor();
+    m_bMatInfoLoaded = true;
     if (!m_dem.m_aElems.empty()) UpdateAllViews(1);
     return 0;
 }

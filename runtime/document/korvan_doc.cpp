@@ -82,6 +82,135 @@ void CKorvanDoc::AddMaterial(const char* name, int kind, const DemV::CBulkMateri
     m_dem.m_aMatInfo.push_back(info);
 }
 
+namespace {
+
+// Material information colour (0x00BBGGRR) of palette entry i mod 40.
+std::uint32_t PaletteColor(std::size_t i) {
+    const std::uint8_t* c = st_aColors[i % 40];
+    return static_cast<std::uint32_t>(c[2]) | static_cast<std::uint32_t>(c[1]) << 8 |
+           static_cast<std::uint32_t>(c[0]) << 16;
+}
+
+// The opacity of an entry never given one: the palette's alpha 0x33, times 100.
+constexpr std::uint16_t kPaletteOpacity = 0x33 * 100;
+
+// The four display bytes (blue, green, red, alpha) of material information entry i.
+void MatInfoBytes(const DemV::CMaterialInfo& info, std::size_t i, std::uint8_t* quad) {
+    if (info.m_bCustomColor) {
+        const std::uint32_t c = info.m_dwColor;
+        SetRgbQuad(quad, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF,
+                   static_cast<std::uint8_t>(std::min(info.m_wOpacity / 100, 255)));
+    } else {
+        const std::uint8_t* c = st_aColors[i % 40];
+        SetRgbQuad(quad, c[2], c[1], c[0], 0x33);
+    }
+}
+
+}  // namespace
+
+void CKorvanDoc::SetMaterial(std::uint64_t index, const char* name, bool userColor, unsigned long color,
+                             unsigned short opacity, int, const DemV::CBulkMaterial& material) {
+    {
+        DemV::CModelWriteLock lock(m_dem);
+        if (index >= m_dem.m_aGroups.size()) return;
+        const std::size_t i = static_cast<std::size_t>(index);
+        if (m_dem.m_aMatInfo.size() <= i) m_dem.m_aMatInfo.resize(i + 1);
+        if (m_dem.m_aMats.size() <= i) m_dem.m_aMats.resize(i + 1);
+        DemV::CMaterialInfo& info = m_dem.m_aMatInfo[i];
+        info.m_strName = name ? name : "";
+        info.m_bCustomColor = userColor ? 1 : 0;
+        info.m_dwColor = static_cast<std::uint32_t>(color);
+        info.m_wOpacity = opacity;
+        m_dem.m_aMats[i] = material;
+        std::vector<std::uint8_t>& colors = m_oDisplay.m_pGroupColors;
+        if (colors.size() < 4 * m_dem.m_aGroups.size()) colors.resize(4 * m_dem.m_aGroups.size(), 0);
+        MatInfoBytes(info, i, &colors[4 * i]);
+    }
+    RebuildGroupItems();
+}
+
+void CKorvanDoc::UpdateMatInfo() {
+    {
+        DemV::CModelWriteLock lock(m_dem);
+        const std::size_t n = m_dem.m_aGroups.size();
+        const std::size_t had = m_dem.m_aMatInfo.size();
+        m_dem.m_aMatInfo.resize(n);
+        m_dem.m_aMats.resize(n);
+        std::vector<std::uint8_t>& colors = m_oDisplay.m_pGroupColors;
+        colors.assign(4 * n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t* c = st_aColors[i % 40];
+            SetRgbQuad(&colors[4 * i], c[2], c[1], c[0], 0x33);
+            DemV::CMaterialInfo& info = m_dem.m_aMatInfo[i];
+            info.m_dwColor = PaletteColor(i) | 0x33u << 24;
+            if (i >= had) info.m_wOpacity = kPaletteOpacity;
+            DemV::CGroupSet& group = m_dem.m_aGroups[i];
+            group.m_iMat = static_cast<std::int32_t>(i);
+            char text[64];
+            std::snprintf(text, sizeof text, "mat #%d: \"", static_cast<int>(i + 1));
+            info.m_strName = text + group.m_strName + "\"";
+        }
+    }
+    RebuildGroupItems();
+}
+
+void CKorvanDoc::UpdateMatColor() {
+    DemV::CModelWriteLock lock(m_dem);
+    const std::size_t n = m_dem.m_aMatInfo.size();
+    std::vector<std::uint8_t>& colors = m_oDisplay.m_pGroupColors;
+    colors.assign(4 * std::max(n, m_dem.m_aGroups.size()), 0);
+    for (std::size_t i = 0; i < n; ++i) MatInfoBytes(m_dem.m_aMatInfo[i], i, &colors[4 * i]);
+    // Groups past the material information (none after UpdateMatInfo) keep the palette's.
+    for (std::size_t i = n; i < m_dem.m_aGroups.size(); ++i) {
+        const std::uint8_t* c = st_aColors[i % 40];
+        SetRgbQuad(&colors[4 * i], c[2], c[1], c[0], 0x33);
+    }
+}
+
+bool CKorvanDoc::SetGroupUserColor(int group, std::uint32_t color) {
+    DemV::CModelWriteLock lock(m_dem);
+    if (group < 0 || static_cast<std::size_t>(group) >= m_dem.m_aGroups.size()) return false;
+    const std::size_t g = static_cast<std::size_t>(group);
+    if (m_dem.m_aMatInfo.size() <= g) m_dem.m_aMatInfo.resize(g + 1);
+    DemV::CMaterialInfo& info = m_dem.m_aMatInfo[g];
+    info.m_bCustomColor = 1;
+    info.m_dwColor = color & 0xFFFFFF;
+    std::vector<std::uint8_t>& colors = m_oDisplay.m_pGroupColors;
+    if (colors.size() < 4 * m_dem.m_aGroups.size()) colors.resize(4 * m_dem.m_aGroups.size(), 0);
+    SetRgbQuad(&colors[4 * g], color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF,
+               static_cast<std::uint8_t>(color >> 24));
+    return true;
+}
+
+std::uint32_t CKorvanDoc::GroupDisplayColor(int group) const {
+    if (group < 0) group = 0;
+    const std::size_t g = static_cast<std::size_t>(group);
+    if (g < m_dem.m_aMatInfo.size()) return m_dem.m_aMatInfo[g].m_dwColor & 0xFFFFFF;
+    return PaletteColor(g);
+}
+
+void CKorvanDoc::RebuildGroupItems() {
+    CDispCtrl* tree = m_oCommon.m_pDispCtrl;
+    if (!tree) return;
+    std::vector<CTreeVisEntry> groups, tags;
+    CollectGroupTree(groups, tags);
+    tree->CreateGrpTree(groups, tags);
+}
+
+void CKorvanDoc::ApplyDisplaySettings() {
+    CDisplayRecords& d = m_oDisplay;
+    d.m_iModelColorMode = m_iColorMode;
+    d.m_crModelColor = m_crUniform;
+    // The document keeps "Transparent" as 8; the view numbers the dialog's choices 0 to 3.
+    d.m_iTransparency = m_iTransparency == 8 ? 3 : m_iTransparency;
+    d.m_bShowFractures = m_bShowFractures ? 1 : 0;
+    d.m_iFrameColorMode = m_iFrameColorMode;
+    d.m_crFrameColor = m_crFrame;
+    // Linear, quadric and contour rendering are the colour maps 0, 1 and 2.
+    const int mode = m_oDisp.m_iRenderMode;
+    d.m_iColorMap = mode >= 0 && mode <= 2 ? mode : 1;
+}
+
 void CKorvanDoc::AddInterMaterial(const char* name, int materialA, int materialB,
                                   const DemV::CBulkMaterial& material) {
     CInterMaterialEntry entry;

@@ -129,6 +129,30 @@ public:
 
     // Appends a group named name (second field kind) whose material is a copy of material.
     void AddMaterial(const char* name, int kind, const DemV::CBulkMaterial& material);
+    // Material information of group index: name, user-colour flag, colour (0x00BBGGRR) and
+    // opacity (percent times 255, 0-25500), bulk material index a copy of material; its display
+    // colour follows and the tree's groups are rebuilt. The int is not used. The caller passes an
+    // index below the group count; a larger one changes nothing.
+    void SetMaterial(std::uint64_t index, const char* name, bool userColor, unsigned long color,
+                     unsigned short opacity, int reserved, const DemV::CBulkMaterial& material);
+    // The material information and the bulk materials sized to the groups, each group its own
+    // material, named "mat #%d: \"%s\"", and every colour the palette's (user colours too; the
+    // user-colour flag stays); the group colours follow, alpha 0x33. The tree's groups follow.
+    void UpdateMatInfo();
+    // The group colours from the material information: a user colour with its opacity / 100 as
+    // alpha, the palette's otherwise.
+    void UpdateMatColor();
+    // A colour chosen for group g (0x00BBGGRR): its material information takes it as a user
+    // colour and the group's display colour becomes it, alpha 0. False for no such group.
+    bool SetGroupUserColor(int group, std::uint32_t color);
+    // The colour group g shows (0x00BBGGRR): its material information's, or the palette's.
+    std::uint32_t GroupDisplayColor(int group) const;
+    // The model-view settings of the document (colour mode, unified colour, transparency,
+    // fractures, frame colours and the render mode's colour map) given to the display records.
+    void ApplyDisplaySettings();
+    // The group and tag items of the tree of m_oCommon again, after the material information
+    // changed (the GUI's document also refreshes its tree widget).
+    virtual void RebuildGroupItems();
     void AddInterMaterial(const char* name, int materialA, int materialB,
                           const DemV::CBulkMaterial& material);
     // Replaces entry index (its flag stays); an index past the list changes nothing.
@@ -233,6 +257,10 @@ public:
     std::string m_strDocNote;
     std::vector<std::string> m_astrPluginGroups;
     std::vector<CPluginEntry> m_aPlugins;
+
+    // Set by LoadDoc: the next model change keeps the material information read with the model
+    // (its user colours) and takes the group colours from it.
+    bool m_bMatInfoLoaded = false;
 
 private:
     std::string m_strPathName;

@@ -148,10 +148,11 @@ int CUniResultSvr::SetCurDrawingStep(std::int64_t step) {
     CDispDocState* state = m_pDoc ? &m_pDoc->DispState() : nullptr;
     if (state && step == state->m_nShownStep) return 0;
     CDispCtrl* tree = m_pCommon ? m_pCommon->m_pDispCtrl : nullptr;
+    // A shown column past this step's columns stays: the step lacks that item and shows nothing
+    // for it (its last column is another variable), and a later step with it shows it again.
     auto clampColumn = [this, state] {
         int columns = static_cast<int>(m_vColumnVar.size());
-        if (state && (state->m_iShownVar < 0 || state->m_iShownVar > columns - 1))
-            state->m_iShownVar = columns - 1;
+        if (state && state->m_iShownVar < 0) state->m_iShownVar = columns - 1;
     };
     bool inMemory;
     {

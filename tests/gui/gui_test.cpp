@@ -631,7 +631,7 @@ QPoint PointOn(CDispView* tree, QTreeWidgetItem* item, int hit) {
 
 }  // namespace
 
-TEST_F(GuiProgram, TreeClicksToggleTheSwitchesAndTheColourFolderHasNone) {
+TEST_F(GuiProgram, TreeClicksToggleTheSwitchesAndSpaceOnTheColourFolderHidesExcavated) {
     Start();
     CDispView* tree = Doc()->ModelFrame()->Tree();
     CDispCtrl& ctrl = tree->GetDispCtrl();
@@ -652,19 +652,20 @@ TEST_F(GuiProgram, TreeClicksToggleTheSwitchesAndTheColourFolderHasNone) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, label);
     EXPECT_NE(Doc()->DispState().m_bShowFrame, shownBefore);
 
-    // The space key on "Color Control" changes nothing.
+    // The space key on "Color Control" toggles hide-excavated and marks the folder.
     const bool hideBefore = Doc()->DispState().m_bHideExcavated;
     HTREEITEM colour = frameItem->m_pParent->m_pParent->m_vChildren[1].get();
     ASSERT_EQ(colour->m_sText, "Color Control");
     tree->setCurrentItem(tree->WidgetItem(colour));
     QTest::keyClick(tree, Qt::Key_Space);
-    EXPECT_EQ(Doc()->DispState().m_bHideExcavated, hideBefore);
-    EXPECT_EQ(ctrl.GetItemCheck(colour), TS_NONE);
-    // On "Hide Excavated" it toggles the switch.
+    EXPECT_NE(Doc()->DispState().m_bHideExcavated, hideBefore);
+    EXPECT_EQ(ctrl.GetItemCheck(colour), hideBefore ? TS_UNCHECKED : TS_CHECKED);
+    // On "Hide Excavated" it toggles the switch back.
     HTREEITEM hide = FindData(ctrl.GetRoot(), 206);
+    ASSERT_EQ(hide->m_sText, "Hide Excavated");
     tree->setCurrentItem(tree->WidgetItem(hide));
     QTest::keyClick(tree, Qt::Key_Space);
-    EXPECT_NE(Doc()->DispState().m_bHideExcavated, hideBefore);
+    EXPECT_EQ(Doc()->DispState().m_bHideExcavated, hideBefore);
     // A render mode moves the render radio mark.
     HTREEITEM contour = FindData(ctrl.GetRoot(), 213);
     QTest::qWait(QApplication::doubleClickInterval() + 50);

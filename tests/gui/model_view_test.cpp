@@ -187,42 +187,32 @@ TEST_F(ModelViewWindow, TheModelViewProfileGivesBackgroundAndLegendColours) {
     EXPECT_TRUE(Near(At(m_pView->ReadPixels(), 620, 460), {0, 255, 0}, 1));
 }
 
-TEST_F(ModelViewWindow, WheelUpZoomsInAboutTheCursorByTheNotchRule) {
+TEST_F(ModelViewWindow, AWheelNotchAwayFromTheUserZoomsOutAboutTheViewCentre) {
     Show();
     struct Case {
         int delta;
         Qt::KeyboardModifiers keys;
+        QPointF at;
         double factor;  // growth of the volume's width
     };
-    // At the view's centre (320, 240 of 640 x 480) the volume keeps its centre; wheel up (away from
-    // the user) shrinks it: the scene grows on the screen.
-    for (const Case& c : {Case{240, Qt::NoModifier, std::pow(2.0, -2 / 3.6)},
-                          Case{-240, Qt::NoModifier, std::pow(2.0, 2 / 3.6)},
-                          Case{240, Qt::ShiftModifier, std::pow(2.0, -2 / 57.6)},
-                          Case{240, Qt::ShiftModifier | Qt::ControlModifier, std::pow(2.0, -2 / 230.4)}}) {
+    // Away from the user (+) the volume grows: the scene shrinks on the screen. The volume keeps
+    // its centre wherever the cursor is.
+    const QPointF centre(320, 240), corner(160, 120);
+    for (const Case& c :
+         {Case{240, Qt::NoModifier, centre, std::pow(2.0, 2 / 3.6)},
+          Case{-240, Qt::NoModifier, centre, std::pow(2.0, -2 / 3.6)},
+          Case{240, Qt::ShiftModifier, centre, std::pow(2.0, 2 / 57.6)},
+          Case{240, Qt::ShiftModifier | Qt::ControlModifier, centre, std::pow(2.0, 2 / 230.4)},
+          Case{120, Qt::NoModifier, corner, std::pow(2.0, 1 / 3.6)},
+          Case{-120, Qt::NoModifier, corner, std::pow(2.0, -1 / 3.6)}}) {
         const std::array<double, 4> before = Volume();
-        Wheel(c.delta, c.keys);
+        Wheel(c.delta, c.keys, c.at);
         const std::array<double, 4> after = Volume();
         EXPECT_NEAR((after[1] - after[0]) / (before[1] - before[0]), c.factor, 1e-12) << c.delta;
         EXPECT_NEAR((after[3] - after[2]) / (before[3] - before[2]), c.factor, 1e-12) << c.delta;
-        EXPECT_NEAR(after[0] + after[1], before[0] + before[1], 1e-9);
-        EXPECT_NEAR(after[2] + after[3], before[2] + before[3], 1e-9);
+        EXPECT_NEAR(after[0] + after[1], before[0] + before[1], 1e-9) << c.at.x();
+        EXPECT_NEAR(after[2] + after[3], before[2] + before[3], 1e-9) << c.at.x();
     }
-    // Off the centre the eye point under the cursor stays where it is: its share of the volume's
-    // width and height is the same before and after.
-    const QPointF at(160, 120);
-    const std::array<double, 4> before = Volume();
-    Wheel(120, Qt::NoModifier, at);
-    const std::array<double, 4> after = Volume();
-    auto eye = [](const std::array<double, 4>& v, double sx, double sy) {
-        return std::array<double, 2>{v[0] + sx * (v[1] - v[0]), v[2] + sy * (v[3] - v[2])};
-    };
-    const double sx = at.x() / 640, sy = 1 - at.y() / 480;
-    const std::array<double, 2> fixedBefore = eye(before, sx, sy), fixedAfter = eye(after, sx, sy);
-    const double width = before[1] - before[0];
-    EXPECT_NEAR(fixedAfter[0], fixedBefore[0], 0.01 * width);
-    EXPECT_NEAR(fixedAfter[1], fixedBefore[1], 0.01 * width);
-    EXPECT_NEAR((after[1] - after[0]) / width, std::pow(2.0, -1 / 3.6), 1e-12);
 }
 
 TEST_F(ModelViewWindow, LeftDragPansTheSceneWithTheMouseAfterTheResizeHold) {

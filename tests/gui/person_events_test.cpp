@@ -430,46 +430,37 @@ TEST_F(PersonEvents, UndoSectionEndsAScriptedCut) {
     EXPECT_TRUE(NoDrawError()) << Shown();
 }
 
-TEST_F(PersonEvents, WheelUpZoomsInAboutTheCursorAndNavigationDrawsWithoutErrors) {
+TEST_F(PersonEvents, WheelUpZoomsOutAboutTheViewCentreAndNavigationDrawsWithoutErrors) {
     Start();
     BuildBlock("");
-    // The fit fills the view's height or width, depending on the screen's shape: two notches down
-    // at the view's centre first leave background all round the block, so that a notch up keeps
-    // it inside the view on any screen.
-    MoveTo(View()->mapToGlobal(View()->rect().center()));
-    Xdo({"click", "5"});
-    Xdo({"click", "5"});
     QImage before = ViewPixels();
     ASSERT_FALSE(before.isNull());
     const QRgb background = before.pixel(before.width() / 2, before.height() - 3);
-    // A point on the block a quarter down from its top, on a column right of the middle (clear
-    // of the logo, the title and the axes).
-    const int x = before.width() * 3 / 5;
-    auto run = [&](const QImage& image, int y) {
-        int up = y, down = y;
-        while (up > 0 && image.pixel(x, up - 1) != background) --up;
-        while (down < image.height() - 1 && image.pixel(x, down + 1) != background) ++down;
-        return std::pair<int, int>(y - up, down - y);
+    // The block's run along the view's middle row, from the view's centre to either side.
+    const int cx = before.width() / 2, cy = before.height() / 2;
+    auto run = [&](const QImage& image) {
+        int left = cx, right = cx;
+        while (left > 0 && image.pixel(left - 1, cy) != background) --left;
+        while (right < image.width() - 1 && image.pixel(right + 1, cy) != background) ++right;
+        return std::pair<int, int>(cx - left, right - cx);
     };
-    int first = 64;
-    while (first < before.height() && before.pixel(x, first) == background) ++first;
-    int last = before.height() - 1;
-    while (last > first && before.pixel(x, last) == background) --last;
-    ASSERT_GT(last - first, 40) << "the block spans the column";
-    const int y = first + (last - first) / 4;
-    const auto [left0, right0] = run(before, y);
+    ASSERT_NE(before.pixel(cx, cy), background) << "the block is at the centre";
+    const auto [left0, right0] = run(before);
+    ASSERT_GT(left0, 20);
+    ASSERT_GT(right0, 20);
+    // One notch away from the user with the cursor off the centre, over the block's left part.
     const double ratio = View()->devicePixelRatioF();
-    MoveTo(View()->mapToGlobal(QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio))));
-    Xdo({"click", "4"});  // wheel up, one notch
+    MoveTo(View()->mapToGlobal(
+        QPoint(static_cast<int>((cx - left0 / 2) / ratio), static_cast<int>(cy / ratio))));
+    Xdo({"click", "4"});
     const QImage after = ViewPixels();
-    ASSERT_NE(after.pixel(x, y), background) << "the block stays under the cursor";
-    const auto [left1, right1] = run(after, y);
-    // One notch scales by 2^(1/3.6) = 1.212 about the cursor: above and below it alike.
-    EXPECT_NEAR(static_cast<double>(left1) / left0, 1.212, 0.06) << left0 << " -> " << left1;
-    EXPECT_NEAR(static_cast<double>(right1) / right0, 1.212, 0.06) << right0 << " -> " << right1;
-    // Wheel down undoes it.
+    const auto [left1, right1] = run(after);
+    // The volume grows by 2^(1/3.6) = 1.212 about the centre: the block shrinks alike on both sides.
+    EXPECT_NEAR(static_cast<double>(left0) / left1, 1.212, 0.06) << left0 << " -> " << left1;
+    EXPECT_NEAR(static_cast<double>(right0) / right1, 1.212, 0.06) << right0 << " -> " << right1;
+    // A notch toward the user undoes it.
     Xdo({"click", "5"});
-    const auto [left2, right2] = run(ViewPixels(), y);
+    const auto [left2, right2] = run(ViewPixels());
     EXPECT_NEAR(left2, left0, 2);
     EXPECT_NEAR(right2, right0, 2);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "runtime/display/colour_maps.h"
 #include "runtime/document/result_server.h"
@@ -399,6 +400,126 @@ TEST(ResultPrims, LockedRangeHoldsAcrossStepsWhileTheSeenExtremesWiden) {
     EXPECT_EQ(server.m_vRangeUser[0][0], 0);
     bar.display.GenPrimRst(false);
     EXPECT_DOUBLE_EQ(bar.d().m_oFacePrims.m_dValMin, 1.0);
+}
+
+TEST(ResultPrims, AStoredStepUnderALockedRangeLeavesTheSeenExtremesAsTheyWere) {
+    BarModel bar((std::filesystem::temp_directory_path() / "tovrix_draw_seen").string());
+    bar.Commit(0);
+    bar.Commit(1);  // step 0 now lives in the file only
+    UniRst::CUniResultSvr& server = *bar.doc.m_pResultSvr;
+    CDispDocState& s = bar.doc.DispState();
+    s.m_iShowMode = 1;
+    s.m_iShownVar = 0;
+    s.m_nShownStep = 1;
+    server.m_vRangeMin[0][0] = 2;
+    server.m_vRangeMax[0][0] = 4;
+    server.m_vRangeScale[0][0] = 0.5;
+    server.m_vRangeLock[0][0] = 1;
+    server.m_vRangeUser[0][0] = 1;
+    server.m_vDataMin[0][0] = 3;
+    server.m_vDataMax[0][0] = 5;
+    ASSERT_EQ(server.SetCurDrawingStep(0), 0);
+    EXPECT_DOUBLE_EQ(bar.d().m_oFacePrims.m_dValMin, 2.0);
+    EXPECT_DOUBLE_EQ(bar.d().m_oFacePrims.m_dValMax, 4.0);
+    EXPECT_DOUBLE_EQ(server.m_vDataMin[0][0], 3.0) << "the stored step leaves the seen extremes";
+    EXPECT_DOUBLE_EQ(server.m_vDataMax[0][0], 5.0);
+    // The step in memory widens them to its values, 1 to 6.
+    ASSERT_EQ(server.SetCurDrawingStep(1), 0);
+    EXPECT_DOUBLE_EQ(server.m_vDataMin[0][0], 1.0);
+    EXPECT_DOUBLE_EQ(server.m_vDataMax[0][0], 6.0);
+}
+
+TEST(ResultPrims, AStepWithoutTheShownItemDrawsNothingForItAndSaysSo) {
+    BarModel bar((std::filesystem::temp_directory_path() / "tovrix_draw_missing").string());
+    bar.Commit(0);  // one column: "u"
+    using Later = UniRst::TVar<1, 1, double, 332, 1>;
+    Later::SetNames("Later", {"w"});
+    UniRst::CVarSet& work = *bar.doc.m_pResultSvr->GetWorkSet();
+    work.AllocElemVar(Later(), UniRst::CVarSet::VarOrdinary);
+    bar.Commit(1);  // two columns: "u", "w"
+    UniRst::CUniResultSvr& server = *bar.doc.m_pResultSvr;
+    CDispDocState& s = bar.doc.DispState();
+    s.m_iShowMode = 1;
+    s.m_iShownVar = 1;
+    s.m_nShownStep = 1;
+    bar.display.GenPrimRst(true);
+    EXPECT_EQ(bar.d().m_oBarPrims.m_nPrimCount, 10);
+    EXPECT_EQ(bar.d().m_strTitle, "w, Step: 1, Time: 0.25");
+    // Step 0 has no column 1: nothing is drawn for "w", and the title says so; "u" is not shown
+    // in its place.
+    ASSERT_EQ(server.SetCurDrawingStep(0), 0);
+    EXPECT_EQ(s.m_iShownVar, 1);
+    EXPECT_EQ(bar.d().m_oBarPrims.m_nPrimCount, 0);
+    EXPECT_EQ(bar.d().m_oBarPrims.m_nVertCount, 0);
+    EXPECT_TRUE(bar.d().m_oLegend.m_saLabels.empty());
+    EXPECT_EQ(bar.d().m_strTitle, "w not in this step, Step: 0, Time: 0");
+    // Back on step 1 the item is shown again.
+    ASSERT_EQ(server.SetCurDrawingStep(1), 0);
+    EXPECT_EQ(bar.d().m_oBarPrims.m_nPrimCount, 10);
+    EXPECT_EQ(bar.d().m_strTitle, "w, Step: 1, Time: 0.25");
+}
+
+// Four particles of one element with used bytes 1 to 4 and one value per element, 5.
+struct ParticleModel : DisplayDoc {
+    using Value = UniRst::TVar<1, 1, double, 333, 1>;
+    using Used = UniRst::TVar<1, 8, unsigned char, 334, 1>;
+    explicit ParticleModel(const std::string& path) {
+        std::filesystem::remove(path + ".uvr");
+        std::filesystem::remove(path + ".uvi");
+        doc.SetPathName(path + ".qvx");
+        auto* par = new DemV::CElemPar4;
+        for (unsigned k = 0; k < 4; ++k) {
+            model().m_aNodes.Add({2.0 * k, 0, 0});
+            par->m_nNode[k] = k;
+            par->m_dRadius[k] = 0.5;
+            par->m_iNodeGrp[k] = 0;
+        }
+        model().m_aElems.Add(par);
+        AddGroups(model(), 1);
+        display.OnModelChanged();
+        Value::SetNames("Value", {"v"});
+        Used::SetNames("Used", {"used"});
+        UniRst::CVarSet& work = *doc.m_pResultSvr->GetWorkSet();
+        work.AllocElemVar(Value(), UniRst::CVarSet::VarOrdinary);
+        work.AllocElemVar(Used(), UniRst::CVarSet::VarUsedFlag);
+    }
+    void Commit(std::int64_t step) {
+        UniRst::CVarSet& work = *doc.m_pResultSvr->GetWorkSet();
+        static_cast<Value*>(work.GetRecord(0, 0))->Value(0, 0) = 5.0;
+        for (int k = 0; k < 8; ++k)
+            static_cast<Used*>(work.GetRecord(1, 0))->Value(0, k) =
+                static_cast<unsigned char>(k < 4 ? k + 1 : 0);
+        work.CommitBuffer(0, static_cast<std::uint64_t>(step), 0.5 * step);
+    }
+};
+
+TEST(Particles, UsedBytesThreeAndFourAreInfiniteInMemoryAndTheStoredValueReadBack) {
+    ParticleModel pm((std::filesystem::temp_directory_path() / "tovrix_draw_particles").string());
+    pm.Commit(0);
+    pm.Commit(1);
+    CDispDocState& s = pm.doc.DispState();
+    s.m_iShowMode = 1;
+    s.m_iShownVar = 0;
+    s.m_nShownStep = 1;
+    pm.display.GenPrimRst(true);
+    const CPointSpriteBuffer& p = pm.d().m_oParticlePrims;
+    ASSERT_EQ(p.m_nCount, 4);
+    EXPECT_EQ(p.m_pValues[0], 5.0);
+    EXPECT_EQ(p.m_pValues[1], 5.0);
+    EXPECT_EQ(p.m_pValues[2], -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(p.m_pValues[3], std::numeric_limits<float>::infinity());
+    // Read back from the file every used particle shows the stored value.
+    ASSERT_EQ(pm.doc.m_pResultSvr->SetCurDrawingStep(0), 0);
+    ASSERT_EQ(p.m_nCount, 4);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(p.m_pValues[k], 5.0) << k;
+    // One value everywhere sits at the start of the scale: the first entry of the chosen map.
+    for (int map : {0, 2, 1}) {
+        pm.doc.m_oDisp.m_iRenderMode = map;
+        pm.doc.ApplyDisplaySettings();
+        pm.display.GenPrimUvr(false);
+        const CColorTable table = GetColorMap(map);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(p.m_pRGBA[c], table.rgb[c]) << map;
+    }
 }
 
 TEST(ColourMaps, TablesHoldTheirRampsAndBands) {

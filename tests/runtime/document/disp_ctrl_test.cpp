@@ -55,7 +55,7 @@ TEST_F(Tree, FixedItems) {
     EXPECT_EQ(tree.GetItemCheck(tree.GetModelItem()), TS_RADIO_ON);
     EXPECT_EQ(tree.GetResultRoot(), Child(render, 1));
     HTREEITEM colour = Child(Child(root, 1), 1);
-    EXPECT_EQ(colour->m_nData, 0);  // no data: the space key on it toggles nothing
+    EXPECT_EQ(colour->m_nData, 206);  // the space key on it toggles hide-excavated
     EXPECT_EQ(tree.GetItemCheck(Child(colour, 1)), TS_RADIO_ON);
     CDispCtrl chinese;
     chinese.SetLanguage(1);
