@@ -70,8 +70,18 @@ std::string CDocumentLock::LockPath(const std::string& docPath) {
 
 bool CDocumentLock::Take(const std::string& docPath, int language, std::string& why) {
     Release();
-    const std::string path = LockPath(docPath);
     char text[4096];
+    // A link at the name (or on the way) that another user may have planted is never followed.
+    std::string resolved;
+    if (!tovrix::ResolveOutputPath(docPath, resolved) && errno == tovrix::kLinkOfOtherUser) {
+        std::snprintf(text, sizeof text,
+                      tovrix::Pick_Text(language, "Error! The model document %s is not opened: %s.",
+                                        "错误！模型文档%s未打开：%s。"),
+                      docPath.c_str(), tovrix::FileErrorText(errno));
+        why = text;
+        return false;
+    }
+    const std::string path = LockPath(docPath);
     // A file system without locks (ENOLCK: NFS without its lock daemon, some FUSE or SMB
     // mounts): said as such, the lock file this run made removed.
     auto noLocks = [&](int error) {
