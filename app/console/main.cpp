@@ -1,12 +1,12 @@
 // tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the
 // program, starts the engine thread and runs each file as run() does, or the lines of standard
 // input as commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C
-// asks the running script to break, and at the prompt ends the session as the end of input does
-// (the document saved), with status 130; a hang-up (SIGHUP) or SIGTERM breaks a running script
-// and ends the session in the same way, with status 129 or 143. Messages are English unless --lang zh asks
-// for Chinese. Exit status 0 when every script ran, 1 after an uncaught script error, 2 for a usage error, a
-// model document that cannot be opened, or when every script ran but output (the document and standard output
-// included) could not be written.
+// asks the running script to break (and no script file after it runs), and at
+// the prompt ends the session as the end of input does (the document saved), with status 130; a hang-up
+// (SIGHUP) or SIGTERM breaks a running script and ends the session in the same way, with status 129 or 143.
+// Messages are English unless --lang zh asks for Chinese. Exit status 0 when every script ran, 1 after an
+// uncaught script error, 2 for a usage error, a model document that cannot be opened, or when every script
+// ran but output (the document and standard output included) could not be written.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -50,7 +50,8 @@ __attribute__((section(".preinit_array"),
 std::atomic<int>* gRunFlags = nullptr;
 std::atomic<bool> gIdle{true};
 std::atomic<bool> gInterrupted{false};
-int gInterruptPipe[2] = {-1, -1};  // written by the handler, watched beside standard input
+std::atomic<bool> gScriptBroken{false};  // Ctrl-C while a script ran: no script file after it runs
+int gInterruptPipe[2] = {-1, -1};        // written by the handler, watched beside standard input
 
 // Wakes the wait for input (one byte into the interrupt pipe), errno kept: signal-safe.
 void Wake_Input_Wait() {
@@ -70,6 +71,7 @@ extern "C" void OnInterruptSignal(int) {
         Wake_Input_Wait();
         return;
     }
+    gScriptBroken = true;
     if (gRunFlags) gRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
 }
 
@@ -279,9 +281,9 @@ int main(int argc, char** argv) {
         if (pane.LastCommandResult() != 0) status = 1;
     };
     if (!files.empty()) {
-        gIdle = false;  // Ctrl-C between files breaks the next one instead of leaving
+        gIdle = false;  // Ctrl-C between files ends the run as Ctrl-C in a script does
         for (const std::string& file : files) {
-            if (gInterrupted) break;  // interrupted before the first
+            if (gInterrupted || gScriptBroken) break;  // the files after a broken one are not run
             std::error_code error;
             const std::string path = std::filesystem::absolute(file, error).string();
             runCommand("run(" + QuoteScriptString(error ? file : path) + ");", true);

@@ -89,7 +89,8 @@ void ReadAsciiFacets(std::string_view text, std::vector<Facet>& facets, std::str
         return true;
     };
     bool closed = false;  // an "endsolid" after the last vertex
-    while (words.Next(w)) {
+    for (std::size_t step = 1; words.Next(w); ++step) {
+        if ((step & 65535) == 0 && GeoStopRequested()) return;
         if (w == "endsolid") {
             closed = true;
         } else if (w == "normal") {
@@ -326,6 +327,7 @@ int CGeoModel::ImportStl(const char* path) {
     std::vector<Facet> facets;
     std::string fault;
     ReadAsciiFacets(data, facets, fault);
+    if (GeoStopRequested()) return -1;
     if (!facets.empty() && !fault.empty()) {
         ShowErrorMessage(FormatC("Error! STL file \"%s\" is broken: %s.", path, fault.c_str()));
         return -1;
@@ -340,7 +342,9 @@ int CGeoModel::ImportStl(const char* path) {
     data = std::string();
     ErrorBoxBatch batch;
     int made = 0, skipped = 0;
+    if (GeoStopRequested()) return -1;
     for (const Facet& f : facets) {
+        if (((made + skipped) & 1023) == 1023 && GeoStopRequested()) return -1;
         // Corners that merge into one point (or lie within Tol) leave no triangle to make.
         if (GeoDistance(f.corner[0], f.corner[1]) <= Tol || GeoDistance(f.corner[1], f.corner[2]) <= Tol ||
             GeoDistance(f.corner[0], f.corner[2]) <= Tol) {
@@ -428,6 +432,7 @@ int CGeoModel::ImportBlock3D(const char* path) {
         ++done;
         if (b % 100 == 0) PrintMessage(FormatC("%d blocks have been created.\n", b));
         mesh.JUDGE_IF_STOP_GENMESH();
+        if (GeoStopRequested()) return -1;
     }
     PrintMessage(FormatC("%d blocks are imported successfully.\n", done));
     return 0;

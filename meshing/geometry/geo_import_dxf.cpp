@@ -224,7 +224,12 @@ int CGeoModel::ImportDxf(const char* path) {
             if (!std::isfinite(v)) return false;
         return true;
     };
+    // A stop ends the import between entities: what was made stays, as after a stopped solve.
+    std::size_t entities = 0;
+    auto stopped = [&] { return (++entities & 1023) == 0 && GeoStopRequested(); };
+    if (GeoStopRequested()) return -1;
     for (const DxfCurve& c : receiver.curves) {
+        if (stopped()) return -1;
         const double* v = c.v;
         switch (c.kind) {
             case DxfCurve::LINE:
@@ -322,7 +327,10 @@ int CGeoModel::ImportDxf(const char* path) {
             }
             GenLineByCoord(A[0], A[1], A[2], B[0], B[1], B[2], -1.0, -1.0);
         };
-        for (std::size_t k = 0; k + 1 < n; ++k) line(k, k + 1);
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            if (stopped()) return -1;
+            line(k, k + 1);
+        }
         if ((p.flags & 1) && n >= 2) line(n - 1, 0);
     }
     if (skipped > 0)
