@@ -1,4 +1,4 @@
-// tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the
+// tovrix-console [--lang en|zh] [--no-lock] [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the
 // program, starts the engine thread and runs each file as run() does, or the lines of standard
 // input as commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C
 // asks the running script to break (and no script file after it runs), and at
@@ -160,7 +160,8 @@ void WriteStdout(const std::string& text) {
 constexpr int kEngineThreadsWaitMs = 10000;
 
 int Usage() {
-    std::fprintf(stderr, "Usage: tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]\n");
+    std::fprintf(stderr,
+                 "Usage: tovrix-console [--lang en|zh] [--no-lock] [--doc MODEL.qvx] [FILE.js ...]\n");
     return 2;
 }
 
@@ -176,9 +177,14 @@ int main(int argc, char** argv) {
     int language = tovrix::LANG_ENGLISH;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--doc") {
+        if (arg == "--help" || arg == "-h") {
+            std::printf("Usage: tovrix-console [--lang en|zh] [--no-lock] [--doc MODEL.qvx] [FILE.js ...]\n");
+            return 0;
+        } else if (arg == "--doc") {
             if (i + 1 >= argc) return Usage();
             docPath = argv[++i];
+        } else if (arg == "--no-lock") {
+            CDocumentLock::SetOpenWithoutLock(true);
         } else if (arg == "--lang") {
             const std::string name = i + 1 < argc ? argv[++i] : "";
             if (name != "en" && name != "zh") return Usage();
@@ -236,6 +242,7 @@ int main(int argc, char** argv) {
             DetachConsoleDocument(document);
             return 2;
         }
+        if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());  // opened without the lock
         docExists = std::filesystem::exists(docPath, error);
         if (docExists && OpenDocumentFile(document, docPath, docTail) != 0) {
             DetachConsoleDocument(document);

@@ -130,6 +130,16 @@ double LeFloat(const unsigned char* p) {
     return static_cast<double>(f);
 }
 
+// Whether the bytes begin as a text STL does ("solid" after blanks) and are too short for the
+// binary facets their count would give: such a file is a text STL, whatever it holds.
+bool TextNotBinary(const std::string& bytes) {
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || bytes.compare(first, 5, "solid") != 0) return false;
+    if (bytes.size() < 84) return true;
+    const std::uint64_t count = Le32(reinterpret_cast<const unsigned char*>(bytes.data()) + 80);
+    return count == 0 || count > (bytes.size() - 84) / 50;
+}
+
 // The binary reading: 80-byte header, count, 50 bytes per facet. False with the refusal text.
 bool ReadBinaryFacets(const std::string& data, const char* path, std::vector<Facet>& facets,
                       std::string& refusal) {
@@ -334,6 +344,11 @@ int CGeoModel::ImportStl(const char* path) {
     }
     if (facets.empty()) {
         std::string refusal;
+        // A text file with a bad number is refused for it, not read as a binary one.
+        if (!fault.empty() && TextNotBinary(data)) {
+            ShowErrorMessage(FormatC("Error! STL file \"%s\" is broken: %s.", path, fault.c_str()));
+            return -1;
+        }
         if (!ReadBinaryFacets(data, path, facets, refusal)) {
             ShowErrorMessage(refusal);
             return -1;

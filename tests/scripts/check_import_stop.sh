@@ -24,6 +24,7 @@ echo 'print("next file ran");' > next.js
 
 # $1: the signal. The console runs import.js then next.js; the signal goes once "importing" is out.
 stopped() {
+    rm -f out.txt
     "$console" import.js next.js > out.txt 2>&1 &
     pid=$!
     i=0
@@ -50,11 +51,16 @@ echo "SIGINT stops the import and the files after it"
 
 # The store of a stopped import, in one run: the import stopped by SIGINT, then the count read.
 cat > both.js <<'EOF'
-print("importing");
-try { geo.Import("dxf", "line.dxf"); } catch (e) { print("raised: " + e.message); }
+try {
+    print("importing");
+    geo.Import("dxf", "line.dxf");
+} catch (e) {
+    print("raised: " + e.message);
+}
 geo.SetValue("IfMerge", 0);
 print("points made: " + (geo.GenPoint(1e9, 1e9, 1e9) - 1));
 EOF
+rm -f out.txt
 "$console" both.js > out.txt 2>&1 &
 pid=$!
 i=0
