@@ -549,7 +549,7 @@ int restore(const char* pathText) {
                                           "错误!!!!!  %s文件不存在，请检查！\n"),
                                 path.c_str()));
         else
-            Kernel_MessageBox("Error!!!!!  " + kelmor::Last_Error() + "\n");
+            Kernel_MessageBox(Kernel_Tr("Error!!!!!  ", "错误!!!!!  ") + kelmor::Last_Error() + "\n");
         return -1;
     }
     Message_Buffer +=
