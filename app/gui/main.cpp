@@ -1,8 +1,8 @@
 // tovrix [--no-lock] [MODEL.qvx | SCRIPT.js]: the GUI program. Starts with the settings of
 // $XDG_CONFIG_HOME/Qarnworks/Tovrix.ini, opens a new model document (or the one named on the command
-// line) and runs the event loop. --help prints the usage and opens nothing; --no-lock opens a
-// document on a file system without locks unlocked (saying so); any other option of two dashes,
-// and one of one dash that Qt does not take, is a usage error (status 2).
+// line) and runs the event loop. --help prints the usage and opens nothing (before Qt starts, so
+// without a display); --no-lock opens a document on a file system without locks unlocked (saying
+// so); any other option that Qt does not take is a usage error (status 2).
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -27,8 +27,8 @@ int Usage(std::FILE* to, int status) {
 
 int main(int argc, char** argv) {
     tovrix::Set_Team_Waits_In_Main(argv);
-    // The program's own options, before Qt starts (which needs a display): after "--" every
-    // argument is a file name.
+    // --help and --no-lock before Qt starts (which needs a display): after "--" every argument is
+    // a file name.
     bool files = false;
     for (int i = 1; i < argc && !files; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
@@ -37,14 +37,10 @@ int main(int argc, char** argv) {
             return Usage(stdout, 0);
         else if (std::strcmp(argv[i], "--no-lock") == 0)
             CDocumentLock::SetOpenWithoutLock(true);
-        else if (std::strncmp(argv[i], "--", 2) == 0)
-            return Usage(stderr, 2);
     }
     // The model view draws with the compatibility functions: asked for before QApplication.
     CModelView::SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
-    CTovrixApp app;
-    app.m_bStartPage = true;
     // The arguments as their bytes: a document name that is not UTF-8 opens as in the console.
     // What Qt left of its own options is gone from argv.
     QStringList args;
@@ -59,6 +55,8 @@ int main(int argc, char** argv) {
             args.push_back(QString::fromStdU16String(tovrix::BytesToUtf16(argv[i])));
         }
     }
+    CTovrixApp app;
+    app.m_bStartPage = true;
     if (!app.InitInstance(args)) return 1;
     // The program ends when the main window accepts its close (after the save question), not
     // when a dialog closes while the main window is minimised or hidden.

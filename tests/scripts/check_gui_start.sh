@@ -3,8 +3,8 @@
 # - run through the dynamic loader (ld.so tovrix ...), it never runs itself again through the
 #   loader: the first argument stays a document, never a program the loader runs;
 # - a document whose name is not UTF-8 opens as in the console (its lock is taken);
-# - --help prints the usage (status 0) and another option of two dashes is a usage error
-#   (status 2), without a display and opening nothing.
+# - --help prints the usage (status 0, without a display) and an option Qt does not take is a
+#   usage error (status 2); neither opens anything.
 # check_gui_start.sh GUI CONSOLE FOLDER
 gui=$1 console=$2 folder=$3
 fail() { echo "FAILED: $*"; exit 1; }
@@ -47,8 +47,11 @@ name=$(printf 'n\377\376.qvx')
 opened "$name.lock" "$gui" "$name" || fail "the GUI did not open the name not UTF-8: $(tail -3 gui_out.txt)"
 echo "a name not UTF-8 opened"
 
+# --help without a display at all; --bogus once Qt has taken its own options (offscreen).
 for option in --help --bogus; do
-    QT_QPA_PLATFORM=none DISPLAY= "$gui" $option > usage.txt 2>&1
+    platform=offscreen
+    [ $option = --help ] && platform=none
+    QT_QPA_PLATFORM=$platform DISPLAY= "$gui" $option > usage.txt 2>&1
     status=$?
     want=0
     [ $option = --help ] || want=2
