@@ -16,17 +16,35 @@ inline constexpr int kNotRegularFile = 0x7E0001;
 // The errno value of a link refused in a folder of the run's own (see MarkOwnFolder).
 inline constexpr int kLinkNotFollowed = 0x7E0002;
 
-// The text of an errno value: strerror, "Not a regular file" for kNotRegularFile and "A symbolic
-// link, not followed" for kLinkNotFollowed.
+// The errno value of a symbolic link of another user: its owner is neither the user running nor
+// the owner of the folder that holds it, so that it may have been planted in a folder others can
+// write. FileErrorText then names the last such link refused on this thread and its owner.
+inline constexpr int kLinkOfOtherUser = 0x7E0003;
+
+// The text of an errno value: strerror, "Not a regular file" for kNotRegularFile, "A symbolic
+// link, not followed" for kLinkNotFollowed and the link and its owner for kLinkOfOtherUser.
 const char* FileErrorText(int errnum);
 
-// True when path does not exist or is a regular file once links are followed; otherwise false
-// with errno kNotRegularFile (EISDIR for a directory). Never blocks.
+// A refusal text as it is, or, for errnum kLinkOfOtherUser, with the link and its owner added
+// in brackets before its line ends.
+std::string WithLinkReason(const std::string& text, int errnum);
+
+// The path an output at path is written to: absolute, with every symbolic link on the way (the
+// folders' and the name's own, dangling ones included) followed only when its owner is the user
+// running or the owner of the folder holding it. False with errno kLinkOfOtherUser for any other
+// link (ELOOP past 40 links); nothing is created. A missing or unreadable part ends the walk, the
+// rest kept as it is (open then says why). Links under /proc are left to the kernel.
+bool ResolveOutputPath(const std::string& path, std::string& resolved);
+
+// True when path does not exist or is a regular file once links are followed (see
+// ResolveOutputPath); otherwise false with errno kNotRegularFile (EISDIR for a directory) or
+// kLinkOfOtherUser. Never blocks.
 bool IsOutputPathUsable(const std::string& path);
 
 // As open(2) for writing (flags with O_WRONLY or O_RDWR, O_CREAT, O_TRUNC, O_APPEND, O_EXCL) but
 // without blocking and only onto a regular file: -1 with errno set otherwise. Truncation takes
-// place only after the check; the descriptor is close-on-exec and in blocking mode.
+// place only after the check; the descriptor is close-on-exec and in blocking mode. The file
+// opened is the one ResolveOutputPath names, opened without following a link there.
 int OpenOutputFile(const std::string& path, int flags, mode_t mode = 0666);
 
 // As std::fopen(path, mode) for the modes "w", "a", "w+", "a+", "r+" (with "b", "x" or "t"),
@@ -41,8 +59,8 @@ void ForgetOwnFolder(const std::string& folder);
 // True when path names an entry right inside a folder marked as the run's own.
 bool InOwnFolder(const std::string& path);
 
-// The path a replacing writer renames its temporary file onto: the target of a symbolic link
-// (followed to its end), else path itself.
+// The path a replacing writer renames its temporary file onto: ResolveOutputPath's, else (a link
+// refused) path itself.
 std::string ReplaceTargetPath(const std::string& path);
 
 }  // namespace tovrix

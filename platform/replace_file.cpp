@@ -129,16 +129,28 @@ bool ReplacingFile::Open(const std::string& path, std::string& why, Links links)
             why = FileErrorText(errno);
             return false;
         }
-        target_ = ReplaceTargetPath(path);
+        if (!ResolveOutputPath(path, target_)) {
+            why = FileErrorText(errno);
+            target_.clear();
+            return false;
+        }
         replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     } else {
-        // The name itself is replaced: a link there is replaced, never its target.
-        if (::lstat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        // The name itself is replaced: a link there is replaced, never its target. The links
+        // on the way to its folder are followed as ResolveOutputPath says.
+        std::string folder;
+        if (!ResolveOutputPath(Folder_Of(path), folder)) {
+            why = FileErrorText(errno);
+            return false;
+        }
+        const std::string name = Name_Of(path);
+        const std::string named = name.empty() ? path : (folder == "/" ? "" : folder) + "/" + name;
+        if (::lstat(named.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
             errno = S_ISDIR(old.st_mode) ? EISDIR : kNotRegularFile;
             why = FileErrorText(errno);
             return false;
         }
-        target_ = path;
+        target_ = named;
         replacing = S_ISREG(old.st_mode) && old.st_nlink == 1;
     }
     RemoveStaleReplaceTemps(target_);

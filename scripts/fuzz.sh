@@ -1,20 +1,26 @@
 #!/bin/sh
 # Builds the fuzz targets of the file readers with clang and runs each from its seed corpus for
-# SECONDS (default 10). Exits non-zero when a target crashes; the input is left in build-fuzz/crashes.
+# SECONDS (default 10), every target that fuzz/CMakeLists.txt declares. Exits non-zero when a
+# target crashes; the input is left in build-fuzz/crashes.
 set -eu
 cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${1:-10}"
-TARGETS="mesh_text_fuzz state_dump_fuzz time_history_fuzz surface_grid_fuzz rigid_face_fuzz kernel_lists_fuzz result_pair_fuzz result_stream_fuzz geo_import_fuzz mesh_store_fuzz"
+# Every target fuzz/CMakeLists.txt declares (its list may run over several lines).
+TARGETS=$(sed -n '/^set(TOVRIX_FUZZ_TARGETS/,/)/p' fuzz/CMakeLists.txt | tr -d '()' | tr -s ' \n' '\n' |
+    grep '_fuzz$' | tr '\n' ' ')
+[ -n "$TARGETS" ] || { echo "no fuzz target found in fuzz/CMakeLists.txt" >&2; exit 1; }
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTOVRIX_FUZZ=ON -DTOVRIX_BUILD_BENCH=OFF -DTOVRIX_BASELINE_ONLY=ON
+    -DTOVRIX_FUZZ=ON -DTOVRIX_BUILD_BENCH=OFF
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j "$(nproc)" --target $TARGETS
 
 mkdir -p build-fuzz/crashes build-fuzz/work
 status=0
+ran=0
 for t in $TARGETS; do
+    ran=$((ran + 1))
     # New inputs go to a scratch folder; the committed seeds are only read.
     rm -rf "build-fuzz/work/$t"
     mkdir -p "build-fuzz/work/$t"
@@ -27,4 +33,5 @@ for t in $TARGETS; do
         status=1
     fi
 done
+echo "Fuzzed $ran targets"
 exit $status

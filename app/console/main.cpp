@@ -1,12 +1,12 @@
-// tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the
+// tovrix-console [--lang en|zh] [--no-lock] [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the
 // program, starts the engine thread and runs each file as run() does, or the lines of standard
 // input as commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C
-// asks the running script to break, and at the prompt ends the session as the end of input does
-// (the document saved), with status 130; a hang-up (SIGHUP) or SIGTERM breaks a running script
-// and ends the session in the same way, with status 129 or 143. Messages are English unless --lang zh asks
-// for Chinese. Exit status 0 when every script ran, 1 after an uncaught script error, 2 for a usage error, a
-// model document that cannot be opened, or when every script ran but output (the document and standard output
-// included) could not be written.
+// asks the running script to break (and no script file after it runs), and at
+// the prompt ends the session as the end of input does (the document saved), with status 130; a hang-up
+// (SIGHUP) or SIGTERM breaks a running script and ends the session in the same way, with status 129 or 143.
+// Messages are English unless --lang zh asks for Chinese. Exit status 0 when every script ran, 1 after an
+// uncaught script error, 2 for a usage error, a model document that cannot be opened, or when every script
+// ran but output (the document and standard output included) could not be written.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -50,7 +50,8 @@ __attribute__((section(".preinit_array"),
 std::atomic<int>* gRunFlags = nullptr;
 std::atomic<bool> gIdle{true};
 std::atomic<bool> gInterrupted{false};
-int gInterruptPipe[2] = {-1, -1};  // written by the handler, watched beside standard input
+std::atomic<bool> gScriptBroken{false};  // Ctrl-C while a script ran: no script file after it runs
+int gInterruptPipe[2] = {-1, -1};        // written by the handler, watched beside standard input
 
 // Wakes the wait for input (one byte into the interrupt pipe), errno kept: signal-safe.
 void Wake_Input_Wait() {
@@ -70,6 +71,7 @@ extern "C" void OnInterruptSignal(int) {
         Wake_Input_Wait();
         return;
     }
+    gScriptBroken = true;
     if (gRunFlags) gRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
 }
 
@@ -158,7 +160,8 @@ void WriteStdout(const std::string& text) {
 constexpr int kEngineThreadsWaitMs = 10000;
 
 int Usage() {
-    std::fprintf(stderr, "Usage: tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]\n");
+    std::fprintf(stderr,
+                 "Usage: tovrix-console [--lang en|zh] [--no-lock] [--doc MODEL.qvx] [FILE.js ...]\n");
     return 2;
 }
 
@@ -174,9 +177,14 @@ int main(int argc, char** argv) {
     int language = tovrix::LANG_ENGLISH;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--doc") {
+        if (arg == "--help" || arg == "-h") {
+            std::printf("Usage: tovrix-console [--lang en|zh] [--no-lock] [--doc MODEL.qvx] [FILE.js ...]\n");
+            return 0;
+        } else if (arg == "--doc") {
             if (i + 1 >= argc) return Usage();
             docPath = argv[++i];
+        } else if (arg == "--no-lock") {
+            CDocumentLock::SetOpenWithoutLock(true);
         } else if (arg == "--lang") {
             const std::string name = i + 1 < argc ? argv[++i] : "";
             if (name != "en" && name != "zh") return Usage();
@@ -234,6 +242,7 @@ int main(int argc, char** argv) {
             DetachConsoleDocument(document);
             return 2;
         }
+        if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());  // opened without the lock
         docExists = std::filesystem::exists(docPath, error);
         if (docExists && OpenDocumentFile(document, docPath, docTail) != 0) {
             DetachConsoleDocument(document);
@@ -279,9 +288,9 @@ int main(int argc, char** argv) {
         if (pane.LastCommandResult() != 0) status = 1;
     };
     if (!files.empty()) {
-        gIdle = false;  // Ctrl-C between files breaks the next one instead of leaving
+        gIdle = false;  // Ctrl-C between files ends the run as Ctrl-C in a script does
         for (const std::string& file : files) {
-            if (gInterrupted) break;  // interrupted before the first
+            if (gInterrupted || gScriptBroken) break;  // the files after a broken one are not run
             std::error_code error;
             const std::string path = std::filesystem::absolute(file, error).string();
             runCommand("run(" + QuoteScriptString(error ? file : path) + ");", true);

@@ -1,5 +1,8 @@
 #include "app/gui/model_view.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QFileDialog>
@@ -16,10 +19,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "app/gui/gui_strings.h"
 #include "app/gui/input_dialogs.h"
+#include "platform/output_file.h"
 #include "runtime/display/gl_extensions.h"
 #include "runtime/display/image_writers.h"
 #include "runtime/display/result_video.h"
@@ -458,8 +461,9 @@ void CModelView::OnMakeResultVideo() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".avi";
     {
-        std::ofstream test(path.toStdString(), std::ios::binary | std::ios::trunc);
-        if (!test) {
+        const int test = tovrix::OpenOutputFile(path.toStdString(), O_WRONLY | O_CREAT | O_TRUNC);
+        if (test >= 0) ::close(test);
+        if (test < 0) {
             m_pDisplay->Doc().ShowMessage((gui::Language() == 1 ? QString::fromUtf8("无法写入文件%1。")
                                                                 : QString("Cannot write the file %1."))
                                               .arg(path)

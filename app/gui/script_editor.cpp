@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "app/gui/gui_strings.h"
+#include "platform/replace_file.h"
 
 namespace gui {
 
@@ -162,16 +163,16 @@ bool CScriptEditor::Save(const QString& path) {
         target = QFileDialog::getSaveFileName(this, QString(), QString(), "JavaScript Source Files (*.js)");
         if (target.isEmpty()) return false;
     }
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::warning(this, Str(57344),
-                             (gui::Language() == 1 ? QString::fromUtf8("无法写入文件%1。")
-                                                   : QString("Cannot write the file %1."))
-                                 .arg(target));
+    // Written whole beside the file and renamed over it, a link another user planted never
+    // followed (platform/replace_file.h).
+    const QByteArray bytes = m_pEdit->toPlainText().toUtf8();
+    std::string why;
+    if (!tovrix::WriteFileReplacing(QFile::encodeName(target).toStdString(), bytes.toStdString(), why)) {
+        const QString text = gui::Language() == 1 ? QString::fromUtf8("无法写入文件%1。")
+                                                  : QString("Cannot write the file %1.");
+        QMessageBox::warning(this, Str(57344), text.arg(target) + " (" + QString::fromStdString(why) + ")");
         return false;
     }
-    const QByteArray bytes = m_pEdit->toPlainText().toUtf8();
-    if (file.write(bytes) != bytes.size()) return false;
     m_strPath = target;
     m_pEdit->document()->setModified(false);
     UpdateTitle();

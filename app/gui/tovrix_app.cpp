@@ -244,6 +244,7 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
             m_fnMessage(QString::fromStdString(why));
             return nullptr;
         }
+        if (!why.empty()) m_fnMessage(QString::fromStdString(why));  // opened without the lock
     }
     if (m_pDoc && !CloseDocument()) return nullptr;
 
@@ -408,6 +409,7 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
             m_fnMessage(QString::fromStdString(why));
             return false;
         }
+        if (!why.empty()) m_fnMessage(QString::fromStdString(why));  // saved without the lock
     }
     std::ostringstream records;
     gui::WriteUiRecords(records, m_pDoc->m_aKeptUiRecords, m_oUiModules, m_pDoc.get());

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kAttempts = 16;
 
+bool Open_Without_Lock = false;  // --no-lock: a file system without locks opens the document unlocked
+
 // The process number written in a held lock file, 0 when it cannot be read.
 long HolderOf(int fd) {
     char text[32] = {};
@@ -68,19 +70,49 @@ std::string CDocumentLock::LockPath(const std::string& docPath) {
     return (error || real.empty() ? target : real.string()) + ".lock";
 }
 
+void CDocumentLock::SetOpenWithoutLock(bool open) {
+    Open_Without_Lock = open;
+}
+
 bool CDocumentLock::Take(const std::string& docPath, int language, std::string& why) {
     Release();
-    const std::string path = LockPath(docPath);
+    why.clear();
     char text[4096];
+    // A link at the name (or on the way) that another user may have planted is never followed.
+    std::string resolved;
+    if (!tovrix::ResolveOutputPath(docPath, resolved) && errno == tovrix::kLinkOfOtherUser) {
+        std::snprintf(text, sizeof text,
+                      tovrix::Pick_Text(language, "Error! The model document %s is not opened: %s.",
+                                        "错误！模型文档%s未打开：%s。"),
+                      docPath.c_str(), tovrix::FileErrorText(errno));
+        why = text;
+        return false;
+    }
+    const std::string path = LockPath(docPath);
     // A file system without locks (ENOLCK: NFS without its lock daemon, some FUSE or SMB
     // mounts): said as such, the lock file this run made removed.
+    // With --no-lock the document opens unlocked, and the note says so.
     auto noLocks = [&](int error) {
+        if (Open_Without_Lock) {
+            std::snprintf(
+                text, sizeof text,
+                tovrix::Pick_Text(language,
+                                  "The model document %s is opened without its lock (--no-lock): its "
+                                  "file system takes no file locks (%s), so another run may open "
+                                  "and save it at the same time.",
+                                  "模型文档%s在无锁状态下打开（--no-lock）：其文件系统不支持文件锁"
+                                  "（%s），因此另一个运行可能同时打开并保存它。"),
+                docPath.c_str(), std::strerror(error));
+            why = text;
+            return true;
+        }
         std::snprintf(text, sizeof text,
                       tovrix::Pick_Text(language,
                                         "Error! The lock file %s of the model document cannot be locked: its "
-                                        "file system takes no file locks (%s). The document is not opened.",
+                                        "file system takes no file locks (%s). The document is not opened; "
+                                        "the option --no-lock opens it without the lock.",
                                         "错误！模型文档的锁文件%s无法加锁：其文件系统不支持文件锁（%s）。"
-                                        "文档未打开。"),
+                                        "文档未打开；选项--no-lock可在无锁状态下打开它。"),
                       path.c_str(), std::strerror(error));
         why = text;
         return false;

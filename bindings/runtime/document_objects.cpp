@@ -200,7 +200,7 @@ BKIT_HANDLER(MeshDump) {
         return nullptr;
     }
     File f{tovrix::OpenOutputStream(path, "w")};
-    if (!f) return bkit::Fail("Can not open file for writing.");
+    if (!f) return bkit::Fail(tovrix::WithLinkReason("Can not open file for writing.", errno));
     CKorvanDoc* doc = Doc();
     if (!doc) return nullptr;
     const DemV::ZOzi& model = doc->m_dem;

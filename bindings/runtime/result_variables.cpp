@@ -191,7 +191,7 @@ BKIT_HANDLER(ResultDump) {
         return nullptr;
     }
     std::unique_ptr<std::FILE, FileCloser> file(tovrix::OpenOutputStream(path, "w"));
-    if (!file) return bkit::Fail("Can not open file for writing.");
+    if (!file) return bkit::Fail(tovrix::WithLinkReason("Can not open file for writing.", errno));
     std::FILE* f = file.get();
     UniRst::CVarSet* set = ResultSet();
     CKorvanDoc* doc = Doc();

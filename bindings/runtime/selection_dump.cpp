@@ -95,7 +95,7 @@ BKIT_HANDLER(dump) {
         PutU8(out, 0);
     }
     std::FILE* file = tovrix::OpenOutputStream(path, "wb");
-    if (!file) return bkit::Fail("Failed to open file for writing.");
+    if (!file) return bkit::Fail(tovrix::WithLinkReason("Failed to open file for writing.", errno));
     const std::string bytes = out.str();
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     CloseDumpFile(file, path);

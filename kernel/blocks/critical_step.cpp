@@ -379,7 +379,7 @@ double Elem_Stiffness_Per_Volume(const BlockElement* e, double height) {
 
 // With AVX2 where the processor has it; products and sums never fused, so that the lanes give
 // the bits of the baseline build.
-#ifdef KELMOR_BASELINE_ONLY
+#if defined(KELMOR_BASELINE_ONLY) || defined(__clang__)  // as KELMOR_AVX2_CLONES (target_clones.h)
 #define ROW_SUM_CLONES
 #else
 #define ROW_SUM_CLONES                                         \

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,9 +44,10 @@ std::string Out_Path(const std::string& name) {
 // Writes the whole text; a file that cannot be created is skipped.
 void Write_File(const std::string& name, const std::string& text) {
     const std::string path = Out_Path(name);
-    if (!tovrix::IsOutputPathUsable(path)) return;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file << text;
+    std::FILE* file = tovrix::OpenOutputStream(path, "wb");
+    if (!file) return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
 }
 
 void Output_Line(const std::string& text) {

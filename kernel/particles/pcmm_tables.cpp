@@ -2,8 +2,8 @@
 #include "kernel/particles/pcmm_tables.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -32,9 +32,11 @@ std::string Crlf(const std::string& text) {
 }
 
 void Write(const std::string& path, const std::string& text) {
-    if (!tovrix::IsOutputPathUsable(path)) return;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file << Crlf(text);
+    std::FILE* file = tovrix::OpenOutputStream(path, "wb");
+    if (!file) return;
+    const std::string out = Crlf(text);
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
 }
 
 double Length(const double* v) {

@@ -214,7 +214,8 @@ int FracSeepageMeshImport(int type, const char* path) {
     std::string text;
     if (!kelmor_files::Read_Whole_File(name, text)) {
         Stop_Cal = 1;
-        Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", name));
+        Kernel_MessageBox(tovrix::WithLinkReason(
+            tovrix::FormatC("Couldn't open file \"%s\", please check!\n", name), errno));
         return -1;
     }
     std::vector<FracSeepageNode> nodes;
@@ -252,7 +253,8 @@ int FracSeepageExportGrid(const char* path, int type) {
     const char* name = path ? path : "";
     std::FILE* f = tovrix::OpenOutputStream(name ? name : "", "wb");
     if (!f) {
-        Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", name));
+        Kernel_MessageBox(tovrix::WithLinkReason(
+            tovrix::FormatC("Couldn't open file \"%s\", please check!\n", name), errno));
         return -1;
     }
     const FracSeepageModel& m = Frac_Model();
@@ -274,7 +276,8 @@ int FracSeepageExportGrid(const char* path, int type) {
     const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
-        Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", name));
+        Kernel_MessageBox(tovrix::WithLinkReason(
+            tovrix::FormatC("Couldn't open file \"%s\", please check!\n", name), errno));
         return -1;
     }
     Set_String_To_Host(tovrix::FormatC("Grid file \"%s\" is created successfully.", name));

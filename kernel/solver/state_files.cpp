@@ -542,9 +542,14 @@ int restore(const char* pathText) {
         kelmor::Last_Error() =
             tovrix::FormatC(Kernel_Tr("The state file %s cannot be opened: %s.", "状态文件%s无法打开：%s。"),
                             path.c_str(), tovrix::FileErrorText(error));
-        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error!!!!!  The file %s does not exist, please check!\n",
-                                                    "错误!!!!!  %s文件不存在，请检查！\n"),
-                                          path.c_str()));
+        // The box says the file is missing only when it is; otherwise why it cannot be read.
+        if (error == ENOENT)
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("Error!!!!!  The file %s does not exist, please check!\n",
+                                          "错误!!!!!  %s文件不存在，请检查！\n"),
+                                path.c_str()));
+        else
+            Kernel_MessageBox(Kernel_Tr("Error!!!!!  ", "错误!!!!!  ") + kelmor::Last_Error() + "\n");
         return -1;
     }
     Message_Buffer +=

@@ -1,4 +1,5 @@
 // Creators of points and curves.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -32,21 +33,28 @@ std::uint64_t CellKey(std::int64_t i, std::int64_t j, std::int64_t k) {
 }
 
 // The first curve of the kind each of whose points lies within Tol of one of the positions, as
-// many of them as positions; 0 when none.
-int CurveAtPoints(const CGeoModel& m, int kind, std::initializer_list<const double*> at) {
-    for (const CLine& line : m.m_vLines) {
-        if (line.m_iKind != kind) continue;
-        std::size_t count = 0;
-        for (int p : line.m_vPointID) {
-            const double* q = m.m_vPoints[p - 1].m_dCoord;
-            bool near = false;
-            for (const double* x : at)
-                if ((near = GeoDistance(q, x) < m.Tol)) break;
-            count += near;
-        }
-        if (count == at.size()) return line.m_iID;
-    }
-    return 0;
+// many of them as positions; 0 when none. Such a curve has a point near one of the positions, so
+// it is among the users of the points near them.
+int CurveAtPoints(CGeoModel& m, int kind, std::initializer_list<const double*> at) {
+    int best = 0;
+    for (const double* x : at)
+        m.VisitNearPoints(x, [&](int index) {
+            if (GeoDistance(m.m_vPoints[index].m_dCoord, x) >= m.Tol) return;
+            for (int l : m.m_vPoints[index].m_vLineID) {
+                const CLine& line = m.m_vLines[l - 1];
+                if ((best && line.m_iID >= best) || line.m_iKind != kind) continue;
+                std::size_t count = 0;
+                for (int p : line.m_vPointID) {
+                    const double* q = m.m_vPoints[p - 1].m_dCoord;
+                    bool near = false;
+                    for (const double* y : at)
+                        if ((near = GeoDistance(q, y) < m.Tol)) break;
+                    count += near;
+                }
+                if (count == at.size()) best = line.m_iID;
+            }
+        });
+    return best;
 }
 
 }  // namespace
@@ -253,7 +261,11 @@ int CGeoModel::GenElliArc(int s, int c, int m, int e) {
         const double* C = m_vPoints[c - 1].m_dCoord;
         const double* M = m_vPoints[m - 1].m_dCoord;
         const double mirror[3] = {2 * C[0] - M[0], 2 * C[1] - M[1], 2 * C[2] - M[2]};
-        for (const CLine& line : m_vLines) {
+        // A match has c as its centre, so it is among the users of c (in store order).
+        IdList users = m_vPoints[c - 1].m_vLineID;
+        std::sort(users.begin(), users.end());
+        for (int l : users) {
+            const CLine& line = m_vLines[l - 1];
             const IdList& p = line.m_vPointID;
             if (line.m_iKind != GEO_ELLIPSE_ARC || p.size() != 4 || p[1] != c) continue;
             if (!((p[0] == s && p[3] == e) || (p[0] == e && p[3] == s))) continue;

@@ -89,7 +89,8 @@ void ReadAsciiFacets(std::string_view text, std::vector<Facet>& facets, std::str
         return true;
     };
     bool closed = false;  // an "endsolid" after the last vertex
-    while (words.Next(w)) {
+    for (std::size_t step = 1; words.Next(w); ++step) {
+        if ((step & 65535) == 0 && GeoStopRequested()) return;
         if (w == "endsolid") {
             closed = true;
         } else if (w == "normal") {
@@ -127,6 +128,16 @@ double LeFloat(const unsigned char* p) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return static_cast<double>(f);
+}
+
+// Whether the bytes begin as a text STL does ("solid" after blanks) and are too short for the
+// binary facets their count would give: such a file is a text STL, whatever it holds.
+bool TextNotBinary(const std::string& bytes) {
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || bytes.compare(first, 5, "solid") != 0) return false;
+    if (bytes.size() < 84) return true;
+    const std::uint64_t count = Le32(reinterpret_cast<const unsigned char*>(bytes.data()) + 80);
+    return count == 0 || count > (bytes.size() - 84) / 50;
 }
 
 // The binary reading: 80-byte header, count, 50 bytes per facet. False with the refusal text.
@@ -326,12 +337,18 @@ int CGeoModel::ImportStl(const char* path) {
     std::vector<Facet> facets;
     std::string fault;
     ReadAsciiFacets(data, facets, fault);
+    if (GeoStopRequested()) return -1;
     if (!facets.empty() && !fault.empty()) {
         ShowErrorMessage(FormatC("Error! STL file \"%s\" is broken: %s.", path, fault.c_str()));
         return -1;
     }
     if (facets.empty()) {
         std::string refusal;
+        // A text file with a bad number is refused for it, not read as a binary one.
+        if (!fault.empty() && TextNotBinary(data)) {
+            ShowErrorMessage(FormatC("Error! STL file \"%s\" is broken: %s.", path, fault.c_str()));
+            return -1;
+        }
         if (!ReadBinaryFacets(data, path, facets, refusal)) {
             ShowErrorMessage(refusal);
             return -1;
@@ -340,7 +357,9 @@ int CGeoModel::ImportStl(const char* path) {
     data = std::string();
     ErrorBoxBatch batch;
     int made = 0, skipped = 0;
+    if (GeoStopRequested()) return -1;
     for (const Facet& f : facets) {
+        if (((made + skipped) & 1023) == 1023 && GeoStopRequested()) return -1;
         // Corners that merge into one point (or lie within Tol) leave no triangle to make.
         if (GeoDistance(f.corner[0], f.corner[1]) <= Tol || GeoDistance(f.corner[1], f.corner[2]) <= Tol ||
             GeoDistance(f.corner[0], f.corner[2]) <= Tol) {
@@ -428,6 +447,7 @@ int CGeoModel::ImportBlock3D(const char* path) {
         ++done;
         if (b % 100 == 0) PrintMessage(FormatC("%d blocks have been created.\n", b));
         mesh.JUDGE_IF_STOP_GENMESH();
+        if (GeoStopRequested()) return -1;
     }
     PrintMessage(FormatC("%d blocks are imported successfully.\n", done));
     return 0;

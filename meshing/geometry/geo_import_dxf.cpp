@@ -45,6 +45,9 @@ struct DxfCurve {
     double v[9];
 };
 
+// Thrown by the receiver when a stop was asked for while the reader runs.
+struct DxfStopped {};
+
 class DxfToQarnClass : public DL_CreationAdapter {
 public:
     ~DxfToQarnClass() override = default;
@@ -66,6 +69,7 @@ public:
     // The reader reports LWPOLYLINE vertices at z = 0 with the height as the polyline's
     // elevation; POLYLINE vertices carry their own z and no elevation.
     void addVertex(const DL_VertexData& d) override {
+        Poll();
         if (polylines.empty()) return;
         DxfPolyline& p = polylines.back();
         p.vertices.push_back({d.x, d.y, d.z + p.elevation});
@@ -76,7 +80,12 @@ public:
     std::vector<DxfPolyline> polylines;
 
 private:
+    std::size_t reports_ = 0;
+    void Poll() {
+        if ((++reports_ & 4095) == 0 && GeoStopRequested()) throw DxfStopped{};
+    }
     void Add(DxfCurve::Kind kind, std::initializer_list<double> values) {
+        Poll();
         DxfCurve& c = curves.emplace_back();
         c.kind = kind;
         std::size_t k = 0;
@@ -154,6 +163,7 @@ std::string CheckArrayCounts(std::string_view data) {
     std::string entity;
     bool ended = false;
     for (long long k = 0; k < pairs && lines.Next(codeLine) && lines.Next(valueLine); ++k) {
+        if ((k & 65535) == 65535 && GeoStopRequested()) return "stopped";
         const long code = IntegerOf(codeLine);
         if (code == 0) {
             entity = std::string(tovrix::TrimBlanks(valueLine));
@@ -190,6 +200,7 @@ int CGeoModel::ImportDxf(const char* path) {
     }
     const std::string fault = CheckArrayCounts(data);
     data = std::string();
+    if (GeoStopRequested()) return -1;
     if (!fault.empty()) {
         ShowErrorMessage(FormatC("Error! DXF file \"%s\" is refused: %s.", path, fault.c_str()));
         return -1;
@@ -201,6 +212,8 @@ int CGeoModel::ImportDxf(const char* path) {
             ShowErrorMessage(FormatC("Error! DXF file \"%s\" couldn't be opened.", path));
             return -1;
         }
+    } catch (const DxfStopped&) {
+        return -1;
     } catch (const std::bad_alloc&) {
         ShowErrorMessage(
             FormatC("Error! DXF file \"%s\" is refused: reading it needs more memory than there is.", path));
@@ -224,7 +237,12 @@ int CGeoModel::ImportDxf(const char* path) {
             if (!std::isfinite(v)) return false;
         return true;
     };
+    // A stop ends the import between entities: what was made stays, as after a stopped solve.
+    std::size_t entities = 0;
+    auto stopped = [&] { return (++entities & 1023) == 0 && GeoStopRequested(); };
+    if (GeoStopRequested()) return -1;
     for (const DxfCurve& c : receiver.curves) {
+        if (stopped()) return -1;
         const double* v = c.v;
         switch (c.kind) {
             case DxfCurve::LINE:
@@ -322,7 +340,10 @@ int CGeoModel::ImportDxf(const char* path) {
             }
             GenLineByCoord(A[0], A[1], A[2], B[0], B[1], B[2], -1.0, -1.0);
         };
-        for (std::size_t k = 0; k + 1 < n; ++k) line(k, k + 1);
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            if (stopped()) return -1;
+            line(k, k + 1);
+        }
         if ((p.flags & 1) && n >= 2) line(n - 1, 0);
     }
     if (skipped > 0)

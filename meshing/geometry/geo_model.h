@@ -149,6 +149,10 @@ public:
     // Whoever changes point coordinates in place, or removes points, calls this: the merge
     // search's grid is then rebuilt on its next use.
     void PointsChanged() { m_oPointGrid.Reset(); }
+    // Brings the grid up to date with the store, then passes `visit` the index of every point that
+    // may lie within Tol of p: those in the cells around p and those outside the grid (every
+    // point when p itself is beyond the grid's range).
+    void VisitNearPoints(const double p[3], const std::function<void(int)>& visit);
 
 private:
     // Grid of cells of edge Tol over the points, for the merge search of GenPoint: a point closer
@@ -169,10 +173,6 @@ private:
     PointGrid m_oPointGrid;
     // The first point in store order closer than Tol to p, or 0.
     int FindCoincidentPoint(const double p[3]);
-    // Brings the grid up to date with the store, then passes `visit` the index of every point that
-    // may lie within Tol of p: those in the cells around p and those outside the grid (every
-    // point when p itself is beyond the grid's range).
-    void VisitNearPoints(const double p[3], const std::function<void(int)>& visit);
 
     // False after the message at the first ID below 1 or naming no entity of `level` (a line
     // without points counts as none); `word` names the kind ("Point", "Line", ...).

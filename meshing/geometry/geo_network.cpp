@@ -31,6 +31,11 @@ int CGeoModel::LineInt(double tol) {
         records.push_back(record);
     }
     for (std::size_t a = 0; a < records.size(); ++a) {
+        // A stop before the lines are cut leaves the store as it was.
+        if ((a & 63) == 63 && GeoStopRequested()) {
+            Tol = saved;
+            return -1;
+        }
         const double3& A0 = records[a].m_vPoints.front();
         const double3& A1 = records[a].m_vPoints.back();
         const double P1[2] = {A0.x, A0.y}, P2[2] = {A1.x, A1.y};
@@ -228,8 +233,11 @@ int CGeoModel::GenSurfAuto(int topSeg) {
     // once such a pass creates nothing, no later pass can.
     for (int m = 2; m <= topSeg; ++m) {
         const int before = k;
-        for (int s = 1; s <= nLines; ++s)
+        for (int s = 1; s <= nLines; ++s) {
+            // A stop keeps the surfaces made so far.
+            if ((s & 255) == 255 && GeoStopRequested()) return -1;
             if (use[s - 1] < capacity[s - 1]) walk(s, m);
+        }
         if (m > 101 && k == before) break;
     }
     return 0;

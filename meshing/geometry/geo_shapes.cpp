@@ -1,5 +1,9 @@
 // Closed planar shapes: circles, ellipses, random circular surfaces, rectangles and polygons.
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
@@ -29,9 +33,71 @@ void Rotate(double q[3], double ax, double ay, double az) {
     q[0] = x3, q[1] = y3, q[2] = z2;
 }
 
+// Cells of edge tol over a set of positions: one closer than tol to a position lies in one of the
+// 27 cells around it. Positions beyond the grid's integer range (or not finite) are kept apart
+// and always visited.
+class PositionGrid {
+public:
+    PositionGrid(const double (*pts)[3], int n, double tol) : pts_(pts), tol_(tol) {
+        for (int k = 0; k < n; ++k) {
+            std::int64_t c[3];
+            if (Cell(pts[k], 0, c))
+                cells_[Key(c)].push_back(k);
+            else
+                outside_.push_back(k);
+        }
+    }
+    // Calls visit(k) for every position k that may lie within tol of p, until visit returns true.
+    template <class Visit>
+    void ForNear(const double p[3], Visit visit) const {
+        std::int64_t lo[3], hi[3];
+        if (Cell(p, -tol_, lo) && Cell(p, tol_, hi)) {
+            for (std::int64_t i = lo[0]; i <= hi[0]; ++i)
+                for (std::int64_t j = lo[1]; j <= hi[1]; ++j)
+                    for (std::int64_t k = lo[2]; k <= hi[2]; ++k) {
+                        const auto it = cells_.find(Key({i, j, k}));
+                        if (it == cells_.end()) continue;
+                        for (int index : it->second)
+                            if (visit(index)) return;
+                    }
+        } else {
+            for (const auto& [key, list] : cells_)
+                for (int index : list)
+                    if (visit(index)) return;
+        }
+        for (int index : outside_)
+            if (visit(index)) return;
+    }
+
+private:
+    bool Cell(const double p[3], double shift, std::int64_t out[3]) const {
+        for (int a = 0; a < 3; ++a) {
+            const double c = std::floor((p[a] + shift) / tol_);
+            if (!(std::fabs(c) < 1e15)) return false;
+            out[a] = static_cast<std::int64_t>(c);
+        }
+        return true;
+    }
+    static std::uint64_t Key(const std::int64_t (&c)[3]) {
+        std::uint64_t h = static_cast<std::uint64_t>(c[0]) * 0x9E3779B97F4A7C15ULL;
+        h ^= static_cast<std::uint64_t>(c[1]) * 0xC2B2AE3D27D4EB4FULL + (h << 6) + (h >> 2);
+        h ^= static_cast<std::uint64_t>(c[2]) * 0x165667B19E3779F9ULL + (h << 6) + (h >> 2);
+        return h;
+    }
+    static std::uint64_t Key(std::initializer_list<std::int64_t> c) {
+        const std::int64_t a[3] = {c.begin()[0], c.begin()[1], c.begin()[2]};
+        return Key(a);
+    }
+    const double (*pts_)[3];
+    double tol_;
+    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    std::vector<int> outside_;
+};
+
 }  // namespace
 
 int CGeoModel::MatchLoopByPoints(const double (*pts)[3], int count, int lineKind, int lineCount) const {
+    std::unique_ptr<PositionGrid> grid;  // over pts, made for a long loop that may match
     for (const CLineLoop& loop : m_vLineLoops) {
         if (static_cast<int>(loop.m_vPointID.size()) != count ||
             static_cast<int>(loop.m_vLineID.size()) != lineCount)
@@ -39,10 +105,16 @@ int CGeoModel::MatchLoopByPoints(const double (*pts)[3], int count, int lineKind
         bool match = true;
         for (int l : loop.m_vLineID)
             if (m_vLines[l - 1].m_iKind != lineKind) match = false;
+        if (match && !grid && count > 16) grid = std::make_unique<PositionGrid>(pts, count, Tol);
         for (int p = 0; match && p < count; ++p) {
             const double* c = m_vPoints[loop.m_vPointID[p] - 1].m_dCoord;
             bool near = false;
-            for (int k = 0; k < count && !near; ++k) near = GeoDistance(c, pts[k]) < Tol;
+            auto test = [&](int k) { return near = GeoDistance(c, pts[k]) < Tol; };
+            if (grid)
+                grid->ForNear(c, test);
+            else
+                for (int k = 0; k < count && !test(k); ++k) {
+                }
             match = near;
         }
         if (match) return loop.m_iID;
@@ -303,23 +375,33 @@ int CGeoModel::GenPloygen(std::vector<double4> corners) {
         flat[3 * i] = corners[i].x, flat[3 * i + 1] = corners[i].y, flat[3 * i + 2] = corners[i].z;
     }
     const auto* pts = reinterpret_cast<const double(*)[3]>(flat.data());
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (GeoDistance(pts[i], pts[j]) < Tol) {
-                ShowErrorMessage(
-                    FormatC("Error! Point %d and point %d to create ploygen are too near, the distance is "
-                            "less than the "
-                            "tolerance %15.10e!",
-                            i + 1, j + 1, Tol));
-                return -1;
-            }
+    // The first pair (i, j), i < j, in the order of i then j, closer than Tol.
+    const PositionGrid grid(pts, n, Tol);
+    for (int i = 0; i < n; ++i) {
+        if ((i & 4095) == 4095 && GeoStopRequested()) return -1;
+        int j = n;
+        grid.ForNear(pts[i], [&](int k) {
+            if (k > i && k < j && GeoDistance(pts[i], pts[k]) < Tol) j = k;
+            return false;
+        });
+        if (j < n) {
+            ShowErrorMessage(
+                FormatC("Error! Point %d and point %d to create ploygen are too near, the distance is "
+                        "less than the "
+                        "tolerance %15.10e!",
+                        i + 1, j + 1, Tol));
+            return -1;
+        }
+    }
     if (IfMerge) {
         if (const int found = MatchLoopByPoints(pts, n, GEO_LINE, n)) return found;
     }
+    if (GeoStopRequested()) return -1;
     IdList ip;
     for (const double4& c : corners) ip.push_back(GenPoint(c.x, c.y, c.z, c.w));
     IdList lines;
     for (int j = 0; j < n; ++j) {
+        if ((j & 4095) == 4095 && GeoStopRequested()) return -1;
         const int l = GenLine(ip[j], ip[(j + 1) % n]);
         if (l < 0) return -1;
         lines.push_back(l);

@@ -7,7 +7,9 @@
 #include "meshing/geometry/geo_math.h"
 #include "platform/numbers.h"
 #include "runtime/model/random.h"
+#include "tovrix/host_services.h"
 #include "tovrix/kernel_common.h"
+#include "tovrix/run_flags.h"
 
 namespace {
 
@@ -25,6 +27,36 @@ void SetGeoHost(IKernelCommon* common) {
 
 IKernelCommon* GeoHost() {
     return gHost;
+}
+
+namespace {
+bool gStopped = false;
+}  // namespace
+
+void GeoStopReset() {
+    gStopped = false;
+}
+
+bool GeoStopRequested() {
+    if (gStopped) return true;
+    tovrix::IHostServices* host = gHost ? gHost->m_pHost : nullptr;
+    std::atomic<int>* flags = host ? host->RunFlags() : nullptr;
+    if (!flags) return false;
+    int word = flags->load(std::memory_order_acquire);
+    if ((word & (tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_PAUSED)) == 0) [[likely]]
+        return false;
+    if (word & tovrix::RUNFLAG_PAUSED) {
+        host->WaitWhilePaused();
+        word = flags->load(std::memory_order_acquire);
+    }
+    if ((word & tovrix::RUNFLAG_BREAK) == 0) return false;
+    if (word & tovrix::RUNFLAG_SKIP)
+        host->OutputText("Script skipped by user.\r\n");
+    else
+        host->RaiseScriptError("Script broken by user.\r\n");
+    flags->fetch_and(~(tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP), std::memory_order_acq_rel);
+    gStopped = true;
+    return true;
 }
 
 int PrintMessage(std::string text) {

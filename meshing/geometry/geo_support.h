@@ -14,6 +14,14 @@ struct IKernelCommon;
 void SetGeoHost(IKernelCommon* common);
 IKernelCommon* GeoHost();
 
+// True once the user asked the running script to break (bit 31 of the run-control word, set by
+// Stop and by the console's SIGINT and SIGTERM): a long import or generator then returns at once.
+// The first time it raises "Script broken by user." (or prints "Script skipped by user." for a
+// skip) and clears the bits, as the kernel's stop poll does; it then stays true until
+// GeoStopReset (each handler's entry). Waits here while the script is paused. Engine thread.
+bool GeoStopRequested();
+void GeoStopReset();
+
 // Appends the text to the host's output window.
 int PrintMessage(std::string text);
 // Shows the text in a modal box with one OK button (in the console: a printed line).

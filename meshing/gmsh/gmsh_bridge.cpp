@@ -1,5 +1,6 @@
 #include "meshing/gmsh/gmsh_bridge.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -292,9 +294,70 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
     return !killed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+PrivateFolder::PrivateFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        (tmp && *tmp == '/' ? std::string(tmp) : std::string("/tmp")) + "/tovrix-gmsh-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+PrivateFolder::~PrivateFolder() {
+    if (path_.empty()) return;
+    if (DIR* dir = ::opendir(path_.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::closedir(dir);
+    }
+    ::rmdir(path_.c_str());
+}
+
+std::string PrivateMesh(const PrivateFolder& folder, const std::string& base) {
+    const std::size_t slash = base.rfind('/');
+    return folder.Path() + "/" + (slash == std::string::npos ? base : base.substr(slash + 1)) + ".msh";
+}
+
+namespace {
+
+// Copies the file at from to path through a replacing writer (the name replaced, a link there
+// included); false with the reason in why.
+bool Put_In_Place(const std::string& from, const std::string& path, std::string& why) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        why = tovrix::FileErrorText(errno);
+        return false;
+    }
+    tovrix::ReplacingFile out;
+    bool ok = out.Open(path, why, tovrix::ReplacingFile::Links::Replace);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) why = tovrix::FileErrorText(errno);
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out.Fd(), buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                why = tovrix::FileErrorText(w < 0 ? errno : EIO);
+                ok = false;
+            } else {
+                done += w;
+            }
+        }
+    }
+    ::close(in);
+    return ok && out.Commit(why);
+}
+
+}  // namespace
+
 Outcome MeshGeometry(const CGeoModel& geo, const std::string& program, const std::string& base,
                      const std::vector<int>& dims, const ScriptOptions& options, std::atomic<int>* runFlags,
-                     int scriptFd) {
+                     int scriptFd, const PrivateFolder* folder) {
     const std::string gmsh = program.empty() ? FindMesher() : program;
     if (gmsh.empty()) {
         ShowErrorMessage("Error. Couldn't find \"gmsh\", please check.");
@@ -308,11 +371,26 @@ Outcome MeshGeometry(const CGeoModel& geo, const std::string& program, const std
     }
     // A failed run may leave an empty or partial file: never read a stale one.
     std::remove(mesh.c_str());
-    std::vector<std::string> args = {script};
+    // The mesher reads and writes by name: only in a folder nobody else can write in.
+    const PrivateFolder own;
+    const PrivateFolder& work = folder ? *folder : own;
+    const std::string privateMesh = PrivateMesh(work, base);
+    const std::string privateScript = privateMesh.substr(0, privateMesh.size() - 4) + ".geo";
+    std::string why;
+    if (work.Path().empty() || !tovrix::WriteFileReplacing(privateScript, ScriptText(geo, options), why)) {
+        ShowErrorMessage(FormatC("Error! Couldn't write the geometry script \"%s\"!", privateScript.c_str()));
+        return Outcome::ScriptFailed;
+    }
+    std::vector<std::string> args = {privateScript};
     for (int d : dims) args.push_back(FormatC("-%d", d));
     for (const char* a : {"-format", "msh2", "-smooth", "3", "-optimize"}) args.push_back(a);
     if (!RunProgram(gmsh, args, runFlags, [](const std::string& text) { PrintMessage(text); })) {
         ShowErrorMessage("Error! Gmsh generates mesh unsuccessfully.\n");
+        return Outcome::Failed;
+    }
+    if (!Put_In_Place(privateMesh, mesh, why)) {
+        ShowErrorMessage(
+            FormatC("Error! The mesh file \"%s\" could not be written: %s.\n", mesh.c_str(), why.c_str()));
         return Outcome::Failed;
     }
     PrintMessage("Gmsh generates mesh successfully.\n");

@@ -39,13 +39,34 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
 
 enum class Outcome { NotFound, ScriptFailed, Failed, Succeeded };
 
+// A folder of the run's own for the mesher's files: made by mkdtemp (mode 0700) under $TMPDIR,
+// else /tmp, so that nobody else can put a name in it; removed with its files when it goes.
+class PrivateFolder {
+public:
+    PrivateFolder();
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    // Empty when the folder could not be made.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // The whole run for base name `base` and dimension flags `dims` (1, 2, 3): prints the waiting
 // text, writes "<base>.geo", deletes a stale "<base>.msh", runs the mesher (`program`, or the one
-// FindMesher finds when empty) with "-format msh2 -smooth 3 -optimize", and prints the success
-// text or shows the failure box. On Succeeded the caller reads "<base>.msh".
-// With scriptFd (a descriptor of "<base>.geo" open for writing) the script is written there.
+// FindMesher finds when empty) with "-format msh2 -smooth 3 -optimize" on a copy of the script in
+// a private folder (`folder`, else one of its own), puts the mesh it wrote there in place as
+// "<base>.msh" (a link under that name replaced, never written through), and prints the success
+// text or shows the failure box. On Succeeded the caller reads "<base>.msh", or the private copy
+// PrivateMesh names. With scriptFd (a descriptor of "<base>.geo" open for writing) the script is
+// written there.
 Outcome MeshGeometry(const CGeoModel& geo, const std::string& program, const std::string& base,
                      const std::vector<int>& dims, const ScriptOptions& options, std::atomic<int>* runFlags,
-                     int scriptFd = -1);
+                     int scriptFd = -1, const PrivateFolder* folder = nullptr);
+
+// The mesher's own mesh file of base in folder.
+std::string PrivateMesh(const PrivateFolder& folder, const std::string& base);
 
 }  // namespace gmshbridge

@@ -78,7 +78,11 @@ int MeshAndRead(CMeshing& m, const std::string& given, const std::string& wanted
                      "%s.geo and %s.msh.\n",
                      "文件%s.geo和%s.msh正被另一个运行使用；本次运行通过%s.geo和%s.msh划分网格。\n"),
             wanted.c_str(), wanted.c_str(), base.c_str(), base.c_str()));
-    switch (gmshbridge::MeshGeometry(GeoModel(), program, base, dims, options, RunFlagsOf(m), lock.Fd())) {
+    // The mesh is read from the mesher's private folder: the copy under the base name may be
+    // replaced by anyone who can write in its folder.
+    const gmshbridge::PrivateFolder folder;
+    switch (gmshbridge::MeshGeometry(GeoModel(), program, base, dims, options, RunFlagsOf(m), lock.Fd(),
+                                     &folder)) {
         case gmshbridge::Outcome::NotFound:
         case gmshbridge::Outcome::ScriptFailed:
             return -1;
@@ -87,7 +91,7 @@ int MeshAndRead(CMeshing& m, const std::string& given, const std::string& wanted
         case gmshbridge::Outcome::Succeeded:
             break;
     }
-    return m.ImportGridFromGmsh((base + ".msh").c_str()) < 0 ? -1 : 0;
+    return m.ImportGridFromGmsh(gmshbridge::PrivateMesh(folder, base).c_str()) < 0 ? -1 : 0;
 }
 
 }  // namespace

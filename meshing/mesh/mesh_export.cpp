@@ -57,7 +57,8 @@ long long NumberOf(const std::vector<long long>& numbers, const MeshElem& e) {
 bool WriteText(const char* file, const std::string& text) {
     std::FILE* f = tovrix::OpenOutputStream(file ? file : "", "wb");
     if (!f) {
-        ShowErrorMessage(FormatC("Couldn't open file \"%s\", please check!\n", file ? file : ""));
+        ShowErrorMessage(tovrix::WithLinkReason(
+            FormatC("Couldn't open file \"%s\", please check!\n", file ? file : ""), errno));
         return false;
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -97,7 +98,8 @@ tovrix::ListShape ShapeOf(int type) {
 // device, a folder), checked even when there is nothing to write.
 bool UsableTarget(const char* file) {
     if (tovrix::IsOutputPathUsable(file ? file : "")) return true;
-    ShowErrorMessage(FormatC("Couldn't open file \"%s\", please check!\n", file ? file : ""));
+    ShowErrorMessage(tovrix::WithLinkReason(
+        FormatC("Couldn't open file \"%s\", please check!\n", file ? file : ""), errno));
     return false;
 }
 

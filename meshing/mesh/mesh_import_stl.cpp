@@ -20,21 +20,28 @@ using tovrix::FormatC;
 
 enum class TextPass { Read, NoTriangle, Refused };
 
-// The text pass: "vertex x y z" words make nodes, every three a triangle.
-TextPass ReadTextStl(std::string_view text, const char* file, ImportBatch& batch) {
+// The text pass: "vertex x y z" words make nodes, every three a triangle. A vertex before the
+// first triangle that holds no three finite numbers ends it with NoTriangle and its note in bad.
+TextPass ReadTextStl(std::string_view text, const char* file, ImportBatch& batch, std::string& bad) {
     tovrix::BlankWords words(text);
     const std::uint64_t group = batch.Group("STL");
     int corners[3];
     int noted = 0;
     bool ended = false;  // "endsolid" after the last vertex
     std::string_view w;
+    long long vertices = 0;
     while (words.Next(w)) {
         if (w == "vertex") {
             double c[3];
+            ++vertices;
             for (double& v : c) {
                 std::string_view number;
                 if (!words.Next(number) || !tovrix::ParseDouble(number, v) || !std::isfinite(v)) {
-                    if (batch.elems.empty()) return TextPass::NoTriangle;
+                    if (batch.elems.empty()) {
+                        bad = FormatC("vertex %lld holds \"%s\", which is not a finite number", vertices,
+                                      std::string(number.substr(0, 40)).c_str());
+                        return TextPass::NoTriangle;
+                    }
                     RefuseMeshFile("STL", file, "a vertex does not hold three numbers");
                     return TextPass::Refused;
                 }
@@ -68,6 +75,18 @@ float F32(const unsigned char* p) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
+}
+
+// Whether the bytes begin as a text STL does ("solid" after blanks) and are too short for the
+// binary facets their count would give: such a file is a text STL, whatever it holds.
+bool TextNotBinary(std::string_view bytes) {
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || bytes.compare(first, 5, "solid") != 0) return false;
+    if (bytes.size() < 84) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint64_t count = std::uint64_t{p[80]} | std::uint64_t{p[81]} << 8 |
+                                std::uint64_t{p[82]} << 16 | std::uint64_t{p[83]} << 24;
+    return count == 0 || count > (bytes.size() - 84) / 50;
 }
 
 // The binary reading: an 80-byte header, the facet count, then 50 bytes per facet.
@@ -118,12 +137,15 @@ int CMeshing::ImportGridFromSTL(const char* file) {
     std::string text;
     if (!ReadMeshFile(file, text, false)) return -1;
     ImportBatch batch;
-    switch (ReadTextStl(text, file ? file : "", batch)) {
+    std::string bad;
+    switch (ReadTextStl(text, file ? file : "", batch, bad)) {
         case TextPass::Refused:
             return -1;
         case TextPass::Read:
             break;
         case TextPass::NoTriangle:
+            // A text file with a bad number is refused for it, not read as a binary one.
+            if (!bad.empty() && TextNotBinary(text)) return RefuseMeshFile("STL", file, bad);
             batch = ImportBatch();
             if (!ReadBinaryStl(text, file ? file : "", batch)) return -1;
             break;

@@ -9,6 +9,7 @@
 #include "meshing/script/mesh_methods.h"
 #include "platform/ascii_case.h"
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 using mkit::Call;
 using mkit::Fail;
@@ -16,6 +17,18 @@ using mkit::IntResult;
 using mkit::ReadNumbers;
 
 namespace {
+
+// False after "<name> should be a finite number" at the first value that is NaN or infinite.
+bool AllFinite(std::initializer_list<const char*> names, const double* values) {
+    int k = 0;
+    for (const char* name : names) {
+        if (!std::isfinite(values[k++])) {
+            Fail(std::string(name) + DemV::Tr(" should be a finite number\r\n", "应为有限数\r\n"));
+            return false;
+        }
+    }
+    return true;
+}
 
 // A creation result: below 1 raises the failure text; else the ID, then a redraw when asked.
 JsValueRef Created(int id, const char* failText, bool redraw = true) {
@@ -45,6 +58,8 @@ MKIT_HANDLER(GenPoint) {
     double x, y, z, size = -1.0;
     if (!call.Num(0, "fx", x) || !call.Num(1, "fy", y) || !call.Num(2, "fz", z)) return nullptr;
     if (call.Size() == 4 && !call.Num(3, "fsize", size)) return nullptr;
+    const double at[3] = {x, y, z};
+    if (!AllFinite({"fx", "fy", "fz"}, at)) return nullptr;
     return Created(GeoModel().GenPoint(x, y, z, size), "Failed to create point. ID is less than 1.\r\n");
 }
 
@@ -382,7 +397,8 @@ JsValueRef Ball(const Call& call, bool volume) {
     if (!call.Count({6}, usage)) return nullptr;
     double v[5];
     int group;
-    if (!ReadNumbers(call, 0, {"fcx", "fcy", "fcz", "frad", "fsize"}, v) || !call.Int(5, "iGroup", group))
+    if (!ReadNumbers(call, 0, {"fcx", "fcy", "fcz", "frad", "fsize"}, v) || !call.Int(5, "iGroup", group) ||
+        !AllFinite({"fcx", "fcy", "fcz", "frad"}, v))
         return nullptr;
     CGeoModel& m = GeoModel();
     if (volume)

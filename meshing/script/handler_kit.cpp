@@ -112,6 +112,7 @@ std::vector<int> ReadAllIntFields(std::string_view text) {
 
 bool Call::Enter() const {
     ForgetShownErrors();
+    GeoStopReset();
     tovrix::IHostServices* host = gCommon ? gCommon->m_pHost : nullptr;
     if (!host) return !JsRunControlEntryTest();
     host->WaitWhilePaused();

@@ -19,11 +19,14 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <list>
 #include <map>
@@ -616,6 +619,38 @@ JsErrorCode ToObject(JsValueRef ref, JS::MutableHandleObject obj) {
 
 constexpr uint32_t kGcHeapMaxBytes = 0xffffffffu;
 
+namespace {
+
+// The addresses the engine reserves at start for its compiled code (on 64-bit Linux), and what
+// the rest of a start needs beside them.
+constexpr unsigned long long kCodeReservation = 2ull << 30, kStartMargin = 128ull << 20;
+
+// An address-space limit (ulimit -v) that leaves less than the code reservation free turns the
+// engine's compilers off before it starts, so that scripts still run (interpreted, more slowly);
+// said once on standard error with the limit that runs them at full speed.
+void Fit_Engine_To_Address_Limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    unsigned long long used = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long long pages = 0;
+        if (std::fscanf(statm, "%llu", &pages) == 1)
+            used = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+        std::fclose(statm);
+    }
+    const unsigned long long cap = limit.rlim_cur;
+    if (cap > used && cap - used >= kCodeReservation + kStartMargin) return;
+    JS::DisableJitBackend();
+    std::fprintf(stderr,
+                 "The address-space limit (ulimit -v %llu) leaves no room for the script engine's compilers, "
+                 "which reserve %llu MB of addresses: scripts run without them, more slowly. A limit of "
+                 "%llu or more (in kB, or none) runs them at full speed.\n",
+                 cap >> 10, kCodeReservation >> 20,
+                 (used + kCodeReservation + kStartMargin + (256ull << 20)) >> 10);
+}
+
+}  // namespace
+
 JsErrorCode JsCreateRuntime(JsRuntimeAttributes attributes, JsRuntimeVersion version, void*,
                             JsRuntimeHandle* runtime) {
     return JsCreateRuntimeWithThreadsHook(attributes, version, nullptr, nullptr, runtime);
@@ -626,7 +661,10 @@ JsErrorCode JsCreateRuntimeWithThreadsHook(JsRuntimeAttributes, JsRuntimeVersion
                                            JsRuntimeHandle* runtime) {
     API_NOT_NULL(runtime);
     *runtime = nullptr;
-    std::call_once(gInitOnce, [] { gInitOk = JS_Init(); });
+    std::call_once(gInitOnce, [] {
+        Fit_Engine_To_Address_Limit();
+        gInitOk = JS_Init();
+    });
     if (!gInitOk) return JsErrorFatal;
     auto rt = std::make_unique<Runtime>();
     // The engine's default caps the garbage-collected heap at 32 MB, which a model script holding a

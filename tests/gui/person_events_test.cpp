@@ -1006,3 +1006,30 @@ TEST_F(PersonEvents, EscapeAtTheEditorsSaveQuestionKeepsTheEditorAndItsText) {
     std::ifstream saved(script);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "print(1);\n// more");
 }
+
+// A DXF import of one polyline of 1,000,000 vertices (several seconds) ends when the person
+// clicks Cancel Task while it reads or makes its curves: the script is broken, nothing after the
+// import runs, and the program takes the next command.
+TEST_F(PersonEvents, CancelTaskEndsALongDxfImport) {
+    const fs::path drawing = m_config / "long.dxf";
+    {
+        std::ofstream out(drawing);
+        const int n = 1000000;
+        out << "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n" << n << "\n70\n0\n";
+        for (int i = 0; i < n; ++i) out << "10\n" << i * 0.01 << "\n20\n" << (i % 2) * 0.01 << "\n";
+        out << "0\nENDSEC\n0\nEOF\n";
+    }
+    Start();
+    TypeLine(QString("print(\"importing\"); geo.Import(\"dxf\", \"%1\"); print(\"imported\");")
+                 .arg(QString::fromStdString(drawing.string())));
+    ASSERT_TRUE(WaitFor([&] { return Count("importing\r\n") == 1; }, 30000)) << Shown();
+    ASSERT_FALSE(Frame()->Pane().IsRunEnabled());
+    QToolButton* cancel = ToolButtonOf(32792);
+    ASSERT_NE(cancel, nullptr);
+    ClickAt(Centre(cancel));
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }, 20000));
+    Settle();
+    EXPECT_NE(Shown().find("Script broken by user."), std::string::npos) << Shown();
+    EXPECT_EQ(Count("imported\r\n"), 0u) << Shown();
+    EXPECT_TRUE(TypeAndWait("print(\"after the import\");", "after the import\r\n"));
+}

@@ -4,8 +4,8 @@
 # - a document held by one run is refused (status 2) to a second run that names it through a
 #   symbolic link, a hard link or a linked folder;
 # - a file system without locks (ENOLCK) or one that maps the owner of a new file (root squash),
-#   played by lib/lock_faults.c preloaded: the first refuses with that reason, the second opens;
-#   neither leaves a lock file (not in the sanitizer build, whose runtime must load first).
+#   played by lib/lock_faults.c preloaded: the first refuses with that reason and names --no-lock,
+#   which then opens and saves it unlocked, saying so; the second opens; none leaves a lock file (not in the sanitizer build, whose runtime must load first).
 # check_document_names.sh CONSOLE FOLDER SOURCE_DIR C_COMPILER SANITIZE
 console=$1 folder=$2 source=$3 cc=$4 sanitize=$5
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
@@ -61,6 +61,16 @@ grep -q "nolock.qvx.lock of the model document cannot be locked: its file system
     nolock.txt || fail "the reason without locks: $(cat nolock.txt)"
 ! grep -q "open in another run" nolock.txt || fail "without locks said to be another run's"
 [ ! -e nolock.qvx.lock ] && [ ! -e nolock.qvx ] || fail "without locks files left: $(ls nolock*)"
+grep -q "The document is not opened; the option --no-lock opens it without the lock\." nolock.txt ||
+    fail "without locks the way on is not named: $(cat nolock.txt)"
+# --no-lock: opened and saved without the lock, saying so.
+TOVRIX_LOCK_FAULT=nolocks LD_PRELOAD=$PWD/lock_faults.so "$console" --no-lock --doc nolock.qvx solve.js > nolock.txt 2>&1 ||
+    fail "--no-lock: status $?, $(cat nolock.txt)"
+grep -q "The model document .*nolock.qvx is opened without its lock (--no-lock): its file system takes no file locks (No locks available)" \
+    nolock.txt || fail "--no-lock says nothing: $(cat nolock.txt)"
+[ ! -e nolock.qvx.lock ] && [ -f nolock.qvx ] && [ -f nolock.uvr ] || fail "--no-lock files: $(ls nolock*)"
+TOVRIX_LOCK_FAULT=nolocks LD_PRELOAD=$PWD/lock_faults.so "$console" --no-lock --doc nolock.qvx steps.js > nolock.txt 2>&1
+grep -q "steps read 3" nolock.txt || fail "--no-lock reopened: $(cat nolock.txt)"
 if [ "$(id -u)" = 0 ]; then
     TOVRIX_LOCK_FAULT=squash LD_PRELOAD=$PWD/lock_faults.so "$console" --doc squash.qvx steps.js > squash.txt 2>&1 ||
         fail "a squashed owner: $(cat squash.txt)"

@@ -2,7 +2,9 @@
 # How the GUI program starts, from the shell (offscreen):
 # - run through the dynamic loader (ld.so tovrix ...), it never runs itself again through the
 #   loader: the first argument stays a document, never a program the loader runs;
-# - a document whose name is not UTF-8 opens as in the console (its lock is taken).
+# - a document whose name is not UTF-8 opens as in the console (its lock is taken);
+# - --help prints the usage (status 0, without a display) and an option Qt does not take is a
+#   usage error (status 2); neither opens anything.
 # check_gui_start.sh GUI CONSOLE FOLDER
 gui=$1 console=$2 folder=$3
 fail() { echo "FAILED: $*"; exit 1; }
@@ -44,4 +46,18 @@ name=$(printf 'n\377\376.qvx')
 "$console" --doc "$name" make.js > /dev/null 2>&1 || fail "the console's document of a name not UTF-8"
 opened "$name.lock" "$gui" "$name" || fail "the GUI did not open the name not UTF-8: $(tail -3 gui_out.txt)"
 echo "a name not UTF-8 opened"
+
+# --help without a display at all; --bogus once Qt has taken its own options (offscreen).
+for option in --help --bogus; do
+    platform=offscreen
+    [ $option = --help ] && platform=none
+    QT_QPA_PLATFORM=$platform DISPLAY= "$gui" $option > usage.txt 2>&1
+    status=$?
+    want=0
+    [ $option = --help ] || want=2
+    [ $status -eq $want ] || fail "$option: status $status: $(cat usage.txt)"
+    grep -q '^Usage: tovrix \[--no-lock\] \[MODEL\.qvx | SCRIPT\.js\]$' usage.txt || fail "$option: $(cat usage.txt)"
+    [ -z "$(ls -A | grep -e "^$option")" ] || fail "$option made files: $(ls -A | grep -e "^$option")"
+done
+echo "the usage printed"
 echo "gui start ok"

@@ -68,7 +68,8 @@ TEST_F(OutsideFileReaders, EveryReaderRefusesPipeDeviceAndDirectoryWithItsMessag
         std::function<std::string(const std::string&)> message;  // of a refused path
         std::function<std::string(const std::string&)> run;      // the message the reader gives
     } readers[] = {
-        {"state dump", [](const std::string& p) { return "错误!!!!!  " + p + "文件不存在，请检查！\n"; },
+        {"state dump",
+         [](const std::string& p) { return "错误!!!!!  状态文件" + p + "无法打开：Not a regular file。\n"; },
          [&](const std::string& p) { return Shown([&] { EXPECT_EQ(restore(p.c_str()), -1); }); }},
         {"user law", [](const std::string& p) { return "动态链接库   " + p + "   加载失败!"; },
          [&](const std::string& p) { return Shown([&] { EXPECT_EQ(UserDefFunctionLoad(p.c_str()), -1); }); }},

@@ -503,13 +503,17 @@ TEST_F(StateDump, ContentCheckIsTheStandardCrc64) {
     EXPECT_EQ(kelmor::Crc64(0, text, 0), 0u);
 }
 
+// A missing file is said to be missing; a folder (or a device) is said to be no regular file.
 TEST_F(StateDump, MissingFileIsReported) {
     Make_Box(1, 1, 1);
-    for (const fs::path& path : {dir / "none.sav", dir}) {
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir / "none.sav", "错误!!!!!  " + (dir / "none.sav").string() + "文件不存在，请检查！\n"},
+        {dir, "错误!!!!!  状态文件" + dir.string() + "无法打开：Not a regular file。\n"}};
+    for (const auto& [path, text] : cases) {
         host.ClearRecords();
         EXPECT_EQ(Restore(path), -1);
         ASSERT_EQ(host.Messages().size(), 1u);
-        EXPECT_EQ(host.Messages()[0].text, "错误!!!!!  " + path.string() + "文件不存在，请检查！\n");
+        EXPECT_EQ(host.Messages()[0].text, text);
     }
 }
 
