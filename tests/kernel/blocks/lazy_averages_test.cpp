@@ -119,7 +119,6 @@ TEST_F(LazyAverages, ChangesAfterThePassDoNotReachTheNodesBeforeTheNextPass) {
         [] { SetElementValue(7, "Stress", 3, 5e7); },
         [] { SetElementValue(7, "PlasticStrain", 1, 0.25); },
         [] { SetElementValue(9, "IfUsed", 1, 0.0); },
-        [] { Set_Element_Model(Elem_Vector[11], 0); },
         [] { Initial_Block_State(); },
     };
     for (const auto& change : changes) {
@@ -129,6 +128,18 @@ TEST_F(LazyAverages, ChangesAfterThePassDoNotReachTheNodesBeforeTheNextPass) {
         Renew_Nodal_Strain_Stress();
         EXPECT_FALSE(Same_Bits(Read_All(), eager));
     }
+}
+
+// A model given to or taken from an element changes the nodes' shares: a read before the next
+// pass follows the model as it is now, the averages formed anew, eager or lazy, on a team too.
+TEST_F(LazyAverages, AModelChangeReachesTheNodesAtOnce) {
+    const auto change = [] { Set_Element_Model(Elem_Vector[11], 0); };
+    const std::vector<double> eager = Run(12, 8, 6, 1, true, change);
+    Renew_Nodal_Strain_Stress();
+    EXPECT_TRUE(Same_Bits(Read_All(), eager));
+    EXPECT_TRUE(Same_Bits(Run(12, 8, 6, 1, false, change), eager));
+    EXPECT_TRUE(Same_Bits(Run(12, 8, 6, 4, false, change), eager));
+    EXPECT_FALSE(Same_Bits(Run(12, 8, 6, 1, true), eager));  // the change is seen
 }
 
 TEST_F(LazyAverages, AStoredNodeValueStaysUntilTheNextPass) {
