@@ -163,6 +163,7 @@ enum class TimeStepSlot : int {
     Particles,
     FracSeepage,
     Gas,
+    MaterialPoints,
     Count
 };
 
