@@ -16,7 +16,7 @@
 
 class GrowthWatch {
 public:
-    static constexpr int32_t Growth_Cycles = 24;
+    static constexpr int32_t Growth_Cycles = 6;
     static constexpr double Growth_Factor = 16.0;
 
     // Sized for count points before a pass; points already watched keep their runs.
