@@ -303,38 +303,47 @@ double Block_Contact_Kt(const Ball& b) {
     return If_Contact_Use_GlobMat == 1 ? GlobMat_Kt : b.Kt;
 }
 
-// What a particle's block contacts add at the block nodes they load, for the nodal bound of the
-// block step and the virtual masses: k w_j (1 + sum w) on node j of a contact with the weights w
-// (the larger of its normal and shear stiffness k), as a contact spring adds at its target nodes.
-void Particle_Node_Sums(NodeStepSums& sums) {
-    if (If_Cal_Particle != 1 || Particle_Cal_Type == 3) return;
-    for (const Ball& b : Balls) {
-        if (!Ball_Is_Live(b)) continue;
-        const double k = std::fmax(Block_Contact_Kn(b), Block_Contact_Kt(b));
-        for (const PBContact& c : b.PBContacts) {
-            const BlockElement* e = PB_Element(c.NeighbourID);
-            if (!e || e->Model == 0 || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) continue;
-            const ElemFace& face = e->Faces[c.NeighbourFaceID];
-            const int32_t count = std::min<int32_t>(face.NodeCount, 4);
-            double weights = 0.0;
-            for (int32_t j = 0; j < count; ++j) weights += std::fabs(c.WeightValue[j]);
-            for (int32_t j = 0; j < count; ++j)
-                sums.AddStiffness(e->Nodes[face.Nodes[j]], k * std::fabs(c.WeightValue[j]) * (1.0 + weights));
-        }
-        for (const PBNContact& c : b.PBNContacts) sums.AddStiffness(PB_Node(c.Node), 2.0 * k);
-        for (const PBEContact& c : b.PBEContacts) {
-            const double weights = std::fabs(c.WeightValue[0]) + std::fabs(c.WeightValue[1]);
-            sums.AddStiffness(PB_Node(c.NodeA), k * std::fabs(c.WeightValue[0]) * (1.0 + weights));
-            sums.AddStiffness(PB_Node(c.NodeB), k * std::fabs(c.WeightValue[1]) * (1.0 + weights));
-        }
-    }
-}
-
 constexpr double Sqrt2 = 1.4142135623730951;
 
 // A particle's viscous damping ratio as the contact passes take it: 0 when unset or not above 0.
 double Damping_Ratio(double zeta) {
     return zeta > 0.0 && std::isfinite(zeta) ? zeta : 0.0;
+}
+
+// What a particle's block contacts add at the block nodes they load, for the nodal bound of the
+// block step and the virtual masses: k w_j (1 + sum w) on node j of a contact with the weights w
+// (the larger of its normal and shear stiffness k), as a contact spring adds at its target nodes,
+// and its viscous dashpot 2 zeta sqrt(m kn) shared the same way.
+void Particle_Node_Sums(NodeStepSums& sums) {
+    if (If_Cal_Particle != 1 || Particle_Cal_Type == 3) return;
+    for (const Ball& b : Balls) {
+        if (!Ball_Is_Live(b)) continue;
+        const double k = std::fmax(Block_Contact_Kn(b), Block_Contact_Kt(b));
+        const double zeta = Damping_Ratio(b.ViscDamp);
+        const double kn = Block_Contact_Kn(b);
+        const double c = zeta > 0.0 && kn > 0.0 && b.Mass > 0.0 ? 2.0 * zeta * std::sqrt(b.Mass * kn) : 0.0;
+        auto add = [&](const BlockNode* n, double share) {
+            sums.AddStiffness(n, k * share);
+            if (c > 0.0) sums.AddDashpot(n, c * share);
+        };
+        for (const PBContact& contact : b.PBContacts) {
+            const BlockElement* e = PB_Element(contact.NeighbourID);
+            if (!e || e->Model == 0 || contact.NeighbourFaceID < 0 || contact.NeighbourFaceID >= e->TotalFace)
+                continue;
+            const ElemFace& face = e->Faces[contact.NeighbourFaceID];
+            const int32_t count = std::min<int32_t>(face.NodeCount, 4);
+            double weights = 0.0;
+            for (int32_t j = 0; j < count; ++j) weights += std::fabs(contact.WeightValue[j]);
+            for (int32_t j = 0; j < count; ++j)
+                add(e->Nodes[face.Nodes[j]], std::fabs(contact.WeightValue[j]) * (1.0 + weights));
+        }
+        for (const PBNContact& contact : b.PBNContacts) add(PB_Node(contact.Node), 2.0);
+        for (const PBEContact& contact : b.PBEContacts) {
+            const double weights = std::fabs(contact.WeightValue[0]) + std::fabs(contact.WeightValue[1]);
+            add(PB_Node(contact.NodeA), std::fabs(contact.WeightValue[0]) * (1.0 + weights));
+            add(PB_Node(contact.NodeB), std::fabs(contact.WeightValue[1]) * (1.0 + weights));
+        }
+    }
 }
 
 // The damped step of the central difference for the undamped bound lambda and the damping ratio

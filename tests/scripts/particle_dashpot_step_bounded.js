@@ -12,6 +12,11 @@
 //    undamped 0.9 sqrt(m / Kn), the lattice on 2.2 times its step) the spheres blow up in their
 //    odd-even mode: the run stops and raises, or it stays bounded; it never ends as done with its
 //    spheres flying (the pile reached 265 m/s so).
+//  - a heavy sphere (r 0.2 m, Kn 1e9, viscous damping 0.5) resting on a light 1 m block (rho 10,
+//    E 1e6, base held), undamped otherwise: the contact's dashpot loads the top face's nodes as
+//    its stiffness does, and 5,000 cycles on TimeStepCorrect(1) leave the nodes slower than 1 m/s
+//    and the sphere within 5 mm of its place (without the dashpot at the nodes it diverged at
+//    half that step).
 // Each on one thread and on three.
 run("lib/assert.js");
 
@@ -119,6 +124,24 @@ function bounded(what, bound, cycles) {
         check(wild.raised.indexOf("diverged at cycle " + dyna.GetValue("Iter_Now")) >= 0 || wild.top < 10 * start,
               on + "lattice on 2.2 x its step, rolling " + d[0] + ": fastest " + wild.top + ", raised " + wild.raised);
     });
+    settings(threads, 0, 0, g);
+    dyna.Set("Large_Displace 1");
+    kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(10, 1e6, 0.25, 0, 0, 30, 0);
+    kelmor.SetLocalDamp(0);
+    kelmor.ApplyGravity();
+    kelmor.FixV("xyz", 0, "z", -0.01, 0.01);
+    sabulo.SingleCreate(1, 2, 0.2, 0.5, 0.5, 1.2);
+    sabulo.SetMat(2500, 1e9, 0.25, 0, 0, 30, 0, 0.5);
+    sabulo.SetParticleValue(1, "Kn", 1e9);
+    sabulo.ApplyGravity(0, 0, -g);
+    dyna.TimeStepCorrect(1);
+    var raised = watch(5000).raised, nodes = 0;
+    check(!raised, on + "the sphere on the block ran 5000 cycles: " + raised);
+    for (var node = 1; node <= 8; ++node) nodes = Math.max(nodes, Math.abs(kelmor.GetNodeValue(node, "Velocity", 3)));
+    check(nodes < 1, on + "the block's nodes stay slower than 1 m/s: " + nodes);
+    near(sabulo.GetParticleValue(1, "Centroid", 3), 1.2, 0.005, on + "the sphere rests on the block");
     [0, 1].forEach(function (rolling) {
         [[0, 0.5], [0.8, 0.9]].forEach(function (d) {
             var bound = lattice(threads, rolling, d[0], d[1], 1);
