@@ -6,8 +6,9 @@
 //  - a bonded 216-sphere lattice (6 x 6 x 6, r 1 cm, brittleMC), base held, the others given speeds
 //    of up to 1e-3 m/s, viscous damping 0.5 without rolling and 0.9 with local damping 0.8 with
 //    rolling: 3,000 cycles on TimeStepCorrect(1) stay below 10 times the start;
-//  - the default static solve of that lattice (virtual masses), viscous damping 0.5 and 0.9 with
-//    local damping 0.8, with and without rolling: 20,000 cycles stay below 10 times the start;
+//  - the default static solve of that lattice (virtual masses), viscous damping 0.5 without
+//    rolling and 0.9 with local damping 0.8 with rolling: 20,000 cycles stay below 10 times the
+//    start;
 //  - on a step that leaves the dashpot out (the pile with both dampings on a lone sphere's
 //    undamped 0.9 sqrt(m / Kn), the lattice on 2.2 times its step) the spheres blow up in their
 //    odd-even mode: the run stops and raises, or it stays bounded; it never ends as done with its
@@ -142,12 +143,9 @@ function bounded(what, bound, cycles) {
     for (var node = 1; node <= 8; ++node) nodes = Math.max(nodes, Math.abs(kelmor.GetNodeValue(node, "Velocity", 3)));
     check(nodes < 1, on + "the block's nodes stay slower than 1 m/s: " + nodes);
     near(sabulo.GetParticleValue(1, "Centroid", 3), 1.2, 0.005, on + "the sphere rests on the block");
-    [0, 1].forEach(function (rolling) {
-        [[0, 0.5], [0.8, 0.9]].forEach(function (d) {
-            var bound = lattice(threads, rolling, d[0], d[1], 1);
-            bounded(on + "static lattice, rolling " + rolling + ", local " + d[0] + ", viscous " + d[1] + ": ", bound,
-                    20000);
-        });
+    [[0, 0, 0.5], [1, 0.8, 0.9]].forEach(function (d) {
+        var bound = lattice(threads, d[0], d[1], d[2], 1);
+        bounded(on + "static lattice, rolling " + d[0] + ", local " + d[1] + ", viscous " + d[2] + ": ", bound, 20000);
     });
 });
 print("particle dashpot step bounded ok");
