@@ -163,6 +163,7 @@ enum class TimeStepSlot : int {
     Particles,
     FracSeepage,
     Gas,
+    MaterialPoints,
     Count
 };
 
@@ -251,6 +252,9 @@ enum class TimeStepSlot : int {
     /* State restore: steps of other modules in the apply pass */                                           \
     X(Restore_Clear_Monitor_Values, void, ())                                                               \
     X(Restore_After_Particles, void, ())                                                                    \
+    /* State dump: the particles' values beside their block (-1 bytes: the file has none) */                \
+    X(Save_Particle_Extras, int, (kelmor::StateWriter & out))                                               \
+    X(Restore_Particle_Extras, int, (kelmor::StateReader & in, int64_t bytes))                              \
     /* Output: state dump, publication, gas grid, 3-D mesh file, gas unbalance */                           \
     X(Output_Save, int, (const char* path))                                                                 \
     X(Output_Restore, int, (const char* path))                                                              \

@@ -141,6 +141,12 @@ inline constexpr char Pending_Node_Forces_Tag[8] = {'T', 'V', 'X', 'F', 'O', 'R'
 inline constexpr char Working_Values_Tag_Checked[8] = {'T', 'V', 'X', 'W', 'O', 'R', 'K', '2'};
 inline constexpr char Pending_Node_Forces_Tag_Checked[8] = {'T', 'V', 'X', 'F', 'O', 'R', 'C', '2'};
 
+// After them, a model whose particles carry values that the particle block leaves out (what a
+// particle made from a block was: its mark and the rest overlap of each of its block face
+// contacts) appends those (Save_Particle_Extras), their byte count (64-bit) and the 8 bytes of
+// Particle_Extras_Tag. A file without them restores its particles without such values, as before.
+inline constexpr char Particle_Extras_Tag[8] = {'T', 'V', 'X', 'P', 'A', 'R', 'T', '1'};
+
 // Then, in every file written since state files carry their check, the mark of such a build: the
 // byte count 0 (64-bit) and the 8 bytes of Checked_Build_Tag, so that a file cut by its check is
 // known as cut even when it has neither section above.

@@ -416,6 +416,7 @@ KELMOR_MODULE(mpm) {
     modules.SetHook<kelmor::Hook::MPM_Step>([] { MPM_Solver(MPM); });
     modules.SetHook<kelmor::Hook::MPM_Pre_Check>([] {
         Outside_Said = false;
+        MPM_Divergence_Reset();
         return MPM_Pre_Check();
     });
 }

@@ -19,6 +19,8 @@
 
 #include "kernel/core/module_settings.h"
 
+struct Ball;
+
 // Slots of the 20-double material block every law receives by copy.
 enum MPMSlot : int {
     Mat_Young = 0,
@@ -177,6 +179,19 @@ int MPM_Failure_Test(const MPMSolver& s, const double strain[6], const double pl
 // background grid, or (naming the group) for a live particle whose model needs a material table
 // entry it has not been given.
 int MPM_Pre_Check();
+
+// The critical step of the material points on the grid (h / c by their laws, lowered
+// for viscosity and local damping); step is lowered by it. Unchanged without a grid or points.
+double MPM_Stable_Step(double step);
+// A point's odd-even rates on the grid, per unit mass: stiffness omega^2, dashpot, and its local
+// damping; false for a point whose law gives no finite wave speed.
+bool MPM_Point_Rates(const Ball& b, double& omega2, double& dashpot, double& alpha);
+// The virtual mass a point brings to the grid: its VMass, raised to what makes the virtual step
+// dt stable on its law ((1 + alpha) (omega^2 m dt^2 / 4 + c m dt / 2)).
+double MPM_Virtual_Mass(const Ball& b, double dt);
+
+// Forgets the points' growth test (a run's start).
+void MPM_Divergence_Reset();
 
 // The reset to load values of the solver (grid released, fields as at load).
 void MPM_Reset_To_Load();

@@ -16,6 +16,7 @@
 #include "kernel/core/user_law.h"
 #include "kernel/mpm/mpm_laws.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/growth_watch.h"
 #include "kernel/particles/pp_laws.h"
 
 namespace {
@@ -24,6 +25,9 @@ namespace {
 // particles that fix each component.
 constexpr int kTransferValues = 15;
 constexpr long kParallelMin = 32;
+
+// The points' growth test (GrowthWatch) on their velocity increments from the grid.
+GrowthWatch Point_Growth;
 
 double Step_Length() {
     return If_Virtural_Mass ? Virtural_Step : Time_Step;
@@ -342,6 +346,10 @@ void Diverged() {
 
 }  // namespace
 
+void MPM_Divergence_Reset() {
+    Point_Growth.Reset();
+}
+
 int MPM_Transfer_To_Grid(MPMSolver& s) {
     const std::size_t active = s.ActiveCells.size();
     const int corners = s.Corners();
@@ -349,6 +357,7 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
     s.TransferSlots.assign(active * stride, 0.0);
     s.CellFix.assign(active * 3, 0);
     const bool virtualMass = If_Virtural_Mass;
+    const double virtualStep = Virtural_Step;
     const long count = static_cast<long>(active);
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
@@ -366,7 +375,9 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
             const Ball& b = Balls[static_cast<std::size_t>(*p)];
             double N[8];
             Shape_At(s, c, b.Centroid, N);
-            const double m = virtualMass ? b.VMass : b.Mass;
+            // With virtual masses a point brings at least what its law needs on the grid.
+            const double vmass = virtualMass ? MPM_Virtual_Mass(b, virtualStep) : b.VMass;
+            const double m = virtualMass ? vmass : b.Mass;
             double force[3], momentum[3];
             for (int k = 0; k < 3; ++k) {
                 force[k] = b.Gravity[k] + b.AppliedForce[k] - b.InternalForce[k];
@@ -376,7 +387,7 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
             for (int q = 0; q < corners; ++q) {
                 double* v = slot + q * kTransferValues;
                 v[0] += b.Mass * N[q];
-                v[1] += b.VMass * N[q];
+                v[1] += vmass * N[q];
                 for (int k = 0; k < 3; ++k) {
                     v[3 + k] += force[k] * N[q];
                     v[6 + k] += momentum[k] * N[q];
@@ -525,6 +536,9 @@ int MPM_Update_Particles(MPMSolver& s) {
     const int corners = s.Corners();
     const bool zeroVelocity = If_Set_Par_ZeroVel_Each_Step == 1;
     const long count = static_cast<long>(active);
+    const double h = s.CellLength;
+    Point_Growth.Prepare(Balls.size());
+    std::atomic<bool> diverged{false};
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long a = 0; a < count; ++a) {
@@ -542,22 +556,34 @@ int MPM_Update_Particles(MPMSolver& s) {
             BallCold& cold = b.Cold();
             const double ev = cold.Strain[0] + cold.Strain[1] + cold.Strain[2];
             cold.Density = b.Mass / (std::max(1.0 + ev, 1e-6) * MPM_Initial_Volume(b));
+            double increment[3] = {0.0, 0.0, 0.0};
             for (int k = 0; k < 3; ++k) {
                 if (b.IfFixVel[k]) {
                     b.DeltDisp[k] = b.FixedVel[k] * dt;
                 } else {
+                    const double before = b.Velocity[k];
                     for (int q = 0; q < corners; ++q) {
                         const MPMGridNode& n = s.Nodes[static_cast<std::size_t>(c.Nodes[q])];
                         b.Velocity[k] += N[q] * n.Acceleration[k] * dt;
                         if (zeroVelocity) b.Velocity[k] = 0.0;
                         b.DeltDisp[k] += N[q] * n.DeltDisp[k];
                     }
+                    increment[k] = b.Velocity[k] - before;
                 }
                 b.Displace[k] += b.DeltDisp[k];
                 b.Centroid[k] += b.DeltDisp[k];
             }
+            // A point that crosses more than a cell in one step, or whose velocity increment turns
+            // round and grows cycle after cycle, has blown up: no stable step moves it so.
+            const double travel = std::sqrt(b.DeltDisp[0] * b.DeltDisp[0] + b.DeltDisp[1] * b.DeltDisp[1] +
+                                            b.DeltDisp[2] * b.DeltDisp[2]);
+            const bool driven = b.IfFixVel[0] || b.IfFixVel[1] || b.IfFixVel[2];
+            if ((!driven && !(travel <= h)) ||
+                Point_Growth.Observe(static_cast<std::size_t>(*p), increment, 1e-3 * h / dt))
+                diverged.store(true, std::memory_order_relaxed);
         }
     }
+    if (diverged.load()) Diverged();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
@@ -334,7 +335,12 @@ int Read_Block_Contacts(In& in, StateReader& r, Ball& b, int list, int32_t m) {
     return r.Failed() ? -1 : 0;
 }
 
+// The block face contact counts of the particles of the file's particle block, as the last pass
+// read them, for its extras.
+std::vector<int32_t> Read_Face_Contacts;
+
 int Restore_Particles(StateReader& r) {
+    Read_Face_Contacts.clear();
     const int32_t n = Read_Count(r, Ball_Bytes(), "particle");
     if (n < 0) return -1;
     std::vector<Ball> store(static_cast<std::size_t>(n));
@@ -393,6 +399,7 @@ int Restore_Particles(StateReader& r) {
             }
         }
         if (r.Failed()) return -1;
+        Read_Face_Contacts.push_back(static_cast<int32_t>(b.PBContacts.size()));
     }
     if (!r.Applying()) return 0;
     bool elements = false;
@@ -412,8 +419,79 @@ int Restore_Particles(StateReader& r) {
     return 0;
 }
 
+// The extras: the particle count, each particle's FromBlock mark, then the RestOverlap of every
+// block face contact, particle by particle in list order. Written only when one of them is set,
+// so that the files of other models stay as they were.
+bool Has_Extras() {
+    for (const Ball& b : Balls) {
+        if (b.FromBlock != 0) return true;
+        for (const PBContact& c : b.PBContacts)
+            if (c.RestOverlap != 0.0) return true;
+    }
+    return false;
+}
+
+int Save_Particle_Extras(StateWriter& w) {
+    if (!Has_Extras()) return 0;
+    const uint64_t before = w.Written();
+    w.I32(static_cast<int32_t>(Balls.size()));
+    for (const Ball& b : Balls) w.I8(static_cast<int8_t>(b.FromBlock));
+    for (Ball& b : Balls)
+        for (PBContact& c : b.PBContacts) w.F64(c.RestOverlap);
+    w.I64(static_cast<int64_t>(w.Written() - before));
+    w.Bytes(kelmor::Particle_Extras_Tag, sizeof kelmor::Particle_Extras_Tag);
+    return w.Failed() ? -1 : 0;
+}
+
+// Reads the extras of the file (bytes -1: it has none) against its particle block, and refuses a
+// file whose particles the model did not make: the particles the model was built with (those not
+// made from blocks) must be as many as the file's, unless the model has none.
+int Restore_Particle_Extras(StateReader& r, int64_t bytes) {
+    const std::size_t n = Read_Face_Contacts.size();
+    uint64_t faces = 0;
+    for (const int32_t m : Read_Face_Contacts) faces += static_cast<uint64_t>(m);
+    std::vector<uint8_t> marks(n, 0);
+    if (bytes >= 0) {
+        if (static_cast<uint64_t>(bytes) != 4 + n + 8 * faces || static_cast<uint64_t>(r.I32()) != n)
+            return r.Refuse(tovrix::FormatC(
+                "its particle extras do not fit its %llu particles with %llu block face contacts",
+                static_cast<unsigned long long>(n), static_cast<unsigned long long>(faces)));
+        for (uint8_t& mark : marks) mark = static_cast<uint8_t>(r.I8());
+    }
+    if (!r.Applying()) {
+        uint64_t built = 0, fileBuilt = 0;
+        for (const Ball& b : Balls) built += b.FromBlock == 0 ? 1 : 0;
+        for (const uint8_t mark : marks) fileBuilt += mark == 0 ? 1 : 0;
+        if (built > 0 && built != fileBuilt)
+            return r.Refuse(tovrix::FormatC(
+                Kernel_Tr("it holds %llu particles that were not made from blocks, and the model was built "
+                          "with %llu",
+                          "其中非由块体生成的颗粒为%llu个，而当前模型建立时有%llu个"),
+                static_cast<unsigned long long>(fileBuilt), static_cast<unsigned long long>(built)));
+        if (bytes >= 0)
+            for (uint64_t k = 0; k < faces; ++k) r.F64();
+        return r.Failed() ? -1 : 0;
+    }
+    if (bytes < 0) return 0;
+    if (Balls.size() != n) return r.Refuse("its particles changed while it was read");
+    // A particle whose face contacts the restore dropped since (with the failed elements they
+    // named) keeps none of their values.
+    for (std::size_t i = 0; i < n; ++i) {
+        Ball& b = Balls[i];
+        b.FromBlock = marks[i];
+        const bool kept = b.PBContacts.size() == static_cast<std::size_t>(Read_Face_Contacts[i]);
+        for (int32_t k = 0; k < Read_Face_Contacts[i]; ++k) {
+            const double rest = r.F64();
+            if (kept) b.PBContacts[static_cast<std::size_t>(k)].RestOverlap = rest;
+        }
+    }
+    return r.Failed() ? -1 : 0;
+}
+
 }  // namespace
 
 KELMOR_MODULE(particle_dump) {
     modules.SetDumpBlock(kelmor::DumpSlot::Particles, &Save_Particles, &Restore_Particles);
+    modules.SetHook<kelmor::Hook::Save_Particle_Extras>(&Save_Particle_Extras);
+    modules.SetHook<kelmor::Hook::Restore_Particle_Extras>(&Restore_Particle_Extras);
 }

@@ -15,6 +15,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/growth_watch.h"
 #include "kernel/particles/particle_step.h"
 #include "platform/numbers.h"
 
@@ -26,6 +27,8 @@ struct alignas(64) Thread_Max {
     double Value = 0.0;
 };
 std::vector<Thread_Max> Travel_Max;
+
+GrowthWatch Growth;
 
 // Stops the solve as diverged; the first time in a solve it says so, naming the particles'
 // stable step when the step in use is above it.
@@ -40,13 +43,14 @@ void Diverged(bool virtualMass, double dt) {
     const double stable = Particle_Stable_Step(HUGE_VAL, virtualMass);
     if (std::isfinite(stable) && dt > stable)
         text = tovrix::FormatC(
-            Kernel_Tr("The particle step of %e s is above the stable one, %e s (0.9 sqrt(m / Kn) of the "
-                      "lightest and stiffest particle, divided by 2.5 with rolling, and 0.9 times what the "
-                      "contacts of each particle allow together): set %s to it or below, or let "
-                      "dyna.Set(\"Auto_Cal_TimeStep 1\") choose it.\r\n",
-                      "颗粒时步 %e 秒大于稳定时步 %e 秒（最轻最硬颗粒的 0.9 sqrt(m / Kn)，考虑滚动时再除以 "
-                      "2.5，并取各颗粒全部接触共同允许时步的 0.9 倍）：请将 %s 设为不大于该值，或用 "
-                      "dyna.Set(\"Auto_Cal_TimeStep 1\") 自动计算。\r\n"),
+            Kernel_Tr(
+                "The particle step of %e s is above the stable one, %e s (0.9 sqrt(m / Kn) of the "
+                "lightest and stiffest particle, lowered for its rotation with rolling and for its "
+                "viscous damping, and 0.9 times what the contacts of each particle allow together): "
+                "set %s to it or below, or let dyna.Set(\"Auto_Cal_TimeStep 1\") choose it.\r\n",
+                "颗粒时步 %e 秒大于稳定时步 %e 秒（最轻最硬颗粒的 0.9 sqrt(m / Kn)，考虑滚动时按其转动、"
+                "有粘性阻尼时按其阻尼降低，并取各颗粒全部接触共同允许时步的 0.9 倍）：请将 %s "
+                "设为不大于该值，或用 dyna.Set(\"Auto_Cal_TimeStep 1\") 自动计算。\r\n"),
             dt, stable, virtualMass ? "Virtural_Step" : "Time_Step");
     Kernel_Report_Divergence(text);
 }
@@ -73,6 +77,7 @@ void Move(bool rotation) {
     if (Travel_Max.size() < static_cast<std::size_t>(threads))
         Travel_Max.resize(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) Travel_Max[static_cast<std::size_t>(t)].Value = Max_Search_Disp;
+    Growth.Prepare(static_cast<std::size_t>(count));
     kelmor::Ordered_Static_Sums(
         static_cast<long>(count), count > Particle_Parallel_Min, sums, [&](long each, double* part) {
             const int32_t i = static_cast<int32_t>(each);
@@ -81,6 +86,7 @@ void Move(bool rotation) {
             const double m = virtualMass ? b.VMass : b.Mass;
             const double alpha = b.LocalDamp;
             const double rotaAlpha = std::clamp(alpha, 0.0, 1.0);
+            double next[3] = {0.0, 0.0, 0.0};
             for (int c = 0; c < 3; ++c) {
                 if (b.IfFixVel[c] == 0) {
                     const double load = b.Gravity[c] + b.AppliedForce[c];
@@ -88,6 +94,7 @@ void Move(bool rotation) {
                     part[0] += std::fabs(F);
                     part[1] += std::fabs(load);
                     const double a = Damped(F, alpha, b.Velocity[c]) / m;
+                    next[c] = a;
                     b.Acceleration[c] = a;
                     if (zeroVelocity) b.Velocity[c] = 0.0;
                     b.Velocity[c] += dt * a;
@@ -125,6 +132,9 @@ void Move(bool rotation) {
             // A particle whose motion is no longer a number has blown up whatever the ratio says.
             if (!std::isfinite(step) || !std::isfinite(b.RotaVel[0] + b.RotaVel[1] + b.RotaVel[2]))
                 part[3] += 1.0;
+            // So has one whose acceleration turns round and grows cycle after cycle.
+            // Counted from a turn that moves the particle a thousandth of its radius.
+            if (Growth.Observe(static_cast<std::size_t>(i), next, 1e-3 * b.Rad / (dt * dt))) part[3] += 1.0;
         });
     unbalanced += sums[0];
     external += sums[1];
@@ -143,6 +153,7 @@ void Move(bool rotation) {
 
 void Particle_Divergence_Reset() {
     Divergence_Said = false;
+    Growth.Reset();
 }
 
 extern "C" {

@@ -235,6 +235,20 @@ int API_DEM_Cal_Rotation_Spring() {
 
 }  // extern "C"
 
+// The virtual mass of a particle with a viscous dashpot: VMass = Kn (2.5 Kt with rolling, when
+// larger) makes Virtural_Step 1 the bound 2 / sqrt(4 Kn / m) of its own stiffness; the dashpot of
+// a pair of equal particles (ratio zeta sqrt(2)) lowers that bound by f = sqrt(1 + 2 zeta^2) -
+// zeta sqrt(2), which m = Kn / f^2 makes up. 0 without a dashpot.
+static double Damped_Virtual_Mass(const Ball& b) {
+    const double zeta = b.ViscDamp > 0.0 && std::isfinite(b.ViscDamp) ? b.ViscDamp : 0.0;
+    if (zeta == 0.0) return 0.0;
+    double k = b.Kn;
+    if (If_Particle_Cal_Rolling == 1 && 2.5 * b.Kt > k) k = 2.5 * b.Kt;
+    const double z = 1.4142135623730951 * zeta;
+    const double f = std::sqrt(1.0 + z * z) - z;
+    return k > 0.0 ? k / (f * f) : 0.0;
+}
+
 int Particle_Pre_Check() {
     Particle_Divergence_Reset();
     Step_Lowered_Said = false;
@@ -267,6 +281,9 @@ int Particle_Pre_Check() {
             return -1;
         }
     }
+    if (If_Virtural_Mass == 1 && Particle_Cal_Type == 1)
+        for (Ball& b : Balls)
+            if (Ball_Is_Live(b)) b.VMass = std::fmax(b.VMass, Damped_Virtual_Mass(b));
     return 0;
 }
 
@@ -286,31 +303,55 @@ double Block_Contact_Kt(const Ball& b) {
     return If_Contact_Use_GlobMat == 1 ? GlobMat_Kt : b.Kt;
 }
 
+constexpr double Sqrt2 = 1.4142135623730951;
+
+// A particle's viscous damping ratio as the contact passes take it: 0 when unset or not above 0.
+double Damping_Ratio(double zeta) {
+    return zeta > 0.0 && std::isfinite(zeta) ? zeta : 0.0;
+}
+
 // What a particle's block contacts add at the block nodes they load, for the nodal bound of the
 // block step and the virtual masses: k w_j (1 + sum w) on node j of a contact with the weights w
-// (the larger of its normal and shear stiffness k), as a contact spring adds at its target nodes.
+// (the larger of its normal and shear stiffness k), as a contact spring adds at its target nodes,
+// and its viscous dashpot 2 zeta sqrt(m kn) shared the same way.
 void Particle_Node_Sums(NodeStepSums& sums) {
     if (If_Cal_Particle != 1 || Particle_Cal_Type == 3) return;
     for (const Ball& b : Balls) {
         if (!Ball_Is_Live(b)) continue;
         const double k = std::fmax(Block_Contact_Kn(b), Block_Contact_Kt(b));
-        for (const PBContact& c : b.PBContacts) {
-            const BlockElement* e = PB_Element(c.NeighbourID);
-            if (!e || e->Model == 0 || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) continue;
-            const ElemFace& face = e->Faces[c.NeighbourFaceID];
+        const double zeta = Damping_Ratio(b.ViscDamp);
+        const double kn = Block_Contact_Kn(b);
+        const double c = zeta > 0.0 && kn > 0.0 && b.Mass > 0.0 ? 2.0 * zeta * std::sqrt(b.Mass * kn) : 0.0;
+        auto add = [&](const BlockNode* n, double share) {
+            sums.AddStiffness(n, k * share);
+            if (c > 0.0) sums.AddDashpot(n, c * share);
+        };
+        for (const PBContact& contact : b.PBContacts) {
+            const BlockElement* e = PB_Element(contact.NeighbourID);
+            if (!e || e->Model == 0 || contact.NeighbourFaceID < 0 || contact.NeighbourFaceID >= e->TotalFace)
+                continue;
+            const ElemFace& face = e->Faces[contact.NeighbourFaceID];
             const int32_t count = std::min<int32_t>(face.NodeCount, 4);
             double weights = 0.0;
-            for (int32_t j = 0; j < count; ++j) weights += std::fabs(c.WeightValue[j]);
+            for (int32_t j = 0; j < count; ++j) weights += std::fabs(contact.WeightValue[j]);
             for (int32_t j = 0; j < count; ++j)
-                sums.AddStiffness(e->Nodes[face.Nodes[j]], k * std::fabs(c.WeightValue[j]) * (1.0 + weights));
+                add(e->Nodes[face.Nodes[j]], std::fabs(contact.WeightValue[j]) * (1.0 + weights));
         }
-        for (const PBNContact& c : b.PBNContacts) sums.AddStiffness(PB_Node(c.Node), 2.0 * k);
-        for (const PBEContact& c : b.PBEContacts) {
-            const double weights = std::fabs(c.WeightValue[0]) + std::fabs(c.WeightValue[1]);
-            sums.AddStiffness(PB_Node(c.NodeA), k * std::fabs(c.WeightValue[0]) * (1.0 + weights));
-            sums.AddStiffness(PB_Node(c.NodeB), k * std::fabs(c.WeightValue[1]) * (1.0 + weights));
+        for (const PBNContact& contact : b.PBNContacts) add(PB_Node(contact.Node), 2.0);
+        for (const PBEContact& contact : b.PBEContacts) {
+            const double weights = std::fabs(contact.WeightValue[0]) + std::fabs(contact.WeightValue[1]);
+            add(PB_Node(contact.NodeA), std::fabs(contact.WeightValue[0]) * (1.0 + weights));
+            add(PB_Node(contact.NodeB), std::fabs(contact.WeightValue[1]) * (1.0 + weights));
         }
     }
+}
+
+// The damped step of the central difference for the undamped bound lambda and the damping ratio
+// z of the odd-even mode: 2 / sqrt(lambda) (sqrt(1 + z^2) - z), the step of m >= k dt^2 / 4 +
+// c dt / 2 for one degree of freedom (Damped_Node_Step).
+double Damped_Step(double lambda, double z) {
+    const double undamped = 2.0 / std::sqrt(lambda);
+    return z > 0.0 ? undamped * (std::sqrt(1.0 + z * z) - z) : undamped;
 }
 
 // The critical step of particle i with mass m (the motion's) over the contacts it carries now, by
@@ -320,20 +361,36 @@ void Particle_Node_Sums(NodeStepSums& sums) {
 // particles' in series), kn + kt against a rigid face or block; with rolling the contact point's
 // rotation adds to its slip, doubling the shear term, and the rotation row, against the
 // rotational inertia m x InertiaFactor, takes 4 kt r^2 (2 kt r^2 on a face or block) and twice a
-// bond's moment stiffness. The step is 2 / sqrt(lambda); HUGE_VAL without contacts.
-double Contact_Critical_Step(const Ball* balls, const Ball& b, double m) {
+// bond's moment stiffness. A contact's viscous dashpot, c = 2 zeta sqrt(m' kn) on the normal
+// relative speed (m' the pair's mean mass, zeta the pair's mean ratio), damps the pair's own
+// motion, of reduced mass mu, with the ratio c / (2 sqrt(mu kn)) = zeta sqrt(m' / mu): zeta
+// sqrt(2) for two equal particles, zeta against a rigid face, and, the face's mass unknown, zeta
+// sqrt(2) against a block. The most damped contact gives the ratio of Damped_Step; HUGE_VAL
+// without contacts.
+double Contact_Critical_Step(const Ball* balls, const Ball& b, double m, bool virtualMass) {
     const bool rolling = If_Particle_Cal_Rolling == 1;
     const bool springs = rolling && If_Particle_Cal_Torsion_Spring == 1;
     const double shear = rolling ? 2.0 : 1.0;
     const double r2 = b.Rad * b.Rad;
-    double T = 0.0, R = 0.0;
+    const double zeta = Damping_Ratio(b.ViscDamp);
+    double T = 0.0, R = 0.0, z = 0.0;
+    // Material points keep the particle contacts they were made with, but no pass loads them.
+    const bool points = Particle_Cal_Type == 4;
     for (const PPContact& c : b.PP()) {
+        if (points) break;
         const Ball& o = balls[c.NeighbourID];
         if (!Ball_Is_Live(o)) continue;
         const bool own = c.IfIniContact == 1;
         const double kn = own && c.Kn != -1.0 ? c.Kn : Series_Stiffness(b.Kn, o.Kn);
         const double kt = own && c.Kt != -1.0 ? c.Kt : Series_Stiffness(b.Kt, o.Kt);
         T += 2.0 * (kn + shear * kt);
+        const double pairZeta = 0.5 * (b.ViscDamp + o.ViscDamp);
+        const double other = virtualMass ? o.VMass : o.Mass;
+        if (pairZeta > 0.0 && other > 0.0) {
+            // zeta sqrt(m' / mu) with m' = (m + o) / 2 and mu = m o / (m + o)
+            const double ratio = pairZeta * (m + other) / std::sqrt(2.0 * m * other);
+            if (ratio > z) z = ratio;
+        }
         if (!rolling) continue;
         R += 4.0 * kt * r2;
         if (springs && own && c.RotaSpringFailType == 0) {
@@ -352,24 +409,49 @@ double Contact_Critical_Step(const Ball* balls, const Ball& b, double m) {
     const double blocks =
         static_cast<double>(b.PBContacts.size() + b.PBNContacts.size() + b.PBEContacts.size());
     T += faces * (b.Kn + shear * b.Kt) + 2.0 * blocks * (kn + shear * kt);
+    if (faces > 0.0 && zeta > z) z = zeta;
+    if (blocks > 0.0 && Sqrt2 * zeta > z) z = Sqrt2 * zeta;
     if (rolling) R += faces * 2.0 * b.Kt * r2 + 2.0 * blocks * 2.0 * kt * r2;
     double lambda = T / m;
     if (rolling && b.InertiaFactor > 0.0) lambda = std::fmax(lambda, R / (m * b.InertiaFactor));
-    return lambda > 0.0 ? 2.0 / std::sqrt(lambda) : HUGE_VAL;
+    if (!(lambda > 0.0)) return HUGE_VAL;
+    return Damped_Step(lambda, z);
+}
+
+// The rotation of a particle with rolling on its own stiffness: four times the row of one face
+// contact (2 kt r^2 against m x InertiaFactor), as 4 Kn bounds its translation in 0.9 sqrt(m / Kn).
+double Rolling_Plain_Lambda(const Ball& b, double m) {
+    if (!(b.InertiaFactor > 0.0) || !(b.Kt > 0.0)) return 0.0;
+    return 4.0 * 2.0 * b.Kt * b.Rad * b.Rad / (m * b.InertiaFactor);
+}
+
+// A particle's bound on its own stiffness: 0.9 sqrt(m / Kn), the step of 4 Kn on m; with rolling
+// also the rotation of Rolling_Plain_Lambda; with a viscous dashpot the damped step of a pair of
+// equal particles (ratio zeta sqrt(2), Contact_Critical_Step).
+double Own_Stiffness_Step(const Ball& b, double m) {
+    const double zeta = Damping_Ratio(b.ViscDamp);
+    const bool rolling = If_Particle_Cal_Rolling == 1;
+    if (zeta == 0.0 && !rolling) return 0.9 * std::sqrt(m / b.Kn);
+    const double lambda = std::fmax(4.0 * b.Kn / m, rolling ? Rolling_Plain_Lambda(b, m) : 0.0);
+    return 0.9 * Damped_Step(lambda, Sqrt2 * zeta);
 }
 
 }  // namespace
 
 double Particle_Stable_Step(double step, bool virtualMass) {
     const Ball* balls = Balls.data();
+    // Material points touch no other point: the grid's term bounds them, their block and face
+    // contacts here.
+    const bool points = Particle_Cal_Type == 4;
     for (const Ball& b : Balls) {
         const double m = virtualMass ? b.VMass : b.Mass;
         if (!Ball_Is_Live(b) || !(m > 0.0) || !(b.Kn > 0.0)) continue;
-        double t = 0.9 * std::sqrt(m / b.Kn);
-        if (If_Particle_Cal_Rolling == 1) t /= 2.5;
-        if (t < step) step = t;
+        if (!points) {
+            const double t = Own_Stiffness_Step(b, m);
+            if (t < step) step = t;
+        }
         // A particle with several contacts: their stiffness together.
-        const double c = 0.9 * Contact_Critical_Step(balls, b, m);
+        const double c = 0.9 * Contact_Critical_Step(balls, b, m, virtualMass);
         if (c < step) step = c;
     }
     return step;

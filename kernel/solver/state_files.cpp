@@ -237,10 +237,12 @@ int64_t Section_Bytes(std::FILE* file, uint64_t end, const char (&tag)[8]) {
 // before them the working values, when it has them.
 struct FileSections {
     uint64_t size = 0;
-    uint64_t end = 0;      // the end of the blocks and the working values
-    int64_t trailer = -1;  // the working values' bytes
-    int64_t forces = -1;   // the pending node forces' bytes
-    bool marked = false;   // a section carries the tag of a file written with its check
+    uint64_t end = 0;           // the end of the blocks and the working values
+    int64_t trailer = -1;       // the working values' bytes
+    int64_t forces = -1;        // the pending node forces' bytes
+    int64_t particles = -1;     // the particle extras' bytes
+    uint64_t particlesEnd = 0;  // where they end (with their frame)
+    bool marked = false;        // a section carries the tag of a file written with its check
 };
 
 // The bytes of the section of either tag that ends at end (-1 for none); marked is set when it
@@ -262,6 +264,11 @@ FileSections Find_Sections(std::FILE* file, uint64_t size) {
         sections.marked = true;
         size -= frame;
     }
+    sections.particles = Section_Bytes(file, size, Particle_Extras_Tag);
+    if (sections.particles >= 0) {
+        sections.particlesEnd = size;
+        size -= frame + static_cast<uint64_t>(sections.particles);
+    }
     sections.size = size;
     sections.forces = Tagged_Section_Bytes(file, size, Pending_Node_Forces_Tag,
                                            Pending_Node_Forces_Tag_Checked, sections.marked);
@@ -275,7 +282,7 @@ void Read_Blocks(StateReader& in);
 
 // One pass over the blocks and, when the file has them, the trailer of working values and the
 // pending node forces. In the apply pass a file without the forces leaves none on the nodes.
-void Read_File(StateReader& in, const FileSections& file) {
+void Read_Sections(StateReader& in, const FileSections& file) {
     constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
     const int64_t trailer = file.trailer;
     in.SetEnd(trailer >= 0 ? file.end - frame - static_cast<uint64_t>(trailer) : file.end);
@@ -310,6 +317,21 @@ void Read_File(StateReader& in, const FileSections& file) {
     in.SetEnd(file.size - frame);
     in.Skip(file.end - in.Position());
     for (BlockNode* n = Node_List.first; n && !in.Failed(); n = n->Next) in.F64s(n->InternalForce(), 3);
+}
+
+// The sections before the particle extras, then those (always: their reader also checks the
+// file's particles against the model's).
+void Read_File(StateReader& in, const FileSections& file) {
+    constexpr uint64_t frame = 8 + sizeof Particle_Extras_Tag;
+    Read_Sections(in, file);
+    if (in.Failed()) return;
+    if (file.particles >= 0) {
+        const uint64_t start = file.particlesEnd - frame - static_cast<uint64_t>(file.particles);
+        in.SetEnd(file.particlesEnd - frame);
+        in.Skip(start - in.Position());
+    }
+    if (Call_Hook<Hook::Restore_Particle_Extras>(in, file.particles) != 0)
+        in.Refuse("its particles do not fit");
 }
 
 // One pass over the whole file; in the apply pass it writes the clock and the blocks.
@@ -515,6 +537,8 @@ int save(const char* pathText) {
     {
         kelmor::StateWriter out(file);
         kelmor::Save_Blocks(out);
+        if (!out.Failed() && kelmor::Call_Hook<kelmor::Hook::Save_Particle_Extras>(out) != 0)
+            out.Fail("the particles cannot be written");
         kelmor::Save_Checksum(out);
         out.Flush();
         if (out.Failed()) reason = out.Reason();

@@ -3,10 +3,10 @@
 // none touching, the lowest 5 mm above the floor, fall for 0.6 s (DynaCycle) on
 // TimeStepCorrect(1), with and without rolling, in two orders (settings before or after the
 // spheres) on 1 and 3 threads:
-//  - before any contact the step is a lone sphere's, 0.9 sqrt(m / Kn) (divided by 2.5 with
-//    rolling), to 1e-12 relative;
-//  - as the pile forms the kernel lowers it for the contacts found (said once a run; with rolling
-//    the lone sphere's step divided by 2.5 already holds for them), never below
+//  - before any contact the step is a lone sphere's, 0.9 sqrt(m / Kn), with rolling 0.9 x 2 /
+//    sqrt(lambda) for lambda the larger of 4 Kn / m and 8 Kt r^2 / (0.4 m r^2) (its rotation on four
+//    times the row of one face contact), to 1e-12 relative;
+//  - as the pile forms the kernel lowers it for the contacts found (said once a run), never below
 //    the energy bound of a sphere holding 13 contacts (its 12 neighbours and the floor), each
 //    2 (kn + kt) with the pair's stiffness in series (kn = Kn / 2, kt = Kt / 2), with rolling
 //    2 kn + 4 kt, or 4 kt r^2 against the inertia 0.4 m r^2: 0.9 x 2 / sqrt(13 x S / m);
@@ -60,7 +60,7 @@ function fall(order, threads, rolling, factor) {
     if (order === 1) settings(threads, rolling);
     var m = sabulo.GetParticleValue(1, "Mass"), kn = sabulo.GetParticleValue(1, "Kn"),
         kt = sabulo.GetParticleValue(1, "Kt");
-    var lone = 0.9 * Math.sqrt(m / kn) / (rolling ? 2.5 : 1);
+    var lone = rolling ? 0.9 * 2 / Math.sqrt(Math.max(4 * kn / m, 8 * kt / (0.4 * m))) : 0.9 * Math.sqrt(m / kn);
     if (factor)
         dyna.Set("Time_Step " + factor * lone);
     else
@@ -90,8 +90,7 @@ function fall(order, threads, rolling, factor) {
             var run = fall(order, threads, rolling, 0);
             check(!run.raised, what + "the pile on the kernel's step ran to its end: " + run.raised);
             near(run.first / run.lone, 1, 1e-12, what + "the step before any contact is a lone sphere's");
-            // With rolling a lone sphere's step, 2.5 times shorter, already covers the pile.
-            check(rolling ? run.last === run.first : run.last < run.first,
+            check(run.last < run.first,
                   what + "the contacts lowered the step as needed: " + run.last);
             check(run.last >= run.floor, what + "the step " + run.last + " is above the bound of 13 contacts " +
                                              run.floor);

@@ -5,8 +5,9 @@
 // faster than the free fall over the lattice height, sqrt(2 g H) = 1.4 m/s. On 1.5 times that
 // step the packing blows apart far beyond that speed and the run stops within the 300 cycles,
 // saying once that it diverged with the stable step (the texts are matched in the error
-// stream). Spheres of 5 mm diameter on the default 1e-4 s, 19 times their stable step with
-// rolling (0.9 sqrt(m / Kn) / 2.5), likewise. Each in two orders (settings before or after the
+// stream). Spheres of 5 mm diameter on the default 1e-4 s, 11 times a lone sphere's stable step
+// with rolling (0.9 x 2 / sqrt(8 Kn / m): its rotation, 8 Kt r^2 against 0.4 m r^2 with Kt = Kn /
+// 2.5), likewise. Each in two orders (settings before or after the
 // spheres) on 1 and 3 threads. A cell grid too large to make names the extent of the particles.
 run("lib/assert.js");
 
@@ -48,7 +49,8 @@ function run300(order, threads, r, lattice, rolling, factor, dt) {
     spheres(r, lattice, rolling);
     if (order === 1) settings(threads, dt);
     var m = sabulo.GetParticleValue(1, "Mass"), kn = sabulo.GetParticleValue(1, "Kn");
-    var stable = 0.9 * Math.sqrt(m / kn) / (rolling ? 2.5 : 1);
+    var kt = sabulo.GetParticleValue(1, "Kt");
+    var stable = rolling ? 0.9 * 2 / Math.sqrt(Math.max(4 * kn / m, 8 * kt / (0.4 * m))) : 0.9 * Math.sqrt(m / kn);
     if (factor) dyna.Set("Time_Step " + factor * stable);
     // A diverged run raises the error that names its cycle; a run that ends raises nothing.
     var raised = "";
@@ -76,7 +78,7 @@ var bound = Math.sqrt(2 * g * H);
         check(wild.cycles < 300 && wild.raised, what + "the packing on 1.5 x its stable step ran " + wild.cycles + " cycles");
         check(wild.fastest > 10 * bound, what + "the diverged packing's fastest sphere moves at " + wild.fastest);
         var small = run300(order, threads, 0.0025, sabulo.RegularCreateByCoord, 1, 0);
-        near(small.stable, 5.196152e-6, 1e-12, what + "stable step of the 5 mm spheres");
+        near(small.stable, 9.185587e-6, 1e-12, what + "stable step of the 5 mm spheres");
         check(dyna.GetValue("Time_Step") === 1e-4, what + "the default step");
         check(small.cycles < 300 && small.raised, what + "the 5 mm spheres on 1e-4 s ran " + small.cycles + " cycles");
         check(small.fastest > 10 * bound, what + "the diverged 5 mm spheres' fastest moves at " + small.fastest);

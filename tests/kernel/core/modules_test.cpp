@@ -275,6 +275,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Particle_Region_Value", "particle_monitors"},
         {"Particle_Global_Value", "particle_monitors"},
         {"KillFailedElements", "block_to_particles"},
+        {"Save_Particle_Extras", "particle_dump"},
+        {"Restore_Particle_Extras", "particle_dump"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -387,5 +389,5 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
     using T = TimeStepSlot;
     EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
               Slots<T>({T::BlockElements, T::Bars, T::PoreSeepage, T::Heat, T::Creep, T::Particles,
-                        T::FracSeepage, T::Gas}));
+                        T::FracSeepage, T::Gas, T::MaterialPoints}));
 }
