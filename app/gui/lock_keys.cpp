@@ -1,8 +1,10 @@
 // Kept apart: the X11 headers' macros must not meet Qt's.
 #include "app/gui/lock_keys.h"
 
+// clang-format off
 #include <QGuiApplication>
 #include <X11/XKBlib.h>
+// clang-format on
 
 namespace gui {
 

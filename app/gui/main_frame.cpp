@@ -208,10 +208,14 @@ void CMainFrame::BuildOutputPane() {
 }
 
 void CMainFrame::BuildToolbars() {
+    // The commands that replace or close windows run once the menu or button that asked for them
+    // is done with its event: an editor's menu may be among the windows they close.
     auto connectTo = [this](int id, auto handler) {
         QAction* action = MakeAction(id);
         action->setEnabled(true);
-        connect(action, &QAction::triggered, this, handler);
+        const bool closes = id == 57600 || id == 57601;
+        connect(action, &QAction::triggered, this, handler,
+                closes ? Qt::QueuedConnection : Qt::AutoConnection);
         return action;
     };
     QStyle* st = style();
@@ -455,8 +459,20 @@ void CMainFrame::BuildMenus(bool withDocument) {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    handled(57602, [this] { m_rApp.CloseDocument(); });
-    handled(57665, [this] { close(); });
+    // Queued as New and Open are (BuildToolbars).
+    for (int id : {57602, 57665}) {
+        QAction* action = handled(id, [] {});
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(
+            action, &QAction::triggered, this,
+            [this, id] {
+                if (id == 57602)
+                    m_rApp.CloseDocument();
+                else
+                    close();
+            },
+            Qt::QueuedConnection);
+    }
     handled(32802, [this] { m_rApp.OnLanguageDialog(); });
     handled(32793, [this] { m_rApp.OnOptions(); });
     handled(57664, [this] { m_rApp.OnAppAbout(); });
@@ -517,7 +533,7 @@ void CMainFrame::BuildMenus(bool withDocument) {
     statusAction->setCheckable(true);
     statusAction->setChecked(true);
     handled(32797, [this] { OnPluginsMenu(); });
-    handled(131, [this] { OnWindowManager(); });
+    handled(131, [this] { OnWindowManager(); })->setText(Str(132));
     handled(57606, [this] {
         QPageSetupDialog dialog(&Printer(), this);
         dialog.exec();
@@ -620,7 +636,9 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* before) {
         auto* item = new QAction(QString("&%1 %2").arg(k + 1).arg(shown), menu);
         item->setProperty("recentFile", k);
         item->setStatusTip(gui::Prompt(57616));
-        connect(item, &QAction::triggered, this, [this, path = files[k]] { m_rApp.OnOpenRecentFile(path); });
+        connect(
+            item, &QAction::triggered, this, [this, path = files[k]] { m_rApp.OnOpenRecentFile(path); },
+            Qt::QueuedConnection);
         menu->insertAction(before, item);
     }
 }
@@ -661,6 +679,8 @@ void CMainFrame::OnPluginsMenu() {
 
 void CMainFrame::OnWindowManager() {
     gui::CDlgWindows dialog([this] { return m_rApp.WindowEntries(); }, this);
+    // Modal to the main window only: the editors it activates stay free to take the keyboard.
+    dialog.setWindowModality(Qt::WindowModal);
     dialog.exec();
 }
 
@@ -796,6 +816,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         if (widget->whatsThis().isEmpty()) {
             QString topic;
             for (QWidget* w = widget; w && topic.isEmpty(); w = w->parentWidget()) topic = w->objectName();
+            QWhatsThis::leaveWhatsThisMode();
             m_rApp.OnHelp(57669, topic);
             return true;
         }

@@ -121,6 +121,8 @@ CTovrixApp::CTovrixApp() {
 
 CTovrixApp::~CTovrixApp() {
     CloseDocumentNow();
+    // The editors go with the program (their questions were asked when the main window closed).
+    CloseEditorsNow();
     m_pMainFrame.reset();
     if (m_pQtTranslator) QCoreApplication::removeTranslator(m_pQtTranslator.get());
 }

@@ -110,7 +110,8 @@ std::vector<gui::WindowEntry> CTovrixApp::WindowEntries() {
                            [this] { return SaveDocument(); }, [this] { return CloseDocument(); }});
     }
     for (const QPointer<gui::CScriptEditor>& editor : m_aEditors) {
-        if (!editor) continue;
+        // A closed editor may wait for its deletion a while.
+        if (!editor || !editor->isVisible()) continue;
         QPointer<gui::CScriptEditor> e = editor;
         entries.push_back({editor->windowTitle(),
                            [e] {

@@ -73,7 +73,8 @@ void CDlgWindows::UpdateButtons() {
 void CDlgWindows::OnActivate() {
     const int row = m_pList->currentRow();
     if (m_pList->selectedItems().size() != 1 || row < 0 || row >= static_cast<int>(m_aEntries.size())) return;
-    if (m_aEntries[static_cast<std::size_t>(row)].activate) m_aEntries[static_cast<std::size_t>(row)].activate();
+    if (m_aEntries[static_cast<std::size_t>(row)].activate)
+        m_aEntries[static_cast<std::size_t>(row)].activate();
 }
 
 void CDlgWindows::OnSave() {
