@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QDrag>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,15 +15,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QDrag>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -155,7 +155,9 @@ protected:
         }
         return editor;
     }
-    void Shot(QWidget* w, const char* name) { w->grab().save(QString(TOVRIX_SCREEN_DIR) + "/" + name + ".png"); }
+    void Shot(QWidget* w, const char* name) {
+        w->grab().save(QString(TOVRIX_SCREEN_DIR) + "/" + name + ".png");
+    }
 
     QObject m_oPolls;
     int m_iClosed = 0;
@@ -260,7 +262,8 @@ TEST_F(ShellPerson, NewProjectAndOpenAskEachEditorFirst) {
     ASSERT_TRUE(WaitFor([&] { return answered; }, 15000));
     EXPECT_TRUE(WaitFor([&] { return !edited && !plain; }, 10000));
     // The saved model gave way to an untitled one.
-    ASSERT_TRUE(WaitFor([&] { return Doc() && Doc()->GetDocPath().empty() && Frame()->Pane().IsRunEnabled(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return Doc() && Doc()->GetDocPath().empty() && Frame()->Pane().IsRunEnabled(); }));
     EXPECT_EQ(FileText(m_config / "edited.js"), "print(1);\n");
     m_boxCloser->start(100);
 }
@@ -342,9 +345,14 @@ TEST_F(ShellPerson, AFileDroppedOnTheMainWindowOpens) {
     QStringList args = {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"};
     for (int step = 1; step <= 6; ++step) {
         const QPoint p = from + (to - from) * step / 6;
-        args << "sleep" << "0.2" << "mousemove" << QString::number(p.x()) << QString::number(p.y());
+        args << "sleep"
+             << "0.2"
+             << "mousemove" << QString::number(p.x()) << QString::number(p.y());
     }
-    args << "sleep" << "0.3" << "mouseup" << "1";
+    args << "sleep"
+         << "0.3"
+         << "mouseup"
+         << "1";
     drag.start("xdotool", args);
     ASSERT_TRUE(drag.waitForStarted(5000));
     EXPECT_TRUE(WaitFor([&] { return Doc() && Doc()->GetDocPath() == model.string(); }, 20000));
@@ -442,7 +450,9 @@ TEST_F(ShellPerson, StatusBarPromptsIdleTextAndLockKeys) {
             const char* key;
             int pane;
             const char* indicator;
-        } locks[] = {{"Caps_Lock", 59137, nullptr}, {"Num_Lock", 59138, nullptr}, {"Scroll_Lock", 59139, "Scroll Lock"}};
+        } locks[] = {{"Caps_Lock", 59137, nullptr},
+                     {"Num_Lock", 59138, nullptr},
+                     {"Scroll_Lock", 59139, "Scroll Lock"}};
         for (const auto& lock : locks) {
             QLabel* shown = Frame()->LockPane(lock.pane);
             const QString on = gui::Str(lock.pane);
@@ -454,7 +464,8 @@ TEST_F(ShellPerson, StatusBarPromptsIdleTextAndLockKeys) {
                 EXPECT_TRUE(WaitFor([&] { return shown->text() == (lit ? on : QString()); }, 5000))
                     << lock.key << " " << state;
                 if (lit)
-                    Frame()->statusBar()->grab().save(QString(TOVRIX_SCREEN_DIR) + "/status_" + lock.key + ".png");
+                    Frame()->statusBar()->grab().save(QString(TOVRIX_SCREEN_DIR) + "/status_" + lock.key +
+                                                      ".png");
             }
         }
         Stop();
@@ -526,42 +537,43 @@ TEST_F(ShellPerson, TheWindowsDialogListsActivatesAndClosesWindows) {
         Frame()->activateWindow();
         Settle();
         bool checked = false;
-        WhenShown([](QWidget* w) { return dynamic_cast<gui::CDlgWindows*>(w) != nullptr; },
-                  [&](QWidget* w) {
-                      auto* dialog = static_cast<gui::CDlgWindows*>(w);
-                      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
-                      EXPECT_EQ(dialog->windowTitle(),
-                                langId == 2052 ? QString::fromUtf8("窗口") : QString("Windows"));
-                      QListWidget* list = dialog->List();
-                      ASSERT_EQ(list->count(), 3);
-                      EXPECT_EQ(list->item(1)->text(), one->windowTitle());
-                      EXPECT_EQ(list->item(2)->text(), two->windowTitle());
-                      Shot(dialog, langId == 2052 ? "windows_dialog_zh" : "windows_dialog_en");
-                      auto press = [&](int text) {
-                          for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                              if (b->text() == gui::Str(text)) ClickAt(Centre(b));
-                      };
-                      // The first editor is activated, then closed.
-                      ClickAt(list->mapToGlobal(list->visualItemRect(list->item(1)).center()));
-                      press(10211);
-                      EXPECT_TRUE(WaitFor([&] { return one && one->isActiveWindow(); }, 5000));
-                      dialog->raise();
-                      dialog->activateWindow();
-                      Settle();
-                      ClickAt(list->mapToGlobal(list->visualItemRect(list->item(1)).center()));
-                      press(10214);
-                      EXPECT_TRUE(WaitFor([&] { return (!one || !one->isVisible()) && list->count() == 2; }, 5000));
-                      // The modified one asks; Cancel keeps it listed.
-                      bool answered = false;
-                      AnswerBox(QMessageBox::Cancel, nullptr, &answered);
-                      ClickAt(list->mapToGlobal(list->visualItemRect(list->item(1)).center()));
-                      press(10214);
-                      EXPECT_TRUE(WaitFor([&] { return answered; }, 10000));
-                      Settle();
-                      EXPECT_TRUE(two && list->count() == 2);
-                      press(10212);
-                      checked = true;
-                  });
+        WhenShown(
+            [](QWidget* w) { return dynamic_cast<gui::CDlgWindows*>(w) != nullptr; },
+            [&](QWidget* w) {
+                auto* dialog = static_cast<gui::CDlgWindows*>(w);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
+                EXPECT_EQ(dialog->windowTitle(),
+                          langId == 2052 ? QString::fromUtf8("窗口") : QString("Windows"));
+                QListWidget* list = dialog->List();
+                ASSERT_EQ(list->count(), 3);
+                EXPECT_EQ(list->item(1)->text(), one->windowTitle());
+                EXPECT_EQ(list->item(2)->text(), two->windowTitle());
+                Shot(dialog, langId == 2052 ? "windows_dialog_zh" : "windows_dialog_en");
+                auto press = [&](int text) {
+                    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                        if (b->text() == gui::Str(text)) ClickAt(Centre(b));
+                };
+                // The first editor is activated, then closed.
+                ClickAt(list->mapToGlobal(list->visualItemRect(list->item(1)).center()));
+                press(10211);
+                EXPECT_TRUE(WaitFor([&] { return one && one->isActiveWindow(); }, 5000));
+                dialog->raise();
+                dialog->activateWindow();
+                Settle();
+                ClickAt(list->mapToGlobal(list->visualItemRect(list->item(1)).center()));
+                press(10214);
+                EXPECT_TRUE(WaitFor([&] { return (!one || !one->isVisible()) && list->count() == 2; }, 5000));
+                // The modified one asks; Cancel keeps it listed.
+                bool answered = false;
+                AnswerBox(QMessageBox::Cancel, nullptr, &answered);
+                ClickAt(list->mapToGlobal(list->visualItemRect(list->item(1)).center()));
+                press(10214);
+                EXPECT_TRUE(WaitFor([&] { return answered; }, 10000));
+                Settle();
+                EXPECT_TRUE(two && list->count() == 2);
+                press(10212);
+                checked = true;
+            });
         QMenu* view = OpenMenu(Frame(), gui::Str(gui::POP_VIEW));
         ASSERT_NE(view, nullptr);
         ClickItem(view, gui::Str(132));
@@ -586,10 +598,11 @@ TEST_F(ShellPerson, TheEditorsMenusAreTheProgramsMenus) {
         ASSERT_TRUE(editor);
         QStringList titles;
         for (QAction* a : editor->menuBar()->actions()) titles << a->text();
-        const QStringList expected =
-            langId == 2052
-                ? QStringList{"文件(&F)", "编辑(&E)", "任务(&T)", "视图(&V)", "工具(&O)", "插件(&P)", "帮助(&H)", "语言(&L)..."}
-                : QStringList{"&File", "&Edit", "&Task", "&View", "&Tools", "&Plugins", "&Help", "&Language..."};
+        const QStringList expected = langId == 2052
+                                         ? QStringList{"文件(&F)", "编辑(&E)", "任务(&T)", "视图(&V)",
+                                                       "工具(&O)", "插件(&P)", "帮助(&H)", "语言(&L)..."}
+                                         : QStringList{"&File",  "&Edit",    "&Task", "&View",
+                                                       "&Tools", "&Plugins", "&Help", "&Language..."};
         EXPECT_EQ(titles, expected);
         QMenu* file = OpenMenu(editor, gui::Str(gui::POP_FILE));
         ASSERT_NE(file, nullptr);
@@ -597,10 +610,16 @@ TEST_F(ShellPerson, TheEditorsMenusAreTheProgramsMenus) {
         for (QAction* a : file->actions())
             if (!a->isSeparator()) items << a->text();
         const QString recent = "&1 " + QString::fromStdString((m_config / "menus.js").string());
-        const QStringList fileItems = {gui::Str(gui::POP_NEW), gui::Str(57601).section('\t', 0, 0),
-                                       gui::Str(57602), gui::Str(57603).section('\t', 0, 0),
-                                       gui::Str(57604), gui::Str(57607).section('\t', 0, 0),
-                                       gui::Str(57609), gui::Str(57606), recent, gui::Str(57665)};
+        const QStringList fileItems = {gui::Str(gui::POP_NEW),
+                                       gui::Str(57601).section('\t', 0, 0),
+                                       gui::Str(57602),
+                                       gui::Str(57603).section('\t', 0, 0),
+                                       gui::Str(57604),
+                                       gui::Str(57607).section('\t', 0, 0),
+                                       gui::Str(57609),
+                                       gui::Str(57606),
+                                       recent,
+                                       gui::Str(57665)};
         EXPECT_EQ(items, fileItems);
         Shot(editor, langId == 2052 ? "editor_menus_zh" : "editor_menus_en");
         Xdo({"key", "Escape"});
@@ -613,7 +632,8 @@ TEST_F(ShellPerson, TheEditorsMenusAreTheProgramsMenus) {
         ASSERT_TRUE(WaitFor([&] { return bars->menu()->isVisible(); }, 5000));
         Settle();
         ClickItem(bars->menu(), gui::Str(59392));
-        EXPECT_TRUE(WaitFor([&] { return !editor->template findChild<QToolBar*>("ScriptBar")->isVisible(); }, 5000));
+        EXPECT_TRUE(
+            WaitFor([&] { return !editor->template findChild<QToolBar*>("ScriptBar")->isVisible(); }, 5000));
         // New > Project from the editor: a fresh model (the unmodified editor closes with the old).
         ASSERT_TRUE(RunAndWait("var oldModel = 1; print(\"marked\");", "marked\r\n"));
         file = OpenMenu(editor, gui::Str(gui::POP_FILE));
@@ -720,8 +740,8 @@ TEST_F(ShellPerson, InputDialogsSpeakBothLanguages) {
         ASSERT_NE(ok, nullptr);
         ClickAt(Centre(ok));
         ASSERT_TRUE(WaitFor([&] { return !m_vBoxTexts.empty(); }, 5000));
-        const bool integral = c.field == 1004 && (std::string(c.caption) == "JPEG质量" ||
-                                                  std::string(c.caption) == "输入");
+        const bool integral =
+            c.field == 1004 && (std::string(c.caption) == "JPEG质量" || std::string(c.caption) == "输入");
         EXPECT_EQ(m_vBoxTexts.front(), integral ? "请输入一个整数。" : "请输入一个数字。");
         Settle();
         EXPECT_TRUE(dialog->isVisible());
@@ -784,6 +804,6 @@ TEST_F(ShellPerson, PrintSetupSetsUpThePrinterPrintingUses) {
     ASSERT_NE(file, nullptr);
     ClickItem(file, gui::Str(57606));
     ASSERT_TRUE(WaitFor([&] { return done; }, 20000));
-    EXPECT_TRUE(WaitFor([&] { return Frame()->Printer().pageLayout().orientation() == QPageLayout::Landscape; },
-                        5000));
+    EXPECT_TRUE(WaitFor(
+        [&] { return Frame()->Printer().pageLayout().orientation() == QPageLayout::Landscape; }, 5000));
 }
