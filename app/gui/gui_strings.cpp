@@ -180,6 +180,9 @@ constexpr Text kTexts[] = {
     {10111, "Toolbar name:", "工具栏名称:"},
     {10112, "User Toolbar %1", "用户工具栏 %1"},
     {10113, "Co&mmand:", "命令(&M):"},
+    {10114, "&Image:", "图像(&I):"},
+    {10115, "(None)", "(无)"},
+    {10116, "Image %1", "图像 %1"},
 };
 
 // Status-bar prompts and tips: "prompt\ntip".

@@ -116,9 +116,18 @@ CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     });
     BuildOutputPane();
+    // The user images, before the toolbars that may show them; a missing file leaves none.
+    const QImage userImages(QDir::current().filePath("UserImages.bmp"));
+    if (userImages.height() >= 16)
+        for (int x = 0; x + 16 <= userImages.width(); x += 16)
+            m_aUserImages.emplace_back(QPixmap::fromImage(userImages.copy(x, 0, 16, 16)));
     BuildToolbars();
     BuildStatusBar();
+    // Every command of both menus exists before the stored toolbar layouts name them.
+    BuildMenus(true);
     BuildMenus(false);
+    ApplyToolbarLayouts(gui::LoadToolbarLayouts(m_rApp.Profile(), m_aToolbarDefaults,
+                                                [this](int id) { return BarItem("", id) != nullptr; }));
     ApplyLook(m_rApp.m_nAppLook);
     // Files dropped on the window are opened.
     setAcceptDrops(true);
@@ -337,8 +346,8 @@ void CMainFrame::BuildToolbars() {
                             {32795},
                             {32796}}},
                           {"ResultSteps", Str(320), false, {{32848}, {32849}, {32850}}}};
-    ApplyToolbarLayouts(gui::LoadToolbarLayouts(m_rApp.Profile(), m_aToolbarDefaults,
-                                                [this](int id) { return BarItem("", id) != nullptr; }));
+    // The defaults until the stored layouts are read (once every command exists).
+    ApplyToolbarLayouts(m_aToolbarDefaults);
 }
 
 QAction* CMainFrame::BarItem(const QString& toolbar, int id) const {
@@ -373,12 +382,35 @@ void CMainFrame::ApplyToolbarLayouts(const std::vector<gui::ToolbarLayout>& layo
         }
         if (layout.user) bar->setWindowTitle(layout.caption);
         bar->clear();
+        for (QAction* proxy : bar->findChildren<QAction*>("UserImageButton", Qt::FindDirectChildrenOnly))
+            delete proxy;
         for (const gui::ToolbarEntry& e : layout.entries) {
             if (!e.shown) continue;
-            if (e.id == 0)
+            QAction* action = e.id == 0 ? nullptr : BarItem(layout.name, e.id);
+            if (e.id == 0) {
                 bar->addSeparator();
-            else if (QAction* action = BarItem(layout.name, e.id))
+            } else if (action && layout.user && e.image >= 0 &&
+                       e.image < static_cast<int>(m_aUserImages.size())) {
+                // The command behind a user image of its own: it runs the command and follows
+                // its state.
+                auto* proxy =
+                    new QAction(m_aUserImages[static_cast<std::size_t>(e.image)], action->text(), bar);
+                proxy->setObjectName("UserImageButton");
+                proxy->setProperty("command", e.id);
+                proxy->setStatusTip(action->statusTip());
+                proxy->setToolTip(action->toolTip());
+                auto follow = [proxy, action] {
+                    proxy->setEnabled(action->isEnabled());
+                    proxy->setCheckable(action->isCheckable());
+                    proxy->setChecked(action->isChecked());
+                };
+                follow();
+                connect(action, &QAction::changed, proxy, follow);
+                connect(proxy, &QAction::triggered, action, [action] { action->trigger(); });
+                bar->addAction(proxy);
+            } else if (action) {
                 bar->addAction(action);
+            }
         }
     }
     m_aToolbarLayouts = layouts;
@@ -388,11 +420,14 @@ void CMainFrame::ApplyToolbarLayouts(const std::vector<gui::ToolbarLayout>& layo
 void CMainFrame::OnViewCustomize() {
     std::vector<int> commands;
     for (const auto& [id, action] : m_mapActions)
-        if (id != 126 && id != 32849 && id != 32850 && !action->text().isEmpty() && !action->icon().isNull())
+        // A command without an image of its own may take a user image.
+        if (id != 126 && id != 32849 && id != 32850 && !action->text().isEmpty() &&
+            (!action->icon().isNull() || !m_aUserImages.empty()))
             commands.push_back(id);
     gui::CDlgCustomizeToolbars dialog(
         m_aToolbarLayouts, m_aToolbarDefaults, commands,
         [this](int id) { return id == 126 ? nullptr : Action(id); }, this);
+    dialog.SetUserImages(m_aUserImages);
     if (dialog.exec() != QDialog::Accepted) return;
     ApplyToolbarLayouts(dialog.Layouts());
     gui::SaveToolbarLayouts(m_rApp.Profile(), m_aToolbarLayouts);

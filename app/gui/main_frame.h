@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,9 @@ public:
     void ApplyToolbarLayouts(const std::vector<gui::ToolbarLayout>& layouts);
     const std::vector<gui::ToolbarLayout>& ToolbarLayouts() const { return m_aToolbarLayouts; }
     const std::vector<gui::ToolbarLayout>& ToolbarDefaults() const { return m_aToolbarDefaults; }
+    // The user images of the toolbars: ".\UserImages.bmp" of the folder the program started in,
+    // as 16 x 16 images from its left.
+    const std::vector<QIcon>& UserImages() const { return m_aUserImages; }
     // The toolbar of an object name ("Standard", "ResultSteps", "User1", ...), or null.
     QToolBar* Toolbar(const QString& name) const {
         auto it = m_mapToolbars.find(name);
@@ -155,5 +159,6 @@ private:
     QAction* m_pSliderAction = nullptr;
     std::map<QString, QToolBar*> m_mapToolbars;
     std::vector<gui::ToolbarLayout> m_aToolbarLayouts, m_aToolbarDefaults;
+    std::vector<QIcon> m_aUserImages;
     bool m_bCloseEnabled = true;
 };

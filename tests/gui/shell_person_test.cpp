@@ -1,8 +1,10 @@
 // The application shell as a person drives it: xdotool's keys, clicks and drags on the X server
 // the program draws on; what is checked is what the person sees (the window's map state, the
 // texts of menus, panes and dialogs, pixels), in English and in Chinese.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDrag>
 #include <QImage>
@@ -39,6 +41,7 @@
 #include "app/gui/model_view.h"
 #include "app/gui/script_editor.h"
 #include "app/gui/start_page.h"
+#include "app/gui/toolbar_customize.h"
 #include "app/gui/windows_dialog.h"
 #include "tests/gui/gui_program.h"
 
@@ -806,4 +809,104 @@ TEST_F(ShellPerson, PrintSetupSetsUpThePrinterPrintingUses) {
     ASSERT_TRUE(WaitFor([&] { return done; }, 20000));
     EXPECT_TRUE(WaitFor(
         [&] { return Frame()->Printer().pageLayout().orientation() == QPageLayout::Landscape; }, 5000));
+}
+
+// With ".\UserImages.bmp" where the program starts, a button of a user toolbar shows one of its
+// 16 x 16 images: a toolbar made in the Customize dialog with Options... on the second image;
+// the button runs Options... and the choice comes back at the next start.
+TEST_F(ShellPerson, AUserToolbarButtonShowsAUserImage) {
+    // Three images: red, green, blue.
+    QImage strip(48, 16, QImage::Format_RGB32);
+    const QRgb colours[3] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) strip.setPixel(16 * k + x, y, colours[k]);
+    ASSERT_TRUE(strip.save(QString::fromStdString((m_config / "UserImages.bmp").string()), "BMP"));
+    fs::current_path(m_config);
+    StartIn(1033);
+    ASSERT_EQ(Frame()->UserImages().size(), 3u);
+    m_boxCloser->stop();
+    bool edited = false;
+    WhenShown([](QWidget* w) { return dynamic_cast<gui::CDlgCustomizeToolbars*>(w) != nullptr; },
+              [&](QWidget* w) {
+                  auto* dialog = static_cast<gui::CDlgCustomizeToolbars*>(w);
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
+                  auto button = [&](const char* name) { return dialog->findChild<QPushButton*>(name); };
+                  // New...: the name dialog, taken as it is offered.
+                  bool named = false;
+                  WhenShown([](QWidget* n) { return n->inherits("QInputDialog"); },
+                            [&](QWidget* n) {
+                                EXPECT_TRUE(QTest::qWaitForWindowExposed(n, 5000));
+                                Xdo({"key", "Return"});
+                                named = true;
+                            });
+                  ClickAt(Centre(button("NewToolbar")));
+                  ASSERT_TRUE(WaitFor([&] { return named; }, 10000));
+                  Settle();
+                  // The command from the list, then Add.
+                  auto choose = [&](QComboBox* box, const QString& text) {
+                      ClickAt(Centre(box));
+                      ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }, 5000));
+                      Settle();
+                      const int at = box->findText(text);
+                      ASSERT_GE(at, 0) << text.toStdString();
+                      QAbstractItemView* list = box->view();
+                      list->scrollTo(list->model()->index(at, 0));
+                      Settle();
+                      ClickAt(list->viewport()->mapToGlobal(
+                          list->visualRect(list->model()->index(at, 0)).center()));
+                      EXPECT_TRUE(WaitFor([&] { return box->currentIndex() == at; }, 5000));
+                  };
+                  choose(dialog->CommandBox(), "Options...");
+                  ClickAt(Centre(button("AddCommand")));
+                  ASSERT_TRUE(WaitFor([&] { return dialog->ImageBox()->isEnabled(); }, 5000));
+                  choose(dialog->ImageBox(), "Image 2");
+                  Shot(dialog, "customize_user_image");
+                  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                      if (b->text().remove('&') == "OK") ClickAt(Centre(b));
+                  edited = true;
+              });
+    QMenu* view = OpenMenu(Frame(), gui::Str(gui::POP_VIEW));
+    ASSERT_NE(view, nullptr);
+    QAction* bars = ItemOf(view, gui::Str(gui::POP_TOOLBARS));
+    ASSERT_NE(bars, nullptr);
+    ClickAt(view->mapToGlobal(view->actionGeometry(bars).center()));
+    ASSERT_TRUE(WaitFor([&] { return bars->menu()->isVisible(); }, 5000));
+    Settle();
+    ClickItem(bars->menu(), Frame()->Action(126)->text());
+    ASSERT_TRUE(WaitFor([&] { return edited; }, 30000));
+    Settle();
+
+    auto userButton = [&]() -> QToolButton* {
+        QToolBar* bar = Frame()->Toolbar("User1");
+        if (!bar) return nullptr;
+        for (QAction* a : bar->actions())
+            if (a->objectName() == "UserImageButton" && a->property("command").toInt() == 32793)
+                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        return nullptr;
+    };
+    QToolButton* shown = userButton();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return shown->isVisible(); }, 5000));
+    Settle();
+    const QImage face = shown->grab().toImage();
+    face.save(QString(TOVRIX_SCREEN_DIR) + "/user_image_button.png");
+    EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2), QColor(0, 255, 0));
+    // The button runs the command: the options sheet opens.
+    bool options = false;
+    WhenShown(
+        [](QWidget* w) { return w->inherits("gui::COptionsSheet") || w->objectName() == "OptionsSheet"; },
+        [&](QWidget* w) {
+            options = true;
+            static_cast<QDialog*>(w)->reject();
+        });
+    ClickAt(Centre(shown));
+    EXPECT_TRUE(WaitFor([&] { return options; }, 10000));
+    m_boxCloser->start(100);
+    Stop();
+    StartIn(1033);
+    shown = userButton();
+    ASSERT_NE(shown, nullptr);
+    const QImage again = shown->grab().toImage();
+    EXPECT_EQ(again.pixelColor(again.width() / 2, again.height() / 2), QColor(0, 255, 0));
 }
