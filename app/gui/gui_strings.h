@@ -21,6 +21,8 @@ enum PopupText : int {
     POP_TOOLS,
     POP_HELP,
     POP_VIEW_RESULTS,
+    POP_EDIT,
+    POP_EDITOR_TOOLBARS,
 };
 
 // 0 English, 1 Chinese (Simplified).
@@ -28,5 +30,9 @@ void SetLanguage(int language);
 int Language();
 // The text of the number in the current language; "" for an unknown number.
 QString Str(int id);
+// The status-bar prompt of a command (the text before its "\n" tip); "" when it has none.
+QString Prompt(int id);
+// The tip of a command (the text after the "\n"); "" when it has none.
+QString Tip(int id);
 
 }  // namespace gui

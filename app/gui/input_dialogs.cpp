@@ -19,6 +19,11 @@ namespace gui {
 
 namespace {
 
+// A text in the interface's language.
+QString Tr(const char* english, const char* chinese) {
+    return QString::fromUtf8(Language() == 1 ? chinese : english);
+}
+
 QString NumberText(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
@@ -78,6 +83,8 @@ QCheckBox* CInputDialog::AddCheck(int id, const QString& label, int* value) {
 
 void CInputDialog::FinishLayout() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(Tr("OK", "确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Cancel", "取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -104,15 +111,17 @@ bool CInputDialog::FromControls() {
         const bool integral = !f.value;
         if (!ParseNumber(f.edit->text(), v) || (integral && v != std::floor(v))) {
             QMessageBox::warning(this, windowTitle(),
-                                 integral ? QStringLiteral("Please enter an integer.")
-                                          : QStringLiteral("Please enter a number."));
+                                 integral ? Tr("Please enter an integer.", "请输入一个整数。")
+                                          : Tr("Please enter a number.", "请输入一个数字。"));
             f.edit->setFocus();
             return false;
         }
         if (v < f.minimum || v > f.maximum) {
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("Please enter a number between %1 and %2.")
-                                     .arg(NumberText(f.minimum), NumberText(f.maximum)));
+            QMessageBox::warning(
+                this, windowTitle(),
+                (f.value ? Tr("Please enter a number between %1 and %2.", "请输入 %1 和 %2 之间的数字。")
+                         : Tr("Please enter an integer between %1 and %2.", "请输入 %1 和 %2 之间的整数。"))
+                    .arg(NumberText(f.minimum), NumberText(f.maximum)));
             f.edit->setFocus();
             return false;
         }
@@ -149,16 +158,16 @@ void CInputDialog::accept() {
     QDialog::accept();
 }
 
-CDlgDispScale::CDlgDispScale(QWidget* parent) : CInputDialog("Scaling Factor", parent) {
-    AddNumber(1004, "Scale:", &m_dScale);
+CDlgDispScale::CDlgDispScale(QWidget* parent) : CInputDialog(Tr("Scaling Factor", "缩放系数"), parent) {
+    AddNumber(1004, Tr("Scale:", "比例:"), &m_dScale);
     FinishLayout();
 }
 
-CDlgMaxMinVal::CDlgMaxMinVal(QWidget* parent) : CInputDialog("Color Bar Setting", parent) {
-    AddNumber(1004, "Min:", &m_dMin);
-    AddNumber(1005, "Max:", &m_dMax);
-    AddCheck(1008, "Lock Color Range", &m_iLock);
-    m_pReset = new QPushButton("Reset", this);
+CDlgMaxMinVal::CDlgMaxMinVal(QWidget* parent) : CInputDialog(Tr("Color Bar Setting", "色标设置"), parent) {
+    AddNumber(1004, Tr("Min:", "最小值:"), &m_dMin);
+    AddNumber(1005, Tr("Max:", "最大值:"), &m_dMax);
+    AddCheck(1008, Tr("Lock Color Range", "锁定颜色范围"), &m_iLock);
+    m_pReset = new QPushButton(Tr("Reset", "重置"), this);
     m_pReset->setObjectName("3");
     m_pForm->addRow(m_pReset);
     connect(m_pReset, &QPushButton::clicked, this, [this] {
@@ -169,7 +178,8 @@ CDlgMaxMinVal::CDlgMaxMinVal(QWidget* parent) : CInputDialog("Color Bar Setting"
     });
     m_fnValidate = [this] {
         if (m_dMin <= m_dMax) return true;
-        QMessageBox::warning(this, windowTitle(), "The max value should be larger than the min.");
+        QMessageBox::warning(this, windowTitle(),
+                             Tr("The max value should be larger than the min.", "最大值应大于最小值。"));
         return false;
     };
     FinishLayout();
@@ -217,34 +227,35 @@ void CDlgModelColor::Prepare() {
         m_pPicker->SetColour(m_crColor);
 }
 
-CDlgJpegQuality::CDlgJpegQuality(QWidget* parent) : CInputDialog("Jpeg Quality", parent) {
-    AddUnsigned(1004, "Quality:", &m_nQuality, 100);
+CDlgJpegQuality::CDlgJpegQuality(QWidget* parent) : CInputDialog(Tr("Jpeg Quality", "JPEG质量"), parent) {
+    AddUnsigned(1004, Tr("Quality Level (0 ~ 100):", "质量等级(0 ~ 100):"), &m_nQuality, 100);
     FinishLayout();
 }
 
-CDlgBoxInput::CDlgBoxInput(QWidget* parent) : CInputDialog("Box Input", parent) {
-    AddNumber(1020, "Min. X:", &m_dMinX);
-    AddNumber(1021, "Max. X:", &m_dMaxX);
-    AddNumber(1022, "Min. Y:", &m_dMinY);
-    AddNumber(1023, "Max. Y:", &m_dMaxY);
-    AddNumber(1024, "Min. Z:", &m_dMinZ);
-    AddNumber(1025, "Max. Z:", &m_dMaxZ);
+CDlgBoxInput::CDlgBoxInput(QWidget* parent) : CInputDialog(Tr("Box Input", "输入长方体"), parent) {
+    AddNumber(1020, Tr("Min. X:", "最小 X:"), &m_dMinX);
+    AddNumber(1021, Tr("Max. X:", "最大 X:"), &m_dMaxX);
+    AddNumber(1022, Tr("Min. Y:", "最小 Y:"), &m_dMinY);
+    AddNumber(1023, Tr("Max. Y:", "最大 Y:"), &m_dMaxY);
+    AddNumber(1024, Tr("Min. Z:", "最小 Z:"), &m_dMinZ);
+    AddNumber(1025, Tr("Max. Z:", "最大 Z:"), &m_dMaxZ);
     FinishLayout();
 }
 
 CDlgCoord::CDlgCoord(int templateId, QWidget* parent)
-    : CInputDialog(templateId == 373   ? "Vector Input"
-                   : templateId == 374 ? "Occurrence"
-                                       : "Coordinates",
+    : CInputDialog(templateId == 373   ? Tr("Vector Input", "输入向量")
+                   : templateId == 374 ? Tr("Occurrence", "产状")
+                                       : Tr("Coordinates", "坐标"),
                    parent) {
     const bool occurrence = templateId == 374;
-    AddNumber(1004, occurrence ? "Proneness:" : "X:", &m_dX);
-    AddNumber(1005, occurrence ? "Dip:" : "Y:", &m_dY);
-    AddNumber(1006, occurrence ? "Roll:" : "Z:", &m_dZ);
+    AddNumber(1004, occurrence ? Tr("Proneness:", "倾向:") : QString("X:"), &m_dX);
+    AddNumber(1005, occurrence ? Tr("Dip:", "倾角:") : QString("Y:"), &m_dY);
+    AddNumber(1006, occurrence ? Tr("Roll:", "转角:") : QString("Z:"), &m_dZ);
     FinishLayout();
 }
 
-CDlgCylinderInput::CDlgCylinderInput(QWidget* parent) : CInputDialog("Cylinder Parameters", parent) {
+CDlgCylinderInput::CDlgCylinderInput(QWidget* parent)
+    : CInputDialog(Tr("Cylinder Parameters", "圆柱参数"), parent) {
     AddNumber(1020, "Xc1", &m_dX1);
     AddNumber(1022, "Yc1", &m_dY1);
     AddNumber(1024, "Zc1", &m_dZ1);
@@ -256,9 +267,9 @@ CDlgCylinderInput::CDlgCylinderInput(QWidget* parent) : CInputDialog("Cylinder P
     FinishLayout();
 }
 
-CDlgNoInput::CDlgNoInput(QWidget* parent) : CInputDialog("Input", parent) {
-    AddUnsigned(1004, "Elem No.:", &m_nElem);
-    m_pLocal = AddUnsigned(1005, "Face/Node No.:", &m_nLocal);
+CDlgNoInput::CDlgNoInput(QWidget* parent) : CInputDialog(Tr("Input", "输入"), parent) {
+    AddUnsigned(1004, Tr("Elem No.:", "单元编号:"), &m_nElem);
+    m_pLocal = AddUnsigned(1005, Tr("Face/Node No.:", "面/节点编号:"), &m_nLocal);
     m_pLocalLabel = qobject_cast<QLabel*>(m_pForm->labelForField(m_pLocal));
     FinishLayout();
 }
@@ -270,16 +281,16 @@ void CDlgNoInput::Prepare() {
 }
 
 CDlgVideoSettings::CDlgVideoSettings(QWidget* parent, bool rateOnly)
-    : CInputDialog("Video Settings", parent) {
+    : CInputDialog(Tr("Video Settings", "视频设置"), parent) {
     if (rateOnly) {
-        AddNumber(1004, "Frame Rate:", &m_dFrameRate, 0.1, 120.0);
+        AddNumber(1004, Tr("Frame Rate:", "帧率:"), &m_dFrameRate, 0.1, 120.0);
         FinishLayout();
         return;
     }
-    AddCheck(1008, "Automatically hide excavated materials", &m_iHideExcavated);
-    AddNumber(1004, "Frame Rate:", &m_dFrameRate, 0.1, 120.0);
-    AddUnsigned64(1005, "Ending Frame(0 based):", &m_nEndFrame);
-    AddUnsigned(1006, "Starting Frame(0 based):", &m_nStartFrame);
+    AddCheck(1008, Tr("Automatically hide excavated materials", "自动隐藏开挖的材料"), &m_iHideExcavated);
+    AddNumber(1004, Tr("Frame Rate:", "帧率:"), &m_dFrameRate, 0.1, 120.0);
+    AddUnsigned64(1005, Tr("Ending Frame(0 based):", "结束帧(从0开始):"), &m_nEndFrame);
+    AddUnsigned(1006, Tr("Starting Frame(0 based):", "起始帧(从0开始):"), &m_nStartFrame);
     FinishLayout();
 }
 

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     // The program ends when the main window accepts its close (after the save question), not
     // when a dialog closes while the main window is minimised or hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    app.MainFrame()->m_fnClosed = [] { QCoreApplication::quit(); };
+    // exit, not quit: every window has been asked by then, and none may keep the process alive.
+    app.MainFrame()->m_fnClosed = [] { QCoreApplication::exit(0); };
     return QApplication::exec();
 }

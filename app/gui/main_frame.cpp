@@ -5,7 +5,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -14,6 +17,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
@@ -22,10 +28,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWhatsThis>
 #include <QWidgetAction>
 #include <algorithm>
 
+#include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
+#include "app/gui/lock_keys.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
@@ -33,6 +42,7 @@
 #include "app/gui/toolbar_customize.h"
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
+#include "app/gui/windows_dialog.h"
 #include "runtime/document/output_window.h"
 #include "runtime/model/topology.h"
 
@@ -52,6 +62,24 @@ QPalette LookPalette(int look) {
         palette.setColor(QPalette::Button, button);
     };
     switch (look) {
+        case 211:
+            tint(QColor(0xF7, 0xF6, 0xF3), QColor(0xDB, 0xD8, 0xD1));
+            palette.setColor(QPalette::Highlight, QColor(0x31, 0x6A, 0xC5));
+            break;
+        case 212:
+            tint(QColor(0xEC, 0xE9, 0xD8), QColor(0xE3, 0xE0, 0xCC));
+            palette.setColor(QPalette::Highlight, QColor(0x31, 0x6A, 0xC5));
+            break;
+        case 213:
+            tint(QColor(0xC3, 0xDA, 0xF9), QColor(0x9E, 0xBE, 0xF5));
+            palette.setColor(QPalette::Highlight, QColor(0xFF, 0xC0, 0x6F));
+            palette.setColor(QPalette::HighlightedText, Qt::black);
+            break;
+        case 214:
+            tint(QColor(0xEE, 0xED, 0xE5), QColor(0xD4, 0xD0, 0xC8));
+            palette.setColor(QPalette::Highlight, QColor(0xC1, 0xD2, 0xEE));
+            palette.setColor(QPalette::HighlightedText, Qt::black);
+            break;
         case 215:
             tint(QColor(0xD5, 0xE4, 0xF2), QColor(0xC4, 0xD8, 0xEE));
             break;
@@ -88,10 +116,42 @@ CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     });
     BuildOutputPane();
+    // The user images, before the toolbars that may show them; a missing file leaves none.
+    const QImage userImages(QDir::current().filePath("UserImages.bmp"));
+    if (userImages.height() >= 16)
+        for (int x = 0; x + 16 <= userImages.width(); x += 16)
+            m_aUserImages.emplace_back(QPixmap::fromImage(userImages.copy(x, 0, 16, 16)));
     BuildToolbars();
     BuildStatusBar();
+    // Every command of both menus exists before the stored toolbar layouts name them.
+    BuildMenus(true);
     BuildMenus(false);
+    ApplyToolbarLayouts(gui::LoadToolbarLayouts(m_rApp.Profile(), m_aToolbarDefaults,
+                                                [this](int id) { return BarItem("", id) != nullptr; }));
     ApplyLook(m_rApp.m_nAppLook);
+    // Files dropped on the window are opened.
+    setAcceptDrops(true);
+    // Accelerators without a menu item: help, context help, the next and the previous pane.
+    const struct {
+        int id;
+        QKeySequence key;
+        std::function<void()> run;
+    } keys[] = {
+        {57670, QKeySequence(Qt::Key_F1), [this] { m_rApp.OnHelp(57670); }},
+        {57669, QKeySequence(Qt::SHIFT | Qt::Key_F1), [] { QWhatsThis::enterWhatsThisMode(); }},
+        {57680, QKeySequence(Qt::Key_F6), [this] { NextPane(true); }},
+        {57681, QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { NextPane(false); }},
+    };
+    for (const auto& key : keys) {
+        QAction* action = MakeAction(key.id);
+        action->setEnabled(true);
+        action->setShortcut(key.key);
+        connect(action, &QAction::triggered, this, key.run);
+        addAction(action);
+    }
+    // The lock keys and the context help's click, wherever the focus is.
+    qApp->installEventFilter(this);
+    UpdateLockKeys();
 
     // Output of every thread and of child processes reaches the pane and its record file.
     SetOutputTextSink([this](const std::string& text) { m_wndOutput.AppendTextA(text.c_str()); });
@@ -116,6 +176,7 @@ CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
 }
 
 CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
     SetOutputTextSink(nullptr);
     m_wndOutput.OnStop();
     // The pane's window goes before the pane it shows.
@@ -136,6 +197,9 @@ QAction* CMainFrame::MakeAction(int id) {
     auto* action = new QAction(tab < 0 ? text : text.left(tab), this);
     action->setObjectName(QString("cmd%1").arg(id));
     if (tab >= 0) action->setShortcut(QKeySequence(text.mid(tab + 1)));
+    // The prompt shows in the status bar's message pane while the item is under the mouse.
+    action->setStatusTip(gui::Prompt(id));
+    if (!gui::Tip(id).isEmpty()) action->setToolTip(gui::Tip(id));
     action->setEnabled(false);  // until a handler is connected
     m_mapActions[id] = action;
     return action;
@@ -153,10 +217,14 @@ void CMainFrame::BuildOutputPane() {
 }
 
 void CMainFrame::BuildToolbars() {
+    // The commands that replace or close windows run once the menu or button that asked for them
+    // is done with its event: an editor's menu may be among the windows they close.
     auto connectTo = [this](int id, auto handler) {
         QAction* action = MakeAction(id);
         action->setEnabled(true);
-        connect(action, &QAction::triggered, this, handler);
+        const bool closes = id == 57600 || id == 57601;
+        connect(action, &QAction::triggered, this, handler,
+                closes ? Qt::QueuedConnection : Qt::AutoConnection);
         return action;
     };
     QStyle* st = style();
@@ -278,8 +346,8 @@ void CMainFrame::BuildToolbars() {
                             {32795},
                             {32796}}},
                           {"ResultSteps", Str(320), false, {{32848}, {32849}, {32850}}}};
-    ApplyToolbarLayouts(gui::LoadToolbarLayouts(m_rApp.Profile(), m_aToolbarDefaults,
-                                                [this](int id) { return BarItem("", id) != nullptr; }));
+    // The defaults until the stored layouts are read (once every command exists).
+    ApplyToolbarLayouts(m_aToolbarDefaults);
 }
 
 QAction* CMainFrame::BarItem(const QString& toolbar, int id) const {
@@ -314,12 +382,35 @@ void CMainFrame::ApplyToolbarLayouts(const std::vector<gui::ToolbarLayout>& layo
         }
         if (layout.user) bar->setWindowTitle(layout.caption);
         bar->clear();
+        for (QAction* proxy : bar->findChildren<QAction*>("UserImageButton", Qt::FindDirectChildrenOnly))
+            delete proxy;
         for (const gui::ToolbarEntry& e : layout.entries) {
             if (!e.shown) continue;
-            if (e.id == 0)
+            QAction* action = e.id == 0 ? nullptr : BarItem(layout.name, e.id);
+            if (e.id == 0) {
                 bar->addSeparator();
-            else if (QAction* action = BarItem(layout.name, e.id))
+            } else if (action && layout.user && e.image >= 0 &&
+                       e.image < static_cast<int>(m_aUserImages.size())) {
+                // The command behind a user image of its own: it runs the command and follows
+                // its state.
+                auto* proxy =
+                    new QAction(m_aUserImages[static_cast<std::size_t>(e.image)], action->text(), bar);
+                proxy->setObjectName("UserImageButton");
+                proxy->setProperty("command", e.id);
+                proxy->setStatusTip(action->statusTip());
+                proxy->setToolTip(action->toolTip());
+                auto follow = [proxy, action] {
+                    proxy->setEnabled(action->isEnabled());
+                    proxy->setCheckable(action->isCheckable());
+                    proxy->setChecked(action->isChecked());
+                };
+                follow();
+                connect(action, &QAction::changed, proxy, follow);
+                connect(proxy, &QAction::triggered, action, [action] { action->trigger(); });
+                bar->addAction(proxy);
+            } else if (action) {
                 bar->addAction(action);
+            }
         }
     }
     m_aToolbarLayouts = layouts;
@@ -329,11 +420,14 @@ void CMainFrame::ApplyToolbarLayouts(const std::vector<gui::ToolbarLayout>& layo
 void CMainFrame::OnViewCustomize() {
     std::vector<int> commands;
     for (const auto& [id, action] : m_mapActions)
-        if (id != 126 && id != 32849 && id != 32850 && !action->text().isEmpty() && !action->icon().isNull())
+        // A command without an image of its own may take a user image.
+        if (id != 126 && id != 32849 && id != 32850 && !action->text().isEmpty() &&
+            (!action->icon().isNull() || !m_aUserImages.empty()))
             commands.push_back(id);
     gui::CDlgCustomizeToolbars dialog(
         m_aToolbarLayouts, m_aToolbarDefaults, commands,
         [this](int id) { return id == 126 ? nullptr : Action(id); }, this);
+    dialog.SetUserImages(m_aUserImages);
     if (dialog.exec() != QDialog::Accepted) return;
     ApplyToolbarLayouts(dialog.Layouts());
     gui::SaveToolbarLayouts(m_rApp.Profile(), m_aToolbarLayouts);
@@ -367,7 +461,9 @@ void CMainFrame::FillSliderMenu(QMenu* menu) {
 }
 
 void CMainFrame::BuildStatusBar() {
-    m_pMessagePane = new QLabel(this);
+    // The idle text; a menu prompt shows over it (QStatusBar's temporary message) and goes again.
+    m_pMessagePane = new QLabel(Str(57345), this);
+    m_pMessagePane->setObjectName("MessagePane");
     statusBar()->addWidget(m_pMessagePane, 1);
     m_pCoordPane = new QLabel(Str(109), this);
     m_pCoordPane->setObjectName("CoordPane");
@@ -376,10 +472,15 @@ void CMainFrame::BuildStatusBar() {
     palette.setColor(QPalette::WindowText, Qt::black);
     m_pCoordPane->setPalette(palette);
     statusBar()->addPermanentWidget(m_pCoordPane);
-    for (int id : {59137, 59138, 59139}) {
-        auto* indicator = new QLabel(Str(id), this);
+    for (int k = 0; k < 3; ++k) {
+        const int id = 59137 + k;
+        auto* indicator = new QLabel(this);
         indicator->setObjectName(QString("Indicator%1").arg(id));
+        // As wide as its text, shown or not.
+        indicator->setFixedWidth(indicator->fontMetrics().horizontalAdvance(Str(id)) + 8);
+        indicator->setAlignment(Qt::AlignCenter);
         statusBar()->addPermanentWidget(indicator);
+        m_apLockPanes[k] = indicator;
     }
 }
 
@@ -393,8 +494,20 @@ void CMainFrame::BuildMenus(bool withDocument) {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    handled(57602, [this] { m_rApp.CloseDocument(); });
-    handled(57665, [this] { close(); });
+    // Queued as New and Open are (BuildToolbars).
+    for (int id : {57602, 57665}) {
+        QAction* action = handled(id, [] {});
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(
+            action, &QAction::triggered, this,
+            [this, id] {
+                if (id == 57602)
+                    m_rApp.CloseDocument();
+                else
+                    close();
+            },
+            Qt::QueuedConnection);
+    }
     handled(32802, [this] { m_rApp.OnLanguageDialog(); });
     handled(32793, [this] { m_rApp.OnOptions(); });
     handled(57664, [this] { m_rApp.OnAppAbout(); });
@@ -411,10 +524,10 @@ void CMainFrame::BuildMenus(bool withDocument) {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnUndoSection();
     });
     handled(57607, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrint();
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrint(&Printer());
     });
     handled(57609, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrintPreview();
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrintPreview(&Printer());
     });
     handled(32796, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnToolsScreen();
@@ -454,31 +567,13 @@ void CMainFrame::BuildMenus(bool withDocument) {
     QAction* statusAction = handled(59393, [this](bool on) { statusBar()->setVisible(on); });
     statusAction->setCheckable(true);
     statusAction->setChecked(true);
-    handled(32797, [this] {
-        // Menu 385 (it exists only in Chinese), then one popup per plug-in group with its
-        // entries numbered from 32827.
-        QMenu menu(gui::Language() == 1 ? QString::fromUtf8("插件(&P)") : QString("&Plug-ins"), this);
-        menu.addAction(gui::Language() == 1 ? QString::fromUtf8("刷新列表(&R)") : QString("&Refresh list"));
-        if (m_pDoc && m_pModelFrame) {
-            std::vector<QMenu*> groups;
-            for (const std::string& name : m_pDoc->m_astrPluginGroups)
-                groups.push_back(new QMenu(QString::fromStdString(name), &menu));
-            unsigned command = 32827;
-            m_pModelFrame->m_nFirstPluginCmd = static_cast<int>(command);
-            for (CKorvanDoc::CPluginEntry& entry : m_pDoc->m_aPlugins) {
-                if (entry.m_nGroup < 0 || static_cast<std::size_t>(entry.m_nGroup) >= groups.size()) continue;
-                entry.m_nCommand = command;
-                m_pModelFrame->m_nLastPluginCmd = static_cast<int>(command++);
-                QAction* item = groups[static_cast<std::size_t>(entry.m_nGroup)]->addAction(
-                    QString::fromStdString(entry.m_strText));
-                connect(item, &QAction::triggered, this, [this, command = entry.m_nCommand] {
-                    if (m_pModelFrame) m_pModelFrame->OnCommand(command);
-                });
-            }
-            for (QMenu* group : groups) menu.addMenu(group);
-        }
-        menu.exec(QCursor::pos());
+    handled(32797, [this] { OnPluginsMenu(); });
+    handled(131, [this] { OnWindowManager(); })->setText(Str(132));
+    handled(57606, [this] {
+        QPageSetupDialog dialog(&Printer(), this);
+        dialog.exec();
     });
+    for (int id : {32799, 57666, 32800, 57667}) handled(id, [this, id] { m_rApp.OnHelp(id); });
 
     auto add = [&](QMenu* menu, std::initializer_list<int> ids) {
         for (int id : ids) {
@@ -500,7 +595,12 @@ void CMainFrame::BuildMenus(bool withDocument) {
         add(exportMenu, {32778, 32779, 32780, 32781, 32782, 32803});
         add(file, {0, 57607, 57609});
     }
-    add(file, {57606, 0, 57665});
+    add(file, {57606, 0});
+    // The recent files, filled each time the menu opens, before the separator above Exit.
+    QAction* recentEnd = file->addSeparator();
+    connect(file, &QMenu::aboutToShow, this, [this, file, recentEnd] { FillRecentFiles(file, recentEnd); });
+    FillRecentFiles(file, recentEnd);
+    add(file, {57665});
 
     QMenu* view = bar->addMenu(Str(gui::POP_VIEW));
     if (withDocument) add(view, {32783, 32784, 0, 32785, 32786, 0});
@@ -522,7 +622,7 @@ void CMainFrame::BuildMenus(bool withDocument) {
         looks->addAction(action);
         look->addAction(action);
     }
-    add(view, {32826});
+    add(view, {32826, 0, 131});
 
     if (withDocument) {
         QMenu* results = bar->addMenu(Str(gui::POP_VIEW_RESULTS));
@@ -548,6 +648,124 @@ void CMainFrame::BuildMenus(bool withDocument) {
         bar->addAction(MakeAction(32802));
     else
         view->addAction(MakeAction(32802));
+}
+
+void CMainFrame::FillRecentFiles(QMenu* menu, QAction* before) {
+    for (QAction* action : menu->actions())
+        if (action->property("recentFile").isValid()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    const QStringList& files = m_rApp.m_astrRecentFiles;
+    if (files.isEmpty()) {
+        auto* none = new QAction(Str(57616), menu);
+        none->setProperty("recentFile", -1);
+        none->setEnabled(false);
+        menu->insertAction(before, none);
+        return;
+    }
+    for (int k = 0; k < files.size(); ++k) {
+        // "&1 path": the number is the item's key. An ampersand of the path is shown as one.
+        QString shown = QDir::toNativeSeparators(files[k]);
+        shown.replace('&', "&&");
+        auto* item = new QAction(QString("&%1 %2").arg(k + 1).arg(shown), menu);
+        item->setProperty("recentFile", k);
+        item->setStatusTip(gui::Prompt(57616));
+        connect(
+            item, &QAction::triggered, this, [this, path = files[k]] { m_rApp.OnOpenRecentFile(path); },
+            Qt::QueuedConnection);
+        menu->insertAction(before, item);
+    }
+}
+
+void CMainFrame::OnPluginsMenu() {
+    // Menu 385 (it exists only in Chinese), then one popup per plug-in group with its entries
+    // numbered from 32827; shown under the menu bar's Plugins button.
+    QMenu menu(gui::Language() == 1 ? QString::fromUtf8("插件(&P)") : QString("&Plug-ins"), this);
+    menu.setObjectName("PluginsMenu");
+    menu.addAction(gui::Language() == 1 ? QString::fromUtf8("刷新列表(&R)") : QString("&Refresh list"));
+    if (m_pDoc && m_pModelFrame) {
+        std::vector<QMenu*> groups;
+        for (const std::string& name : m_pDoc->m_astrPluginGroups)
+            groups.push_back(new QMenu(QString::fromStdString(name), &menu));
+        unsigned command = 32827;
+        m_pModelFrame->m_nFirstPluginCmd = static_cast<int>(command);
+        for (CKorvanDoc::CPluginEntry& entry : m_pDoc->m_aPlugins) {
+            if (entry.m_nGroup < 0 || static_cast<std::size_t>(entry.m_nGroup) >= groups.size()) continue;
+            entry.m_nCommand = command;
+            m_pModelFrame->m_nLastPluginCmd = static_cast<int>(command++);
+            QAction* item = groups[static_cast<std::size_t>(entry.m_nGroup)]->addAction(
+                QString::fromStdString(entry.m_strText));
+            connect(item, &QAction::triggered, this, [this, command = entry.m_nCommand] {
+                if (m_pModelFrame) m_pModelFrame->OnCommand(command);
+            });
+        }
+        for (QMenu* group : groups) menu.addMenu(group);
+    }
+    // The button's bottom-left corner, the bottom one pixel up; without the button nothing shows.
+    QMenuBar* bar = menuBar();
+    QAction* button = Action(32797);
+    const QRect at = button && bar->actions().contains(button) ? bar->actionGeometry(button) : QRect();
+    if (at.isEmpty()) return;
+    m_pPluginsMenu = &menu;
+    menu.exec(bar->mapToGlobal(QPoint(at.left(), at.bottom())));
+    m_pPluginsMenu = nullptr;
+}
+
+void CMainFrame::OnWindowManager() {
+    gui::CDlgWindows dialog([this] { return m_rApp.WindowEntries(); }, this);
+    // Modal to the main window only: the editors it activates stay free to take the keyboard.
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.exec();
+}
+
+void CMainFrame::NextPane(bool forward) {
+    if (!m_pModelFrame) return;
+    QWidget* panes[2] = {m_pModelFrame->Tree(), m_pModelFrame->ModelView()};
+    QWidget* focus = QApplication::focusWidget();
+    int at = -1;
+    for (int k = 0; k < 2; ++k)
+        if (focus && (focus == panes[k] || panes[k]->isAncestorOf(focus))) at = k;
+    const int next = at < 0 ? (forward ? 0 : 1) : (at + 1) % 2;
+    panes[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+QPrinter& CMainFrame::Printer() {
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
+}
+
+QLabel* CMainFrame::LockPane(int indicator) const {
+    const int k = indicator - 59137;
+    return k >= 0 && k < 3 ? m_apLockPanes[k] : nullptr;
+}
+
+void CMainFrame::UpdateLockKeys() {
+    const unsigned state = gui::LockKeyState();
+    const unsigned bits[3] = {gui::LOCK_CAPS, gui::LOCK_NUM, gui::LOCK_SCROLL};
+    for (int k = 0; k < 3; ++k) {
+        const QString text = (state & bits[k]) ? Str(59137 + k) : QString();
+        if (m_apLockPanes[k] && m_apLockPanes[k]->text() != text) m_apLockPanes[k]->setText(text);
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasUrls()) return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) return event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    activateWindow();
+    // Opened after the drop has ended: the source waits for its answer meanwhile.
+    QTimer::singleShot(0, this, [this, paths] {
+        for (const QString& path : paths) m_rApp.OpenDocumentFile(path);
+    });
 }
 
 void CMainFrame::ApplyLook(int look) {
@@ -622,6 +840,22 @@ void CMainFrame::DrawNow() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The lock keys may change in any window of the program, and while another program had the
+    // keyboard.
+    if ((event->type() == QEvent::KeyRelease && watched->isWindowType()) ||
+        event->type() == QEvent::ApplicationStateChange)
+        UpdateLockKeys();
+    // Context help (Shift+F1): the help topic of what was clicked.
+    if (event->type() == QEvent::WhatsThis && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->whatsThis().isEmpty()) {
+            QString topic;
+            for (QWidget* w = widget; w && topic.isEmpty(); w = w->parentWidget()) topic = w->objectName();
+            QWhatsThis::leaveWhatsThisMode();
+            m_rApp.OnHelp(57669, topic);
+            return true;
+        }
+    }
     // Going into the step box holds it; leaving it lets it go, and it reads the shown step again
     // (what was typed and not entered is dropped). A popup (the list, a menu) or another window
     // taking the focus for a while does neither.
@@ -751,7 +985,7 @@ void CMainFrame::OnRunScript() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!m_bCloseEnabled || !m_rApp.CloseDocument()) {
+    if (!m_bCloseEnabled || !m_rApp.CloseAll()) {
         event->ignore();
         return;
     }

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/gui/toolbar_customize.h"
@@ -20,6 +22,7 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSlider;
 class QToolBar;
 class QToolButton;
@@ -42,6 +45,11 @@ public:
     QComboBox* StepBox() const { return m_pStepBox; }
     QToolButton* SliderButton() const { return m_pSliderButton; }
     QLabel* CoordPane() const { return m_pCoordPane; }
+    // The status bar's message pane (the idle text; menu prompts show over it) and the lock-key
+    // panes CAP, NUM and SCRL (their text while the key is on, empty while it is off).
+    QLabel* MessagePane() const { return m_pMessagePane; }
+    QLabel* LockPane(int indicator) const;
+    void UpdateLockKeys();
     CQtNotifyChannel* Channel() const { return m_pChannel; }
     QAction* Action(int id) const;
     // The slider of the open step popup, or null.
@@ -74,12 +82,27 @@ public:
     void ApplyToolbarLayouts(const std::vector<gui::ToolbarLayout>& layouts);
     const std::vector<gui::ToolbarLayout>& ToolbarLayouts() const { return m_aToolbarLayouts; }
     const std::vector<gui::ToolbarLayout>& ToolbarDefaults() const { return m_aToolbarDefaults; }
+    // The user images of the toolbars: ".\UserImages.bmp" of the folder the program started in,
+    // as 16 x 16 images from its left.
+    const std::vector<QIcon>& UserImages() const { return m_aUserImages; }
     // The toolbar of an object name ("Standard", "ResultSteps", "User1", ...), or null.
     QToolBar* Toolbar(const QString& name) const {
         auto it = m_mapToolbars.find(name);
         return it == m_mapToolbars.end() ? nullptr : it->second;
     }
     QMenu* createPopupMenu() override;
+    // The recent files as File menu items ("&1 path", ...) before `before`, replacing the ones
+    // put there earlier; a disabled "Recent Files" while the list is empty.
+    void FillRecentFiles(QMenu* menu, QAction* before);
+    // The Plugins popup under the menu bar's Plugins button.
+    void OnPluginsMenu();
+    QMenu* PluginsMenu() const { return m_pPluginsMenu; }
+    // The windows dialog (command 131).
+    void OnWindowManager();
+    // F6 and Shift+F6: the keyboard focus to the next or the previous pane of the model frame.
+    void NextPane(bool forward);
+    // The printer that Print Setup sets up and printing uses.
+    QPrinter& Printer();
 
     // While a command runs the window is drawn at most this often: each drawing composes the
     // whole window, which a software renderer does on all cores while the kernel's team wants
@@ -91,6 +114,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QAction* MakeAction(int id);
@@ -121,6 +146,9 @@ private:
     QSlider* m_pSlider = nullptr;
     QLabel* m_pMessagePane = nullptr;
     QLabel* m_pCoordPane = nullptr;
+    QLabel* m_apLockPanes[3] = {nullptr, nullptr, nullptr};
+    QMenu* m_pPluginsMenu = nullptr;  // while shown
+    std::unique_ptr<QPrinter> m_pPrinter;
     CQtNotifyChannel* m_pChannel = nullptr;
     QElapsedTimer m_oSinceDrawn;     // since the window was last drawn
     QTimer* m_pDrawTimer = nullptr;  // the drawing held back by Run_Draw_Gap_Ms
@@ -131,5 +159,6 @@ private:
     QAction* m_pSliderAction = nullptr;
     std::map<QString, QToolBar*> m_mapToolbars;
     std::vector<gui::ToolbarLayout> m_aToolbarLayouts, m_aToolbarDefaults;
+    std::vector<QIcon> m_aUserImages;
     bool m_bCloseEnabled = true;
 };

@@ -22,6 +22,7 @@
 
 class CKorvanDoc;
 class QLabel;
+class QPrinter;
 class QRubberBand;
 class QSettings;
 struct CLogoData;
@@ -130,8 +131,9 @@ public:
     bool CoordAt(QPoint point, double xyz[3]);
     // Print: the view's image on one page of the printer (a PDF file when path is given).
     bool PrintTo(const QString& pdfPath);
-    void OnFilePrint();
-    void OnFilePrintPreview();
+    // On the printer Print Setup set up, or a default one.
+    void OnFilePrint(QPrinter* setUp = nullptr);
+    void OnFilePrintPreview(QPrinter* setUp = nullptr);
     // Called after each drawing (the UI modules' code 9).
     std::function<void()> m_fnDrawn;
 

@@ -339,14 +339,16 @@ bool CModelView::PrintTo(const QString& pdfPath) {
     return PrintImage(printer, ReadPixels());
 }
 
-void CModelView::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
+void CModelView::OnFilePrint(QPrinter* setUp) {
+    QPrinter own(QPrinter::HighResolution);
+    QPrinter& printer = setUp ? *setUp : own;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) PrintImage(printer, ReadPixels());
 }
 
-void CModelView::OnFilePrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
+void CModelView::OnFilePrintPreview(QPrinter* setUp) {
+    QPrinter own(QPrinter::HighResolution);
+    QPrinter& printer = setUp ? *setUp : own;
     QPrintPreviewDialog dialog(&printer, this);
     const QImage image = ReadPixels();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,

@@ -60,52 +60,113 @@ CScriptEditor::CScriptEditor(const QFont& font, QWidget* parent) : QMainWindow(p
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         return answer == QMessageBox::Yes ? 0 : answer == QMessageBox::No ? 1 : 2;
     };
-    QMenu* file = menuBar()->addMenu(Str(POP_FILE));
-    file->addAction(Str(57603).section('\t', 0, 0), QKeySequence::Save, this, [this] { Save(); });
-    file->addAction(Str(57604), this, [this] {
-        const QString p =
-            QFileDialog::getSaveFileName(this, QString(), m_strPath, "JavaScript Source Files (*.js)");
-        if (!p.isEmpty()) Save(p);
-    });
-    file->addAction(Str(57602), this, [this] { close(); });
-    file->addSeparator();
-    file->addAction(Str(57607).section('\t', 0, 0), QKeySequence::Print, this, [this] { OnFilePrint(); });
-    file->addAction(Str(57609), this, [this] { OnFilePrintPreview(); });
-    file->addAction(Str(57606), this, [this] { OnFilePrintSetup(); });
-    QMenu* edit = menuBar()->addMenu(Language() == 1 ? QString::fromUtf8("编辑(&E)") : QString("&Edit"));
-    edit->addAction("&Undo", QKeySequence::Undo, m_pEdit, &QPlainTextEdit::undo);
-    edit->addAction("Cu&t", QKeySequence::Cut, m_pEdit, &QPlainTextEdit::cut);
-    edit->addAction("&Copy", QKeySequence::Copy, m_pEdit, &QPlainTextEdit::copy);
-    edit->addAction("&Paste", QKeySequence::Paste, m_pEdit, &QPlainTextEdit::paste);
-    edit->addAction("Select &All", QKeySequence::SelectAll, m_pEdit, &QPlainTextEdit::selectAll);
-    edit->addAction("&Find...", QKeySequence::Find, this, [this] {
-        bool ok = false;
-        const QString t =
-            QInputDialog::getText(this, "Find", "Find what:", QLineEdit::Normal, QString(), &ok);
-        if (ok && !t.isEmpty()) Find(t);
-    });
-    edit->addAction("&Replace...", QKeySequence::Replace, this, [this] {
-        bool ok = false;
-        const QString t =
-            QInputDialog::getText(this, "Replace", "Find what:", QLineEdit::Normal, QString(), &ok);
-        if (!ok || t.isEmpty()) return;
-        const QString w =
-            QInputDialog::getText(this, "Replace", "Replace with:", QLineEdit::Normal, QString(), &ok);
-        if (ok) ReplaceAll(t, w);
-    });
-    QMenu* task = menuBar()->addMenu(Str(POP_TASK));
-    m_pRun = task->addAction(Str(32811).isEmpty() ? QString("Run Script") : Str(32811).section('\t', 0, 0),
-                             this, [this] { OnRunScript(); });
+    m_pRun = new QAction(Str(32811).section('\t', 0, 0), this);
     m_pRun->setObjectName("RunScript");
-    connect(task, &QMenu::aboutToShow, this, [this] { UpdateRunState(); });
-    QToolBar* bar = addToolBar("Script");
-    bar->addAction(m_pRun);
+    m_pRun->setStatusTip(Prompt(32811));
+    connect(m_pRun, &QAction::triggered, this, [this] { OnRunScript(); });
+    m_pBar = addToolBar("Script");
+    m_pBar->setObjectName("ScriptBar");
+    m_pBar->addAction(m_pRun);
+    m_pPlugins = new QAction(Str(32797), this);
+    m_pPlugins->setEnabled(false);
+    BuildMenus();
     connect(m_pEdit->document(), &QTextDocument::modificationChanged, this, [this] { UpdateTitle(); });
     UpdateTitle();
     resize(700, 500);
 }
 
 CScriptEditor::~CScriptEditor() = default;
+
+void CScriptEditor::BuildMenus(const std::function<QAction*(int)>& command,
+                               const std::function<void(QMenu*, QAction*)>& fillRecent) {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    auto app = [&](QMenu* menu, std::initializer_list<int> ids) {
+        if (!command) return;
+        for (int id : ids)
+            if (QAction* action = command(id)) menu->addAction(action);
+    };
+    auto own = [&](QMenu* menu, int id, const QKeySequence& key, auto handler) {
+        QAction* action = menu->addAction(Str(id).section('\t', 0, 0), key, this, handler);
+        action->setObjectName(QString("edit%1").arg(id));
+        action->setStatusTip(Prompt(id));
+        return action;
+    };
+    QMenu* file = bar->addMenu(Str(POP_FILE));
+    if (command) {
+        QMenu* fresh = file->addMenu(Str(POP_NEW));
+        app(fresh, {57600, 32814});
+        app(file, {57601});
+    }
+    own(file, 57602, QKeySequence(), [this] { close(); });
+    own(file, 57603, QKeySequence::Save, [this] { Save(); });
+    own(file, 57604, QKeySequence(), [this] {
+        const QString p =
+            QFileDialog::getSaveFileName(this, QString(), m_strPath, "JavaScript Source Files (*.js)");
+        if (!p.isEmpty()) Save(p);
+    });
+    file->addSeparator();
+    own(file, 57607, QKeySequence::Print, [this] { OnFilePrint(); });
+    own(file, 57609, QKeySequence(), [this] { OnFilePrintPreview(); });
+    own(file, 57606, QKeySequence(), [this] { OnFilePrintSetup(); });
+    if (command) {
+        QAction* recentEnd = file->addSeparator();
+        if (fillRecent) {
+            connect(file, &QMenu::aboutToShow, this,
+                    [file, recentEnd, fillRecent] { fillRecent(file, recentEnd); });
+            fillRecent(file, recentEnd);
+        }
+        app(file, {57665});
+    }
+
+    QMenu* edit = bar->addMenu(Str(POP_EDIT));
+    own(edit, 57643, QKeySequence::Undo, [this] { m_pEdit->undo(); });
+    edit->addSeparator();
+    own(edit, 57635, QKeySequence::Cut, [this] { m_pEdit->cut(); });
+    own(edit, 57634, QKeySequence::Copy, [this] { m_pEdit->copy(); });
+    own(edit, 57637, QKeySequence::Paste, [this] { m_pEdit->paste(); });
+    own(edit, 57642, QKeySequence::SelectAll, [this] { m_pEdit->selectAll(); });
+    edit->addSeparator();
+    own(edit, 57636, QKeySequence::Find, [this] {
+        bool ok = false;
+        const QString t =
+            QInputDialog::getText(this, Str(10201), Str(10202), QLineEdit::Normal, QString(), &ok);
+        if (ok && !t.isEmpty()) Find(t);
+    });
+    own(edit, 57641, QKeySequence::Replace, [this] {
+        bool ok = false;
+        const QString t =
+            QInputDialog::getText(this, Str(10203), Str(10202), QLineEdit::Normal, QString(), &ok);
+        if (!ok || t.isEmpty()) return;
+        const QString w =
+            QInputDialog::getText(this, Str(10203), Str(10204), QLineEdit::Normal, QString(), &ok);
+        if (ok) ReplaceAll(t, w);
+    });
+
+    QMenu* task = bar->addMenu(Str(POP_TASK));
+    task->addAction(m_pRun);
+    connect(task, &QMenu::aboutToShow, this, [this] { UpdateRunState(); });
+    if (!command) return;
+
+    QMenu* view = bar->addMenu(Str(POP_VIEW));
+    QMenu* toolbars = view->addMenu(Str(POP_EDITOR_TOOLBARS));
+    QAction* toggle = m_pBar->toggleViewAction();
+    toggle->setText(Str(59392));
+    toggle->setStatusTip(Prompt(59392));
+    toolbars->addAction(toggle);
+    app(view, {32826});
+    QMenu* tools = bar->addMenu(Str(POP_TOOLS));
+    app(tools, {32793, 32794, 32826});
+    bar->addAction(m_pPlugins);
+    QMenu* help = bar->addMenu(Str(POP_HELP));
+    app(help, {32798, 32799, 57666, 32800, 32801});
+    help->addSeparator();
+    app(help, {57664});
+    if (QAction* language = command(32802)) bar->addAction(language);
+    // The frame's accelerators without a menu item (help, context help).
+    for (int id : {57670, 57669})
+        if (QAction* action = command(id)) addAction(action);
+}
 
 QPrinter& CScriptEditor::Printer() {
     if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -223,13 +284,22 @@ int CScriptEditor::ReplaceAll(const QString& text, const QString& with, bool cas
     return count;
 }
 
+bool CScriptEditor::QuerySave() {
+    if (!m_pEdit->document()->isModified()) return true;
+    const int answer = m_fnAskSave();
+    return answer == 1 || (answer == 0 && Save());
+}
+
+void CScriptEditor::CloseAnswered() {
+    m_bAnswered = true;
+    close();
+    m_bAnswered = false;
+}
+
 void CScriptEditor::closeEvent(QCloseEvent* event) {
-    if (m_pEdit->document()->isModified()) {
-        const int answer = m_fnAskSave();
-        if (answer == 2 || (answer == 0 && !Save())) {
-            event->ignore();
-            return;
-        }
+    if (!m_bAnswered && !QuerySave()) {
+        event->ignore();
+        return;
     }
     event->accept();
 }

@@ -10,6 +10,8 @@
 
 class QAction;
 class QLineEdit;
+class QMenu;
+class QToolBar;
 class QPlainTextEdit;
 class QPrinter;
 
@@ -24,10 +26,21 @@ public:
     explicit CScriptEditor(const QFont& font, QWidget* parent = nullptr);
     ~CScriptEditor() override;
 
+    // Menu 388: the editor's own commands with the application's (command(id) gives the
+    // application's action of an id, null when it has none; fillRecent puts the recent files
+    // before an item of the File menu each time it opens). Without command the editor's own
+    // menus alone.
+    void BuildMenus(const std::function<QAction*(int id)>& command = {},
+                    const std::function<void(QMenu*, QAction*)>& fillRecent = {});
     // Reads the file as raw bytes; false when it cannot be read (nothing changes).
     bool Open(const QString& path);
     // Writes the text as raw bytes (a path of its own, else the file's); false when not written.
     bool Save(const QString& path = QString());
+    // The save question of modified text, asked once for a close to come: false when the user
+    // cancels or the save fails (the editor stays as it is); true when it may close.
+    bool QuerySave();
+    // Closes after QuerySave without asking again.
+    void CloseAnswered();
     // Hint 2: the script font again.
     void SetScriptFont(const QFont& font);
     // The save question when modified (its answer is not used), then the run command.
@@ -66,7 +79,10 @@ private:
     QPrinter& Printer();
     QPlainTextEdit* m_pEdit;
     QAction* m_pRun;
+    QToolBar* m_pBar = nullptr;
+    QAction* m_pPlugins = nullptr;  // no handler in an editor: shown disabled
     QString m_strPath;
+    bool m_bAnswered = false;              // QuerySave was answered for the close under way
     std::unique_ptr<QPrinter> m_pPrinter;  // kept between Print Setup and Print
 };
 

@@ -4,12 +4,14 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,13 +83,29 @@ CDlgCover::CDlgCover(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
 }
 
 void CDlgCover::showEvent(QShowEvent* event) {
-    // The picture's size about the window's centre.
-    const QPoint centre = geometry().center();
+    // The picture's size, centred on the screen once the window has that size (before it is
+    // shown the window has no place of its own, and the main window none yet either).
     setFixedSize(kCoverWidth, kCoverHeight);
-    move(centre.x() - kCoverWidth / 2, centre.y() - kCoverHeight / 2);
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    if (!shown) shown = QGuiApplication::primaryScreen();
+    if (shown) {
+        const QPoint centre = shown->geometry().center();
+        move(centre.x() - kCoverWidth / 2, centre.y() - kCoverHeight / 2);
+    }
     m_pScroll->start(40);
     if (m_bAutoClose) QTimer::singleShot(6000, Qt::PreciseTimer, this, [this] { done(QDialog::Accepted); });
     QDialog::showEvent(event);
+}
+
+QStringList CDlgCover::StartLines() const {
+    // The text's lines: the marquee tags dropped, one line per "<br>" (or line feed).
+    QString text = m_strStartText;
+    text.remove(QRegularExpression("</?marquee[^>]*>", QRegularExpression::CaseInsensitiveOption));
+    text.replace(QRegularExpression("<br\\s*/?>", QRegularExpression::CaseInsensitiveOption), "\n");
+    QStringList lines;
+    for (const QString& line : text.split('\n'))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return lines;
 }
 
 void CDlgCover::paintEvent(QPaintEvent*) {
@@ -99,9 +117,9 @@ void CDlgCover::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(Qt::white);
     // The version lines scroll up through the band below the name.
-    const QRect band(0, 320, kCoverWidth, 60);
+    const QRect band(0, 320, kCoverWidth, 40);
     p.setClipRect(band);
-    const QStringList lines = m_strStartText.split('\n');
+    const QStringList lines = StartLines();
     const int lineHeight = 18, total = static_cast<int>(lines.size()) * lineHeight + band.height();
     const int shift = lines.size() > 2 ? m_iOffset % total : 0;
     for (int i = 0; i < lines.size(); ++i)

@@ -21,7 +21,9 @@ CMsFormats ProbeMultisample();
 class CDlgCover : public QDialog {
 public:
     explicit CDlgCover(QWidget* parent = nullptr);
-    QString m_strStartText;  // the version lines, one a line
+    QString m_strStartText;  // HTML: the version lines scrolling up in a marquee
+    // The lines the page shows of m_strStartText.
+    QStringList StartLines() const;
     QString m_strSubText;
     bool m_bAutoClose = true;
     CMsFormats m_oFormats;

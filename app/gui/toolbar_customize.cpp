@@ -37,7 +37,9 @@ void SaveToolbarLayouts(QSettings& profile, const std::vector<ToolbarLayout>& la
     for (const ToolbarLayout& layout : layouts) {
         if (layout.user) users << layout.name;
         QStringList items;
-        for (const ToolbarEntry& e : layout.entries) items << QString("%1:%2").arg(e.id).arg(e.shown ? 1 : 0);
+        for (const ToolbarEntry& e : layout.entries)
+            items << (e.image >= 0 ? QString("%1:%2:%3").arg(e.id).arg(e.shown ? 1 : 0).arg(e.image)
+                                   : QString("%1:%2").arg(e.id).arg(e.shown ? 1 : 0));
         profile.setValue(layout.name + "/Items", items.join(','));
         profile.setValue(layout.name + "/Caption", layout.caption);
     }
@@ -55,10 +57,12 @@ std::vector<ToolbarLayout> LoadToolbarLayouts(QSettings& profile, const std::vec
         std::vector<ToolbarEntry> entries;
         for (const QString& item : stored.split(',', Qt::SkipEmptyParts)) {
             const QStringList parts = item.split(':');
-            bool ok = parts.size() == 2;
+            bool ok = parts.size() == 2 || parts.size() == 3;
             const int id = ok ? parts[0].toInt(&ok) : 0;
             if (!ok || (id != 0 && !known(id))) continue;
-            entries.push_back({id, parts[1] != "0"});
+            bool imageOk = true;
+            const int image = parts.size() == 3 ? parts[2].toInt(&imageOk) : -1;
+            entries.push_back({id, parts[1] != "0", imageOk && image >= 0 ? image : -1});
         }
         out = std::move(entries);
         return true;
@@ -150,6 +154,20 @@ CDlgCustomizeToolbars::CDlgCustomizeToolbars(std::vector<ToolbarLayout> layouts,
     add->addWidget(m_pCommands, 1);
     add->addWidget(m_pAdd);
     middle->addLayout(add);
+    m_pImage = new QComboBox(this);
+    m_pImage->setObjectName("ImageBox");
+    m_pImage->addItem(Str(10115), -1);
+    auto* image = new QHBoxLayout;
+    image->addWidget(label(10114, m_pImage));
+    image->addWidget(m_pImage, 1);
+    middle->addLayout(image);
+    connect(m_pImage, &QComboBox::activated, this, [this] {
+        ToolbarLayout* bar = Current();
+        const int row = m_pButtons->currentRow();
+        if (!bar || !bar->user || row < 0 || row >= static_cast<int>(bar->entries.size())) return;
+        bar->entries[static_cast<std::size_t>(row)].image = m_pImage->currentData().toInt();
+        FillButtons();
+    });
     auto* right = new QVBoxLayout;
     right->addSpacing(20);
     right->addWidget(m_pUp);
@@ -214,7 +232,10 @@ void CDlgCustomizeToolbars::FillButtons() {
     if (ToolbarLayout* bar = Current())
         for (const ToolbarEntry& e : bar->entries) {
             QAction* action = e.id ? m_fnCommand(e.id) : nullptr;
-            auto* item = new QListWidgetItem(action ? action->icon() : QIcon(),
+            const bool own = e.image >= 0 && e.image < static_cast<int>(m_aUserImages.size());
+            auto* item = new QListWidgetItem(own      ? m_aUserImages[static_cast<std::size_t>(e.image)]
+                                             : action ? action->icon()
+                                                      : QIcon(),
                                              e.id ? CommandText(action, e.id) : Str(10110), m_pButtons);
             item->setData(Qt::UserRole, e.id);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -239,6 +260,14 @@ void CDlgCustomizeToolbars::UpdateButtons() {
     m_pRemove->setEnabled(bar && row >= 0 && row < count &&
                           Removable(*bar, bar->entries[static_cast<std::size_t>(row)].id));
     m_pAdd->setEnabled(bar != nullptr);
+    // A button of a user toolbar may show a user image.
+    const bool imaged = bar && bar->user && row >= 0 && row < count && !m_aUserImages.empty() &&
+                        bar->entries[static_cast<std::size_t>(row)].id != 0;
+    m_pImage->setEnabled(imaged);
+    if (imaged) {
+        const int at = m_pImage->findData(bar->entries[static_cast<std::size_t>(row)].image);
+        m_pImage->setCurrentIndex(at < 0 ? 0 : at);
+    }
     connect(m_pCommands, &QComboBox::currentIndexChanged, this, &CDlgCustomizeToolbars::UpdateButtons,
             Qt::UniqueConnection);
 }
@@ -320,6 +349,14 @@ void CDlgCustomizeToolbars::AddCommand() {
     bar->entries.insert(at, {id, true});
     FillButtons();
     m_pButtons->setCurrentRow(inserted);
+}
+
+void CDlgCustomizeToolbars::SetUserImages(std::vector<QIcon> images) {
+    m_aUserImages = std::move(images);
+    while (m_pImage->count() > 1) m_pImage->removeItem(1);
+    for (std::size_t k = 0; k < m_aUserImages.size(); ++k)
+        m_pImage->addItem(m_aUserImages[k], Str(10116).arg(k + 1), static_cast<int>(k));
+    FillButtons();
 }
 
 void CDlgCustomizeToolbars::RemoveButton() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -16,10 +17,12 @@ class QSettings;
 
 namespace gui {
 
-// One button of a toolbar: a command id (0 a separator) and whether it is shown.
+// One button of a toolbar: a command id (0 a separator), whether it is shown, and the user image
+// it shows instead of the command's own (-1 none; user toolbars only).
 struct ToolbarEntry {
     int id = 0;
     bool shown = true;
+    int image = -1;
     bool operator==(const ToolbarEntry&) const = default;
 };
 
@@ -48,6 +51,9 @@ public:
                           std::vector<int> commands, std::function<QAction*(int id)> command,
                           QWidget* parent = nullptr);
     const std::vector<ToolbarLayout>& Layouts() const { return m_aLayouts; }
+    // The user images (16 x 16) a button of a user toolbar may show.
+    void SetUserImages(std::vector<QIcon> images);
+    QComboBox* ImageBox() const { return m_pImage; }
 
     QListWidget* ToolbarList() const { return m_pBars; }
     QListWidget* ButtonList() const { return m_pButtons; }
@@ -75,6 +81,8 @@ private:
     QListWidget* m_pBars = nullptr;
     QListWidget* m_pButtons = nullptr;
     QComboBox* m_pCommands = nullptr;
+    QComboBox* m_pImage = nullptr;
+    std::vector<QIcon> m_aUserImages;
     QPushButton *m_pUp = nullptr, *m_pDown = nullptr, *m_pNew = nullptr, *m_pDelete = nullptr,
                 *m_pReset = nullptr, *m_pAdd = nullptr, *m_pRemove = nullptr;
     bool m_bFilling = false;

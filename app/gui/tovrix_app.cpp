@@ -26,6 +26,7 @@
 #include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
+#include "app/gui/script_editor.h"
 #include "app/gui/script_view_port.h"
 #include "app/gui/selection_sheet.h"
 #include "app/gui/tovrix_doc.h"
@@ -120,6 +121,8 @@ CTovrixApp::CTovrixApp() {
 
 CTovrixApp::~CTovrixApp() {
     CloseDocumentNow();
+    // The editors go with the program (their questions were asked when the main window closed).
+    CloseEditorsNow();
     m_pMainFrame.reset();
     if (m_pQtTranslator) QCoreApplication::removeTranslator(m_pQtTranslator.get());
 }
@@ -179,9 +182,7 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         auto* cover = new gui::CDlgCover(m_pMainFrame.get());
         cover->setAttribute(Qt::WA_DeleteOnClose);
         cover->m_oFormats = m_oMsFormats;
-        cover->m_strStartText = "Tovrix Version " + m_strVersion;
-        for (const auto& [id, module] : m_oUiModules.Modules())
-            cover->m_strStartText += "\n" + QString::fromStdString(module.m_strName);
+        cover->m_strStartText = StartText();
         cover->open();
     }
 
@@ -220,6 +221,20 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
     return true;
 }
 
+QString CTovrixApp::StartText() const {
+    // A marquee scrolling up: the program's description and version, each UI module's
+    // description, then the closing line of the system's modules.
+    QString text = "<marquee scrollamount=\"1.5\" direction=\"up\" height=\"40\">\n";
+    text += "Tovrix " + m_strVersion + "<br>\n";
+    for (const auto& [id, module] : m_oUiModules.Modules())
+        if (!module.m_strDescription.empty())
+            text += QString::fromStdString(module.m_strDescription) + "<br>\n";
+    for (const char* module : {"Pellun", "Odrel", "Vistal"})
+        text += QString(module) + " " + m_strVersion + "<br>";
+    text += "</marquee>";
+    return text;
+}
+
 void CTovrixApp::AddRecentFile(const QString& path) {
     m_astrRecentFiles.removeAll(path);
     m_astrRecentFiles.prepend(path);
@@ -246,7 +261,8 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         }
         if (!why.empty()) m_fnMessage(QString::fromStdString(why));  // opened without the lock
     }
-    if (m_pDoc && !CloseDocument()) return nullptr;
+    // Every editor and the old model are asked first; a cancel anywhere keeps them all.
+    if (!CloseAll()) return nullptr;
 
     CMainFrame& frame = *m_pMainFrame;
     auto doc = std::make_unique<CTovrixDoc>(&frame);
@@ -430,6 +446,25 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     m_pDoc->SetModifiedFlag(false);
     AddRecentFile(PathText(file));
     return true;
+}
+
+bool CTovrixApp::CloseAll() {
+    if (!QueryCloseEditors() || !CloseDocument()) return false;
+    CloseEditorsNow();
+    return true;
+}
+
+bool CTovrixApp::QueryCloseEditors() {
+    for (const QPointer<gui::CScriptEditor>& editor : m_aEditors)
+        if (editor && !editor->QuerySave()) return false;
+    return true;
+}
+
+void CTovrixApp::CloseEditorsNow() {
+    const std::vector<QPointer<gui::CScriptEditor>> editors = m_aEditors;
+    for (const QPointer<gui::CScriptEditor>& editor : editors)
+        if (editor) editor->CloseAnswered();
+    m_aEditors.clear();
 }
 
 bool CTovrixApp::CloseDocument() {

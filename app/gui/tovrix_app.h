@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTranslator>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ class CMainFrame;
 class CTovrixDoc;
 namespace gui {
 class CScriptEditor;
-}
+struct WindowEntry;
+}  // namespace gui
 
 class CTovrixApp {
 public:
@@ -41,6 +43,14 @@ public:
     bool SaveDocument(const QString& path = QString());
     // Asks the closing questions, then closes the document. False when the user refused.
     bool CloseDocument();
+    // Every editor's save question, then the document's; false (nothing closed) when one is
+    // cancelled. True: the editors and the document are closed.
+    bool CloseAll();
+    // Asks each modified editor its save question; false when one is cancelled or its save
+    // fails. Closes nothing.
+    bool QueryCloseEditors();
+    // Closes every editor without asking again (after QueryCloseEditors).
+    void CloseEditorsNow();
     // Closes without asking; a running script is broken first and waited for while the GUI
     // keeps processing events.
     void CloseDocumentNow();
@@ -53,6 +63,19 @@ public:
     // Tools > Options...: the options sheet; after OK what changed is written and the views
     // and editors concerned take it (hint 2).
     void OnOptions();
+    // A recent file's item: opened as any document; a file that is gone leaves the list.
+    void OnOpenRecentFile(const QString& path);
+    // Help: Contents, Help Topics and F1 (32799, 57667, 57670) open the help file, Index (57666)
+    // at its index, Search (32800) at its search, context help (57669) at the topic of what was
+    // clicked. "Failed to launch help." when the help cannot be shown.
+    void OnHelp(int command, const QString& topic = QString());
+    // Where the help file lies: Tovrix.html in the program's folder unless set.
+    QString HelpFile() const;
+    QString m_strHelpFile;
+    // Opens a URL with the desktop's viewer; tests replace it.
+    std::function<bool(const QUrl& url)> m_fnOpenUrl;
+    // The windows the windows dialog lists: the model window, then each editor.
+    std::vector<gui::WindowEntry> WindowEntries();
     // A script editor, empty or with a ".js" file (null when the file cannot be read).
     gui::CScriptEditor* NewScriptEditor(const QString& path = QString());
     // The script font for every open editor at once, and for the next ones.
@@ -64,6 +87,9 @@ public:
     bool m_bStartPage = false;
     gui::CMsFormats m_oMsFormats;
     QString m_strVersion = "1.0";
+    // The start page's text (HTML): the program, the UI modules and the system's modules with
+    // their versions, scrolling up.
+    QString StartText() const;
     // Saves the workspace and deletes it again when a reset was asked for (at exit).
     void SaveWorkspaceState();
 
@@ -86,8 +112,9 @@ public:
     // Shows a message of the shell's own (a module or plug-in that cannot load); tests replace it.
     std::function<void(const QString& text)> m_fnMessage;
 
-private:
     void AddRecentFile(const QString& path);
+
+private:
     void BreakScript();
 
     std::unique_ptr<QSettings> m_pProfile;

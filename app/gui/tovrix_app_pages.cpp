@@ -1,7 +1,11 @@
 // CTovrixApp: the commands of the shell's own pages (language, about, options) and its script
 // editors.
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
+#include "app/gui/gui_strings.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/options_sheet.h"
 #include "app/gui/output_pane_view.h"
@@ -9,6 +13,7 @@
 #include "app/gui/start_page.h"
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
+#include "app/gui/windows_dialog.h"
 
 void CTovrixApp::OnLanguageDialog() {
     gui::CDlgLanguage dialog(m_pMainFrame.get());
@@ -38,6 +43,12 @@ gui::CScriptEditor* CTovrixApp::NewScriptEditor(const QString& path) {
         m_fnMessage(QString("Cannot read the file %1.").arg(path));
         return nullptr;
     }
+    if (m_pMainFrame) {
+        CMainFrame* frame = m_pMainFrame.get();
+        editor->BuildMenus([frame](int id) { return frame->Action(id); },
+                           [frame](QMenu* menu, QAction* before) { frame->FillRecentFiles(menu, before); });
+    }
+    if (!path.isEmpty()) AddRecentFile(QFileInfo(path).absoluteFilePath());
     editor->m_fnCanRun = [this] {
         return m_pDoc && m_pMainFrame && m_pMainFrame->ModelFrame() && m_pMainFrame->Pane().IsRunEnabled();
     };
@@ -60,4 +71,55 @@ void CTovrixApp::SetScriptFont(const QFont& font) {
 void CTovrixApp::UpdateEditors() {
     for (const QPointer<gui::CScriptEditor>& editor : m_aEditors)
         if (editor) editor->UpdateRunState();
+}
+
+void CTovrixApp::OnOpenRecentFile(const QString& path) {
+    if (OpenDocumentFile(path) || QFileInfo::exists(path)) return;
+    m_astrRecentFiles.removeAll(path);
+    m_pProfile->setValue("Recent File List/Files", m_astrRecentFiles);
+}
+
+QString CTovrixApp::HelpFile() const {
+    if (!m_strHelpFile.isEmpty()) return m_strHelpFile;
+    return QDir(QString::fromStdString(m_strModuleFolder)).filePath("Tovrix.html");
+}
+
+void CTovrixApp::OnHelp(int command, const QString& topic) {
+    const QString file = HelpFile();
+    QUrl url = QUrl::fromLocalFile(file);
+    if (command == 57666)
+        url.setFragment("index");
+    else if (command == 32800)
+        url.setFragment("search");
+    else if (command == 57669 && !topic.isEmpty())
+        url.setFragment(topic);
+    const bool shown =
+        QFileInfo(file).isFile() && (m_fnOpenUrl ? m_fnOpenUrl(url) : QDesktopServices::openUrl(url));
+    if (!shown) m_fnMessage(gui::Str(10200));
+}
+
+std::vector<gui::WindowEntry> CTovrixApp::WindowEntries() {
+    std::vector<gui::WindowEntry> entries;
+    if (m_pDoc && m_pMainFrame) {
+        CMainFrame* frame = m_pMainFrame.get();
+        entries.push_back({frame->windowTitle(),
+                           [frame] {
+                               frame->raise();
+                               frame->activateWindow();
+                           },
+                           [this] { return SaveDocument(); }, [this] { return CloseDocument(); }});
+    }
+    for (const QPointer<gui::CScriptEditor>& editor : m_aEditors) {
+        // A closed editor may wait for its deletion a while.
+        if (!editor || !editor->isVisible()) continue;
+        QPointer<gui::CScriptEditor> e = editor;
+        entries.push_back({editor->windowTitle(),
+                           [e] {
+                               if (!e) return;
+                               e->raise();
+                               e->activateWindow();
+                           },
+                           [e] { return e && e->Save(); }, [e] { return !e || e->close(); }});
+    }
+    return entries;
 }
