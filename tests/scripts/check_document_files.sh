@@ -111,8 +111,15 @@ if [ -n "$edit" ]; then
         cmp -s flipped.qvx flipped_before.qvx || fail "the document flipped at $at was written"
         [ ! -e flipped.qvx.lock ] || fail "the refused document left its lock"
     done
-    # The document as an earlier build wrote it: no check section.
+    # The document as an earlier build wrote it: no check section, and 0 where this build marks
+    # its documents ("TVXK" at byte 8).
     python3 "$edit" m.qvx old.qvx cut 24
+    for mark in 8:0x54 9:0x56 10:0x58 11:0x4B; do python3 "$edit" old.qvx old.qvx xor ${mark%:*} ${mark#*:}; done
+    # Cut by its check alone, a document of this build is refused.
+    python3 "$edit" m.qvx cut.qvx cut 24
+    "$console" --doc cut.qvx steps.js > cut_out.txt 2>&1
+    [ $? -eq 2 ] && grep -q "cut.qvx is damaged: it ends before the check" cut_out.txt ||
+        fail "the document cut by its check: $(cat cut_out.txt)"
     "$console" --doc old.qvx steps.js > old_out.txt 2>&1 || fail "the document without its check: $(cat old_out.txt)"
     grep -q "steps read" old_out.txt || fail "the document without its check ran"
     echo "damaged documents refused"

@@ -77,6 +77,7 @@ protected:
             }
             w.CommitBuffer(2, 50 + step, 0.25 * step);
         }
+        EXPECT_TRUE(SaveResults(server, doc.path));
         w.EndWriteFile();
         uvr = dir.File("run.uvr");
         uvi = dir.File("run.uvi");
@@ -171,6 +172,7 @@ TEST_F(ResultFiles, DescriptorAndDataLengthOfASmallVariable) {
     Ux proto;
     server.GetWorkSet()->AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
     server.GetWorkSet()->CommitBuffer(0, 0, 0.0);
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     std::string data = ReadAll(dir.File("small.uvr"));
     const std::size_t head = 8 + 4 + 8 + 8 + 2 + 8 + 2 + 2 + 32;
@@ -197,11 +199,21 @@ TEST_F(ResultFiles, NamesOfThePair) {
         EXPECT_TRUE(std::filesystem::exists(dir.File(c.data))) << c.given;
         EXPECT_TRUE(std::filesystem::exists(dir.File(c.index))) << c.given;
     }
+    // A named document's pair is written apart until the document is saved; unsaved, it goes.
     doc.path = dir.File("a.qvx");
     server.GetWorkSet()->BeginWriteFile(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("a.uvr.unsaved")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("a.uvi.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.uvr")));
+    server.GetWorkSet()->EndWriteFile();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.uvr.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.uvi.unsaved")));
+    server.GetWorkSet()->BeginWriteFile(nullptr);
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     EXPECT_TRUE(std::filesystem::exists(dir.File("a.uvr")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("a.uvi")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.uvr.unsaved")));
     auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     doc.path.clear();
@@ -227,6 +239,7 @@ TEST_F(ResultFiles, PairOfADocumentKeepsAllButQvx) {
     for (const char* name : {"m", "model.dat"}) {
         doc.path = dir.File(name);
         server.GetWorkSet()->BeginWriteFile(nullptr);
+        EXPECT_TRUE(SaveResults(server, doc.path)) << name;
         server.GetWorkSet()->EndWriteFile();
         EXPECT_TRUE(std::filesystem::exists(dir.File(std::string(name) + ".uvr"))) << name;
         EXPECT_TRUE(std::filesystem::exists(dir.File(std::string(name) + ".uvi"))) << name;
@@ -396,6 +409,7 @@ TEST_F(ResultFiles, CommitAfterImportStartsANewPair) {
     server.GetWorkSet()->CommitBuffer(0, 9, 1.0);
     EXPECT_EQ(server.GetStepCount(), 1);
     EXPECT_EQ(server.GetNewestStep(), 0);
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     EXPECT_EQ(std::filesystem::file_size(dir.File("next.uvi")), 12u + 8 + 8 + 12);
     EXPECT_EQ(ReadAll(uvr), before);  // the imported pair is left as it was
@@ -446,6 +460,7 @@ TEST(ResultFilesConcurrency, ReadingBackWhileStepsAreWritten) {
         ++checked;
     }
     engine.join();
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     EXPECT_EQ(std::filesystem::file_size(dir.File("live.uvi")), 12u + kCommits * 8 + 8 + 12);
     FakeDocument again(6);
@@ -475,6 +490,7 @@ TEST(ResultFilesTypes, BooleanVariableIsRecordedAsUnsignedByte) {
     server.GetWorkSet()->AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
     static_cast<Flag*>(server.GetWorkSet()->GetRecord(0, 1))->Value(0, 0) = true;
     server.GetWorkSet()->CommitBuffer(0, 0, 0.0);
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     FakeDocument again(3);
     UniRst::CUniResultSvr reader(&again, nullptr);

@@ -232,6 +232,7 @@ TEST(ResultPair, StepsOfManyRowBlocksReadBackWhole) {
         }
         work.CommitBuffer(0, 10 + step, 0.5 * step);
     }
+    ASSERT_TRUE(SaveResults(server, doc.path));
     work.EndWriteFile();
     // Header, then per step its head and three descriptors and the values.
     const std::uint64_t values = elems * (24 * 8 + 1 + 8);
@@ -329,6 +330,7 @@ TEST(ResultPair, StepsPublishedInBlocksMatchStepsHeldInMemory) {
     };
     Store held(elems);
     for (int k = 0; k < 3; ++k) inMemory(held.Work(), k);
+    ASSERT_TRUE(SaveResults(held.Server(), held.doc.path));
     held.Work().EndWriteFile();
     const std::string heldPair = ReadFile(held.dir.File("model.uvr")) + ReadFile(held.dir.File("model.uvi"));
 
@@ -350,6 +352,7 @@ TEST(ResultPair, StepsPublishedInBlocksMatchStepsHeldInMemory) {
         EXPECT_EQ(static_cast<Later*>(store.Work().GetRecord(3, 3))->Value(0, 0), 1.5);
         EXPECT_EQ(static_cast<Vec3*>(store.Work().GetRecord(0, 5999))->Value(2, 7), 5999 + 0.875 + 2);
         EXPECT_EQ(static_cast<Vec3*>(store.Work().GetRecord(0, 5998))->Value(2, 7), 100 + 5998 + 0.875 + 2);
+        ASSERT_TRUE(SaveResults(store.Server(), store.doc.path));
         store.Work().EndWriteFile();
         EXPECT_TRUE(ReadFile(store.dir.File("model.uvr")) + ReadFile(store.dir.File("model.uvi")) ==
                     heldPair);
@@ -391,8 +394,8 @@ TEST(ResultPair, ABlockThatCannotBeWrittenKeepsTheRestOfTheStepInMemory) {
         w.EndBlockedStep();
     };
     step(0);
-    const auto uvr = std::filesystem::file_size(dir.File("model.uvr"));
-    const auto uvi = std::filesystem::file_size(dir.File("model.uvi"));
+    const auto uvr = std::filesystem::file_size(dir.File("model.uvr.unsaved"));
+    const auto uvi = std::filesystem::file_size(dir.File("model.uvi.unsaved"));
     // Room for the head and the first block of the next step only.
     void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -405,7 +408,7 @@ TEST(ResultPair, ABlockThatCannotBeWrittenKeepsTheRestOfTheStepInMemory) {
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(server.GetStepCount(), 2);
     EXPECT_EQ(server.GetSnapshotCount(), 0u);
-    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), uvi);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi.unsaved")), uvi);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].find("could not be written completely"), std::string::npos) << host.boxes[0];
     EXPECT_EQ(static_cast<Vec3*>(w.GetRecord(0, 0))->Value(0, 0), -7.0);
