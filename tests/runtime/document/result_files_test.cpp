@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -502,6 +504,75 @@ TEST(ResultFilesTypes, BooleanVariableIsRecordedAsUnsignedByte) {
     ASSERT_TRUE(reader.ReadStepValues(0, 0, 3, flags));
     EXPECT_EQ(flags[0], 0);
     EXPECT_EQ(flags[1], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Saved with its document, a pair stays as it was saved: the steps that follow go to a copy
+// written apart, which the next save puts in place.
+TEST(ResultFilesSaved, ThePairSavedStaysWhileTheNextStepsGoToACopy) {
+    TempDir dir;
+    FakeDocument doc(4, dir.File("m.qvx"));
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    doc.server = &server;
+    Ux proto;
+    UniRst::CVarSet& w = *server.GetWorkSet();
+    w.AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
+    auto commit = [&](int step) {
+        for (std::uint64_t e = 0; e < 4; ++e)
+            static_cast<Ux*>(w.GetRecord(0, e))->Value(1, 0) = step * 10.0 + e;
+        w.CommitBuffer(0, static_cast<std::uint64_t>(step), step);
+    };
+    commit(0);
+    commit(1);
+    ASSERT_TRUE(SaveResults(server, doc.path));
+    const std::string data = ReadAll(dir.File("m.uvr")), index = ReadAll(dir.File("m.uvi"));
+    EXPECT_EQ(index.size(), 12u + 2 * 8 + 8 + 12);
+    commit(2);
+    EXPECT_TRUE(ReadAll(dir.File("m.uvr")) == data);
+    EXPECT_TRUE(ReadAll(dir.File("m.uvi")) == index);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("m.uvi.unsaved")), 12u + 3 * 8);
+    // Every step reads back from the copy, the saved ones and the new one.
+    for (int step : {0, 2, 1}) {
+        ASSERT_EQ(server.SetCurDrawingStep(step), 0) << step;
+        if (server.IsReadBack(step)) {
+            double values[8];
+            ASSERT_TRUE(server.ReadStepValues(0, 0, 4, values));
+            EXPECT_EQ(values[5], step * 10.0 + 2) << step;
+        }
+    }
+    ASSERT_TRUE(SaveResults(server, doc.path));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("m.uvr.unsaved")));
+    EXPECT_EQ(std::filesystem::file_size(dir.File("m.uvi")), 12u + 3 * 8 + 8 + 12);
+    server.GetWorkSet()->EndWriteFile();
+    FakeDocument again(4);
+    UniRst::CUniResultSvr reader(&again, nullptr);
+    again.server = &reader;
+    ASSERT_EQ(reader.GetWorkSet()->ImportUvrFile(dir.File("m.uvr")), 0);
+    EXPECT_EQ(reader.GetStepCount(), 3);
+}
+
+// The unsaved pairs a killed run left beside a document go at its next open; a pair that a run
+// still holds, a link, and files of other names stay.
+TEST(ResultFilesSaved, StaleUnsavedPairsGoOnlyWhenNoRunHoldsThem) {
+    TempDir dir;
+    for (const char* name : {"m.uvr.unsaved", "m.uvi.unsaved-2", "m.uvi.unsaved", "m.uvr.unsaved-x",
+                             "n.uvr.unsaved", "m.uvr", "victim"})
+        WriteAll(dir.File(name), name);
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("m.uvr.unsaved-3"));
+    const int held = ::open(dir.File("m.uvi.unsaved").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    UniRst::RemoveStaleUnsavedPairs(dir.File("m.qvx"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("m.uvr.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("m.uvi.unsaved-2")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("m.uvi.unsaved"))) << "held by a run";
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("m.uvr.unsaved-3")));
+    for (const char* name : {"m.uvr.unsaved-x", "n.uvr.unsaved", "m.uvr", "victim"})
+        EXPECT_EQ(ReadAll(dir.File(name)), name) << name;
+    ::close(held);
 }
 
 }  // namespace

@@ -114,8 +114,10 @@ TEST_F(ResultStore, CommitBuildsColumnsAndKeepsOnlyNewestSnapshot) {
     std::vector<std::int16_t> vars{0, 0, 0, 1}, comps{0, 1, 2, 0};
     EXPECT_EQ(server->GetColumnVars(), vars);
     EXPECT_EQ(server->GetColumnComps(), comps);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvr")));
-    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvi")));
+    // The document is not saved: its steps go apart from its pair.
+    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvr.unsaved")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvi.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("model.uvr")));
 }
 
 TEST_F(ResultStore, CommitWithBuffersOfAnotherModelIsRefused) {
@@ -432,12 +434,19 @@ TEST_F(ResultStore, ResetStartsNumberingAndPairAnew) {
     server->Reset();
     EXPECT_EQ(server->GetStepCount(), 0);
     EXPECT_FALSE(server->IsFileOpen());
-    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 2 * 8 + 8 + 12);
+    // The dropped steps were never saved with the document: their pair goes with them.
+    EXPECT_FALSE(std::filesystem::exists(dir.File("model.uvi.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("model.uvi")));
     Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
     Work().CommitBuffer(0, 3, 0.0);
     EXPECT_EQ(server->GetNewestStep(), 0);
     EXPECT_EQ(server->GetStepCount(), 1);
-    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 8);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi.unsaved")), 12u + 8);
+    // Saved, the document's pair holds that step, closed.
+    ASSERT_TRUE(SaveResults(*server, doc.path));
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 8 + 8 + 12);
+    server->Reset();
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 8 + 8 + 12);
 }
 
 }  // namespace
