@@ -46,7 +46,9 @@ constexpr char kCheckedMark[4] = {'T', 'V', 'X', 'K'};
 enum class DocumentMark { Older, Checked, Damaged };
 
 DocumentMark MarkOf(const std::string& bytes) {
-    if (bytes.size() < kMarkAt + 4) return DocumentMark::Older;
+    // Only a file that starts as a document (version 2, then 0) has the mark's place.
+    static constexpr char kStart[8] = {2, 0, 0, 0, 0, 0, 0, 0};
+    if (bytes.size() < kMarkAt + 4 || std::memcmp(bytes.data(), kStart, 8) != 0) return DocumentMark::Older;
     const char* at = bytes.data() + kMarkAt;
     if (std::memcmp(at, kCheckedMark, 4) == 0) return DocumentMark::Checked;
     return std::all_of(at, at + 4, [](char c) { return c == 0; }) ? DocumentMark::Older
@@ -63,10 +65,13 @@ bool EndsNearTag(const std::string& bytes) {
     return bits == 1;
 }
 
-// True when tail is the UI-module records as every build writes them and nothing after: the
-// records (16 and the id, or the name length first; name, description, 64-bit size, data), the
-// end byte 0 and the version byte.
-bool IsRecordList(std::string_view tail) {
+// What follows the runtime's stream: the UI-module records as every build writes them (16 and
+// the id, or the name length first; name, description, 64-bit size, data), the end byte 0 and the
+// version byte, and nothing after them (Whole); the records cut short (Cut); or bytes after the
+// version byte (Extra), which no build writes.
+enum class RecordList { Whole, Cut, Extra };
+
+RecordList RecordsOf(std::string_view tail) {
     std::size_t p = 0;
     auto take = [&](std::uint64_t n) {
         if (n > tail.size() - p) return false;
@@ -80,19 +85,20 @@ bool IsRecordList(std::string_view tail) {
     };
     for (;;) {
         std::uint8_t first = 0, name = 0, desc = 0;
-        if (!byte(first)) return false;
+        if (!byte(first)) return RecordList::Cut;
         name = first;
-        if (first == 16 && (!take(16) || !byte(name))) return false;
+        if (first == 16 && (!take(16) || !byte(name))) return RecordList::Cut;
         if (name == 0) break;
-        if (!take(name) || !byte(desc) || !take(desc) || tail.size() - p < 8) return false;
+        if (!take(name) || !byte(desc) || !take(desc) || tail.size() - p < 8) return RecordList::Cut;
         std::uint64_t size = 0;
         for (int i = 7; i >= 0; --i)
             size = size << 8 | static_cast<unsigned char>(tail[p + static_cast<std::size_t>(i)]);
         p += 8;
-        if (!take(size)) return false;
+        if (!take(size)) return RecordList::Cut;
     }
     std::uint8_t version = 0;
-    return byte(version) && p == tail.size();
+    if (!byte(version)) return RecordList::Cut;
+    return p == tail.size() ? RecordList::Whole : RecordList::Extra;
 }
 
 void ShowDamaged(CKorvanDoc& doc, const std::string& path, bool cut) {
@@ -168,7 +174,10 @@ int OpenDocumentFile(CKorvanDoc& doc, const std::string& path, std::string& tail
     const std::streamoff at = in.tellg();
     tail = at >= 0 && static_cast<std::size_t>(at) <= all.size() ? all.substr(static_cast<std::size_t>(at))
                                                                  : std::string();
-    if (check != tovrix::ContentCheckState::Fits && !IsRecordList(tail)) return refuseRead(!carried);
+    // Records cut short open as an earlier build's document did (the shell says so); bytes after
+    // them are a cut or damaged check.
+    if (check != tovrix::ContentCheckState::Fits && RecordsOf(tail) == RecordList::Extra)
+        return refuseRead(!carried);
     return 0;
 }
 

@@ -686,9 +686,15 @@ TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) 
     const fs::path model = m_config / "cut.qvx";
     ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(model.string())));
     ASSERT_TRUE(m_app->CloseDocument());
-    // Without its check section (24 bytes, as an earlier build wrote it) and the end and version
-    // bytes, the record list is cut off.
+    // As an earlier build wrote it (no check section, 24 bytes, and 0 in place of the mark of a
+    // build that writes one, at byte 8), without the end and version bytes: the record list is cut
+    // off. (A document of this build cut so is refused as damaged.)
     fs::resize_file(model, fs::file_size(model) - 24 - 2);
+    {
+        std::fstream file(model, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(8);
+        file.write("\0\0\0\0", 4);
+    }
     ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(model.string())), nullptr);
     ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
     Settle();

@@ -141,8 +141,9 @@ TEST_F(DocumentFile, EveryCutAndEveryFlipOfTheCheckOrTheMarkIsRefused) {
 // Documents of the earlier formats: with the check and without the mark (the build before this
 // one), without either (the builds before that), and one of this build that an earlier build
 // saved again: it cleared the mark, changed the show mode (no result stream is open) and kept the
-// check among the records, where it no longer fits. Each opens as the older format it is; only
-// what matches that format in every other respect does.
+// check among the records, where it no longer fits. Each opens as the older format it is, and one
+// cut inside its records opens as such documents always did (the shell reports the cut records);
+// bytes after the records, or a tag one bit away from the check's, are damage.
 TEST_F(DocumentFile, OlderFormatsOpenAndOnlyWhole) {
     const std::string checkedBefore = WithCheck(Unmarked(body));
     const std::string unchecked = Unmarked(body);
@@ -158,8 +159,8 @@ TEST_F(DocumentFile, OlderFormatsOpenAndOnlyWhole) {
         {"saved again by an earlier build", resaved, true},
         {"checked, no mark, cut by its check", checkedBefore.substr(0, checkedBefore.size() - kCheck), true},
         {"checked, no mark, cut in its check", checkedBefore.substr(0, checkedBefore.size() - 5), false},
-        {"checked, no mark, cut into its records", checkedBefore.substr(0, checkedBefore.size() - kCheck - 1),
-         false},
+        {"checked, no mark, cut into its records (the shell says so)",
+         checkedBefore.substr(0, checkedBefore.size() - kCheck - 1), true},
         {"checked, no mark, tag flipped",
          [&] {
              std::string b = checkedBefore;
@@ -168,7 +169,7 @@ TEST_F(DocumentFile, OlderFormatsOpenAndOnlyWhole) {
          }(),
          false},
         {"no check, a byte after the records", unchecked + std::string(1, '\0'), false},
-        {"no check, cut into the records", unchecked.substr(0, unchecked.size() - 1), false},
+        {"no check, cut into the records", unchecked.substr(0, unchecked.size() - 1), true},
         {"saved again, the carried check's tag flipped",
          [&] {
              std::string b = resaved;
@@ -183,8 +184,9 @@ TEST_F(DocumentFile, OlderFormatsOpenAndOnlyWhole) {
         if (c.opens) {
             EXPECT_EQ(rc, 0) << c.name << ": " << message;
             EXPECT_EQ(note, "small") << c.name;
-            EXPECT_EQ(tail, std::string("\0\0", 2))
-                << c.name << ": the carried check stays out of the records";
+            // The records as they are (cut ones too, for the shell to report), the carried check
+            // never among them.
+            EXPECT_TRUE(tail == std::string("\0\0", 2) || tail == std::string(1, '\0')) << c.name;
         } else {
             EXPECT_NE(rc, 0) << c.name;
             EXPECT_NE(message.find("is damaged"), std::string::npos) << c.name << ": " << message;
