@@ -543,6 +543,7 @@ std::string CUniResultSvr::MovePair(const std::string& uvrPath) {
                " and " + uviPath + ": " + tovrix::FileErrorText(reason) + "; the results stay in them.\r\n";
     m_sUvrName = uvrPath;
     m_sUviName = uviPath;
+    m_bPairUnsaved = false;  // the steps have the name they were moved to
     return std::string();
 }
 
@@ -564,6 +565,12 @@ std::string CUniResultSvr::CopyPair(const std::string& uvrPath) {
             std::fclose(uvr);
             ::unlink(uvrPath.c_str());
         }
+    }
+    // Unsaved steps go with the files that held them once they are copied.
+    if (reason == 0 && m_bPairUnsaved) {
+        ::unlink(m_sUvrName.c_str());
+        ::unlink(m_sUviName.c_str());
+        m_bPairUnsaved = false;
     }
     std::fclose(m_pUvrFile);
     std::fclose(m_pUviFile);
@@ -710,6 +717,11 @@ bool CUniResultSvr::PlacePair(std::string& why) {
         return false;
     }
     if (st.copyUvr) {
+        // Unsaved steps that were copied (onto another file system) go from where they were.
+        if (m_bPairUnsaved) {
+            ::unlink(m_sUvrName.c_str());
+            ::unlink(m_sUviName.c_str());
+        }
         std::fclose(m_pUvrFile);
         std::fclose(m_pUviFile);
         m_pUvrFile = st.copyUvr;
