@@ -576,3 +576,50 @@ TEST(ResultFilesSaved, StaleUnsavedPairsGoOnlyWhenNoRunHoldsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Saved under another name, a pair saved with the first document is copied and stays as it was
+// for that one; unsaved steps saved onto another file system are copied there, and no file of
+// them stays behind.
+TEST(ResultFilesSaved, APairOfAnotherDocumentIsCopiedAndUnsavedStepsMoveAcrossFileSystems) {
+    TempDir dir;
+    FakeDocument doc(3, dir.File("a.qvx"));
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    doc.server = &server;
+    Ux proto;
+    server.GetWorkSet()->AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
+    server.GetWorkSet()->CommitBuffer(0, 1, 0.0);
+    ASSERT_TRUE(SaveResults(server, doc.path));
+    const std::string data = ReadAll(dir.File("a.uvr")), index = ReadAll(dir.File("a.uvi"));
+    ASSERT_TRUE(SaveResults(server, dir.File("b.qvx")));
+    doc.path = dir.File("b.qvx");
+    EXPECT_TRUE(ReadAll(dir.File("b.uvr")) == data);
+    EXPECT_TRUE(ReadAll(dir.File("b.uvi")) == index);
+    server.GetWorkSet()->CommitBuffer(0, 2, 0.0);  // goes on from b's pair
+    EXPECT_TRUE(ReadAll(dir.File("a.uvi")) == index);
+    EXPECT_TRUE(ReadAll(dir.File("b.uvi")) == index);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("b.uvi.unsaved")));
+
+    struct stat here {
+    }, there{};
+    if (::stat(dir.path.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    std::string pattern = "/dev/shm/tovrix-saved-XXXXXX";
+    const std::filesystem::path other = mkdtemp(pattern.data());
+    const std::string far = (other / "c.qvx").string();
+    ASSERT_TRUE(SaveResults(server, far));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.uvr.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.uvi.unsaved")));
+    EXPECT_EQ(std::filesystem::file_size(other / "c.uvi"), 12u + 2 * 8 + 8 + 12);
+    server.GetWorkSet()->EndWriteFile();
+    FakeDocument again(3);
+    UniRst::CUniResultSvr reader(&again, nullptr);
+    again.server = &reader;
+    EXPECT_EQ(reader.GetWorkSet()->ImportUvrFile((other / "c.uvr").string()), 0);
+    EXPECT_EQ(reader.GetStepCount(), 2);
+    std::filesystem::remove_all(other);
+}
+
+}  // namespace
