@@ -29,6 +29,7 @@
 #include "runtime/display/offscreen_view.h"
 #include "runtime/document/document_file.h"
 #include "runtime/document/output_loss.h"
+#include "runtime/document/result_server.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
 #include "tovrix/message_text.h"
@@ -271,7 +272,10 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     pane.WaitIdle(-1);
-    if (docExists) ImportResultPairBeside(document, docPath);
+    if (docExists)
+        ImportResultPairBeside(document, docPath);
+    else if (!docPath.empty())
+        UniRst::RemoveStaleUnsavedPairs(docPath);  // the steps of a killed run that never saved it
 
     int status = 0;
     auto runCommand = [&](const std::string& text, bool quiet) {

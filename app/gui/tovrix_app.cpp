@@ -432,15 +432,9 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     if (!::SaveDocumentFile(*m_pDoc, file, records.str())) return false;
     if (lock) m_pDocLock = std::move(lock);
     if (m_pDocLock) m_pDocLock->HoldDocumentAgain();  // the saved file is a new one
-    // An untitled model's results follow it to its name: the pair lies beside the document, where
-    // its next open reads it. A named document saved under another name keeps its pair whole; the
-    // new document takes a copy and the steps that follow.
-    if (m_pDoc->m_pResultSvr && file != m_pDoc->GetDocPath()) {
-        const std::string pair = UniRst::ResultPairPath(file);
-        const std::string note = m_pDoc->GetDocPath().empty() ? m_pDoc->m_pResultSvr->MovePair(pair)
-                                                              : m_pDoc->m_pResultSvr->CopyPair(pair);
-        if (!note.empty()) m_fnMessage(QString::fromStdString(note));
-    }
+    // The results went along with the document (SaveDocumentFile): an untitled model's pair and
+    // the steps of a new solve are moved beside it, a pair that belongs to another document is
+    // copied.
     m_pDoc->SetPathName(file);
     m_pDoc->SetTitle(QString());
     m_pDoc->SetModifiedFlag(false);

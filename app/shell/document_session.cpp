@@ -51,6 +51,8 @@ std::vector<CLogoData> CDocumentSession::Logos() const {
 void ImportResultPairBeside(CKorvanDoc& document, const std::string& docPath) {
     const std::string data = UniRst::ResultPairPath(docPath);
     if (data.empty()) return;
+    // The steps of a run that ended without saving the document (killed) are not the document's.
+    UniRst::RemoveStaleUnsavedPairs(docPath);
     const std::string base = data.substr(0, data.size() - 4);
     std::error_code error;
     if (!std::filesystem::exists(base + ".uvr", error) || !std::filesystem::exists(base + ".uvi", error))

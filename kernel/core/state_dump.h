@@ -152,6 +152,12 @@ inline constexpr char Particle_Extras_Tag[8] = {'T', 'V', 'X', 'P', 'A', 'R', 'T
 // known as cut even when it has neither section above.
 inline constexpr char Checked_Build_Tag[8] = {'T', 'V', 'X', 'M', 'A', 'R', 'K', '1'};
 
+// A file written since every file carries its check starts with Checked_Version in place of the
+// kernel's Version (the rest of the header and the blocks are as before): such a file restores
+// only with a check that fits, so one cut anywhere, its check, its mark and its sections
+// included, is refused. A file that starts with Version is read as the earlier formats are.
+inline constexpr int64_t Checked_Version = 2019040300002LL;
+
 // Last of all, every file written now ends with the check of its contents: the CRC-64 of every
 // byte before it (64-bit), the byte count 8 (64-bit) and the 8 bytes of Checksum_Tag. A file
 // whose check fails is refused before anything is read into the model; a file without the check

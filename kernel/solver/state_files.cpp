@@ -166,7 +166,7 @@ void Save_Pending_Node_Forces(StateWriter& out) {
 }
 
 void Save_Blocks(StateWriter& out) {
-    out.I64(Version);
+    out.I64(Checked_Version);
     out.I32(Iter_Now);
     out.F64(Time_Now);
     const ModuleRegistry& modules = Kernel_Modules();
@@ -207,7 +207,14 @@ ContentCheck Check_Contents(std::FILE* file, uint64_t size) {
         fseeko(file, static_cast<off_t>(size - Checksum_Section_Bytes), SEEK_SET) != 0 ||
         std::fread(tail, 1, sizeof tail, file) != sizeof tail)
         return ContentCheck::Absent;
-    if (std::memcmp(tail + 16, Checksum_Tag, 8) != 0) return ContentCheck::Absent;
+    if (std::memcmp(tail + 16, Checksum_Tag, 8) != 0) {
+        // A tag one bit away from the check's is a damaged check, not a file without one.
+        int bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits += std::popcount(
+                static_cast<unsigned char>(tail[16 + i] ^ static_cast<unsigned char>(Checksum_Tag[i])));
+        return bits == 1 ? ContentCheck::Fails : ContentCheck::Absent;
+    }
     if (Decode_LE<uint64_t>(tail + 8) != 8) return ContentCheck::Fails;
     const uint64_t stored = Decode_LE<uint64_t>(tail);
     if (std::fseek(file, 0, SEEK_SET) != 0) return ContentCheck::Unreadable;
@@ -220,6 +227,14 @@ ContentCheck Check_Contents(std::FILE* file, uint64_t size) {
         left -= k;
     }
     return crc == stored ? ContentCheck::Fits : ContentCheck::Fails;
+}
+
+// True when the file starts with the version of a build that ends every file with its check.
+bool Written_With_Check(std::FILE* file, uint64_t size) {
+    unsigned char head[8];
+    return size >= 8 && fseeko(file, 0, SEEK_SET) == 0 &&
+           std::fread(head, 1, sizeof head, file) == sizeof head &&
+           Decode_LE<uint64_t>(head) == static_cast<uint64_t>(Checked_Version);
 }
 
 // The byte count of the section that ends at `end` under the tag, or -1 when none ends there.
@@ -340,7 +355,7 @@ void Read_Blocks(StateReader& in) {
     const int32_t iter = in.I32();
     const double time = in.F64();
     if (in.Failed()) return;
-    if (version != Version) {
+    if (version != Version && version != Checked_Version) {
         in.Refuse(tovrix::FormatC("its version %lld is not %lld", static_cast<long long>(version),
                                   static_cast<long long>(Version)));
         return;
@@ -583,8 +598,9 @@ int restore(const char* pathText) {
 
     switch (kelmor::Check_Contents(file, size)) {
         case kelmor::ContentCheck::Absent:
-            // Sections of a build that writes the check, and no check: the file was cut.
-            if (kelmor::Find_Sections(file, size).marked) {
+            // A build that writes the check wrote it (its version, or its sections), and it is gone:
+            // the file was cut.
+            if (kelmor::Written_With_Check(file, size) || kelmor::Find_Sections(file, size).marked) {
                 std::fclose(file);
                 return kelmor::Fail_With(tovrix::FormatC(
                     Kernel_Tr(

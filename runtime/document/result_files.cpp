@@ -1,8 +1,10 @@
 // The result file pair: ".uvr" holds one step record per committed step, ".uvi" the position of
 // each record, then, once the pair is closed, the step count and the header again. A pair that
 // was never closed reads back from the index entries written so far.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -322,6 +324,12 @@ void CUniResultSvr::CloseFiles() {
     // Rows that went to the pair in blocks come back into memory before the pair goes.
     if (m_bNewestWhole && m_pWorkSet) m_pWorkSet->EnsureResident();
     m_bNewestWhole = false;
+    DropStagedPair();
+    // Steps of a document that it never saved go with the pair; removed while still locked.
+    if (m_bPairUnsaved) {
+        if (m_pUvrFile) ::unlink(m_sUvrName.c_str());
+        if (m_pUviFile) ::unlink(m_sUviName.c_str());
+    }
     if (m_pUvrFile) std::fclose(m_pUvrFile);
     if (m_pUviFile) std::fclose(m_pUviFile);
     m_pUvrFile = nullptr;
@@ -332,6 +340,50 @@ void CUniResultSvr::CloseFiles() {
     m_nReadIndex = -1;
     m_iStoreError = 0;
     m_nLostFrom = 0;
+    m_bPairUnsaved = false;
+    m_bPairSaved = false;
+}
+
+std::string UnsavedPairName(const std::string& pairName, int n) {
+    return pairName + ".unsaved" + (n > 1 ? "-" + std::to_string(n) : std::string());
+}
+
+void RemoveStaleUnsavedPairs(const std::string& docPath) {
+    const std::string data = ResultPairPath(docPath);
+    if (data.size() <= 4) return;
+    const std::size_t slash = data.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : data.substr(0, slash);
+    const std::string name = slash == std::string::npos ? data : data.substr(slash + 1);
+    const std::string stems[] = {name + ".unsaved", name.substr(0, name.size() - 4) + ".uvi.unsaved"};
+    auto isUnsaved = [&](const std::string& entry) {
+        for (const std::string& stem : stems) {
+            if (entry == stem) return true;
+            if (entry.size() <= stem.size() + 1 || entry.compare(0, stem.size(), stem) != 0 ||
+                entry[stem.size()] != '-')
+                continue;
+            if (entry.find_first_not_of("0123456789", stem.size() + 1) == std::string::npos) return true;
+        }
+        return false;
+    };
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isUnsaved(entry->d_name)) continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A run that writes its pair holds each file locked while it is open.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            struct stat now {};
+            if (::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
+                now.st_dev == st.st_dev)
+                ::unlinkat(dirFd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 std::string ResultPairPath(const std::string& docPath) {
@@ -347,37 +399,47 @@ void CUniResultSvr::BeginWriteFile(const char* name) {
 
 std::string CUniResultSvr::OpenPair(const char* name) {
     std::string data;
+    // A named document's steps go apart from its saved pair until it is saved (PlacePair).
+    bool unsaved = false;
     if (name) {
         data = name;
         if (!EndsWithNoCase(data, ".uvr")) data += ".uvr";
     } else {
         std::string path = m_pDoc ? m_pDoc->GetDocPath() : std::string();
         data = ResultPairPath(path);
+        unsaved = !data.empty();
         if (data.empty()) data = "temprslt.uvr";
     }
     auto indexOf = [](const std::string& d) { return d.substr(0, d.size() - 4) + ".uvi"; };
+    auto namesOf = [&](int n) -> std::pair<std::string, std::string> {
+        if (unsaved) return {UnsavedPairName(data, n), UnsavedPairName(indexOf(data), n)};
+        const std::string d = n <= 1 ? data : NumberedName(data, n);
+        return {d, indexOf(d)};
+    };
     std::lock_guard lock(m_csFile);
     CloseFiles();
     // A pair that another run writes (its files locked) is left alone: the next free name is taken.
-    std::string chosen = data;
+    std::pair<std::string, std::string> chosen = namesOf(1);
     for (int n = 2;; ++n) {
         bool busy = false;
         std::string reason;
-        m_pUvrFile = OpenLocked(chosen, busy, reason);
-        if (m_pUvrFile) m_pUviFile = OpenLocked(indexOf(chosen), busy, reason);
+        m_pUvrFile = OpenLocked(chosen.first, busy, reason);
+        if (m_pUvrFile) m_pUviFile = OpenLocked(chosen.second, busy, reason);
         if (m_pUvrFile && m_pUviFile) break;
-        const std::string failed = m_pUvrFile ? indexOf(chosen) : chosen;
+        if (m_pUvrFile) ::unlink(chosen.first.c_str());
+        const std::string failed = m_pUvrFile ? chosen.second : chosen.first;
         CloseFiles();
         if (!busy || n > kMaxPairNames) return busy ? std::string() : LostWrite(failed, reason);
-        chosen = NumberedName(data, n);
+        chosen = namesOf(n);
     }
+    m_sUvrName = chosen.first;
+    m_sUviName = chosen.second;
+    m_bPairUnsaved = unsaved;
     if (::ftruncate(::fileno(m_pUvrFile), 0) != 0 || ::ftruncate(::fileno(m_pUviFile), 0) != 0) {
         const int reason = errno;
         CloseFiles();
-        return LostWrite(chosen, reason);
+        return LostWrite(chosen.first, reason);
     }
-    m_sUvrName = chosen;
-    m_sUviName = indexOf(chosen);
     for (std::FILE* f : {m_pUvrFile, m_pUviFile}) {
         if (std::fwrite(kUvrHeader, 1, kUvrHeaderSize, f) == kUvrHeaderSize && std::fflush(f) == 0) continue;
         const int reason = errno;
@@ -385,9 +447,9 @@ std::string CUniResultSvr::OpenPair(const char* name) {
         CloseFiles();
         return LostWrite(failed, reason);
     }
-    if (chosen == data) return std::string();
+    if (unsaved || chosen.first == data) return std::string();
     return "The result files " + data + " and " + indexOf(data) +
-           " are being written by another run; this run writes " + chosen + " and " + indexOf(chosen) +
+           " are being written by another run; this run writes " + chosen.first + " and " + chosen.second +
            ".\r\n";
 }
 
@@ -395,7 +457,8 @@ void CUniResultSvr::EndWriteFile() {
     std::string lost;
     {
         std::lock_guard lock(m_csFile);
-        if (m_pUviFile && !m_bPairReadOnly) {
+        // A saved pair was closed whole when it was placed; an unsaved one goes.
+        if (m_pUviFile && !m_bPairReadOnly && !m_bPairSaved && !m_bPairUnsaved) {
             // The count written is the number of offsets the index holds, so count and index agree.
             std::uint64_t size = 0;
             if (bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize) {
@@ -480,6 +543,7 @@ std::string CUniResultSvr::MovePair(const std::string& uvrPath) {
                " and " + uviPath + ": " + tovrix::FileErrorText(reason) + "; the results stay in them.\r\n";
     m_sUvrName = uvrPath;
     m_sUviName = uviPath;
+    m_bPairUnsaved = false;  // the steps have the name they were moved to
     return std::string();
 }
 
@@ -502,6 +566,12 @@ std::string CUniResultSvr::CopyPair(const std::string& uvrPath) {
             ::unlink(uvrPath.c_str());
         }
     }
+    // Unsaved steps go with the files that held them once they are copied.
+    if (reason == 0 && m_bPairUnsaved) {
+        ::unlink(m_sUvrName.c_str());
+        ::unlink(m_sUviName.c_str());
+        m_bPairUnsaved = false;
+    }
     std::fclose(m_pUvrFile);
     std::fclose(m_pUviFile);
     m_pUvrFile = m_pUviFile = nullptr;
@@ -523,6 +593,183 @@ std::string CUniResultSvr::CopyPair(const std::string& uvrPath) {
     return std::string();
 }
 
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// The device of the folder path lies in.
+bool FolderDevice(const std::string& path, dev_t& dev) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    dev = st.st_dev;
+    return true;
+}
+
+bool FlushToDisk(std::FILE* f) {
+    return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+}
+
+// Appends the count of the offsets the index holds and the trailer; size is its size before.
+bool CloseIndex(std::FILE* uvi, std::uint64_t& size) {
+    if (!bin::FileSize(uvi, size) || size < kUvrHeaderSize) {
+        errno = EIO;
+        return false;
+    }
+    bin::Writer w;
+    w.U64((size - kUvrHeaderSize) / 8);
+    w.Bytes(kUvrHeader, kUvrHeaderSize);
+    return fseeko(uvi, 0, SEEK_END) == 0 && w.Flush(uvi) && std::fflush(uvi) == 0;
+}
+
+}  // namespace
+
+void CUniResultSvr::DropStagedPair() {
+    std::lock_guard lock(m_csFile);
+    StagedPair& st = m_oStaged;
+    if (st.copyUvr) std::fclose(st.copyUvr), ::unlink(st.fromUvr.c_str());
+    if (st.copyUvi) std::fclose(st.copyUvi), ::unlink(st.fromUvi.c_str());
+    if (st.closedIndex && st.closedIndex == m_pUviFile) {
+        // The open index goes on from its last offset.
+        std::fflush(m_pUviFile);
+        if (::ftruncate(::fileno(m_pUviFile), static_cast<off_t>(st.openIndexSize)) == 0)
+            fseeko(m_pUviFile, 0, SEEK_END);
+    }
+    st = StagedPair();
+}
+
+bool CUniResultSvr::StagePair(const std::string& docPath, std::string& why) {
+    std::lock_guard lock(m_csFile);
+    DropStagedPair();
+    const std::string toUvr = ResultPairPath(docPath);
+    if (!m_pUvrFile || !m_pUviFile || toUvr.size() <= 4) return true;
+    const std::string toUvi = toUvr.substr(0, toUvr.size() - 4) + ".uvi";
+    // Already the pair of this document: an imported one, or one saved with it.
+    if ((m_bPairReadOnly || m_bPairSaved) && SameFile(m_sUvrName, toUvr) && SameFile(m_sUviName, toUvi))
+        return true;
+    StagedPair st;
+    st.toUvr = toUvr;
+    st.toUvi = toUvi;
+    if (std::fflush(m_pUvrFile) != 0 || std::fflush(m_pUviFile) != 0) {
+        why = tovrix::FileErrorText(errno);
+        return false;
+    }
+    dev_t folder = 0;
+    struct stat open {};
+    const bool sameDevice =
+        FolderDevice(toUvr, folder) && ::fstat(::fileno(m_pUvrFile), &open) == 0 && open.st_dev == folder;
+    // The steps being written move with the document; a pair that belongs to another file (an
+    // imported one, one saved with another document) or lies on another file system is copied.
+    if (!m_bPairReadOnly && !m_bPairSaved && sameDevice) {
+        st.fromUvr = m_sUvrName;
+        st.fromUvi = m_sUviName;
+        st.closedIndex = m_pUviFile;
+        st.active = true;
+        if (!bin::FileSize(m_pUviFile, st.openIndexSize) || st.openIndexSize < kUvrHeaderSize) {
+            why = tovrix::FileErrorText(EIO);
+            return false;
+        }
+        m_oStaged = st;
+        std::uint64_t size = 0;
+        if (FlushToDisk(m_pUvrFile) && CloseIndex(m_pUviFile, size) && FlushToDisk(m_pUviFile)) return true;
+        why = tovrix::FileErrorText(errno ? errno : EIO);
+        DropStagedPair();
+        return false;
+    }
+    st.fromUvr = UnsavedPairName(toUvr, 1);
+    st.fromUvi = UnsavedPairName(toUvi, 1);
+    st.copyUvr = CopyLocked(m_pUvrFile, st.fromUvr);
+    st.copyUvi = st.copyUvr ? CopyLocked(m_pUviFile, st.fromUvi) : nullptr;
+    st.active = true;
+    m_oStaged = st;
+    bool ok = st.copyUvr && st.copyUvi;
+    if (ok && !m_bPairReadOnly && !m_bPairSaved) {
+        ok = CloseIndex(st.copyUvi, st.openIndexSize);
+    }
+    ok = ok && FlushToDisk(st.copyUvr) && FlushToDisk(st.copyUvi);
+    if (ok) return true;
+    why = tovrix::FileErrorText(errno ? errno : EIO);
+    if (!st.copyUvi) m_oStaged.fromUvi.clear();
+    DropStagedPair();
+    return false;
+}
+
+bool CUniResultSvr::PlacePair(std::string& why) {
+    std::lock_guard lock(m_csFile);
+    StagedPair& st = m_oStaged;
+    if (!st.active) return true;
+    if (std::rename(st.fromUvi.c_str(), st.toUvi.c_str()) != 0) {
+        why = tovrix::FileErrorText(errno);
+        DropStagedPair();
+        return false;
+    }
+    if (std::rename(st.fromUvr.c_str(), st.toUvr.c_str()) != 0) {
+        why = tovrix::FileErrorText(errno);
+        std::rename(st.toUvi.c_str(), st.fromUvi.c_str());
+        DropStagedPair();
+        return false;
+    }
+    if (st.copyUvr) {
+        // Unsaved steps that were copied (onto another file system) go from where they were.
+        if (m_bPairUnsaved) {
+            ::unlink(m_sUvrName.c_str());
+            ::unlink(m_sUviName.c_str());
+        }
+        std::fclose(m_pUvrFile);
+        std::fclose(m_pUviFile);
+        m_pUvrFile = st.copyUvr;
+        m_pUviFile = st.copyUvi;
+    }
+    m_sUvrName = st.toUvr;
+    m_sUviName = st.toUvi;
+    m_bPairUnsaved = false;
+    if (!m_bPairReadOnly && !m_bPairSaved) {
+        m_bPairSaved = true;
+        m_nPairSteps = static_cast<std::int64_t>((st.openIndexSize - kUvrHeaderSize) / 8);
+    }
+    st = StagedPair();
+    return true;
+}
+
+bool CUniResultSvr::LeaveSavedPair() {
+    std::lock_guard lock(m_csFile);
+    if (!m_bPairSaved || !m_pUvrFile || !m_pUviFile) return false;
+    const std::string uvr = UnsavedPairName(m_sUvrName, 1), uvi = UnsavedPairName(m_sUviName, 1);
+    std::FILE* r = CopyLocked(m_pUvrFile, uvr);
+    std::FILE* i = r ? CopyLocked(m_pUviFile, uvi) : nullptr;
+    // The copy's index goes on from its last offset: its count and trailer come off.
+    std::uint64_t size = 0;
+    char trailer[kUvrHeaderSize];
+    bool ok = i && bin::FileSize(i, size) && size >= kUvrHeaderSize + kIndexTailSize;
+    if (ok) {
+        bin::Reader tail(i, size - kUvrHeaderSize, size);
+        ok = tail.Raw(trailer, kUvrHeaderSize) && std::memcmp(trailer, kUvrHeader, kUvrHeaderSize) == 0 &&
+             ::ftruncate(::fileno(i), static_cast<off_t>(size - kIndexTailSize)) == 0 &&
+             fseeko(i, 0, SEEK_END) == 0;
+    }
+    if (!ok) {
+        if (r) std::fclose(r), ::unlink(uvr.c_str());
+        if (i) std::fclose(i), ::unlink(uvi.c_str());
+        return false;
+    }
+    std::fclose(m_pUvrFile);
+    std::fclose(m_pUviFile);
+    m_pUvrFile = r;
+    m_pUviFile = i;
+    m_sUvrName = uvr;
+    m_sUviName = uvi;
+    m_bPairSaved = false;
+    m_bPairUnsaved = true;
+    return true;
+}
+
 std::string CUniResultSvr::StoreFailed(const std::string& name, int errnum) {
     if (m_iStoreError == 0) {
         m_iStoreError = errnum ? errnum : EIO;
@@ -539,7 +786,7 @@ void CUniResultSvr::WriteStep() {
         std::lock_guard result(m_csResult);
         std::lock_guard file(m_csFile);
         CVarSet* w = GetNewestSnapshot();
-        if (!w || !m_pUvrFile || !m_pUviFile || m_bPairReadOnly) return std::string();
+        if (!w || !m_pUvrFile || !m_pUviFile || m_bPairReadOnly || m_bPairSaved) return std::string();
         if (w->GetSize() > 0xFFFF) return std::string();
         m_bNewestWhole = false;
         const std::uint64_t elems = w->m_nElemCount;
@@ -559,7 +806,7 @@ void CUniResultSvr::WriteStep() {
 
 bool CUniResultSvr::BeginBlockedWrite(const CVarSet& set, std::uint64_t elems) {
     std::lock_guard file(m_csFile);
-    if (!m_pUvrFile || !m_pUviFile || m_bPairReadOnly) return false;
+    if (!m_pUvrFile || !m_pUviFile || m_bPairReadOnly || m_bPairSaved) return false;
     // The rows of the newest step are read back from the pair while the next is written.
     bool needsNewest = false;
     for (std::size_t i = 0; i < set.m_vVars.size(); ++i)
@@ -633,7 +880,7 @@ int CUniResultSvr::ReadStepInfo(std::int64_t step) {
         off_t uvrPos = ftello(m_pUvrFile);
         off_t uviPos = ftello(m_pUviFile);
         std::uint64_t entries = static_cast<std::uint64_t>(m_nPairSteps);
-        if (!m_bPairReadOnly) {
+        if (!m_bPairReadOnly && !m_bPairSaved) {
             std::uint64_t size = 0;
             entries =
                 bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize ? (size - kUvrHeaderSize) / 8 : 0;
@@ -742,6 +989,8 @@ int CUniResultSvr::ImportUvrFile(const std::string& name) {
         std::lock_guard file(m_csFile);
         m_pUvrFile = uvr;
         m_pUviFile = uvi;
+        m_sUvrName = data;
+        m_sUviName = index;
         m_bPairReadOnly = true;
         m_nPairSteps = static_cast<std::int64_t>(entries);
         m_nStepCount = static_cast<std::int64_t>(entries);

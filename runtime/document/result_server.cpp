@@ -101,7 +101,9 @@ CVarSet* CUniResultSvr::GetSnapshot(std::int64_t step) const {
 
 void CUniResultSvr::PrepareCommit() {
     std::lock_guard file(m_csFile);
-    if (!m_bPairReadOnly) return;
+    // The pair saved with the document stays as it was saved: the steps go on in a copy.
+    if (m_bPairSaved && LeaveSavedPair()) return;
+    if (!m_bPairReadOnly && !m_bPairSaved) return;
     EndWriteFile();
     ClearSnapshots();
     m_nNewestStep = 0;

@@ -56,6 +56,15 @@ namespace UniRst {
 // for an empty path. Its index file is the same name with ".uvi" for ".uvr".
 std::string ResultPairPath(const std::string& docPath);
 
+// Where the steps of a document named docPath go until it is saved: beside its pair, the pair's
+// names with ".unsaved" (and a number, "-2", when another run writes those). No document's pair
+// has such a name.
+std::string UnsavedPairName(const std::string& pairName, int n);
+
+// Removes the unsaved pairs beside the document docPath that a run left behind when it ended
+// without saving (killed): regular files of this user that no open pair holds locked.
+void RemoveStaleUnsavedPairs(const std::string& docPath);
+
 // Descriptor of a variable of the step read back from the file pair.
 struct StepVarDesc {
     std::string sName;
@@ -137,6 +146,15 @@ public:
     // pair under the document's name. An imported pair, or none, stays. Returns the text that
     // tells why the copy failed, else an empty text.
     std::string CopyPair(const std::string& uvrPath);
+    // Saving the document as docPath takes its results along: StagePair makes ready what goes
+    // beside the document (copies of a pair that must stay where it is, made and flushed at the
+    // staging names; the pair being written as it is), PlacePair renames it over the pair's
+    // names, closed whole: its count and trailer written. Until then the document's own pair is
+    // untouched. A pair that is already the document's is left as it is. False with the reason;
+    // after a failed StagePair nothing changed, DropStagedPair takes back what it made.
+    bool StagePair(const std::string& docPath, std::string& why);
+    bool PlacePair(std::string& why);
+    void DropStagedPair();
 
     // Messages of the store: message box and output window (stderr without a host).
     void ShowMessage(const std::string& text, bool alsoOutput);
@@ -222,6 +240,24 @@ private:
     int m_iStoreError = 0;         // why the first step that did not fit the pair failed
     std::int64_t m_nLostFrom = 0;  // the index of that step: it and the later ones are not stored
     StepPlacement m_oBlocked;      // the step being written in blocks
+    // The pair being written holds steps of a named document that it has not saved: it is
+    // removed when it closes unsaved.
+    bool m_bPairUnsaved = false;
+    // The pair being written lies, closed whole, beside the saved document: the next step goes to
+    // a copy of it, the saved one stays as it was saved.
+    bool m_bPairSaved = false;
+    // What StagePair made ready: the files to rename, their new names, and copies to take over.
+    struct StagedPair {
+        bool active = false;
+        std::string fromUvr, fromUvi;  // the names the files have now
+        std::string toUvr, toUvi;      // the pair's names beside the document
+        std::FILE* copyUvr = nullptr;  // copies made at fromUvr/fromUvi, to replace the open files
+        std::FILE* copyUvi = nullptr;
+        std::uint64_t openIndexSize = 0;   // the index's size before its count and trailer
+        std::FILE* closedIndex = nullptr;  // the index whose count and trailer were written
+    } m_oStaged;
+    // Copies the saved pair to the unsaved names and goes on in the copy; false when it cannot.
+    bool LeaveSavedPair();
 };
 
 }  // namespace UniRst

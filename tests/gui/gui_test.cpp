@@ -466,8 +466,9 @@ TEST_F(GuiProgram, AUiModuleReceivesItsCodesInOrder) {
     EXPECT_TRUE(messages.size() == 1u) << messages.back();
 }
 
-// Saved as a second name, a named document leaves its pair whole and unlocked; the steps that
-// follow go beside the new document, which holds the lock.
+// Saved as a second name, a named document leaves its pair as it was saved and unlocked; the
+// steps that follow go with the new document, which holds the lock, and reach its pair when it is
+// saved.
 TEST_F(GuiProgram, SaveAsAnotherNameTakesTheLaterStepsAlong) {
     Start();
     auto solve = [&](const char* text, int steps) {
@@ -493,15 +494,103 @@ TEST_F(GuiProgram, SaveAsAnotherNameTakesTheLaterStepsAlong) {
     EXPECT_FALSE(other.Take(b.string(), 0, why)) << "the new document is held";
     EXPECT_TRUE(other.Take(a.string(), 0, why)) << why;
     other.Release();
-    // Each reopens with its own steps.
+    // Each reopens with the steps it was saved with; the step after the last save went with the
+    // document closed unsaved.
     ASSERT_TRUE(m_app->CloseDocument());
-    for (const auto& [path, steps] : {std::pair{a, 3}, std::pair{b, 4}}) {
+    for (const char* left : {"a.uvr.unsaved", "a.uvi.unsaved", "b.uvr.unsaved", "b.uvi.unsaved"})
+        EXPECT_FALSE(fs::exists(m_config / left)) << left;
+    for (const auto& [path, steps] : {std::pair{a, 2}, std::pair{b, 3}}) {
         ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(path.string())), nullptr);
         ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
         Settle();
         EXPECT_EQ(Doc()->StepCount(), steps) << path;
         ASSERT_TRUE(m_app->CloseDocument());
     }
+}
+
+// A document's saved results change only when it is saved. Reopened and solved again, it keeps
+// its pair while the new steps go apart: closed unsaved, the pair is as it was; saved under
+// another name, the new document takes the new steps and the first keeps its own; saved, the
+// pair is the new one. Saved under another name without a solve, it takes a copy of its pair.
+TEST_F(GuiProgram, ANewSolveChangesTheSavedResultsOnlyWhenTheDocumentIsSaved) {
+    Start();
+    // The kernel's model is built again in each session (the same mesh, so the pair fits it), then
+    // solved on.
+    auto solve = [&](const char* text, int steps, bool build = true) {
+        Type((build ? QString("dyna.Clear(); ") + kSolveSetup + " dyna.Set(\"Output_Interval 100\"); "
+                    : QString()) +
+             text + " print(\"solved\");");
+        EXPECT_TRUE(WaitFor([&] { return Doc()->StepCount() == steps; }, 20000)) << Doc()->StepCount();
+        EXPECT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+        Settle();
+    };
+    auto bytes = [&](const char* name) {
+        std::ifstream in(m_config / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto open = [&](const fs::path& path, int steps) {
+        ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(path.string())), nullptr) << path;
+        ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+        Settle();
+        EXPECT_EQ(Doc()->StepCount(), steps) << path;
+    };
+    auto noneUnsaved = [&] {
+        for (const auto& entry : fs::directory_iterator(m_config))
+            EXPECT_EQ(entry.path().string().find(".unsaved"), std::string::npos) << entry.path();
+    };
+    solve("dyna.Solve(300);", 3);
+    const fs::path a = m_config / "a.qvx", b = m_config / "b.qvx", c = m_config / "c.qvx";
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(a.string())));
+    ASSERT_TRUE(m_app->CloseDocument());
+    const std::string aData = bytes("a.uvr"), aIndex = bytes("a.uvi");
+
+    // (i) Solved again and closed without saving.
+    open(a, 3);
+    solve("dyna.Solve(100);", 1);
+    EXPECT_TRUE(bytes("a.uvr") == aData) << "the new run wrote into the saved pair";
+    EXPECT_TRUE(fs::exists(m_config / "a.uvr.unsaved"));
+    m_app->m_fnAskSave = [](const QString&) { return 1; };
+    ASSERT_TRUE(m_app->CloseDocument());
+    EXPECT_TRUE(bytes("a.uvr") == aData);
+    EXPECT_TRUE(bytes("a.uvi") == aIndex);
+    noneUnsaved();
+
+    // (ii) Solved again and saved under another name.
+    open(a, 3);
+    solve("dyna.Solve(200);", 2);
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(b.string())));
+    EXPECT_TRUE(bytes("a.uvr") == aData);
+    EXPECT_EQ(Doc()->StepCount(), 2);
+    ASSERT_TRUE(m_app->CloseDocument());
+    noneUnsaved();
+    open(b, 2);
+    ASSERT_TRUE(m_app->CloseDocument());
+
+    // Opened only and saved under another name: the copy has the pair's steps.
+    open(a, 3);
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(c.string())));
+    EXPECT_TRUE(bytes("c.uvr") == aData);
+    EXPECT_TRUE(bytes("c.uvi") == aIndex);
+    ASSERT_TRUE(m_app->CloseDocument());
+    open(c, 3);
+    ASSERT_TRUE(m_app->CloseDocument());
+
+    // Solved again and saved by the Save command: the new steps are the document's; a solve after
+    // that save leaves them as saved until the next.
+    open(a, 3);
+    solve("dyna.Solve(100);", 1);
+    Frame()->Action(57603)->trigger();
+    Settle();
+    EXPECT_FALSE(Doc()->IsModified());
+    const std::string saved = bytes("a.uvr");
+    EXPECT_TRUE(saved != aData);
+    solve("dyna.Solve(100);", 2, false);
+    EXPECT_TRUE(bytes("a.uvr") == saved);
+    ASSERT_TRUE(m_app->CloseDocument());
+    noneUnsaved();
+    open(a, 1);
+    ASSERT_TRUE(m_app->CloseDocument());
+    Screenshot("saved_results");
 }
 
 TEST_F(GuiProgram, TheResultImportReadsAnEarlierResultPairIntoANewModel) {
@@ -597,9 +686,15 @@ TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) 
     const fs::path model = m_config / "cut.qvx";
     ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(model.string())));
     ASSERT_TRUE(m_app->CloseDocument());
-    // Without its check section (24 bytes, as an earlier build wrote it) and the end and version
-    // bytes, the record list is cut off.
+    // As an earlier build wrote it (no check section, 24 bytes, and 0 in place of the mark of a
+    // build that writes one, at byte 8), without the end and version bytes: the record list is cut
+    // off. (A document of this build cut so is refused as damaged.)
     fs::resize_file(model, fs::file_size(model) - 24 - 2);
+    {
+        std::fstream file(model, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(8);
+        file.write("\0\0\0\0", 4);
+    }
     ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(model.string())), nullptr);
     ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
     Settle();

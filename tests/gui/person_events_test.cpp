@@ -335,11 +335,15 @@ TEST_F(PersonEvents, FiveShortSolvesListFiveStepsThatTheSavedModelKeeps) {
     EXPECT_TRUE(fs::exists(m_config / "stepped.uvr"));
     EXPECT_TRUE(fs::exists(m_config / "stepped.uvi"));
     EXPECT_FALSE(fs::exists(m_config / "temprslt.uvr")) << "the pair moved with the document";
-    // The next solve's step goes to the pair under its new name.
+    // The next solve's step goes apart from the saved pair until the document is saved again.
+    const auto savedIndex = fs::file_size(m_config / "stepped.uvi");
     ASSERT_TRUE(TypeAndWait("dyna.Solve(10); print(\"sixth\");", "sixth\r\n"));
     ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 6; }, 20000)) << Doc()->StepCount();
+    EXPECT_EQ(fs::file_size(m_config / "stepped.uvi"), savedIndex);
+    EXPECT_TRUE(fs::exists(m_config / "stepped.uvi.unsaved"));
 
-    // A new model, then the saved one opened again: its five steps, the newest shown.
+    // A new model (the changed one closed without saving), then the saved one opened again: its
+    // five steps, the newest shown.
     QToolButton* fresh = ToolButtonOf(57600);
     ASSERT_NE(fresh, nullptr);
     ClickAt(Centre(fresh));
@@ -351,9 +355,9 @@ TEST_F(PersonEvents, FiveShortSolvesListFiveStepsThatTheSavedModelKeeps) {
     Xdo({"key", "ctrl+o"});
     ASSERT_TRUE(WaitFor([&] { return chosen && Doc() && Doc()->GetDocPath() == model.string(); }, 30000));
     Settle();
-    EXPECT_EQ(Doc()->StepCount(), 6);
-    EXPECT_EQ(Doc()->DispState().m_nShownStep, 5);
-    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 60,"), std::string::npos)
+    EXPECT_EQ(Doc()->StepCount(), 5);
+    EXPECT_EQ(Doc()->DispState().m_nShownStep, 4);
+    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 50,"), std::string::npos)
         << Doc()->m_oDisplay.m_strTitle;
 }
 

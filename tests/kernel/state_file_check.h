@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 
 namespace state_file_check {
@@ -31,14 +32,18 @@ inline bool Has_Valid_Check(const std::vector<char>& bytes) {
 // The mark of a build that writes the check, before the check.
 constexpr std::size_t Mark_Bytes = 8 + sizeof kelmor::Checked_Build_Tag;
 
-// The bytes without their check section and the mark before it; empty when they have no valid
-// check.
+// The bytes without their check section and the mark before it, and with the version of the
+// earlier builds; empty when they have no valid check.
 inline std::vector<char> Without_Check(const std::vector<char>& bytes) {
     if (!Has_Valid_Check(bytes)) return {};
     std::vector<char> out(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(Section_Bytes));
     if (out.size() >= Mark_Bytes &&
         std::memcmp(out.data() + out.size() - 8, kelmor::Checked_Build_Tag, 8) == 0)
         out.resize(out.size() - Mark_Bytes);
+    if (out.size() >= 8 && kelmor::Decode_LE<uint64_t>(reinterpret_cast<const unsigned char*>(out.data())) ==
+                               static_cast<uint64_t>(kelmor::Checked_Version))
+        kelmor::Encode_LE<uint64_t>(static_cast<uint64_t>(::Version),
+                                    reinterpret_cast<unsigned char*>(out.data()));
     return out;
 }
 

@@ -7,8 +7,11 @@
 #   breaks it and ends the same way;
 # - links planted at the result pair beside the document and at the mesher's script are
 #   replaced, their targets kept, and the pair reads back;
+# - killed (kill -9) during a new solve, a document reopens with the steps it was saved with and
+#   the killed run's steps, written apart, are removed; a new solve saved at exit replaces them;
 # - a document whose bytes no longer give the check it was saved with (one byte flipped, 20
-#   places) is refused and left as it is; one saved before documents carried the check opens.
+#   places) or cut by its check is refused and left as it is; one saved before documents carried
+#   the check opens.
 # check_document_files.sh CONSOLE FOLDER [BYTE_EDIT]
 console=$1 folder=$2 edit=$3
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
@@ -60,7 +63,7 @@ EOF
 while kill -0 $session 2> /dev/null && ! grep -q "solving" long_out.txt 2> /dev/null; do sleep 0.1; done
 sleep 0.5
 kill -TERM $session
-wait $session
+wait $session 2> /dev/null
 status=$?
 [ $status -eq 143 ] || fail "the solve ended by SIGTERM: status $status"
 [ -e long.qvx ] && [ ! -e long.qvx.lock ] || fail "the solve ended by SIGTERM saved and unlocked"
@@ -96,6 +99,38 @@ echo 'print("steps read " + result.GetStepNum());' > steps.js
 grep -q "steps read 3" steps_out.txt || fail "the pair reads back: $(cat steps_out.txt)"
 echo "links beside the document replaced"
 
+# A document's saved results change only when it is saved: killed during a new solve, it
+# reopens with the steps it was saved with, and the killed run's steps, left apart beside it, go
+# at that open; a new solve saved at the end of its run takes their place.
+cp m.uvr saved.uvr && cp m.uvi saved.uvi
+cat > again.js <<'EOF'
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 1, 2, 2, 2, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
+dyna.Set("Output_Interval 1000");
+print("solving");
+dyna.Solve(100000000);
+EOF
+"$console" --doc m.qvx again.js > again_out.txt 2>&1 & session=$!
+while kill -0 $session 2> /dev/null && ! grep -q "solving" again_out.txt 2> /dev/null; do sleep 0.1; done
+while kill -0 $session 2> /dev/null && [ "$(cat m.uvi.unsaved 2> /dev/null | wc -c)" -lt 40 ]; do sleep 0.1; done
+kill -KILL $session
+wait $session 2> /dev/null
+cmp -s m.uvr saved.uvr && cmp -s m.uvi saved.uvi || fail "the killed solve changed the saved pair"
+[ -f m.uvr.unsaved ] && [ -f m.uvi.unsaved ] || fail "the killed solve wrote its steps apart"
+"$console" --doc m.qvx steps.js > steps_out.txt 2>&1
+grep -q "steps read 3" steps_out.txt || fail "the document killed in a new solve reopens with its steps: $(cat steps_out.txt)"
+[ ! -e m.uvr.unsaved ] && [ ! -e m.uvi.unsaved ] || fail "the killed run's steps were left beside the document"
+cmp -s m.uvr saved.uvr && cmp -s m.uvi saved.uvi || fail "the reopened document changed its pair"
+sed 's/dyna.Solve(100000000);/dyna.Solve(2000);/' again.js > twice.js
+"$console" --doc m.qvx twice.js > twice_out.txt 2>&1 || fail "the new solve: $(cat twice_out.txt)"
+"$console" --doc m.qvx steps.js > steps_out.txt 2>&1
+grep -q "steps read 2" steps_out.txt || fail "the new solve saved with the document: $(cat steps_out.txt)"
+! ls | grep -q unsaved || fail "unsaved steps left: $(ls | grep unsaved)"
+echo "saved results kept until saved"
+
 # Damaged documents.
 if [ -n "$edit" ]; then
     size=$(wc -c < m.qvx)
@@ -111,8 +146,15 @@ if [ -n "$edit" ]; then
         cmp -s flipped.qvx flipped_before.qvx || fail "the document flipped at $at was written"
         [ ! -e flipped.qvx.lock ] || fail "the refused document left its lock"
     done
-    # The document as an earlier build wrote it: no check section.
+    # The document as an earlier build wrote it: no check section, and 0 where this build marks
+    # its documents ("TVXK" at byte 8).
     python3 "$edit" m.qvx old.qvx cut 24
+    for mark in 8:0x54 9:0x56 10:0x58 11:0x4B; do python3 "$edit" old.qvx old.qvx xor ${mark%:*} ${mark#*:}; done
+    # Cut by its check alone, a document of this build is refused.
+    python3 "$edit" m.qvx cut.qvx cut 24
+    "$console" --doc cut.qvx steps.js > cut_out.txt 2>&1
+    [ $? -eq 2 ] && grep -q "cut.qvx is damaged: it ends before the check" cut_out.txt ||
+        fail "the document cut by its check: $(cat cut_out.txt)"
     "$console" --doc old.qvx steps.js > old_out.txt 2>&1 || fail "the document without its check: $(cat old_out.txt)"
     grep -q "steps read" old_out.txt || fail "the document without its check ran"
     echo "damaged documents refused"

@@ -33,8 +33,9 @@ var damages = [
     ["element stress NaN", "nan " + (20 + 27 * 208), "is damaged"],
     ["last block byte", "xor -25 0x04", "is damaged"],
     ["checksum", "xor -24 0x01", "is damaged"],
-    ["check tag", "xor -1 0x20", "does not fit the current model"],
-    ["one byte cut", "cut 1", "does not fit the current model"],
+    ["check tag", "xor -1 0x20", "is damaged"],
+    ["one byte cut", "cut 1", "is cut"],
+    ["check and mark cut", "cut 40", "is cut"],
 ];
 for (var k = 0; k < damages.length; ++k) {
     var d = damages[k];
@@ -57,8 +58,10 @@ dyna.Restore(dir + "good.sav");
 check(dyna.GetValue("Iter_Now") === 60, "the intact file restores");
 same(blockStateValues(), saved, "restored from the intact file");
 dyna.Solve(20);
-// As an earlier build wrote it: without the mark (16 bytes) before its check.
-sys(edit + dir + "good.sav " + dir + "unchecked.sav cut 40");
+// As an earlier build wrote it: without the mark (16 bytes) before its check, and with the
+// version of those builds (2019040300001 for 2019040300002).
+sys(edit + dir + "good.sav " + dir + "uncut.sav cut 40");
+sys(edit + dir + "uncut.sav " + dir + "unchecked.sav xor 0 0x03");
 dyna.Restore(dir + "unchecked.sav");
 same(blockStateValues(), saved, "restored from the file without its check");
 // Cut by its check alone, the mark shows the file was cut.
@@ -87,6 +90,15 @@ var cutText = null;
 try { dyna.Restore(dir + "cut.sav"); } catch (e) { cutText = e.message; }
 check(cutText !== null && cutText.indexOf("is cut: it lacks the check") > 0, "the cut file: " + cutText);
 check(dyna.GetValue("Iter_Now") === 10, "the cut file moved the clock");
+// Cut where its working values begin, it ends as a file of a model without them would.
+sys("/usr/bin/python3 -c \"import struct; d = open('" + dir + "working.sav', 'rb').read(); " +
+    "i = d.rfind(b'TVXWORK2'); n = struct.unpack('<Q', d[i - 8:i])[0]; " +
+    "open('" + dir + "no_working.sav', 'wb').write(d[:i - 8 - n])\"");
+dyna.Solve(5);
+var noWorking = null;
+try { dyna.Restore(dir + "no_working.sav"); } catch (e) { noWorking = e.message; }
+check(noWorking !== null && noWorking.indexOf("is cut: it lacks the check") > 0, "cut by its working values: " + noWorking);
+check(dyna.GetValue("Iter_Now") === 15, "the file cut by its working values moved the clock");
 dyna.Restore(dir + "working.sav");
 check(dyna.GetValue("Iter_Now") === 10, "the whole file restores");
 print("damaged state files ok");

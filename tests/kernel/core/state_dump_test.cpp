@@ -381,7 +381,7 @@ TEST_F(StateDump, FilesThatDoNotFitAreRefusedAndChangeNothing) {
         {"ends before the tail", truncated(tail)},
         {"one byte short", truncated(good.size() - 1)},
         {"one byte more", longer},
-        {"other version", with_i64(0, 2019040300002LL)},
+        {"other version", with_i64(0, 2019040300003LL)},
         {"negative step", with_i32(8, -5)},
         {"unknown element model", with_i32(modelOffset, 77)},
         {"broken faces listed", with_i32(tail, 3)},
@@ -464,8 +464,6 @@ TEST_F(StateDump, DamagedFilesAreRefusedAndChangeNothing) {
         {"check count", flipped(check + 8, 0x01), true},
         {"byte added", added, true},
         {"byte lost", lost, true},
-        {"check tag", flipped(good.size() - 1, 0x01), false},
-        {"cut in the check", Bytes(good.begin(), good.end() - 1), false},
     };
     Cycles(3);
     const Bytes before = Dump("before.sav");
@@ -492,6 +490,52 @@ TEST_F(StateDump, DamagedFilesAreRefusedAndChangeNothing) {
         EXPECT_TRUE(Dump("again.sav") == good);
         Cycles(3);
     }
+}
+
+// A file written now carries its check: cut anywhere (by its check, by its mark and check, in
+// its blocks) or with any one bit of its mark or check flipped, it is refused and the model stays
+// as it was.
+TEST_F(StateDump, EveryCutAndEveryFlipOfTheCheckIsRefused) {
+    Make_Box(1, 1, 1);
+    Cycles(5);
+    const Bytes good = Dump("good.sav");
+    ASSERT_TRUE(state_file_check::Has_Valid_Check(good));
+    std::vector<Bytes> cases;
+    for (std::size_t n = 0; n < good.size(); ++n) cases.emplace_back(good.begin(), good.begin() + n);
+    const std::size_t region = state_file_check::Mark_Bytes + state_file_check::Section_Bytes;
+    for (std::size_t at = good.size() - region; at < good.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            Bytes b = good;
+            b[at] = char(uint8_t(b[at]) ^ (1u << bit));
+            cases.push_back(std::move(b));
+        }
+    Cycles(2);
+    const Bytes before = Dump("before.sav");
+    const int32_t iter = Iter_Now;
+    // What a restore would write first: the clock, the nodes' motion and the element stresses.
+    auto state = [] {
+        std::vector<double> values{Time_Now};
+        for (BlockNode* n = Node_List.first; n; n = n->Next)
+            for (double* p : {n->Coord(), n->Displace(), n->Velocity()})
+                values.insert(values.end(), p, p + 3);
+        for (BlockElement* e = Elem_List.first; e; e = e->Next)
+            values.insert(values.end(), e->Stress, e->Stress + 6);
+        return values;
+    };
+    const std::vector<double> held = state();
+    std::string failure;
+    testing::internal::CaptureStdout();  // once: each restore reports the file it opened
+    for (std::size_t k = 0; k < cases.size() && failure.empty(); ++k) {
+        Write_File(dir / "bad.sav", cases[k]);
+        host.ClearRecords();
+        const int rc = restore((dir / "bad.sav").c_str());
+        if (rc != -1 || host.Messages().size() != 1u || Iter_Now != iter || state() != held)
+            failure = k < good.size() ? "cut to " + std::to_string(k) + " bytes"
+                                      : "bit " + std::to_string(k - good.size()) + " of the check flipped";
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(failure, "") << "restored or changed the model";
+    EXPECT_TRUE(Dump("after.sav") == before);
 }
 
 TEST_F(StateDump, ContentCheckIsTheStandardCrc64) {

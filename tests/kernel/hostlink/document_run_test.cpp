@@ -74,7 +74,11 @@ TEST_F(DocumentRun, EveryPublishedStepReadsBackFromTheResultFilesBesideTheDocume
     ASSERT_EQ(step(20), 0) << output << (boxes.empty() ? "" : boxes.front());
     ASSERT_EQ(published.size(), 4u) << Iter_Now << output << (boxes.empty() ? "" : boxes.front());
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    doc->ResetRstSvr();  // closes the pair
+    // Saved, the document's steps go beside it; the reset then closes the pair.
+    std::string why;
+    ASSERT_TRUE(doc->m_pResultSvr->StagePair(doc->GetDocPath(), why) && doc->m_pResultSvr->PlacePair(why))
+        << why;
+    doc->ResetRstSvr();
 
     const std::string uvr = (folder / "model.uvr").string();
     ASSERT_TRUE(std::filesystem::exists(folder / "model.uvi"));

@@ -41,8 +41,10 @@ TEST_F(Publication, BlocksWithoutSpringsPublishTheirVariablesInOrder) {
     EXPECT_EQ(Newest()->GetStage(), 3u);
     EXPECT_EQ(Newest()->GetStep(), 77u);
     EXPECT_EQ(Newest()->GetTime(), 0.5);
-    EXPECT_TRUE(std::filesystem::exists(folder / "model.uvr"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "model.uvi"));
+    // The document is not saved: its steps are written apart from its pair.
+    EXPECT_TRUE(std::filesystem::exists(folder / "model.uvr.unsaved"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "model.uvi.unsaved"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "model.uvr"));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -464,6 +466,10 @@ protected:
         ASSERT_GT(HostRunCount[kelmor::RunShockWave], 1u);
         Set_ResultData_To_Host(0, 1, 0.0);
         EXPECT_EQ(VarNames(), (std::vector<std::string>{"SkSave", "Availability", "RDispShow"}));
+        // Saved with the document, the steps lie beside it.
+        std::string why;
+        ASSERT_TRUE(doc->m_pResultSvr->StagePair(doc->GetDocPath(), why) && doc->m_pResultSvr->PlacePair(why))
+            << why;
         PairReader pair(folder / "model.uvr", kelmor::Host_Run_Total());
         EXPECT_EQ(pair.Steps(), 1);
         for (std::size_t s = 0; s < corners.size(); ++s) {

@@ -554,7 +554,7 @@ TEST(ResultPrims, ATruncatedOrCorruptedResultFileIsRefusedAndTheShownBuffersStay
         bar.display.GenPrimRst(true);
         const std::vector<float> shown(bar.d().m_oBarPrims.m_pTexCoords,
                                        bar.d().m_oBarPrims.m_pTexCoords + bar.d().m_oBarPrims.m_nVertCount);
-        const std::string uvr = base + ".uvr";
+        const std::string uvr = base + ".uvr.unsaved";  // the pair of the unsaved document
         const auto size = std::filesystem::file_size(uvr);
         if (cut == 0) {
             std::filesystem::resize_file(uvr, size / 3);  // step 0's values are cut off

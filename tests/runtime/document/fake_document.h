@@ -75,3 +75,10 @@ public:
     std::string File(const std::string& name) const { return (path / name).string(); }
     std::filesystem::path path;
 };
+
+// What a save of the named document docPath does to its results (SaveDocumentFile): the steps
+// written apart go beside it under the pair's names, closed whole.
+inline bool SaveResults(UniRst::CUniResultSvr& server, const std::string& docPath) {
+    std::string why;
+    return server.StagePair(docPath, why) && server.PlacePair(why);
+}

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +79,7 @@ protected:
             }
             w.CommitBuffer(2, 50 + step, 0.25 * step);
         }
+        EXPECT_TRUE(SaveResults(server, doc.path));
         w.EndWriteFile();
         uvr = dir.File("run.uvr");
         uvi = dir.File("run.uvi");
@@ -171,6 +174,7 @@ TEST_F(ResultFiles, DescriptorAndDataLengthOfASmallVariable) {
     Ux proto;
     server.GetWorkSet()->AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
     server.GetWorkSet()->CommitBuffer(0, 0, 0.0);
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     std::string data = ReadAll(dir.File("small.uvr"));
     const std::size_t head = 8 + 4 + 8 + 8 + 2 + 8 + 2 + 2 + 32;
@@ -197,11 +201,21 @@ TEST_F(ResultFiles, NamesOfThePair) {
         EXPECT_TRUE(std::filesystem::exists(dir.File(c.data))) << c.given;
         EXPECT_TRUE(std::filesystem::exists(dir.File(c.index))) << c.given;
     }
+    // A named document's pair is written apart until the document is saved; unsaved, it goes.
     doc.path = dir.File("a.qvx");
     server.GetWorkSet()->BeginWriteFile(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("a.uvr.unsaved")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("a.uvi.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.uvr")));
+    server.GetWorkSet()->EndWriteFile();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.uvr.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.uvi.unsaved")));
+    server.GetWorkSet()->BeginWriteFile(nullptr);
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     EXPECT_TRUE(std::filesystem::exists(dir.File("a.uvr")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("a.uvi")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.uvr.unsaved")));
     auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     doc.path.clear();
@@ -227,6 +241,7 @@ TEST_F(ResultFiles, PairOfADocumentKeepsAllButQvx) {
     for (const char* name : {"m", "model.dat"}) {
         doc.path = dir.File(name);
         server.GetWorkSet()->BeginWriteFile(nullptr);
+        EXPECT_TRUE(SaveResults(server, doc.path)) << name;
         server.GetWorkSet()->EndWriteFile();
         EXPECT_TRUE(std::filesystem::exists(dir.File(std::string(name) + ".uvr"))) << name;
         EXPECT_TRUE(std::filesystem::exists(dir.File(std::string(name) + ".uvi"))) << name;
@@ -396,6 +411,7 @@ TEST_F(ResultFiles, CommitAfterImportStartsANewPair) {
     server.GetWorkSet()->CommitBuffer(0, 9, 1.0);
     EXPECT_EQ(server.GetStepCount(), 1);
     EXPECT_EQ(server.GetNewestStep(), 0);
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     EXPECT_EQ(std::filesystem::file_size(dir.File("next.uvi")), 12u + 8 + 8 + 12);
     EXPECT_EQ(ReadAll(uvr), before);  // the imported pair is left as it was
@@ -446,6 +462,7 @@ TEST(ResultFilesConcurrency, ReadingBackWhileStepsAreWritten) {
         ++checked;
     }
     engine.join();
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     EXPECT_EQ(std::filesystem::file_size(dir.File("live.uvi")), 12u + kCommits * 8 + 8 + 12);
     FakeDocument again(6);
@@ -475,6 +492,7 @@ TEST(ResultFilesTypes, BooleanVariableIsRecordedAsUnsignedByte) {
     server.GetWorkSet()->AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
     static_cast<Flag*>(server.GetWorkSet()->GetRecord(0, 1))->Value(0, 0) = true;
     server.GetWorkSet()->CommitBuffer(0, 0, 0.0);
+    ASSERT_TRUE(SaveResults(server, doc.path));
     server.GetWorkSet()->EndWriteFile();
     FakeDocument again(3);
     UniRst::CUniResultSvr reader(&again, nullptr);
@@ -486,6 +504,122 @@ TEST(ResultFilesTypes, BooleanVariableIsRecordedAsUnsignedByte) {
     ASSERT_TRUE(reader.ReadStepValues(0, 0, 3, flags));
     EXPECT_EQ(flags[0], 0);
     EXPECT_EQ(flags[1], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Saved with its document, a pair stays as it was saved: the steps that follow go to a copy
+// written apart, which the next save puts in place.
+TEST(ResultFilesSaved, ThePairSavedStaysWhileTheNextStepsGoToACopy) {
+    TempDir dir;
+    FakeDocument doc(4, dir.File("m.qvx"));
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    doc.server = &server;
+    Ux proto;
+    UniRst::CVarSet& w = *server.GetWorkSet();
+    w.AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
+    auto commit = [&](int step) {
+        for (std::uint64_t e = 0; e < 4; ++e)
+            static_cast<Ux*>(w.GetRecord(0, e))->Value(1, 0) = step * 10.0 + e;
+        w.CommitBuffer(0, static_cast<std::uint64_t>(step), step);
+    };
+    commit(0);
+    commit(1);
+    ASSERT_TRUE(SaveResults(server, doc.path));
+    const std::string data = ReadAll(dir.File("m.uvr")), index = ReadAll(dir.File("m.uvi"));
+    EXPECT_EQ(index.size(), 12u + 2 * 8 + 8 + 12);
+    commit(2);
+    EXPECT_TRUE(ReadAll(dir.File("m.uvr")) == data);
+    EXPECT_TRUE(ReadAll(dir.File("m.uvi")) == index);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("m.uvi.unsaved")), 12u + 3 * 8);
+    // Every step reads back from the copy, the saved ones and the new one.
+    for (int step : {0, 2, 1}) {
+        ASSERT_EQ(server.SetCurDrawingStep(step), 0) << step;
+        if (server.IsReadBack(step)) {
+            double values[8];
+            ASSERT_TRUE(server.ReadStepValues(0, 0, 4, values));
+            EXPECT_EQ(values[5], step * 10.0 + 2) << step;
+        }
+    }
+    ASSERT_TRUE(SaveResults(server, doc.path));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("m.uvr.unsaved")));
+    EXPECT_EQ(std::filesystem::file_size(dir.File("m.uvi")), 12u + 3 * 8 + 8 + 12);
+    server.GetWorkSet()->EndWriteFile();
+    FakeDocument again(4);
+    UniRst::CUniResultSvr reader(&again, nullptr);
+    again.server = &reader;
+    ASSERT_EQ(reader.GetWorkSet()->ImportUvrFile(dir.File("m.uvr")), 0);
+    EXPECT_EQ(reader.GetStepCount(), 3);
+}
+
+// The unsaved pairs a killed run left beside a document go at its next open; a pair that a run
+// still holds, a link, and files of other names stay.
+TEST(ResultFilesSaved, StaleUnsavedPairsGoOnlyWhenNoRunHoldsThem) {
+    TempDir dir;
+    for (const char* name : {"m.uvr.unsaved", "m.uvi.unsaved-2", "m.uvi.unsaved", "m.uvr.unsaved-x",
+                             "n.uvr.unsaved", "m.uvr", "victim"})
+        WriteAll(dir.File(name), name);
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("m.uvr.unsaved-3"));
+    const int held = ::open(dir.File("m.uvi.unsaved").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    UniRst::RemoveStaleUnsavedPairs(dir.File("m.qvx"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("m.uvr.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("m.uvi.unsaved-2")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("m.uvi.unsaved"))) << "held by a run";
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("m.uvr.unsaved-3")));
+    for (const char* name : {"m.uvr.unsaved-x", "n.uvr.unsaved", "m.uvr", "victim"})
+        EXPECT_EQ(ReadAll(dir.File(name)), name) << name;
+    ::close(held);
+}
+
+}  // namespace
+
+namespace {
+
+// Saved under another name, a pair saved with the first document is copied and stays as it was
+// for that one; unsaved steps saved onto another file system are copied there, and no file of
+// them stays behind.
+TEST(ResultFilesSaved, APairOfAnotherDocumentIsCopiedAndUnsavedStepsMoveAcrossFileSystems) {
+    TempDir dir;
+    FakeDocument doc(3, dir.File("a.qvx"));
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    doc.server = &server;
+    Ux proto;
+    server.GetWorkSet()->AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
+    server.GetWorkSet()->CommitBuffer(0, 1, 0.0);
+    ASSERT_TRUE(SaveResults(server, doc.path));
+    const std::string data = ReadAll(dir.File("a.uvr")), index = ReadAll(dir.File("a.uvi"));
+    ASSERT_TRUE(SaveResults(server, dir.File("b.qvx")));
+    doc.path = dir.File("b.qvx");
+    EXPECT_TRUE(ReadAll(dir.File("b.uvr")) == data);
+    EXPECT_TRUE(ReadAll(dir.File("b.uvi")) == index);
+    server.GetWorkSet()->CommitBuffer(0, 2, 0.0);  // goes on from b's pair
+    EXPECT_TRUE(ReadAll(dir.File("a.uvi")) == index);
+    EXPECT_TRUE(ReadAll(dir.File("b.uvi")) == index);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("b.uvi.unsaved")));
+
+    struct stat here {
+    }, there{};
+    if (::stat(dir.path.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    std::string pattern = "/dev/shm/tovrix-saved-XXXXXX";
+    const std::filesystem::path other = mkdtemp(pattern.data());
+    const std::string far = (other / "c.qvx").string();
+    ASSERT_TRUE(SaveResults(server, far));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.uvr.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.uvi.unsaved")));
+    EXPECT_EQ(std::filesystem::file_size(other / "c.uvi"), 12u + 2 * 8 + 8 + 12);
+    server.GetWorkSet()->EndWriteFile();
+    FakeDocument again(3);
+    UniRst::CUniResultSvr reader(&again, nullptr);
+    again.server = &reader;
+    EXPECT_EQ(reader.GetWorkSet()->ImportUvrFile((other / "c.uvr").string()), 0);
+    EXPECT_EQ(reader.GetStepCount(), 2);
+    std::filesystem::remove_all(other);
 }
 
 }  // namespace

@@ -114,8 +114,10 @@ TEST_F(ResultStore, CommitBuildsColumnsAndKeepsOnlyNewestSnapshot) {
     std::vector<std::int16_t> vars{0, 0, 0, 1}, comps{0, 1, 2, 0};
     EXPECT_EQ(server->GetColumnVars(), vars);
     EXPECT_EQ(server->GetColumnComps(), comps);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvr")));
-    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvi")));
+    // The document is not saved: its steps go apart from its pair.
+    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvr.unsaved")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvi.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("model.uvr")));
 }
 
 TEST_F(ResultStore, CommitWithBuffersOfAnotherModelIsRefused) {
@@ -232,6 +234,7 @@ TEST(ResultPair, StepsOfManyRowBlocksReadBackWhole) {
         }
         work.CommitBuffer(0, 10 + step, 0.5 * step);
     }
+    ASSERT_TRUE(SaveResults(server, doc.path));
     work.EndWriteFile();
     // Header, then per step its head and three descriptors and the values.
     const std::uint64_t values = elems * (24 * 8 + 1 + 8);
@@ -329,6 +332,7 @@ TEST(ResultPair, StepsPublishedInBlocksMatchStepsHeldInMemory) {
     };
     Store held(elems);
     for (int k = 0; k < 3; ++k) inMemory(held.Work(), k);
+    ASSERT_TRUE(SaveResults(held.Server(), held.doc.path));
     held.Work().EndWriteFile();
     const std::string heldPair = ReadFile(held.dir.File("model.uvr")) + ReadFile(held.dir.File("model.uvi"));
 
@@ -350,6 +354,7 @@ TEST(ResultPair, StepsPublishedInBlocksMatchStepsHeldInMemory) {
         EXPECT_EQ(static_cast<Later*>(store.Work().GetRecord(3, 3))->Value(0, 0), 1.5);
         EXPECT_EQ(static_cast<Vec3*>(store.Work().GetRecord(0, 5999))->Value(2, 7), 5999 + 0.875 + 2);
         EXPECT_EQ(static_cast<Vec3*>(store.Work().GetRecord(0, 5998))->Value(2, 7), 100 + 5998 + 0.875 + 2);
+        ASSERT_TRUE(SaveResults(store.Server(), store.doc.path));
         store.Work().EndWriteFile();
         EXPECT_TRUE(ReadFile(store.dir.File("model.uvr")) + ReadFile(store.dir.File("model.uvi")) ==
                     heldPair);
@@ -391,8 +396,8 @@ TEST(ResultPair, ABlockThatCannotBeWrittenKeepsTheRestOfTheStepInMemory) {
         w.EndBlockedStep();
     };
     step(0);
-    const auto uvr = std::filesystem::file_size(dir.File("model.uvr"));
-    const auto uvi = std::filesystem::file_size(dir.File("model.uvi"));
+    const auto uvr = std::filesystem::file_size(dir.File("model.uvr.unsaved"));
+    const auto uvi = std::filesystem::file_size(dir.File("model.uvi.unsaved"));
     // Room for the head and the first block of the next step only.
     void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -405,7 +410,7 @@ TEST(ResultPair, ABlockThatCannotBeWrittenKeepsTheRestOfTheStepInMemory) {
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(server.GetStepCount(), 2);
     EXPECT_EQ(server.GetSnapshotCount(), 0u);
-    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), uvi);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi.unsaved")), uvi);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].find("could not be written completely"), std::string::npos) << host.boxes[0];
     EXPECT_EQ(static_cast<Vec3*>(w.GetRecord(0, 0))->Value(0, 0), -7.0);
@@ -429,12 +434,19 @@ TEST_F(ResultStore, ResetStartsNumberingAndPairAnew) {
     server->Reset();
     EXPECT_EQ(server->GetStepCount(), 0);
     EXPECT_FALSE(server->IsFileOpen());
-    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 2 * 8 + 8 + 12);
+    // The dropped steps were never saved with the document: their pair goes with them.
+    EXPECT_FALSE(std::filesystem::exists(dir.File("model.uvi.unsaved")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("model.uvi")));
     Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
     Work().CommitBuffer(0, 3, 0.0);
     EXPECT_EQ(server->GetNewestStep(), 0);
     EXPECT_EQ(server->GetStepCount(), 1);
-    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 8);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi.unsaved")), 12u + 8);
+    // Saved, the document's pair holds that step, closed.
+    ASSERT_TRUE(SaveResults(*server, doc.path));
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 8 + 8 + 12);
+    server->Reset();
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 8 + 8 + 12);
 }
 
 }  // namespace
