@@ -19,7 +19,6 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/solver/time_step.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ void FreeField_Column_Equalize_Forces(BlockElement* e, bool fourNode) {
 
 void Cal_Node_Movement() {
     kelmor::Call_Hook<kelmor::Hook::FreeField_Equalize_All_Columns>();
-    Follow_Bulk_Raise_In_Run();
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_Follow_Bulk_Raise>();
 
     const bool virtualMass = If_Virtural_Mass == 1;
     const double dt = virtualMass ? Virtural_Step : Time_Step;

@@ -972,4 +972,5 @@ KELMOR_MODULE(block_time_step) {
     modules.SetHook<kelmor::Hook::Time_Step_Is_Kernel_Made>(&Time_Step_Is_Kernel_Made);
     modules.SetHook<kelmor::Hook::Lower_Kernel_Time_Step>(&Lower_Kernel_Time_Step);
     modules.SetHook<kelmor::Hook::TimeStep_Renew_In_Run>(&Renew_TimeStep_In_Run);
+    modules.SetHook<kelmor::Hook::TimeStep_Follow_Bulk_Raise>(&Follow_Bulk_Raise_In_Run);
 }

@@ -44,7 +44,8 @@ void Renew_Virtual_Mass_Extra();
 // hand is kept, with a warning when it now lies above the critical step of the real masses.
 void Renew_TimeStep_In_Run();
 
-// Each cycle before the nodes move, with If_Bulk_Nolinear 1: when the bulk of an element (its
+// Each cycle before the nodes move (the hook TimeStep_Follow_Bulk_Raise), with If_Bulk_Nolinear
+// 1: when the bulk of an element (its
 // strain) or of its Rayleigh damping (its volumetric rate) rose beyond what the step or the
 // virtual masses were last formed with, the virtual masses are renewed, or a Time_Step that
 // Cal_TimeStep set is lowered to the block term of the stiffer model (with the coefficient it
