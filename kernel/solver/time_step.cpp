@@ -260,7 +260,16 @@ public:
     // Renews the table when its inputs changed.
     static const NodeElemRows& Current() {
         NodeElemRows& table = Table();
+        // Within a run the raises only grow: a raise that fell since stays as the table had it, so
+        // that elements whose raises rise in turn do not form the table again each time.
+        const bool kept = Keep_Raises && table.raises_.size() == Elem_Vector.size();
         Rayleigh_Raise = Rayleigh_Bulk_Raise_Of_Velocities();
+        if (kept) Rayleigh_Raise = std::fmax(Rayleigh_Raise, table.rayleighRaise_);
+        Raises.resize(Elem_Vector.size());
+        for (std::size_t i = 0; i < Elem_Vector.size(); ++i) {
+            Raises[i] = Elem_Vector[i] ? Elastic_Bulk_Raise(Elem_Vector[i]) : 1.0;
+            if (kept) Raises[i] = std::fmax(Raises[i], table.raises_[i]);
+        }
         bool hashed = true;
         const uint64_t inputs = Inputs(hashed);
         if (hashed && table.valid_ && inputs == table.inputs_ && table.rows_.size() == Node_Vector.size())
@@ -268,9 +277,7 @@ public:
         const ElemRowSums elems;
         const long count = static_cast<long>(Node_Vector.size());
         table.rows_.assign(Node_Vector.size(), {0.0, 0.0, 0.0});
-        table.raises_.resize(Elem_Vector.size());
-        for (std::size_t i = 0; i < Elem_Vector.size(); ++i)
-            table.raises_[i] = Elem_Vector[i] ? Elastic_Bulk_Raise(Elem_Vector[i]) : 1.0;
+        table.raises_ = Raises;
         table.rayleighRaise_ = Rayleigh_Raise;
         const bool rayleigh = If_Cal_Rayleigh == 1;
         table.dashpots_.assign(rayleigh ? Node_Vector.size() : 0, {0.0, 0.0, 0.0});
@@ -307,13 +314,24 @@ public:
         return false;
     }
 
+    // Set while the run follows a raise (Follow_Bulk_Raise_In_Run): the next table keeps the
+    // larger raises of the last one.
+    static inline bool Keep_Raises = false;
+
 private:
     static NodeElemRows& Table() {
         static NodeElemRows table;
         return table;
     }
-    // The raise of the Rayleigh damping's bulk the table is being formed with.
+    // The raises of the Rayleigh damping's bulk and of the elements' (by position in Elem_Vector)
+    // the table is being formed with.
     static inline double Rayleigh_Raise = 1.0;
+    static inline std::vector<double> Raises;
+    static double Raise_Of(const BlockElement* e) {
+        const std::size_t at = e ? static_cast<std::size_t>(e->Id) - 1 : 0;
+        if (e && at < Raises.size() && at < Elem_Vector.size() && Elem_Vector[at] == e) return Raises[at];
+        return e ? Elastic_Bulk_Raise(e) : 1.0;
+    }
     // The node's sums over its counted elements; false when one lies outside Elem_Vector. The
     // damping stress is beta times the elastic stress of the strain rate, so an element's dashpot
     // is beta times its row (without its ForceFactor, which the damping pass does not apply) plus
@@ -333,7 +351,7 @@ private:
                 r = own;
             }
             if (!r) continue;
-            const double raise = Elastic_Bulk_Raise(e);
+            const double raise = Raise_Of(e);
             for (int a = 0; a < 3; ++a) rows[a] += raise * r[a];
             if (!dashpots || !Rayleigh_Coefficients_Set(e)) continue;
             const double factor = std::fabs(e->ForceFactor);
@@ -370,7 +388,7 @@ private:
             h.Add(e->MatCold().Bulk0);
             h.Add(e->MatCold().Shear0);
             h.Add(Elem_Cold(e).TransIsoMatNo);
-            if (nonlinear) h.Add(Elastic_Bulk_Raise(e));
+            if (nonlinear) h.Add(Raise_Of(e));
             if (rayleigh) {
                 h.Add(e->RayleighDampK);
                 h.Add(e->RayleighDampM);
@@ -935,12 +953,14 @@ void Follow_Bulk_Raise_In_Run() {
     // A step set by hand is taken as given (Renew_TimeStep_In_Run warns at the next run).
     if (!virtualMass && !Time_Step_Is_Kernel_Made()) return;
     if (!NodeElemRows::Raise_Grown()) return;
+    NodeElemRows::Keep_Raises = true;
     if (virtualMass) {
         Renew_Virtual_Mass_Extra();
     } else {
         Lower_Kernel_Time_Step(BlockElementTerm(Start_Step));
     }
     NodeElemRows::Current();  // the raises checked against from now on (kept when just formed)
+    NodeElemRows::Keep_Raises = false;
 }
 
 int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type) {
