@@ -116,13 +116,20 @@ NodeStepSums Node_Spring_Stiffness() {
     return sums;
 }
 
-// The hourglass dashpots of the whole-element mode at the nodes (Dashpot channel). Each whole
-// quadrilateral or hexahedron with coefficient C adds C sum_k Gamma_k Gamma_k^T over its mode
-// vectors, whose largest eigenvalue is |Gamma|^2 C (4 C, 8 C: the vectors are orthogonal). The
-// constant strain of the whole element leaves these modes without stiffness, so their step is
-// bounded apart from the stiffness: m >= c dt / 2 (Hourglass_Node_Step).
-NodeStepSums Hourglass_Node_Dashpots() {
-    NodeStepSums sums;
+// The hourglass dashpots of the whole-element mode at the nodes (`modes`, Dashpot channel). Each
+// whole quadrilateral or hexahedron with coefficient C adds C sum_k Gamma_k Gamma_k^T over its
+// mode vectors, whose largest eigenvalue is |Gamma|^2 C (4 C, 8 C: the vectors are orthogonal).
+// The constant strain of the whole element leaves these modes without stiffness, so their step is
+// bounded apart from the stiffness: m >= c dt / 2 (Hourglass_Node_Step), c with the dashpots that
+// act on the modes too: the other modules' and, while If_Cal_Rayleigh is 1, the mass part of the
+// elements' Rayleigh damping (`mass`, alpha Density Volume / TotalVertex of each element at the
+// node; its stiffness part, beta times the stiffness, leaves the modes alone).
+struct HourglassSums {
+    NodeStepSums modes;
+    NodeStepSums mass;
+};
+HourglassSums Hourglass_Node_Dashpots() {
+    HourglassSums sums;
     if (Solid_Cal_Mode != 2 || HourGlass_Damp_Factor == 0.0) return sums;
     for (const BlockElement* e : Elem_Vector) {
         if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !e->Nodes) continue;
@@ -130,7 +137,14 @@ NodeStepSums Hourglass_Node_Dashpots() {
         const double modes = e->ElemType == ElemType_Hex ? 8.0 : 4.0;
         const double c = modes * std::fabs(Hourglass_Coefficient(e->Young, e->Poisson, e->Density, e->Volume,
                                                                  HourGlass_Damp_Factor));
-        for (int32_t i = 0; i < e->TotalVertex; ++i) sums.AddDashpot(e->Nodes[i], c);
+        for (int32_t i = 0; i < e->TotalVertex; ++i) sums.modes.AddDashpot(e->Nodes[i], c);
+    }
+    if (If_Cal_Rayleigh != 1 || !sums.modes.HasDashpots()) return sums;
+    for (const BlockElement* e : Elem_Vector) {
+        if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !e->Nodes || e->TotalVertex <= 0) continue;
+        if (!Rayleigh_Coefficients_Set(e)) continue;
+        const double part = std::fabs(e->RayleighDampM * e->Density * e->Volume / e->TotalVertex);
+        for (int32_t i = 0; i < e->TotalVertex; ++i) sums.mass.AddDashpot(e->Nodes[i], part);
     }
     return sums;
 }
@@ -544,7 +558,7 @@ double Local_Damping_Mass(const BlockNode* n) {
 // mass of Local_Damping_Mass. NaN when no node gives a bound.
 double Nodal_Bound_Step() {
     const NodeStepSums sums = Node_Spring_Stiffness();
-    const NodeStepSums hourglass = Hourglass_Node_Dashpots();
+    const HourglassSums hourglass = Hourglass_Node_Dashpots();
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeElemRows& elems = NodeElemRows::Current();
     const long count = static_cast<long>(nodes.size());
@@ -561,8 +575,9 @@ double Nodal_Bound_Step() {
         const double rowSum = Node_Row_Sum(elems, n, sums.Stiffness(n), &rayleigh);
         const double c = (sums.HasDashpots() ? sums.Dashpot(n) : 0.0) + rayleigh;
         const double mass = Local_Damping_Mass(n);
-        if (hourglass.HasDashpots()) {
-            const double step = Hourglass_Node_Step(mass, hourglass.Dashpot(n), c);
+        if (hourglass.modes.HasDashpots()) {
+            const double others = (sums.HasDashpots() ? sums.Dashpot(n) : 0.0) + hourglass.mass.Dashpot(n);
+            const double step = Hourglass_Node_Step(mass, hourglass.modes.Dashpot(n), others);
             if (step < damped) damped = step;
         }
         if (c > 0.0) {
@@ -802,11 +817,11 @@ uint64_t Virtual_Mass_Inputs() {
     for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
     // What the spring boundaries and the other modules add at the nodes, in node order.
     const NodeStepSums sums = Node_Spring_Stiffness();
-    const NodeStepSums hourglass = Hourglass_Node_Dashpots();
+    const HourglassSums hourglass = Hourglass_Node_Dashpots();
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         h.Add(sums.Stiffness(n));
         h.Add(sums.Dashpot(n));
-        if (hourglass.HasDashpots()) h.Add(hourglass.Dashpot(n));
+        if (hourglass.modes.HasDashpots()) h.Add(hourglass.modes.Dashpot(n));
     }
     return h.value;
 }
@@ -833,7 +848,7 @@ void Renew_Virtual_Mass_Extra() {
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeStepSums springs = Node_Spring_Stiffness();
-    const NodeStepSums hourglass = Hourglass_Node_Dashpots();
+    const HourglassSums hourglass = Hourglass_Node_Dashpots();
     const NodeElemRows& elems = NodeElemRows::Current();
     NodeStepSums bounds;
     Add_Spring_Bound_Node_Stiffness(bounds);
@@ -853,8 +868,9 @@ void Renew_Virtual_Mass_Extra() {
         double floor = c > 0.0 ? (1.0 + alpha) * Damped_Node_Mass(dt, rowSum, c)
                                : Damped_Node_Mass(dt, (1.0 + alpha) * rowSum, 0.0);
         // The hourglass modes, bounded apart from the stiffness (Hourglass_Node_Step).
-        const double modes = hourglass.HasDashpots() ? hourglass.Dashpot(n) : 0.0;
-        if (modes > 0.0) floor = std::fmax(floor, (1.0 + alpha) * (modes + c) * dt / 2.0);
+        const double modes = hourglass.modes.HasDashpots() ? hourglass.modes.Dashpot(n) : 0.0;
+        const double others = springs.Dashpot(n) + hourglass.mass.Dashpot(n);
+        if (modes > 0.0) floor = std::fmax(floor, (1.0 + alpha) * (modes + others) * dt / 2.0);
         const double extra = std::fmax(bound, floor - own);
         n->VMassExtra() = extra > 0.0 && std::isfinite(extra) ? extra : 0.0;
     }
