@@ -12,6 +12,13 @@
 void Cal_Rayleigh_Damp();
 inline constexpr long Rayleigh_Damp_Parallel_Min = 2 * kelmor::Team_Heavy_Items - 1;
 
+// With If_Bulk_Nolinear 1 the damping stress takes the bulk K / max(1 + r, 0.001) at the
+// volumetric rate r = beta div v below 0: the largest such factor over the elements (and their
+// sub-cells) in the last Cal_Rayleigh_Damp, and the one of the nodes' current velocities. 1
+// where nothing raises it.
+extern double Rayleigh_Bulk_Raise_Seen;
+double Rayleigh_Bulk_Raise_Of_Velocities();
+
 // Element coefficients from the inputs of a Rayleigh damping condition: option 1 stores the
 // two numbers as given (RayleighDampK, RayleighDampM); option 2 reads a damping ratio xi and a
 // frequency f in hertz: RayleighDampK = xi / (2 pi f), RayleighDampM = 2 pi f xi.

@@ -607,6 +607,8 @@ template <int Dim, bool Elastic>
     sums.withStates = !Elastic || Has_SubCell_States(e);
 
     const bool heat = Config_Heat;
+    // Under large displacements each sub-cell's stress turns with it (Objective_Rotation).
+    const bool largeDisplace = Large_Displace != 0;
     const int32_t cells = e->TotalSubCell;
     const double forceScale = 1.0 / e->SubCellSets / Dim;
     // The incremental elastic step's moduli, formed once (the values of the model tables' step).
@@ -626,7 +628,7 @@ template <int Dim, bool Elastic>
     // three single sub-cells); the rest, and every sub-cell of other laws, one at a time.
     int32_t single = 0;
     if constexpr (Dim == 3) {
-        if ((Elastic || inlineMC) && cells >= 3) {
+        if ((Elastic || inlineMC) && cells >= 3 && !largeDisplace) {
             const TetPassTerms terms{G2,   G2third,  lambda0, forceScale, bulkNonlinear,
                                      heat, withPore, mcCheck};
             for (; cells - single >= 3; single += 4) {
@@ -645,6 +647,8 @@ template <int Dim, bool Elastic>
         ElemSubCell& cell = e->SubCells[s];
         double L[9];
         SubCell_Gradient<Dim>(cell, geom[s], du, L);
+        double half[9];
+        if (largeDisplace) Objective_Rotation(L, cell.Stress, half);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
         deltSum03 += Lanes4{de[0], de[1], de[2], de[3]};
@@ -675,6 +679,7 @@ template <int Dim, bool Elastic>
             }
         }
 
+        if (largeDisplace) Turn_Stress(half, cell.Stress);
         const double pore = withPore ? SubCell_Pore_Pressure<kVertices>(cell, poreTerms) : 0.0;
         const double st[6] = {cell.Stress[0] - pore, cell.Stress[1] - pore, cell.Stress[2] - pore,
                               cell.Stress[3],        cell.Stress[4],        cell.Stress[5]};
@@ -768,6 +773,9 @@ void Elem_Force_Whole(BlockElement* e) {
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b) L[3 * a + b] += w * sum[a] * nf[b];
     }
+    // Under large displacements the element's stress turns with it (Objective_Rotation).
+    double half[9];
+    if (Large_Displace) Objective_Rotation(L, e->Stress, half);
     double de[6], dsig[6] = {};
     Strain_From_Gradient(L, de);
     std::copy(de, de + 6, e->DeltStrain);
@@ -785,6 +793,7 @@ void Elem_Force_Whole(BlockElement* e) {
 
     StressPoint p = Stress_Point_Of(e, -1, L, de, dsig, e->PlasticStrain, counters);
     if (!Update_Stress_Point(Constitutive_Law(e->Model), p)) return;
+    if (Large_Displace) Turn_Stress(half, e->Stress);
 
     NodePoreTerms poreTerms;
     bool anyPore = false;

@@ -82,6 +82,7 @@ void FreeField_Column_Equalize_Forces(BlockElement* e, bool fourNode) {
 
 void Cal_Node_Movement() {
     kelmor::Call_Hook<kelmor::Hook::FreeField_Equalize_All_Columns>();
+    kelmor::Call_Hook<kelmor::Hook::TimeStep_Follow_Bulk_Raise>();
 
     const bool virtualMass = If_Virtural_Mass == 1;
     const double dt = virtualMass ? Virtural_Step : Time_Step;

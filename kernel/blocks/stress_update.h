@@ -114,6 +114,67 @@ template <bool Contract = true>
     Hooke_Rotation_Step(L, de, dsig, strain, stress, K - G2 / 3.0, G2);
 }
 
+// A stress turned by the rotation Q (row-major): Q S Q^T.
+inline void Turn_Stress(const double Q[9], double stress[6]) {
+    using namespace stress;
+    const double S[9] = {stress[XX], stress[XY], stress[XZ], stress[XY], stress[YY],
+                         stress[YZ], stress[XZ], stress[YZ], stress[ZZ]};
+    double QS[9];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            QS[3 * a + b] = Q[3 * a] * S[b] + Q[3 * a + 1] * S[3 + b] + Q[3 * a + 2] * S[6 + b];
+    auto turned = [&](int a, int b) {
+        return QS[3 * a] * Q[3 * b] + QS[3 * a + 1] * Q[3 * b + 1] + QS[3 * a + 2] * Q[3 * b + 2];
+    };
+    stress[XX] = turned(0, 0), stress[YY] = turned(1, 1), stress[ZZ] = turned(2, 2);
+    stress[XY] = turned(0, 1), stress[YZ] = turned(1, 2), stress[XZ] = turned(0, 2);
+}
+
+// The objective form of the incremental step under large displacements (the half-step rotation
+// of Hughes and Winget). L, the gradient of the displacement increment over the current
+// coordinates, becomes the gradient over the configuration halfway through the increment,
+// L (I - L / 2)^-1 (exact for a gradient constant over the stress point), and keeps its
+// symmetric part alone, so that the laws' own first-order rotation terms add nothing. The
+// rotation of the increment, Q = (I - W / 2)^-1 (I + W / 2) with W the skew part of that
+// gradient, is taken in two halves: the stress is turned here by the half `half` (half * half =
+// Q), the law then adds its increment in the halfway configuration, and Turn_Stress(half, ...)
+// after it turns the result the rest of the way. A rigid rotation of the nodes then gives zero
+// strain and turns the stress exactly (Q is orthogonal), keeping its invariants. False, with L
+// and the stress as they were and `half` the identity, when I - L / 2 is singular.
+inline bool Objective_Rotation(double L[9], double stress[6], double half[9]) {
+    for (int i = 0; i < 9; ++i) half[i] = i % 4 == 0 ? 1.0 : 0.0;
+    double A[9];
+    for (int i = 0; i < 9; ++i) A[i] = -0.5 * L[i];
+    A[0] += 1.0, A[4] += 1.0, A[8] += 1.0;
+    const double c0 = A[4] * A[8] - A[5] * A[7], c1 = A[5] * A[6] - A[3] * A[8],
+                 c2 = A[3] * A[7] - A[4] * A[6];
+    const double det = A[0] * c0 + A[1] * c1 + A[2] * c2;
+    if (!(std::fabs(det) > 1e-12) || !std::isfinite(det)) return false;
+    const double inv[9] = {c0 / det, (A[2] * A[7] - A[1] * A[8]) / det, (A[1] * A[5] - A[2] * A[4]) / det,
+                           c1 / det, (A[0] * A[8] - A[2] * A[6]) / det, (A[2] * A[3] - A[0] * A[5]) / det,
+                           c2 / det, (A[1] * A[6] - A[0] * A[7]) / det, (A[0] * A[4] - A[1] * A[3]) / det};
+    double M[9];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            M[3 * a + b] = L[3 * a] * inv[b] + L[3 * a + 1] * inv[3 + b] + L[3 * a + 2] * inv[6 + b];
+    // Q is the Cayley rotation of H = W / 2, of angle 2 atan|h| about the axial vector h of H;
+    // its half that of h / (1 + sqrt(1 + |h|^2)): I + 2 (G + G^2) / (1 + |g|^2) for that G.
+    double hxy = 0.25 * (M[1] - M[3]), hxz = 0.25 * (M[2] - M[6]), hyz = 0.25 * (M[5] - M[7]);
+    const double shrink = 1.0 / (1.0 + std::sqrt(1.0 + hxy * hxy + hxz * hxz + hyz * hyz));
+    hxy *= shrink, hxz *= shrink, hyz *= shrink;
+    const double G[9] = {0.0, hxy, hxz, -hxy, 0.0, hyz, -hxz, -hyz, 0.0};
+    const double k = 2.0 / (1.0 + hxy * hxy + hxz * hxz + hyz * hyz);
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            const double g2 = G[3 * a] * G[b] + G[3 * a + 1] * G[3 + b] + G[3 * a + 2] * G[6 + b];
+            half[3 * a + b] = (a == b ? 1.0 : 0.0) + k * (G[3 * a + b] + g2);
+        }
+    Turn_Stress(half, stress);
+    for (int a = 0; a < 3; ++a)
+        for (int b = a; b < 3; ++b) L[3 * a + b] = L[3 * b + a] = 0.5 * (M[3 * a + b] + M[3 * b + a]);
+    return true;
+}
+
 // Secant step: strain += de; stress = Hooke(strain). dsig receives the change of stress.
 void Elastic_Secant_Law(const double de[6], double dsig[6], double strain[6], double stress[6], double bulk,
                         double shear, int bulkNonlinear);

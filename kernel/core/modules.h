@@ -239,6 +239,7 @@ enum class TimeStepSlot : int {
     X(TimeStepScale_Bars, void, (double target, int type))                                                  \
     /* Time step: the virtual masses and the computed step renewed within a run */                          \
     X(TimeStep_Renew_In_Run, void, ())                                                                      \
+    X(TimeStep_Follow_Bulk_Raise, void, ())                                                                 \
     /* Time step: what each module adds at block nodes (stiffness, dashpots), for the nodal bound */        \
     X(TimeStep_Link_Node_Sums, void, (NodeStepSums & sums))                                                 \
     X(TimeStep_Bar_Node_Sums, void, (NodeStepSums & sums))                                                  \

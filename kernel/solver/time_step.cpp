@@ -9,9 +9,11 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/critical_step.h"
+#include "kernel/blocks/damping.h"
 #include "kernel/blocks/material_records.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/blocks/node_step_sums.h"
+#include "kernel/blocks/stress_update.h"
 #include "kernel/conditions/spring_bounds.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"
@@ -114,6 +116,47 @@ NodeStepSums Node_Spring_Stiffness() {
     return sums;
 }
 
+// The hourglass dashpots of the whole-element mode at the nodes (`modes`, Dashpot channel). Each
+// whole quadrilateral or hexahedron with coefficient C adds C sum_k Gamma_k Gamma_k^T over its
+// mode vectors, whose largest eigenvalue is |Gamma|^2 C (4 C, 8 C: the vectors are orthogonal).
+// The constant strain of the whole element leaves these modes without stiffness, so their step is
+// bounded apart from the stiffness: m >= c dt / 2 (Hourglass_Node_Step), c with the dashpots that
+// act on the modes too: the other modules' and, while If_Cal_Rayleigh is 1, the mass part of the
+// elements' Rayleigh damping (`mass`, alpha Density Volume / TotalVertex of each element at the
+// node; its stiffness part, beta times the stiffness, leaves the modes alone).
+struct HourglassSums {
+    NodeStepSums modes;
+    NodeStepSums mass;
+};
+HourglassSums Hourglass_Node_Dashpots() {
+    HourglassSums sums;
+    if (Solid_Cal_Mode != 2 || HourGlass_Damp_Factor == 0.0) return sums;
+    for (const BlockElement* e : Elem_Vector) {
+        if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !e->Nodes) continue;
+        if (e->ElemType != ElemType_Quad && e->ElemType != ElemType_Hex) continue;
+        const double modes = e->ElemType == ElemType_Hex ? 8.0 : 4.0;
+        const double c = modes * std::fabs(Hourglass_Coefficient(e->Young, e->Poisson, e->Density, e->Volume,
+                                                                 HourGlass_Damp_Factor));
+        for (int32_t i = 0; i < e->TotalVertex; ++i) sums.modes.AddDashpot(e->Nodes[i], c);
+    }
+    if (If_Cal_Rayleigh != 1 || !sums.modes.HasDashpots()) return sums;
+    for (const BlockElement* e : Elem_Vector) {
+        if (!e || e->IfUsed != 1 || e->Model == 0 || e->IfRigid || !e->Nodes || e->TotalVertex <= 0) continue;
+        if (!Rayleigh_Coefficients_Set(e)) continue;
+        const double part = std::fabs(e->RayleighDampM * e->Density * e->Volume / e->TotalVertex);
+        for (int32_t i = 0; i < e->TotalVertex; ++i) sums.mass.AddDashpot(e->Nodes[i], part);
+    }
+    return sums;
+}
+
+// The step of a node of mass m under the hourglass dashpot h and the other dashpots c: the
+// central difference keeps a mode of damping rate (h + c) / m while m >= (h + c) dt / 2.
+// Infinite without an hourglass dashpot.
+double Hourglass_Node_Step(double m, double h, double c) {
+    if (!(h > 0.0) || !(m > 0.0)) return INFINITY;
+    return 2.0 * m / (h + (c > 0.0 ? c : 0.0));
+}
+
 // The nodes that node motion moves: with elements, not rigid.
 std::vector<BlockNode*> Moving_Nodes() {
     std::vector<BlockNode*> nodes;
@@ -121,6 +164,24 @@ std::vector<BlockNode*> Moving_Nodes() {
         if (n->NeighborElemCount() > 0 && !n->IfRigid()) nodes.push_back(n);
     return nodes;
 }
+
+// The factor of the nonlinear bulk on the element's elastic stiffness: the largest over its stress
+// points (its sub-cells in Solid_Cal_Mode 1, the element in 2) of 1 / max(1 + ev, 0.001), ev the
+// point's volumetric strain below 0; 1 without If_Bulk_Nolinear. The element's stiffness with
+// the bulk raised by f >= 1 lies below f times its stiffness (both parts are positive), so its
+// row sums times f bound it.
+double Elastic_Bulk_Raise(const BlockElement* e) {
+    if (If_Bulk_Nolinear != 1) return 1.0;
+    if (Solid_Cal_Mode != 1 || !e->SubCells) return Effective_Bulk_Modulus(1.0, e->Strain, 1);
+    double raise = 1.0;
+    for (int32_t c = 0; c < e->TotalSubCell; ++c)
+        raise = std::fmax(raise, Effective_Bulk_Modulus(1.0, e->SubCells[c].Strain, 1));
+    return raise;
+}
+
+// The share of a raise that a step made for `made` has not covered: stiffness grown by more than
+// this since, the step and the virtual masses are formed anew (Follow_Bulk_Raise_In_Run).
+constexpr double Raise_Tolerance = 1.01;
 
 // The row sums of every live modelled element (Elem_Stiffness_Node_Row_Sums), each formed once, by
 // position in Elem_Vector.
@@ -212,7 +273,17 @@ public:
     }
     // Renews the table when its inputs changed.
     static const NodeElemRows& Current() {
-        static NodeElemRows table;
+        NodeElemRows& table = Table();
+        // Within a run the raises only grow: a raise that fell since stays as the table had it, so
+        // that elements whose raises rise in turn do not form the table again each time.
+        const bool kept = Keep_Raises && table.raises_.size() == Elem_Vector.size();
+        Rayleigh_Raise = Rayleigh_Bulk_Raise_Of_Velocities();
+        if (kept) Rayleigh_Raise = std::fmax(Rayleigh_Raise, table.rayleighRaise_);
+        Raises.resize(Elem_Vector.size());
+        for (std::size_t i = 0; i < Elem_Vector.size(); ++i) {
+            Raises[i] = Elem_Vector[i] ? Elastic_Bulk_Raise(Elem_Vector[i]) : 1.0;
+            if (kept) Raises[i] = std::fmax(Raises[i], table.raises_[i]);
+        }
         bool hashed = true;
         const uint64_t inputs = Inputs(hashed);
         if (hashed && table.valid_ && inputs == table.inputs_ && table.rows_.size() == Node_Vector.size())
@@ -220,6 +291,8 @@ public:
         const ElemRowSums elems;
         const long count = static_cast<long>(Node_Vector.size());
         table.rows_.assign(Node_Vector.size(), {0.0, 0.0, 0.0});
+        table.raises_ = Raises;
+        table.rayleighRaise_ = Rayleigh_Raise;
         const bool rayleigh = If_Cal_Rayleigh == 1;
         table.dashpots_.assign(rayleigh ? Node_Vector.size() : 0, {0.0, 0.0, 0.0});
         int listed = 1;
@@ -240,7 +313,39 @@ public:
         return table;
     }
 
+    // Whether the nonlinear bulk of an element (Elastic_Bulk_Raise) or of the Rayleigh damping
+    // (Rayleigh_Bulk_Raise_Seen) grew beyond what the last table was formed with.
+    static bool Raise_Grown() {
+        const NodeElemRows& table = Table();
+        if (If_Cal_Rayleigh == 1 && Rayleigh_Bulk_Raise_Seen > table.rayleighRaise_ * Raise_Tolerance)
+            return true;
+        if (table.raises_.size() != Elem_Vector.size()) return false;  // not formed since the mesh
+        for (std::size_t i = 0; i < Elem_Vector.size(); ++i) {
+            const BlockElement* e = Elem_Vector[i];
+            if (ElemRowSums::Counts(e) && Elastic_Bulk_Raise(e) > table.raises_[i] * Raise_Tolerance)
+                return true;
+        }
+        return false;
+    }
+
+    // Set while the run follows a raise (Follow_Bulk_Raise_In_Run): the next table keeps the
+    // larger raises of the last one.
+    static inline bool Keep_Raises = false;
+
 private:
+    static NodeElemRows& Table() {
+        static NodeElemRows table;
+        return table;
+    }
+    // The raises of the Rayleigh damping's bulk and of the elements' (by position in Elem_Vector)
+    // the table is being formed with.
+    static inline double Rayleigh_Raise = 1.0;
+    static inline std::vector<double> Raises;
+    static double Raise_Of(const BlockElement* e) {
+        const std::size_t at = e ? static_cast<std::size_t>(e->Id) - 1 : 0;
+        if (e && at < Raises.size() && at < Elem_Vector.size() && Elem_Vector[at] == e) return Raises[at];
+        return e ? Elastic_Bulk_Raise(e) : 1.0;
+    }
     // The node's sums over its counted elements; false when one lies outside Elem_Vector. The
     // damping stress is beta times the elastic stress of the strain rate, so an element's dashpot
     // is beta times its row (without its ForceFactor, which the damping pass does not apply) plus
@@ -260,10 +365,11 @@ private:
                 r = own;
             }
             if (!r) continue;
-            for (int a = 0; a < 3; ++a) rows[a] += r[a];
+            const double raise = Raise_Of(e);
+            for (int a = 0; a < 3; ++a) rows[a] += raise * r[a];
             if (!dashpots || !Rayleigh_Coefficients_Set(e)) continue;
             const double factor = std::fabs(e->ForceFactor);
-            const double beta = factor > 0.0 ? e->RayleighDampK / factor : 0.0;
+            const double beta = (factor > 0.0 ? e->RayleighDampK / factor : 0.0) * Rayleigh_Raise;
             const double massPart =
                 e->TotalVertex > 0 ? e->RayleighDampM * e->Density * e->Volume / e->TotalVertex : 0.0;
             for (int a = 0; a < 3; ++a) dashpots[a] += beta * r[a] + std::fabs(massPart);
@@ -275,6 +381,9 @@ private:
         h.Add(Solid_Cal_Mode);
         const bool rayleigh = If_Cal_Rayleigh == 1;
         h.Add(rayleigh);
+        h.Add(Rayleigh_Raise);
+        const bool nonlinear = If_Bulk_Nolinear == 1;
+        h.Add(nonlinear);
         for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
         for (const BlockElement* e : Elem_Vector) {
             h.Add(e);
@@ -293,6 +402,7 @@ private:
             h.Add(e->MatCold().Bulk0);
             h.Add(e->MatCold().Shear0);
             h.Add(Elem_Cold(e).TransIsoMatNo);
+            if (nonlinear) h.Add(Raise_Of(e));
             if (rayleigh) {
                 h.Add(e->RayleighDampK);
                 h.Add(e->RayleighDampM);
@@ -327,6 +437,8 @@ private:
 
     uint64_t inputs_ = 0;
     bool valid_ = false;
+    std::vector<double> raises_;  // Elastic_Bulk_Raise by position in Elem_Vector
+    double rayleighRaise_ = 1.0;
     std::vector<std::array<double, 3>> rows_;      // by position in Node_Vector
     std::vector<std::array<double, 3>> dashpots_;  // the same, while If_Cal_Rayleigh is 1; else empty
 };
@@ -441,10 +553,12 @@ double Local_Damping_Mass(const BlockNode* n) {
 // dt <= 2 / sqrt(lambda_max(M^-1 K)), and by Gershgorin lambda_max <= max over the moving nodes
 // of R / m, R the node's row sum. It holds for every element shape, both element modes and
 // springs meeting at a node, where one element's h / c_p or one spring's sqrt(m / k) does not. A
-// node that carries dashpots (c) takes the damped bound of Damped_Node_Step; on real masses local
-// damping counts as the mass of Local_Damping_Mass. NaN when no node gives a bound.
+// node that carries dashpots (c) takes the damped bound of Damped_Node_Step, and one under
+// hourglass dashpots that of Hourglass_Node_Step too; on real masses local damping counts as the
+// mass of Local_Damping_Mass. NaN when no node gives a bound.
 double Nodal_Bound_Step() {
     const NodeStepSums sums = Node_Spring_Stiffness();
+    const HourglassSums hourglass = Hourglass_Node_Dashpots();
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeElemRows& elems = NodeElemRows::Current();
     const long count = static_cast<long>(nodes.size());
@@ -461,6 +575,11 @@ double Nodal_Bound_Step() {
         const double rowSum = Node_Row_Sum(elems, n, sums.Stiffness(n), &rayleigh);
         const double c = (sums.HasDashpots() ? sums.Dashpot(n) : 0.0) + rayleigh;
         const double mass = Local_Damping_Mass(n);
+        if (hourglass.modes.HasDashpots()) {
+            const double others = (sums.HasDashpots() ? sums.Dashpot(n) : 0.0) + hourglass.mass.Dashpot(n);
+            const double step = Hourglass_Node_Step(mass, hourglass.modes.Dashpot(n), others);
+            if (step < damped) damped = step;
+        }
         if (c > 0.0) {
             const double step = Damped_Node_Step(mass, rowSum, c);
             if (step < damped) damped = step;
@@ -655,6 +774,8 @@ uint64_t Virtual_Mass_Inputs() {
     h.Add(Virtural_Step);
     h.Add(Solid_Cal_Mode);
     h.Add(If_Cal_Rayleigh);
+    h.Add(If_Bulk_Nolinear);
+    if (If_Cal_Rayleigh == 1 && If_Bulk_Nolinear == 1) h.Add(Rayleigh_Bulk_Raise_Of_Velocities());
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         h.Add(n);
         h.Add(n->Coord(), sizeof(double) * 3);
@@ -678,6 +799,7 @@ uint64_t Virtual_Mass_Inputs() {
         h.Add(e->RayleighDampK);
         h.Add(e->RayleighDampM);
         h.Add(Elem_Cold(e).TransIsoMatNo);
+        if (If_Bulk_Nolinear == 1) h.Add(Elastic_Bulk_Raise(e));
         if (e->Nodes) h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
     }
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
@@ -695,9 +817,11 @@ uint64_t Virtual_Mass_Inputs() {
     for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
     // What the spring boundaries and the other modules add at the nodes, in node order.
     const NodeStepSums sums = Node_Spring_Stiffness();
+    const HourglassSums hourglass = Hourglass_Node_Dashpots();
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         h.Add(sums.Stiffness(n));
         h.Add(sums.Dashpot(n));
+        if (hourglass.modes.HasDashpots()) h.Add(hourglass.modes.Dashpot(n));
     }
     return h.value;
 }
@@ -724,6 +848,7 @@ void Renew_Virtual_Mass_Extra() {
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->VMassExtra() = 0.0;
     const std::vector<BlockNode*> nodes = Moving_Nodes();
     const NodeStepSums springs = Node_Spring_Stiffness();
+    const HourglassSums hourglass = Hourglass_Node_Dashpots();
     const NodeElemRows& elems = NodeElemRows::Current();
     NodeStepSums bounds;
     Add_Spring_Bound_Node_Stiffness(bounds);
@@ -740,8 +865,12 @@ void Renew_Virtual_Mass_Extra() {
         double rayleigh = 0.0;
         const double rowSum = Node_Row_Sum(elems, n, springs.Stiffness(n), &rayleigh);
         const double c = springs.Dashpot(n) + rayleigh;
-        const double floor = c > 0.0 ? (1.0 + alpha) * Damped_Node_Mass(dt, rowSum, c)
-                                     : Damped_Node_Mass(dt, (1.0 + alpha) * rowSum, 0.0);
+        double floor = c > 0.0 ? (1.0 + alpha) * Damped_Node_Mass(dt, rowSum, c)
+                               : Damped_Node_Mass(dt, (1.0 + alpha) * rowSum, 0.0);
+        // The hourglass modes, bounded apart from the stiffness (Hourglass_Node_Step).
+        const double modes = hourglass.modes.HasDashpots() ? hourglass.modes.Dashpot(n) : 0.0;
+        const double others = springs.Dashpot(n) + hourglass.mass.Dashpot(n);
+        if (modes > 0.0) floor = std::fmax(floor, (1.0 + alpha) * (modes + others) * dt / 2.0);
         const double extra = std::fmax(bound, floor - own);
         n->VMassExtra() = extra > 0.0 && std::isfinite(extra) ? extra : 0.0;
     }
@@ -834,6 +963,22 @@ void Renew_TimeStep_In_Run() {
     Flush_Message_To_Host();
 }
 
+void Follow_Bulk_Raise_In_Run() {
+    if (If_Bulk_Nolinear != 1 || !Mechanic_Cal || Total_Block_Num <= 0) return;
+    const bool virtualMass = If_Virtural_Mass == 1;
+    // A step set by hand is taken as given (Renew_TimeStep_In_Run warns at the next run).
+    if (!virtualMass && !Time_Step_Is_Kernel_Made()) return;
+    if (!NodeElemRows::Raise_Grown()) return;
+    NodeElemRows::Keep_Raises = true;
+    if (virtualMass) {
+        Renew_Virtual_Mass_Extra();
+    } else {
+        Lower_Kernel_Time_Step(BlockElementTerm(Start_Step));
+    }
+    NodeElemRows::Current();  // the raises checked against from now on (kept when just formed)
+    NodeElemRows::Keep_Raises = false;
+}
+
 int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type) {
     if (type != 1 && type != 2) return 0;
     const double target = timeStep * 1.5 * safetyFactor;
@@ -863,4 +1008,5 @@ KELMOR_MODULE(block_time_step) {
     modules.SetHook<kelmor::Hook::Time_Step_Is_Kernel_Made>(&Time_Step_Is_Kernel_Made);
     modules.SetHook<kelmor::Hook::Lower_Kernel_Time_Step>(&Lower_Kernel_Time_Step);
     modules.SetHook<kelmor::Hook::TimeStep_Renew_In_Run>(&Renew_TimeStep_In_Run);
+    modules.SetHook<kelmor::Hook::TimeStep_Follow_Bulk_Raise>(&Follow_Bulk_Raise_In_Run);
 }

@@ -44,6 +44,14 @@ void Renew_Virtual_Mass_Extra();
 // hand is kept, with a warning when it now lies above the critical step of the real masses.
 void Renew_TimeStep_In_Run();
 
+// Each cycle before the nodes move (the hook TimeStep_Follow_Bulk_Raise), with If_Bulk_Nolinear
+// 1: when the bulk of an element (its
+// strain) or of its Rayleigh damping (its volumetric rate) rose beyond what the step or the
+// virtual masses were last formed with, the virtual masses are renewed, or a Time_Step that
+// Cal_TimeStep set is lowered to the block term of the stiffer model (with the coefficient it
+// was set with) where that lies below it.
+void Follow_Bulk_Raise_In_Run();
+
 // Terms of other modules inside the block-element term and the scaling are hooks of those
 // modules. TimeStep_Spring_Term, the contact springs' term: the step lowered to sqrt(m / k) over the
 // active springs whose target element has a model and is not rigid, k their normal stiffness

@@ -74,7 +74,7 @@ TEST_F(BlockElastic, ImposedUniformStrainGivesHookeStress) {
 namespace {
 
 // Large displacement: a prestressed element turned rigidly through 90 degrees about z in
-// small steps carries its stress with it (sigma_xx becomes sigma_yy) and keeps its volume.
+// small steps carries its stress with it exactly (sigma_xx becomes sigma_yy) and keeps its volume.
 TEST_F(BlockElastic, RigidRotationCarriesTheStress) {
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
@@ -89,8 +89,9 @@ TEST_F(BlockElastic, RigidRotationCarriesTheStress) {
         const int steps = 2000;
         const double dTheta = (M_PI / 2) / steps;
         for (int k = 0; k < steps; ++k) {
-            // Increment about the cube centre. The pass sees the mid-step coordinates, on which
-            // the gradient of a rigid rotation increment is exactly skew (no strain).
+            // Increment about the cube centre; the pass sees the step's end coordinates, as after
+            // the node motion, and forms the gradient over the halfway ones, on which the
+            // gradient of a rigid rotation increment is exactly skew (no strain).
             for (BlockNode* n : Node_Vector) {
                 const double x = n->Coord()[0] - 0.5, y = n->Coord()[1] - 0.5;
                 const double nx = std::cos(dTheta) * x - std::sin(dTheta) * y;
@@ -100,15 +101,13 @@ TEST_F(BlockElastic, RigidRotationCarriesTheStress) {
                 n->DeltDisp()[2] = 0.0;
             }
             for (BlockNode* n : Node_Vector)
-                for (int i = 0; i < 3; ++i) n->Coord()[i] += 0.5 * n->DeltDisp()[i];
+                for (int i = 0; i < 3; ++i) n->Coord()[i] += n->DeltDisp()[i];
             Cal_Block_Force();
-            for (BlockNode* n : Node_Vector)
-                for (int i = 0; i < 3; ++i) n->Coord()[i] += 0.5 * n->DeltDisp()[i];
         }
-        // The tolerance covers the first-order spin update over the steps.
-        EXPECT_NEAR(e->Stress[1], s0, 0.01 * std::fabs(s0));
-        EXPECT_NEAR(e->Stress[0], 0.0, 0.01 * std::fabs(s0));
-        EXPECT_NEAR(e->Stress[3], 0.0, 0.01 * std::fabs(s0));
+        // The objective update turns the stress exactly: round-off alone over the steps.
+        EXPECT_NEAR(e->Stress[1], s0, 1e-8 * std::fabs(s0));
+        EXPECT_NEAR(e->Stress[0], 0.0, 1e-8 * std::fabs(s0));
+        EXPECT_NEAR(e->Stress[3], 0.0, 1e-8 * std::fabs(s0));
         EXPECT_NEAR(e->Volume, 1.0, 1e-6);
         mesh.reset();
         ResetSettingsToLoad();

@@ -45,12 +45,12 @@ double Max_Abs_Stress() {
     return m;
 }
 
-// A rigid rotation by theta in n steps, each taken on the step's end configuration, strains the
-// plane of rotation equally in every direction by 1 - cos(theta / n) per step (second order in the
-// step angle): eps0 (I - a a^T) after n steps, eps0 = n (1 - cos(theta / n)) ~ theta^2 / (2 n), for
-// the axis a. About a = (1, 1, 1) / sqrt 3 the largest stress component is the diagonal one,
-// (2 lambda + 4 G / 3) eps0, about 1e-3 E here. Without the renewal the block keeps its reference
-// geometry and the turn strains it by order 1.
+// A rigid rotation by theta in n steps: the pass forms each step's gradient over the halfway
+// configuration, on which a rigid increment's is skew, so the block stays unstressed to round-off
+// (taken on the step's end configuration, the plane of rotation would strain by
+// n (1 - cos(theta / n)) ~ theta^2 / (2 n), a stress of (2 lambda + 4 G / 3) times that, about 1e-3 E
+// here). Without the renewal the block keeps its reference geometry and the turn strains it by
+// order 1.
 TEST_F(LargeDisplacement, RigidRotationThroughARightAngleLeavesTheBlockUnstressed) {
     const int steps = 2000;
     const double theta = kPi / 2, dTheta = theta / steps;
@@ -73,7 +73,7 @@ TEST_F(LargeDisplacement, RigidRotationThroughARightAngleLeavesTheBlockUnstresse
                 Cal_Block_Force();
             }
             if (large) {
-                EXPECT_NEAR(Max_Abs_Stress(), expected, 0.01 * expected);
+                EXPECT_LT(Max_Abs_Stress(), 1e-9 * expected);
             } else {
                 EXPECT_GT(Max_Abs_Stress(), 0.1 * kE);
             }

@@ -220,6 +220,8 @@ template <bool Elastic>
         double L[9];
         const SubCellGeom& geom = SubCell_Geoms(e)[s];
         SubCell_Gradient(cell, geom, du, L);
+        double half[9];
+        if (largeDisplace) Objective_Rotation(L, cell.Stress, half);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
         deltSum03 += Lanes4{de[0], de[1], de[2], de[3]};
@@ -243,6 +245,7 @@ template <bool Elastic>
                 return;
             }
         }
+        if (largeDisplace) Turn_Stress(half, cell.Stress);
         const double pore = withPore ? SubCell_Pore_Pressure(cell, poreTerms) : 0.0;
         const double st[6] = {cell.Stress[0] - pore, cell.Stress[1] - pore, cell.Stress[2] - pore,
                               cell.Stress[3],        cell.Stress[4],        cell.Stress[5]};

@@ -209,6 +209,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Spring_Region_Value", "spring_monitor_values"},
         {"TimeStep_Spring_Term", "spring_time_step"},
         {"TimeStep_Renew_In_Run", "block_time_step"},
+        {"TimeStep_Follow_Bulk_Raise", "block_time_step"},
         {"TimeStep_Quiet_Node_Sums", "quiet_bounds"},
         {"TimeStep_FreeField_Node_Sums", "free_field"},
         {"TimeStepScale_Springs", "spring_time_step"},
