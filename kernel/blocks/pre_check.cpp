@@ -227,12 +227,13 @@ uint64_t Element_Inputs() {
 }
 
 // The parts' hashes at the last check, and whether its sums were all finite. The elements' part is
-// formed only when the nodes' part is the last one (a model that moves forms it never); 0 when
-// not formed.
+// formed while the nodes' part has changed at most once in a row (at the first check of a model,
+// and the first after it moved): a model that keeps moving forms it no more; 0 when not formed.
 struct Last_Sums {
     uint64_t Nodes = 0;
     uint64_t Elements = 0;
     bool Finite = false;
+    int Moved = 0;  // checks in a row whose nodes' part changed
 };
 Last_Sums Last_Check;
 
@@ -349,10 +350,12 @@ bool CreepMaterialUnfit(const BlockElement* e) {
 int PreCheck_Elements() {
     if (Mechanic_Cal != 1) return 0;
     // The sums are formed again only when something they read changed since they were last all
-    // finite: a model at rest solved again skips them.
+    // finite: a model at rest solved again skips them from its second solve on.
     const uint64_t nodes = Node_Inputs();
-    const uint64_t elements = nodes == Last_Check.Nodes ? Element_Inputs() : 0;
-    bool known = Last_Check.Finite && elements != 0 && elements == Last_Check.Elements;
+    Last_Check.Moved = nodes == Last_Check.Nodes ? 0 : std::min(Last_Check.Moved + 1, 2);
+    const uint64_t elements = Last_Check.Moved < 2 ? Element_Inputs() : 0;
+    bool known =
+        Last_Check.Finite && nodes == Last_Check.Nodes && elements != 0 && elements == Last_Check.Elements;
     Node_Sums_Finite sums;
     if (!known) {
         sums.Form();
