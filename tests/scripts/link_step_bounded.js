@@ -11,7 +11,7 @@
 //   20,000 cycles the top settles by no more than the unconfined column's rho g H^2 / (2 E) (the
 //   links only stiffen it) and is at rest (the solve to the ratio 1e-5 then ends at once).
 // A model without links keeps its step bits. The sanitizer build runs the hexahedron 3,000 cycles
-// and the brick of 1 m cubes alone.
+// and the brick of 1 m cubes alone, on three threads.
 run("lib/assert.js");
 
 run("lib/node_speeds.js");
@@ -105,7 +105,7 @@ function brick(h, threads, linksFirst) {
 }
 sized([1, 0.25], [1]).forEach(function (h) {
     var H = 4 * h, unconfined = 2500 * 9.8 * H * H / (2 * 1e9);
-    [1, 3].forEach(function (threads) {
+    sized([1, 3], [3]).forEach(function (threads) {
         [true, false].forEach(function (linksFirst) {
             var what = "brick of " + h + " m cubes" + (linksFirst ? " links first" : " supports first") + " on " +
                        threads + " threads";
