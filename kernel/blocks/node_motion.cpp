@@ -18,6 +18,7 @@
 #include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -43,14 +44,68 @@ inline void Prefetch_Motion_Fields(const BlockNode* n) {
 
 }  // namespace
 
-double Node_Stiffness_From_Elements(const BlockNode* n) {
+namespace {
+
+// The node's stiffness sum over its live modelled elements, each element's share from share(e).
+template <class Share>
+double Node_Stiffness_Sum(const BlockNode* n, const Share& share) {
     double sum = 0.0;
     for (const NodeElemRef& ref : n->NeighborElems) {
         const BlockElement* e = ref.Elem;
         if (!e || e->IfUsed != 1 || e->Model == 0) continue;
-        sum += Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e)) * e->NodeWeight[ref.LocalIndex];
+        sum += share(e) * e->NodeWeight[ref.LocalIndex];
     }
     return sum;
+}
+
+double Elem_Stiffness_Share(const BlockElement* e) {
+    return Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e));
+}
+
+}  // namespace
+
+double Node_Stiffness_From_Elements(const BlockNode* n) {
+    return Node_Stiffness_Sum(n, Elem_Stiffness_Share);
+}
+
+double Elem_Stiffness_Shares::Of(const BlockElement* e) const {
+    const int32_t id = e->Id;
+    if (id >= 0 && static_cast<std::size_t>(id) < Slot_By_Id.size()) {
+        const int32_t i = Slot_By_Id[static_cast<std::size_t>(id)];
+        if (i >= 0 && Elems[static_cast<std::size_t>(i)] == e) return Shares[static_cast<std::size_t>(i)];
+    }
+    return Elem_Stiffness_Share(e);
+}
+
+void Form_Elem_Stiffness_Shares(Elem_Stiffness_Shares& shares) {
+    shares.Elems.clear();
+    int32_t top = -1;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        shares.Elems.push_back(e);
+        if (e->Id > top) top = e->Id;
+    }
+    const long count = static_cast<long>(shares.Elems.size());
+    // Ids far above the count (none in a mesh the kernel numbered) are left to Of's own shares.
+    if (top > 4 * count + 64) top = static_cast<int32_t>(4 * count + 64);
+    shares.Slot_By_Id.assign(static_cast<std::size_t>(top + 1), -1);
+    for (long i = 0; i < count; ++i) {
+        const int32_t id = shares.Elems[static_cast<std::size_t>(i)]->Id;
+        if (id < 0 || id > top) continue;
+        int32_t& slot = shares.Slot_By_Id[static_cast<std::size_t>(id)];
+        slot = slot == -1 ? static_cast<int32_t>(i) : -2;  // an Id two elements share finds neither
+    }
+    shares.Shares.assign(static_cast<std::size_t>(count), 0.0);
+    const BlockElement* const* elems = shares.Elems.data();
+    double* out = shares.Shares.data();
+#pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
+    for (long i = 0; i < count; ++i) {
+        const BlockElement* e = elems[i];
+        if (e->IfUsed == 1 && e->Model != 0) out[i] = Elem_Stiffness_Share(e);
+    }
+}
+
+double Node_Stiffness_From_Shares(const BlockNode* n, const Elem_Stiffness_Shares& shares) {
+    return Node_Stiffness_Sum(n, [&shares](const BlockElement* e) { return shares.Of(e); });
 }
 
 void FreeField_Column_Equalize_Forces(BlockElement* e, bool fourNode) {

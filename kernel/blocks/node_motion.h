@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct BlockElement;
 struct BlockNode;
@@ -18,6 +19,21 @@ inline constexpr long Node_Motion_Parallel_Min = 2048;
 // The stiffness sum of a node whose sum was never built (elements given moduli directly): the
 // shares (K + 4/3 G) / h^2 x node weight of its live modelled elements.
 double Node_Stiffness_From_Elements(const BlockNode* n);
+
+// Each live modelled element's share (K + 4/3 G) / h^2 before its node weight, formed once for a
+// pass over many nodes (one critical height an element, not one for each of its nodes' elements).
+// Found by the element's Id; an element that its Id does not find forms its own share.
+struct Elem_Stiffness_Shares {
+    std::vector<const BlockElement*> Elems;  // Elem_List, in order
+    std::vector<double> Shares;              // of Elems[i]; 0 where the sum skips the element
+    std::vector<int32_t> Slot_By_Id;         // Id -> i, -1 where no element has the Id
+    // The share of a live modelled element.
+    double Of(const BlockElement* e) const;
+};
+// Forms the shares of Elem_List on the team.
+void Form_Elem_Stiffness_Shares(Elem_Stiffness_Shares& shares);
+// Node_Stiffness_From_Elements, the same sum in the same order, from the shares formed.
+double Node_Stiffness_From_Shares(const BlockNode* n, const Elem_Stiffness_Shares& shares);
 
 // Replaces the InternalForce of the tied nodes of one free-field column element by their mean:
 // quadrilateral (0,3) (1,2); wedge (0,3) (1,4) (2,5); hexahedron (0,4) (1,5) (2,6) (3,7), or

@@ -1,10 +1,16 @@
 #include "kernel/blocks/pre_check.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/material_records.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/core/host_output.h"
@@ -12,6 +18,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/user_law.h"
 #include "platform/numbers.h"
 
@@ -45,12 +52,190 @@ bool AnyMaterialUnset(const BlockElement* e) {
 
 // A modulus near the largest double passes every range check, yet the stiffness its nodes sum
 // overflows: the critical step would be 0 and the virtual masses infinite, and no node would move.
-bool Node_Stiffness_Finite(const BlockElement* e) {
-    for (int i = 0; i < e->TotalVertex; ++i)
-        if (e->Nodes && e->Nodes[i] && !std::isfinite(Node_Stiffness_From_Elements(e->Nodes[i])))
-            return false;
-    return true;
+// Each element's share is formed once and each node's sum once, on the team, before the check
+// walks the elements in order; a node that its Id does not find in Node_Vector is summed there.
+class Node_Sums_Finite {
+public:
+    void Form() {
+        Form_Elem_Stiffness_Shares(shares_);
+        const long count = static_cast<long>(Node_Vector.size());
+        int32_t top = -1;
+        for (const BlockNode* n : Node_Vector) top = std::max(top, n->Id);
+        top = std::min<int32_t>(top, static_cast<int32_t>(4 * count + 64));
+        slot_.assign(static_cast<std::size_t>(top + 1), -1);
+        for (long i = 0; i < count; ++i) {
+            const int32_t id = Node_Vector[static_cast<std::size_t>(i)]->Id;
+            if (id < 0 || id > top) continue;
+            int32_t& slot = slot_[static_cast<std::size_t>(id)];
+            slot = slot == -1 ? static_cast<int32_t>(i) : -2;
+        }
+        finite_.assign(static_cast<std::size_t>(count), 1);
+        const BlockNode* const* nodes = Node_Vector.data();
+        uint8_t* out = finite_.data();
+#pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Light_Items))
+        for (long i = 0; i < count; ++i)
+            out[i] = std::isfinite(Node_Stiffness_From_Shares(nodes[i], shares_)) ? 1 : 0;
+    }
+    bool Finite(const BlockNode* n) const {
+        const int32_t id = n->Id;
+        if (id >= 0 && static_cast<std::size_t>(id) < slot_.size()) {
+            const int32_t i = slot_[static_cast<std::size_t>(id)];
+            if (i >= 0 && Node_Vector[static_cast<std::size_t>(i)] == n)
+                return finite_[static_cast<std::size_t>(i)];
+        }
+        return std::isfinite(Node_Stiffness_From_Shares(n, shares_));
+    }
+    // Every sum of Node_Vector finite.
+    bool All_Finite() const {
+        return std::find(finite_.begin(), finite_.end(), 0) == finite_.end();
+    }
+    bool Elem_Finite(const BlockElement* e) const {
+        for (int i = 0; i < e->TotalVertex; ++i)
+            if (e->Nodes && e->Nodes[i] && !Finite(e->Nodes[i])) return false;
+        return true;
+    }
+
+private:
+    Elem_Stiffness_Shares shares_;
+    std::vector<int32_t> slot_;  // node Id -> position in Node_Vector, -1 none, -2 shared
+    std::vector<uint8_t> finite_;
+};
+
+// Words folded into a 64-bit hash, one multiply and rotation a word: a change of any word changes
+// it but with a chance of about 2^-64.
+class Fold {
+public:
+    void Add(uint64_t v) {
+        h_ = (h_ ^ v) * 0x9e3779b97f4a7c15ULL;
+        h_ = h_ << 29 | h_ >> 35;
+    }
+    void Add(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(bits);
+    }
+    void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    void Add3(const double* v) {
+        for (int c = 0; c < 3; ++c) Add(v[c]);
+    }
+    uint64_t Value() const {
+        uint64_t h = (h_ ^ h_ >> 33) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return h == 0 ? 1 : h;  // 0 stands for no hash
+    }
+
+private:
+    uint64_t h_ = 0x243f6a8885a308d3ULL;
+};
+
+// The hashes of everything the node stiffness sums read (Elem_Critical_Height, Elem_Stiffness_Per_
+// Volume, the sums over NeighborElems), in two parts. The nodes: Node_Vector, each node's current
+// and reference coordinates and its element list. The elements: the element list, each element's
+// state, model (whether any), moduli K and G, type, node pointers and weights, and faces (node
+// lists, geometry bits and the plane each face peeks: its record's centroid and normal, or the kept
+// coordinates its waiting renewal forms them from); 0 when a node of an element is not the node of
+// its Id in Node_Vector (its coordinates would go unhashed).
+uint64_t Node_Inputs() {
+    const long count = static_cast<long>(Node_Vector.size());
+    std::vector<uint64_t> parts(static_cast<std::size_t>(count));
+    uint64_t* out = parts.data();
+    BlockNode* const* nodes = Node_Vector.data();
+#pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Light_Items))
+    for (long i = 0; i < count; ++i) {
+        const BlockNode* n = nodes[i];
+        Fold f;
+        f.Add(n);
+        f.Add3(n->Coord());
+        f.Add3(n->Coord0);
+        f.Add(static_cast<uint64_t>(n->NeighborElems.size()));
+        for (const NodeElemRef& ref : n->NeighborElems) {
+            f.Add(ref.Elem);
+            f.Add(static_cast<uint64_t>(static_cast<uint32_t>(ref.LocalIndex)));
+        }
+        out[i] = f.Value();
+    }
+    Fold all;
+    all.Add(static_cast<uint64_t>(count));
+    for (uint64_t h : parts) all.Add(h);
+    return all.Value();
 }
+
+uint64_t Element_Inputs() {
+    std::vector<const BlockElement*> elems;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) elems.push_back(e);
+    const long count = static_cast<long>(elems.size());
+    std::vector<uint64_t> parts(static_cast<std::size_t>(count));
+    uint64_t* out = parts.data();
+    int unhashed = 0;
+    const BlockElement* const* es = elems.data();
+#pragma omp parallel for schedule(static) reduction(|           \
+                                                    : unhashed) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+    for (long i = 0; i < count; ++i) {
+        const BlockElement* e = es[i];
+        Fold f;
+        f.Add(e);
+        f.Add(static_cast<uint64_t>(e->IfUsed) | static_cast<uint64_t>(e->Model != 0) << 8 |
+              static_cast<uint64_t>(static_cast<uint32_t>(e->ElemType)) << 32);
+        f.Add(e->Bulk);
+        f.Add(e->Shear);
+        f.Add(static_cast<uint64_t>(static_cast<uint32_t>(e->TotalVertex)) |
+              static_cast<uint64_t>(static_cast<uint32_t>(e->TotalFace)) << 32);
+        f.Add(e->Nodes);
+        if (e->Nodes && e->TotalVertex <= Max_Elem_Vertex)
+            for (int32_t k = 0; k < e->TotalVertex; ++k) {
+                const BlockNode* n = e->Nodes[k];
+                f.Add(n);
+                f.Add(e->NodeWeight ? e->NodeWeight[k] : 0.0);
+                if (n && (n->Id < 1 || static_cast<std::size_t>(n->Id) > Node_Vector.size() ||
+                          Node_Vector[static_cast<std::size_t>(n->Id - 1)] != n))
+                    unhashed = 1;
+            }
+        bool waits = false;
+        for (int32_t j = 0; j < e->TotalFace; ++j) {
+            const ElemFace& face = e->Faces[j];
+            static_assert(Max_Face_Node <= 4);
+            uint32_t nodes = 0;
+            std::memcpy(&nodes, face.Nodes, Max_Face_Node);
+            const uint8_t bits = __atomic_load_n(&face.RefGeom, __ATOMIC_ACQUIRE);
+            f.Add(static_cast<uint64_t>(nodes) | static_cast<uint64_t>(bits) << 32);
+            f.Add(static_cast<uint64_t>(static_cast<uint32_t>(face.NodeCount)));
+            const FaceCold* record = __atomic_load_n(&face.ColdRec, __ATOMIC_ACQUIRE);
+            f.Add(record);
+            if (record && (bits & Face_Renew_Waits)) {
+                waits = true;
+            } else if (record) {
+                f.Add3(record->Centroid);
+                f.Add3(record->Frame[2]);
+            }
+        }
+        if (waits) {
+            if (!e->Renewal) {
+                unhashed = 1;
+            } else {
+                const double(*rows)[3] = e->Renewal->Rows();
+                for (int32_t k = 0; k < e->TotalVertex; ++k) f.Add3(rows[k]);
+            }
+        }
+        out[i] = f.Value();
+    }
+    if (unhashed) return 0;
+    Fold all;
+    all.Add(static_cast<uint64_t>(count));
+    for (uint64_t h : parts) all.Add(h);
+    return all.Value();
+}
+
+// The parts' hashes at the last check, and whether its sums were all finite. The elements' part is
+// formed while the nodes' part has changed at most once in a row (at the first check of a model,
+// and the first after it moved): a model that keeps moving forms it no more; 0 when not formed.
+struct Last_Sums {
+    uint64_t Nodes = 0;
+    uint64_t Elements = 0;
+    bool Finite = false;
+    int Moved = 0;  // checks in a row whose nodes' part changed
+};
+Last_Sums Last_Check;
 
 // The message of a model whose material record is not bound (no number, or a number that names
 // no defined entry), or null when the element's model has its record (or needs none).
@@ -164,6 +349,20 @@ bool CreepMaterialUnfit(const BlockElement* e) {
 
 int PreCheck_Elements() {
     if (Mechanic_Cal != 1) return 0;
+    // The sums are formed again only when something they read changed since they were last all
+    // finite: a model at rest solved again skips them from its second solve on.
+    const uint64_t nodes = Node_Inputs();
+    Last_Check.Moved = nodes == Last_Check.Nodes ? 0 : std::min(Last_Check.Moved + 1, 2);
+    const uint64_t elements = Last_Check.Moved < 2 ? Element_Inputs() : 0;
+    bool known =
+        Last_Check.Finite && nodes == Last_Check.Nodes && elements != 0 && elements == Last_Check.Elements;
+    Node_Sums_Finite sums;
+    if (!known) {
+        sums.Form();
+        Last_Check.Finite = sums.All_Finite();
+    }
+    Last_Check.Nodes = nodes;
+    Last_Check.Elements = elements;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         if (AnyMaterialUnset(e))
@@ -174,7 +373,7 @@ int PreCheck_Elements() {
                 e->Group, e->Id));
         if (If_Cal_Rayleigh == 1 && !Rayleigh_Coefficients_Set(e)) return Refuse_Rayleigh_Not_Set(e);
         if (const char* text = UnboundModelMessage(e)) return Refuse(tovrix::FormatC(text, e->Group, e->Id));
-        if (e->Model != 0 && !Node_Stiffness_Finite(e))
+        if (!known && e->Model != 0 && !sums.Elem_Finite(e))
             return Refuse(tovrix::FormatC(
                 Kernel_Tr(
                     "error!\n  Group %d, element %d: its Young's modulus %g gives its nodes a stiffness "

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <omp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,8 @@ bool Read_Small(const char* path, char* buf, std::size_t size) {
 }
 
 struct Follower {
+    Cpu_Times Times;  // at the last read
+    bool Have_Times = false;
     std::atomic<int> Spans{0};  // runs and cycles open
     int Ceiling = Team_Unlimited;
     long long Next_Ms = 0;
@@ -73,6 +77,50 @@ int Other_Running(const char* loadavg, int ownRunning) {
     int running = 0, total = 0;
     if (std::sscanf(loadavg, "%lf %lf %lf %d/%d", &a, &b, &c, &running, &total) != 5) return -1;
     return running > ownRunning ? running - ownRunning : 0;
+}
+
+bool Parse_Machine_Times(const char* text, Cpu_Times& out) {
+    const char* line = text;
+    while (line && std::strncmp(line, "cpu ", 4) != 0) {
+        line = std::strchr(line, '\n');
+        if (line) ++line;
+    }
+    if (!line) return false;
+    unsigned long long idle = 0;
+    if (std::sscanf(line + 4, "%llu %llu %llu %llu %*u %llu %llu", &out.User, &out.Nice, &out.System, &idle,
+                    &out.Irq, &out.Softirq) != 6)
+        return false;
+    return true;
+}
+
+bool Parse_Own_Times(const char* text, Cpu_Times& out) {
+    const char* end = std::strrchr(text, ')');
+    if (!end) return false;
+    unsigned long long user = 0, system = 0;
+    // state ppid pgrp session tty_nr tpgid flags minflt cminflt majflt cmajflt utime stime
+    if (std::sscanf(end + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return false;
+    out.Own = user + system;
+    return true;
+}
+
+double Competing_Share(const Cpu_Times& a, const Cpu_Times& b, int ownNice) {
+    if (ownNice > 0) return 1.0;
+    const unsigned long long busyA = a.User + a.System + a.Irq + a.Softirq;
+    const unsigned long long busyB = b.User + b.System + b.Irq + b.Softirq;
+    if (busyB < busyA || b.Nice < a.Nice || b.Own < a.Own) return 1.0;
+    const double own = static_cast<double>(b.Own - a.Own);
+    // The process's own ticks and the machine's are counted apart: a little more of its own than
+    // of all is no time of others.
+    const double competing = std::max(0.0, static_cast<double>(busyB - busyA) - own);
+    const double all = competing + static_cast<double>(b.Nice - a.Nice);
+    return all > 0.0 ? competing / all : 1.0;
+}
+
+bool Read_Cpu_Times(Cpu_Times& times) {
+    char buf[4096];
+    if (!Read_Small("/proc/stat", buf, sizeof buf) || !Parse_Machine_Times(buf, times)) return false;
+    return Read_Small("/proc/self/stat", buf, sizeof buf) && Parse_Own_Times(buf, times);
 }
 
 bool Read_Run_Queue(char* buf, std::size_t size) {
@@ -123,6 +171,7 @@ void Reset_Free_Cores() {
     State.Ceiling = Team_Unlimited;
     State.Next_Ms = State.Last_Ms = 0;
     State.Count = State.Slot = 0;
+    State.Have_Times = false;
     Team_Free_Threads = Team_Unlimited;
 }
 
@@ -141,8 +190,21 @@ void Follow_Free_Cores() {
     // A run after a pause starts the reads again.
     if (now - State.Last_Ms > 4 * Free_Cores_Interval_Ms * Free_Cores_Samples) State.Count = State.Slot = 0;
     State.Last_Ms = now;
-    const int others = Other_Running_Now();
-    if (others < 0) {
+    const int running = Other_Running_Now();
+    // Of the others running, the share at our priority since the last read: without an earlier
+    // read of the times (or without the times), all of them.
+    Cpu_Times times;
+    const bool haveTimes = Read_Cpu_Times(times);
+    double share = 1.0;
+    if (haveTimes && State.Have_Times) {
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, 0);
+        share = Competing_Share(State.Times, times, errno == 0 ? nice : 0);
+    }
+    State.Have_Times = haveTimes;
+    if (haveTimes) State.Times = times;
+    const double others = running * share;
+    if (running < 0) {
         State.Next_Ms = now + Free_Cores_Interval_Ms;
         Team_Free_Threads = State.Ceiling = Team_Unlimited;
         return;

@@ -1,9 +1,11 @@
 // The cores the machine leaves free for the kernel's teams. At each kernel command and during a
 // run, at most every Free_Cores_Interval_Ms, the calling thread reads the run queue (the running
 // count of /proc/loadavg), takes away itself and its team (held in a region for the read when a
-// loop has taken it since the last one), and sets Team_Free_Threads to the cores that the other
-// runnable threads leave, by the median of the last few reads, at least 1: Team_Size and the
-// team loops go no higher. The thread count
+// loop has taken it since the last one), counts of the others only the share that competes at the
+// process's own priority (from the CPU times of /proc/stat since the last read: a task niced above
+// ours gets a small part of a core beside one of ours, and its time is counted apart as "nice"),
+// and sets Team_Free_Threads to the cores that those leave, by the median of the last few reads,
+// at least 1: Team_Size and the team loops go no higher. The thread count
 // itself (Para_Threads_Num, OMP_NUM_THREADS) stays the ceiling and the partition of every sum
 // whose bits depend on it.
 //
@@ -47,6 +49,26 @@ int Other_Running(const char* loadavg, int ownRunning);
 // Reads the text of /proc/loadavg into buf (NUL-terminated); false when it cannot.
 using Run_Queue_Reader = bool (*)(char* buf, std::size_t size);
 bool Read_Run_Queue(char* buf, std::size_t size);
+
+// CPU times in clock ticks: the machine's, summed over its CPUs (the "cpu" line of /proc/stat),
+// and the process's own (utime + stime of /proc/self/stat).
+struct Cpu_Times {
+    unsigned long long User = 0, Nice = 0, System = 0, Irq = 0, Softirq = 0;
+    unsigned long long Own = 0;
+};
+// The machine's times from the text of /proc/stat; false when it has no "cpu" line of them.
+bool Parse_Machine_Times(const char* procStat, Cpu_Times& out);
+// The process's own ticks from the text of /proc/self/stat (past the name in parentheses, which
+// may hold spaces and parentheses); false when the text has no such fields.
+bool Parse_Own_Times(const char* selfStat, Cpu_Times& out);
+// Of the busy time of other processes between two samples, the share spent at the process's
+// priority or above: the user, system and interrupt time less the process's own, over that and
+// the time of niced tasks. 1 (all compete) when the process itself is niced (ownNice above 0:
+// tasks at nice 0 come before it, and the niced ones it shares with), when the samples are not in
+// order, or when the others were not busy at all.
+double Competing_Share(const Cpu_Times& before, const Cpu_Times& after, int ownNice);
+// Reads the two texts into times; false when either cannot be read or parsed.
+bool Read_Cpu_Times(Cpu_Times& times);
 
 // The running threads of other processes now: the running count that `read` gives less the
 // calling thread and its team; -1 when it gives none. A team that a loop has taken since the last

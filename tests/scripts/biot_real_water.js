@@ -85,12 +85,15 @@ function loadAndRun(density, stops) {
     return pressures();
 }
 
-loadAndRun(1e5, [0.05, 0.2, 0.5, 1]);
-loadAndRun(1e6, [0.05, 0.2, 0.5, 1]);
-var p = loadAndRun(2000, [0.05]), t = cv * dyna.GetValue("Time_Now");
-for (var i = 0; i <= 10; ++i) {
-    near(p[i] / initial, series(t, i * h).p, 0.02, "real density: pressure at z = " + i * h);
-    if (i > 0) check(p[i] <= p[i - 1] + 1e-3 * p0, "real density: smooth at z = " + i * h);
+// The sanitizer build: the larger mass scaling (the fewest cycles) to T = 0.2 alone.
+if (sized(true, false)) loadAndRun(1e5, [0.05, 0.2, 0.5, 1]);
+loadAndRun(1e6, sized([0.05, 0.2, 0.5, 1], [0.05, 0.2]));
+if (sized(true, false)) {
+    var p = loadAndRun(2000, [0.05]), t = cv * dyna.GetValue("Time_Now");
+    for (var i = 0; i <= 10; ++i) {
+        near(p[i] / initial, series(t, i * h).p, 0.02, "real density: pressure at z = " + i * h);
+        if (i > 0) check(p[i] <= p[i - 1] + 1e-3 * p0, "real density: smooth at z = " + i * h);
+    }
 }
 
 // Density scaling to a wanted step carries the fluid's stiffness: the kernel's step is then
@@ -100,7 +103,7 @@ dyna.ScaleTimeStep(5e-4, 1, 1);
 dyna.TimeStepCorrect();
 check(dyna.GetValue("Time_Step") >= 5e-4, "the step after density scaling: " + dyna.GetValue("Time_Step"));
 
-// Skempton's B: a 1 m cube of 4 x 4 x 4 hexahedra, rollers on three faces, 1e6 Pa raised in
+// Skempton's B: a 1 m cube of 4 x 4 x 4 hexahedra (2 x 2 x 2 in the sanitizer build), rollers on three faces, 1e6 Pa raised in
 // 200 stages on the others, permeability 1e-20: p = alpha M / (Kb + alpha^2 M) s, with the
 // skeleton's masses and under virtual mass (the console's default, whose masses carry the
 // fluid's stiffness).
@@ -112,7 +115,8 @@ check(dyna.GetValue("Time_Step") >= 5e-4, "the step after density scaling: " + d
     dyna.Set("If_Biot_Cal 1");
     dyna.Set("Gravity 0 0 0");
     dyna.Set("If_Virtural_Mass " + c[1]);
-    kelmor.GenBrick3D(1, 1, 1, 4, 4, 4, 1);
+    var n = sized(4, 2);
+    kelmor.GenBrick3D(1, 1, 1, n, n, n, 1);
     kelmor.SetModel("linear");
     var E = 3e9, bulk = E / (3 * (1 - 2 * 0.25)), s = 1e6;
     kelmor.SetMat(2500, E, 0.25, 0, 0, 30, 0);

@@ -6,8 +6,9 @@
 // Each model in two orders (material before or after its loads, the step by TimeStepCorrect(1) or
 // by Auto_Cal_TimeStep at the solve) and on one and on three threads. A column's P wave arrives on
 // that step at L / c_p within 1 %. A solve that diverges raises its cycle; a hand-set step is taken
-// as given; Solve(0) runs one cycle.
+// as given; Solve(0) runs one cycle. The sanitizer build runs 3,000 cycles of each.
 run("lib/assert.js");
+var boundedCycles = sized(20000, 3000);
 
 run("lib/node_speeds.js");
 // Every node a velocity of up to 0.01 m/s in each direction.
@@ -41,7 +42,7 @@ var models = {
     mesh: { mesh: function () { kelmor.GenBrick3D(2, 2, 2, 4, 4, 4, 1); }, nu: 0.25, load: kick },
 };
 
-// Sets the model up in the order given, runs 20,000 undamped cycles on the critical step and
+// Sets the model up in the order given, runs boundedCycles undamped cycles on the critical step and
 // returns the speeds at the start and at the end, and the step.
 function bounded(name, mode, threads, materialFirst) {
     var m = models[name];
@@ -70,7 +71,7 @@ function bounded(name, mode, threads, materialFirst) {
     }
     var start = name === "brick" ? 0 : maxSpeed();
     check(name === "brick" || start > 0.005, name + ": started moving");
-    dyna.Solve(20000);
+    dyna.Solve(boundedCycles);
     var step = dyna.GetValue("Time_Step");
     return { start: start, end: maxSpeed(), step: step };
 }

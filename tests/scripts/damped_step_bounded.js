@@ -11,7 +11,8 @@
 // the step by TimeStepCorrect(1) or by Auto_Cal_TimeStep at the solve, which give the same step)
 // and on one and on three threads. Local damping alpha scales the force of the odd-even mode by
 // 1 + alpha: the square on the step of its undamped grid leaves its bound, and the step under
-// damping 0.8 lies below that one by at least sqrt(1.8).
+// damping 0.8 lies below that one by at least sqrt(1.8). The sanitizer build runs a quarter of
+// each model's cycles.
 run("lib/assert.js");
 
 run("lib/node_speeds.js");
@@ -145,7 +146,7 @@ function bounded(name, threads, dampingFirst, mode) {
     }
     var start = m.speed !== undefined ? m.speed : maxSpeed();
     check(start > 5e-4, name + ": started moving");
-    dyna.Solve(m.cycles);
+    dyna.Solve(sized(m.cycles, m.cycles / 4));
     return { start: start, end: maxSpeed(), step: dyna.GetValue("Time_Step") };
 }
 

@@ -10,7 +10,8 @@
 //   base fixed, under gravity, in the default static solve (virtual masses, local damping): over
 //   20,000 cycles the top settles by no more than the unconfined column's rho g H^2 / (2 E) (the
 //   links only stiffen it) and is at rest (the solve to the ratio 1e-5 then ends at once).
-// A model without links keeps its step bits.
+// A model without links keeps its step bits. The sanitizer build runs the hexahedron 3,000 cycles
+// and the brick of 1 m cubes alone, on three threads.
 run("lib/assert.js");
 
 run("lib/node_speeds.js");
@@ -46,7 +47,7 @@ function hexahedron(threads, linksFirst) {
         dyna.Set("TimeStep_AutoCorrectRatio 1");
     }
     var begin = maxSpeed();
-    dyna.Solve(20000);
+    dyna.Solve(sized(20000, 3000));
     return { start: begin, end: maxSpeed(), step: dyna.GetValue("Time_Step") };
 }
 
@@ -102,9 +103,9 @@ function brick(h, threads, linksFirst) {
     dyna.Solve();
     return { cycles: cycles, settle: settle, more: dyna.GetValue("Iter_Now") - cycles };
 }
-[1, 0.25].forEach(function (h) {
+sized([1, 0.25], [1]).forEach(function (h) {
     var H = 4 * h, unconfined = 2500 * 9.8 * H * H / (2 * 1e9);
-    [1, 3].forEach(function (threads) {
+    sized([1, 3], [3]).forEach(function (threads) {
         [true, false].forEach(function (linksFirst) {
             var what = "brick of " + h + " m cubes" + (linksFirst ? " links first" : " supports first") + " on " +
                        threads + " threads";

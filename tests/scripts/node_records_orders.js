@@ -1,8 +1,10 @@
 // Node motion through the ways nodes are made, freed and put back: a jointed block excavated in
 // stages gives the same bits whether it is built fresh, built after a larger model was cleared,
 // or restored from a saved state, on one thread and on four (9,702 nodes: the node, element and
-// spring passes run on teams).
+// spring passes run on teams). The sanitizer build runs on four threads alone, fewer cycles, and
+// a larger model one layer larger.
 run("lib/assert.js");
+var cycles = sized(60, 5);
 
 function build(threads, n) {
     dyna.Clear();
@@ -41,23 +43,23 @@ function same(a, b, what) {
 function stages(threads, sav, before) {
     build(threads, 20);
     if (before) before();
-    dyna.Solve(60);
+    dyna.Solve(cycles);
     var first = nodeValues();
     kelmor.SetModelByCoord("none", 1.5, 2.5, 1.5, 2.5, 1.5, 3.5);
     dyna.Save(sav);
-    dyna.Solve(60);
+    dyna.Solve(cycles);
     return {first: first, second: nodeValues()};
 }
 
-[1, 4].forEach(function (threads) {
+sized([1, 4], [4]).forEach(function (threads) {
     var sav = "node_records_" + threads + ".sav";
     var fresh = stages(threads, sav);
     check(fresh.first.some(function (x) { return x !== 0; }), threads + " threads: the block moved");
 
     // Built again after a larger model: the records freed come back zeroed and in another order.
     var again = stages(threads, sav + ".2", function () {
-        build(threads, 22);
-        dyna.Solve(10);
+        build(threads, sized(22, 21));
+        dyna.Solve(sized(10, 2));
         build(threads, 20);
     });
     same(again.first, fresh.first, threads + " threads, rebuilt, stage one");
@@ -65,7 +67,7 @@ function stages(threads, sav, before) {
 
     // Restored from the state saved after the excavation, after stage two ran.
     dyna.Restore(sav);
-    dyna.Solve(60);
+    dyna.Solve(cycles);
     same(nodeValues(), fresh.second, threads + " threads, restored, stage two");
 });
 print("node records orders ok");

@@ -11,6 +11,7 @@
 //    with rolling and no damping, collapses without a sphere rising above its settled top by a
 //    diameter;
 //  - spheres created overlapping are counted in a warning.
+// The sanitizer build runs the wall and the column for fewer cycles, the column a third as tall.
 run("lib/assert.js");
 
 var R = 0.005, gap = 0.0005, rho = 2500, E = 1e7, nu = 0.25, pi = Math.PI;
@@ -94,12 +95,12 @@ rdface.Create(2, 2, 4, [0, -1, -0.5, 0, 1, -0.5, 0, 1, 1, 0, -1, 1]);
 sabulo.SingleCreate(1, 2, R, R, 0, R);
 sabulo.SetMat(rho, E, nu, 0, 0, 30, 0.8, 0);
 sabulo.SetModel("brittleMC");
-dyna.Solve(20000);
+dyna.Solve(sized(20000, 5000));
 sabulo.SetMat(rho, E, nu, 0, 0, 30, 0, 0.1);
 var z0 = sabulo.GetParticleValue(1, "Centroid", 3);
 rdface.ApplyVelocityByGroup([0, 0, vw], 2, 2);
 var fastest = -1;
-for (var i = 0; i < 1000; ++i) {
+for (var i = 0; i < sized(1000, 200); ++i) {
     dyna.Solve(100);
     fastest = Math.max(fastest, sabulo.GetParticleValue(1, "Velocity", 3));
 }
@@ -115,11 +116,13 @@ for (var f = 0; f < n; ++f) {
     var x0 = Rc * Math.cos(a0), y0 = Rc * Math.sin(a0), x1 = Rc * Math.cos(a1), y1 = Rc * Math.sin(a1);
     rdface.Create(2, 2, 4, [x0, y0, 0, x1, y1, 0, x1, y1, H, x0, y0, H]);
 }
-sabulo.CrossCreateByCylinder(1, 2, R, [0, 0, R], [0, 0, 0.1], 0, Rc - R);
+var Hp = sized(0.1, 0.03);  // the column's height
+sabulo.CrossCreateByCylinder(1, 2, R, [0, 0, R], [0, 0, Hp], 0, Rc - R);
 sabulo.SetMat(rho, E, nu, 0, 0, 30, 0.8, 0);
 sabulo.SetModel("brittleMC");
-dyna.Solve(100000);
-var count = 87;
+dyna.Solve(sized(100000, 30000));
+var count = dyna.GetValue("Total_Particle_Num");
+check(count === sized(87, count), "the column's 87 spheres: " + count);
 function top() {
     var t = -1;
     for (var p = 1; p <= count; ++p) t = Math.max(t, sabulo.GetParticleValue(p, "Centroid", 3));
@@ -129,7 +132,7 @@ var settled = top();
 sabulo.SetMat(rho, E, nu, 0, 0, 30, 0, 0);
 rdface.ApplyVelocityByGroup([0, 0, vw], 2, 2);
 var highest = settled;
-for (var i = 0; i < 950; ++i) {  // until the cylinder's rim is above the column
+for (var i = 0; i < sized(950, 450); ++i) {  // until the cylinder's rim is above the column
     dyna.Solve(100);
     highest = Math.max(highest, top());
 }

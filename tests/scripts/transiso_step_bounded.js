@@ -5,7 +5,7 @@
 // default static solve on virtual masses: no node passes 10 times its start speed. Each on one
 // and on three threads, the material set before or after the node speeds. The step lies below
 // the transit time h / c of the stiff axis (c^2 = C33 / rho, which bounds a lumped column along z)
-// and not more than 3 times below it.
+// and not more than 3 times below it. The sanitizer build runs 1,000 cycles of each.
 run("lib/assert.js");
 
 run("lib/node_speeds.js");
@@ -47,7 +47,7 @@ function bounded(law, how, threads, materialFirst) {
     }
     var start = maxSpeed();
     check(start > 5e-4, "started moving");
-    dyna.Solve(3000);
+    dyna.Solve(sized(3000, 1000));
     return { start: start, end: maxSpeed(), step: dyna.GetValue("Time_Step") };
 }
 

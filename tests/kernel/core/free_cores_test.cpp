@@ -54,6 +54,78 @@ TEST(FreeCores, OtherRunningThreadsAreTheRunQueueLessTheProcesssOwn) {
     for (const auto& c : cases) EXPECT_EQ(kelmor::Other_Running(c.text, c.own), c.others) << c.text;
 }
 
+// The CPU times of /proc/stat and /proc/self/stat, as the kernel writes them.
+TEST(FreeCores, TheTimesAreReadFromTheMachinesAndTheProcesssStat) {
+    const char* machine =
+        "cpu  4705 150 1120 16250 24 0 37 0 0 0\n"
+        "cpu0 1393 45 291 7213 4 0 23 0 0 0\n"
+        "intr 114930548 113199788 3 0 5 263 0 4 [...]\n";
+    kelmor::Cpu_Times t;
+    ASSERT_TRUE(kelmor::Parse_Machine_Times(machine, t));
+    EXPECT_EQ(t.User, 4705u);
+    EXPECT_EQ(t.Nice, 150u);
+    EXPECT_EQ(t.System, 1120u);
+    EXPECT_EQ(t.Irq, 0u);
+    EXPECT_EQ(t.Softirq, 37u);
+    // The line need not come first; a text without it, or cut short, gives nothing.
+    EXPECT_TRUE(kelmor::Parse_Machine_Times("page 5741 1808\ncpu  1 2 3 4 5 6 7 8\n", t));
+    EXPECT_EQ(t.User, 1u);
+    EXPECT_EQ(t.Softirq, 7u);
+    EXPECT_FALSE(kelmor::Parse_Machine_Times("cpu0 1 2 3 4 5 6 7\n", t));
+    EXPECT_FALSE(kelmor::Parse_Machine_Times("cpu  1 2 3\n", t));
+    EXPECT_FALSE(kelmor::Parse_Machine_Times("", t));
+
+    // utime and stime past the name, which may hold spaces and parentheses.
+    const char* own =
+        "4242 (tovrix (a) b) R 1 4242 4242 34816 4242 4194304 9126 0 0 0 731 52 0 0 20 0 9 0 "
+        "77 1000 200 18446744073709551615\n";
+    ASSERT_TRUE(kelmor::Parse_Own_Times(own, t));
+    EXPECT_EQ(t.Own, 783u);
+    EXPECT_FALSE(kelmor::Parse_Own_Times("4242 (cut) R 1 2\n", t));
+    EXPECT_FALSE(kelmor::Parse_Own_Times("4242 no name R 1 4242 4242 34816 4242 4194304 1 0 0 0 7 5\n", t));
+}
+
+// Of the other programs' busy time, what ran at our priority: niced tasks' time ("nice") is
+// counted apart, and the process's own ticks are taken from the rest. Ticks over 100 ms of 15
+// CPUs: 150 in all.
+TEST(FreeCores, OnlyTheTimeAtTheProcesssPriorityCompetes) {
+    auto times = [](unsigned long long user, unsigned long long nice, unsigned long long system,
+                    unsigned long long own) {
+        kelmor::Cpu_Times t;
+        t.User = user;
+        t.Nice = nice;
+        t.System = system;
+        t.Irq = 0;
+        t.Softirq = 0;
+        t.Own = own;
+        return t;
+    };
+    const kelmor::Cpu_Times start = times(1000, 500, 300, 200);
+    const struct {
+        const char* what;
+        kelmor::Cpu_Times after;
+        int nice;
+        double share;
+    } cases[] = {
+        // 8 of our threads on 80 ticks, 15 nice-10 loops on the 70 left.
+        {"beside niced loops", times(1080, 570, 300, 280), 0, 0.0},
+        // 15 loops at nice 0 on 141 ticks, one of our threads on 9.
+        {"beside loops at our nice", times(1141, 500, 300, 209), 0, 1.0},
+        // 5 cores of compiling at nice 0 (4 of them user, 1 system), 5 niced loops.
+        {"half and half", times(1040, 550, 310, 200), 0, 0.5},
+        // Ours niced: the nice-0 tasks come first, and the niced ones share with ours.
+        {"the process niced", times(1040, 550, 310, 200), 10, 1.0},
+        // Our ticks a little more than all (counted apart): no one else.
+        {"our own only", times(1040, 500, 300, 242), 0, 1.0},
+        {"idle", times(1000, 500, 300, 200), 0, 1.0},
+        {"out of order", times(900, 500, 300, 200), 0, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(kelmor::Competing_Share(start, c.after, c.nice), c.share, 1e-12) << c.what;
+    // Our own ticks a little above all, with niced tasks busy: none of the others competes.
+    EXPECT_EQ(kelmor::Competing_Share(start, times(1040, 560, 300, 242), 0), 0.0);
+}
+
 TEST(FreeCores, TheTeamTakesTheCoresLeftAndAtLeastOne) {
     const struct {
         int cores;

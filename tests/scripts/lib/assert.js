@@ -35,3 +35,9 @@ function expectRefused(fn, text) {
 function near(a, b, tolerance, what) {
     check(Math.abs(a - b) <= tolerance, what + ": " + a + " instead of " + b + " (tolerance " + tolerance + ")");
 }
+
+// The full value in the release suite, the small one in the sanitizer build's, whose cases run
+// lib/sanitizer_sizes.js first: models and runs just large enough to reach the code there.
+function sized(full, small) {
+    return typeof Sanitizer_Sizes !== "undefined" && Sanitizer_Sizes ? small : full;
+}
