@@ -153,7 +153,24 @@ dyna.Clear();
 
 // The demonstration models replace the runtime model; the download reads them back.
 meshing.addpar();
-check(mesh.GetMesh() === -1, "particles are not downloaded");
+check(mesh.GetMesh() === 0, "particles are downloaded");
+// Particles come back with their radii and groups: discs beside a plane mesh, spheres off it.
+[[2, 0, 1], [3, 1, 2]].forEach(function (c) {
+    mesh.Clear();
+    mesh.GenParSingle(c[0], "p", 0.1, 0, 0, 0);
+    mesh.GenParSingle(c[0], "q", 0.2, 1, 0, c[1]);
+    if (c[0] === 2) mesh.GenBrick2D("g", 1, 1, 1, 1, 3, 3);
+    check(mesh.GetMesh() === 0, "a model of particles downloaded");
+    mesh.Export("sabulo", "downloaded.dat");
+    dyna.Clear();
+    check(sabulo.Import("sabulo", "downloaded.dat") === true, "the downloaded particles exported");
+    check(dyna.GetValue("Total_Particle_Num") === 2, "two particles");
+    [1, 2].forEach(function (k) {
+        check(sabulo.GetParticleValue(k, "Type") === c[2] && sabulo.GetParticleValue(k, "Group") === k &&
+              sabulo.GetParticleValue(k, "Rad") === 0.1 * k, "particle " + k + " of type " + c[2]);
+    });
+    dyna.Clear();
+});
 meshing.addmesh(1, 2);
 check(mesh.GetMesh() === -1, "a crack segment is not downloaded");
 meshing.addbar(1, 2);
