@@ -147,7 +147,7 @@ BKIT_HANDLER(ImportGrid) {
         cancelled = !bkit::AskFilePath(choice, path) || path.empty();
     }
     if (cancelled) return nullptr;
-    FracSeepageMeshImport(type, path.c_str());
+    bkit::Refused(FracSeepageMeshImport(type, path.c_str()), "Failed to run fracsp.ImportGrid.\r\n");
     return nullptr;
 }
 
@@ -166,7 +166,7 @@ BKIT_HANDLER(ExportGrid) {
     choice.out = &path;
     choice.cancelled = &cancelled;
     if (!call.Read(bkit::FilePath(1, kFileName, choice)) || cancelled) return nullptr;
-    FracSeepageExportGrid(path.c_str(), 1);
+    bkit::Refused(FracSeepageExportGrid(path.c_str(), 1), "Failed to run fracsp.ExportGrid.\r\n");
     return nullptr;
 }
 
@@ -175,7 +175,7 @@ BKIT_HANDLER(CreateGridFromBlock) {
     if (!call.Enter() || !call.Count({1}, "Usage: fracsp.CreateGridFromBlock(iType);\r\n")) return nullptr;
     int32_t type;
     if (!call.Read(bkit::Int(0, "iType", type))) return nullptr;
-    FracSeepageMeshGenFromBlock(type);
+    bkit::Refused(FracSeepageMeshGenFromBlock(type), "Failed to run fracsp.CreateGridFromBlock.\r\n");
     return nullptr;
 }
 
@@ -228,7 +228,7 @@ BKIT_HANDLER(AdjustWidth) {
     const double d2 =
         (p[3] - p[0]) * (p[3] - p[0]) + (p[4] - p[1]) * (p[4] - p[1]) + (p[5] - p[2]) * (p[5] - p[2]);
     if (d2 < 1e-20) return bkit::Fail("Error. When adjusting width, two input coords with same value.\r\n");
-    FracSeepageAdjustWidthToInputValue(w, p, p + 3);
+    bkit::Refused(FracSeepageAdjustWidthToInputValue(w, p, p + 3), "Failed to run fracsp.AdjustWidth.\r\n");
     return nullptr;
 }
 
@@ -244,7 +244,8 @@ BKIT_HANDLER(SetPropByCoord) {
     Props p;
     double x[2], y[2], z[2];
     if (!Read_Props(call, p) || !Read_Box(call, 4, x, y, z)) return nullptr;
-    FracSeepageSetPropByCoord(p.density, p.bulk, p.k, p.w, x, y, z);
+    bkit::Refused(FracSeepageSetPropByCoord(p.density, p.bulk, p.k, p.w, x, y, z),
+                  "Failed to run fracsp.SetPropByCoord.\r\n");
     return nullptr;
 }
 
@@ -258,7 +259,8 @@ BKIT_HANDLER(SetPropByGroup) {
     int32_t low, up;
     if (!Read_Props(call, p) || !call.Read({bkit::Grp(4, "iGroupLow", low), bkit::Grp(5, "iGroupUp", up)}))
         return nullptr;
-    FracSeepageSetPropByGroup(p.density, p.bulk, p.k, p.w, low, up);
+    bkit::Refused(FracSeepageSetPropByGroup(p.density, p.bulk, p.k, p.w, low, up),
+                  "Failed to run fracsp.SetPropByGroup.\r\n");
     return nullptr;
 }
 
@@ -272,7 +274,9 @@ BKIT_HANDLER(SetPropByCylinder) {
     Props p;
     double a[6], r1, r2;
     if (!Read_Props(call, p) || !Read_Axis(call, 4, a, r1, r2, kAxisNames)) return nullptr;
-    FracSeepageSetPropByCylinder(p.density, p.bulk, p.k, p.w, a[0], a[1], a[2], a[3], a[4], a[5], r1, r2);
+    bkit::Refused(
+        FracSeepageSetPropByCylinder(p.density, p.bulk, p.k, p.w, a[0], a[1], a[2], a[3], a[4], a[5], r1, r2),
+        "Failed to run fracsp.SetPropByCylinder.\r\n");
     return nullptr;
 }
 
@@ -289,7 +293,8 @@ BKIT_HANDLER(SetPropByPlane) {
                     bkit::Num(6, "fTolerance", tol)}) ||
         !bkit::CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
-    FracSeepageSetPropByPlane(p.density, p.bulk, p.k, p.w, normal, origin, tol);
+    bkit::Refused(FracSeepageSetPropByPlane(p.density, p.bulk, p.k, p.w, normal, origin, tol),
+                  "Failed to run fracsp.SetPropByPlane.\r\n");
     return nullptr;
 }
 
@@ -306,9 +311,11 @@ JsValueRef Joint_Props(JsValueRef* argv, unsigned short argc, bool cohesion) {
                                             bkit::Num(5, cohesion ? "fCohesionU" : "fFrictionU", up)}))
         return nullptr;
     if (cohesion)
-        FracSeepageSetPropByInterCoh(p.density, p.bulk, p.k, p.w, low, up);
+        bkit::Refused(FracSeepageSetPropByInterCoh(p.density, p.bulk, p.k, p.w, low, up),
+                      "The fracsp call was refused.\r\n");
     else
-        FracSeepageSetPropByInterFri(p.density, p.bulk, p.k, p.w, low, up);
+        bkit::Refused(FracSeepageSetPropByInterFri(p.density, p.bulk, p.k, p.w, low, up),
+                      "The fracsp call was refused.\r\n");
     return nullptr;
 }
 
@@ -326,7 +333,7 @@ BKIT_HANDLER(SetDynViscByCoord) {
         return nullptr;
     double visc, x[2], y[2], z[2];
     if (!call.Read(bkit::Num(0, "fVisc", visc)) || !Read_Box(call, 1, x, y, z)) return nullptr;
-    FracSeepageSetDynaVisc(visc, x, y, z);
+    bkit::Refused(FracSeepageSetDynaVisc(visc, x, y, z), "Failed to run fracsp.SetDynViscByCoord.\r\n");
     return nullptr;
 }
 
@@ -414,7 +421,8 @@ BKIT_HANDLER(RandomizeWidthByGroup) {
             return bkit::Fail(std::string("When randomizing width for fracture seepage, the value of \"") +
                               names[k] + "\" should only be 1 or 2.\r\n");
     }
-    FracSeepageRandomizeWidthByGroup(law.c_str(), p1, p2, group, flags[0], flags[1]);
+    bkit::Refused(FracSeepageRandomizeWidthByGroup(law.c_str(), p1, p2, group, flags[0], flags[1]),
+                  "Failed to run fracsp.RandomizeWidthByGroup.\r\n");
     return nullptr;
 }
 
@@ -529,9 +537,9 @@ JsValueRef Set_Value(JsValueRef* argv, unsigned short argc, bool node) {
         return nullptr;
     if (call.Size() == 4 && !call.Read(bkit::Id(3, "iflag", flag))) return nullptr;
     if (node)
-        SetFracSeepageNodeValue(id, name.c_str(), flag, v);
+        bkit::Refused(SetFracSeepageNodeValue(id, name.c_str(), flag, v), "The fracsp call was refused.\r\n");
     else
-        SetFracSeepageElemValue(id, name.c_str(), flag, v);
+        bkit::Refused(SetFracSeepageElemValue(id, name.c_str(), flag, v), "The fracsp call was refused.\r\n");
     return nullptr;
 }
 
@@ -546,11 +554,13 @@ JsValueRef Get_Value(JsValueRef* argv, unsigned short argc, bool node) {
     if (!call.Read({bkit::Txt(1, kValueName, name), bkit::Id(0, node ? "iNode" : "iElem", id)}))
         return nullptr;
     if (call.Size() == 3 && !call.Read(bkit::Id(2, "iflag", flag))) return nullptr;
+    // A refused read raises: a 0 would read as a value.
     double value = 0.0;
-    if (node)
-        GetFracSeepageNodeValue(id, name.c_str(), flag, &value);
-    else
-        GetFracSeepageElemValue(id, name.c_str(), flag, &value);
+    const int result = node ? GetFracSeepageNodeValue(id, name.c_str(), flag, &value)
+                            : GetFracSeepageElemValue(id, name.c_str(), flag, &value);
+    if (bkit::Refused(result != 0 ? -1 : 0, node ? "Failed to get the fracture seepage node value.\r\n"
+                                                 : "Failed to get the fracture seepage element value.\r\n"))
+        return nullptr;
     return bkit::Number(value, kConvert);
 }
 
@@ -604,9 +614,11 @@ JsValueRef Coord(JsValueRef* argv, unsigned short argc, Cond cond, const char* u
         !Read_Box(call, 3, x, y, z))
         return nullptr;
     if (cond == Cond::Apply)
-        FracSeepageApplyConditionByCoord(type.c_str(), value, grad, x, y, z);
+        bkit::Refused(FracSeepageApplyConditionByCoord(type.c_str(), value, grad, x, y, z),
+                      "The fracsp call was refused.\r\n");
     else
-        FracSeepageInitialConditionByCoord(type.c_str(), value, grad, x, y, z);
+        bkit::Refused(FracSeepageInitialConditionByCoord(type.c_str(), value, grad, x, y, z),
+                      "The fracsp call was refused.\r\n");
     return nullptr;
 }
 
@@ -620,9 +632,11 @@ JsValueRef Group(JsValueRef* argv, unsigned short argc, Cond cond, const char* u
                     bkit::Grp(3, "iGroupLow", low), bkit::Grp(4, "iGroupUp", up)}))
         return nullptr;
     if (cond == Cond::Apply)
-        FracSeepageApplyConditionByGroup(type.c_str(), value, grad, low, up);
+        bkit::Refused(FracSeepageApplyConditionByGroup(type.c_str(), value, grad, low, up),
+                      "The fracsp call was refused.\r\n");
     else
-        FracSeepageInitalConditionByGroup(type.c_str(), value, grad, low, up);
+        bkit::Refused(FracSeepageInitalConditionByGroup(type.c_str(), value, grad, low, up),
+                      "The fracsp call was refused.\r\n");
     return nullptr;
 }
 
@@ -637,9 +651,11 @@ JsValueRef Plane(JsValueRef* argv, unsigned short argc, Cond cond, const char* u
         !bkit::CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
     if (cond == Cond::Apply)
-        FracSeepageApplyConditionByPlane(type.c_str(), value, grad, normal, origin, tol);
+        bkit::Refused(FracSeepageApplyConditionByPlane(type.c_str(), value, grad, normal, origin, tol),
+                      "The fracsp call was refused.\r\n");
     else
-        FracSeepageInitialConditionByPlane(type.c_str(), value, grad, normal, origin, tol);
+        bkit::Refused(FracSeepageInitialConditionByPlane(type.c_str(), value, grad, normal, origin, tol),
+                      "The fracsp call was refused.\r\n");
     return nullptr;
 }
 

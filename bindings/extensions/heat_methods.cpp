@@ -80,7 +80,7 @@ BKIT_HANDLER(SetNodeValue) {
     int32_t node;
     if (!call.Read({bkit::Txt(1, kName, name), bkit::Num(2, "fValue", value), bkit::Id(0, "iNode", node)}))
         return nullptr;
-    SetThermalNodeValue(node, name.c_str(), value);
+    bkit::Refused(SetThermalNodeValue(node, name.c_str(), value), "Failed to run heatcd.SetNodeValue.\r\n");
     return nullptr;
 }
 
@@ -92,7 +92,8 @@ BKIT_HANDLER(GetNodeValue) {
     int32_t node;
     if (!call.Read({bkit::Txt(1, kName, name), bkit::Id(0, "iNode", node)})) return nullptr;
     double value = 0.0;
-    GetThermalNodeValue(node, name.c_str(), &value);
+    if (GetThermalNodeValue(node, name.c_str(), &value) != 0)
+        return bkit::Refused(-1, "Failed to get the heat node value.\r\n"), nullptr;
     return bkit::Number(value, kConvert);
 }
 
@@ -149,7 +150,7 @@ BKIT_HANDLER(Solver) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: heatcd.Solver();\n")) return nullptr;
     double ratio = 0.0;
-    API_ThermalSolver(&ratio);
+    bkit::Refused(API_ThermalSolver(&ratio), "Failed to run heatcd.Solver.\r\n");
     return bkit::Number(ratio, kConvert);
 }
 
@@ -157,21 +158,21 @@ BKIT_HANDLER(CalNodeTemperature) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: heatcd.CalNodeTemperature();\n")) return nullptr;
     double ratio = 0.0;
-    API_CalNodeTemperature(&ratio);
+    bkit::Refused(API_CalNodeTemperature(&ratio), "Failed to run heatcd.CalNodeTemperature.\r\n");
     return bkit::Number(ratio, kConvert);
 }
 
 BKIT_HANDLER(CalElemHeatTransfer) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: heatcd.CalElemHeatTransfer();\n")) return nullptr;
-    API_ElemHeatTransfer();
+    bkit::Refused(API_ElemHeatTransfer(), "Failed to run heatcd.CalElemHeatTransfer.\r\n");
     return nullptr;
 }
 
 BKIT_HANDLER(CalContactHeatTransfer) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: heatcd.CalContactHeatTransfer();\n")) return nullptr;
-    API_ContactHeatTransfer();
+    bkit::Refused(API_ContactHeatTransfer(), "Failed to run heatcd.CalContactHeatTransfer.\r\n");
     return nullptr;
 }
 

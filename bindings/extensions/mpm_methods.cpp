@@ -90,7 +90,7 @@ BKIT_HANDLER(SetBackGrid) {
         div[2] = 0;
         corner[2] = 0.0;
     }
-    MPM_Set_Background_Grid(type, length, corner, div);
+    bkit::Refused(MPM_Set_Background_Grid(type, length, corner, div), "Failed to run mpm.SetBackGrid.\r\n");
     return nullptr;
 }
 
@@ -104,7 +104,7 @@ BKIT_HANDLER(DrawBackGrid) {
         return nullptr;
     for (int32_t c : rgb)
         if (c < 0 || c > 255) return bkit::Fail("The value of RGB could only be from 0 to 255;\r\n");
-    MPM_DrawBackGroundGrid(rgb);
+    bkit::Refused(MPM_DrawBackGroundGrid(rgb), "Failed to run mpm.DrawBackGrid.\r\n");
     return nullptr;
 }
 
@@ -149,7 +149,7 @@ BKIT_HANDLER(SetModelByGroup) {
     if (!Model_Code(call, false, code) ||
         !call.Read({bkit::Grp(1, "grouplow", low), bkit::Grp(2, "GroupUp", up)}))
         return nullptr;
-    MPM_Set_Model(code, low, up);
+    bkit::Refused(MPM_Set_Model(code, low, up), "Failed to run mpm.SetModelByGroup.\r\n");
     return nullptr;
 }
 
@@ -160,14 +160,14 @@ BKIT_HANDLER(SetKGVByGroup) {
     double K, G, V;
     int32_t low, up;
     if (!Read_KGV(call, K, G, V, low, up)) return nullptr;
-    MPM_Set_KGV_Mat(K, G, V, low, up);
+    bkit::Refused(MPM_Set_KGV_Mat(K, G, V, low, up), "Failed to run mpm.SetKGVByGroup.\r\n");
     return nullptr;
 }
 
 BKIT_HANDLER(Solver) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: mpm.Solver();\r\n")) return nullptr;
-    API_MPMSolver();
+    bkit::Refused(API_MPMSolver(), "Failed to run mpm.Solver.\r\n");
     return nullptr;
 }
 
@@ -206,7 +206,7 @@ BKIT_HANDLER(SetKGVByGroup) {
     double K, G, V;
     int32_t low, up;
     if (!Read_KGV(call, K, G, V, low, up)) return nullptr;
-    Ball_PSEM_Set_Prop(K, G, V, low, up);
+    bkit::Refused(Ball_PSEM_Set_Prop(K, G, V, low, up), "Failed to run pcmm.SetKGVByGroup.\r\n");
     return nullptr;
 }
 
@@ -216,7 +216,7 @@ BKIT_HANDLER(ApplyQuietBoundByCoord) {
         return nullptr;
     double x[2], y[2], z[2];
     if (!Read_Box(call, 0, x, y, z)) return nullptr;
-    Ball_PSEM_Apply_No_Reflection(x, y, z);
+    bkit::Refused(Ball_PSEM_Apply_No_Reflection(x, y, z), "Failed to run pcmm.ApplyQuietBoundByCoord.\r\n");
     return nullptr;
 }
 

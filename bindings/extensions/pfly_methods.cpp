@@ -85,7 +85,7 @@ BKIT_HANDLER(SetShapePara) {
         return nullptr;
     if (!Positive(r, "fEquiR") || !Positive(m, "fMass") || !Positive(a, "fEquiArea")) return nullptr;
     if (!Ordered_Groups(call, 4, "iGrpL", "iGrpU", lo, hi)) return nullptr;
-    Ball_Set_ShapePara(shape, r, m, a, lo, hi);
+    bkit::Refused(Ball_Set_ShapePara(shape, r, m, a, lo, hi), "Failed to run pfly.SetShapePara.\r\n");
     return nullptr;
 }
 
@@ -123,7 +123,8 @@ BKIT_HANDLER(CrtPeneTarget) {
         return nullptr;
     double c[3], rad, h[2];
     if (!Target(call, c, rad, h)) return nullptr;
-    Ball_Set_PeneCircleTargetPlate(c, rad, h[0], h[1]);
+    bkit::Refused(Ball_Set_PeneCircleTargetPlate(c, rad, h[0], h[1]),
+                  "Failed to run pfly.CrtPeneTarget.\r\n");
     return nullptr;
 }
 
@@ -134,7 +135,7 @@ BKIT_HANDLER(CrtGlueTarget) {
         return nullptr;
     double c[3], rad, h[2];
     if (!Target(call, c, rad, h)) return nullptr;
-    Ball_Set_GluePlate(c, rad, h[0], h[1]);
+    bkit::Refused(Ball_Set_GluePlate(c, rad, h[0], h[1]), "Failed to run pfly.CrtGlueTarget.\r\n");
     return nullptr;
 }
 
@@ -157,7 +158,8 @@ BKIT_HANDLER(GenFragments) {
     if (!call.Read(bkit::Num(4, "fMassStep", dm)) || !Positive(dm, "fMassStep")) return nullptr;
     if (!Ordered_Groups(call, 5, "iGrpLow", "iGrpUp", lo, hi) || !Ends(call, 7, e1, e2, given))
         return nullptr;
-    Ball_Gen_Nature_Fragments(density, n0, mu, m0, dm, lo, hi, e1, e2, given);
+    bkit::Refused(Ball_Gen_Nature_Fragments(density, n0, mu, m0, dm, lo, hi, e1, e2, given),
+                  "Failed to run pfly.GenFragments.\r\n");
     return nullptr;
 }
 
@@ -174,7 +176,8 @@ BKIT_HANDLER(FragShapeCorrect) {
         return bkit::Fail("\"fL1Ratio\", \"fL2Ratio\" and \"fL3Ratio\" should be larger than zero.\r\n");
     int32_t shape = 4;
     if (call.Size() == 4 && (!call.Read(bkit::Grp(3, "iShape", shape)) || !Shape_Code(shape))) return nullptr;
-    Ball_Fragments_Shape_Correct(l[0], l[1], l[2], shape);
+    bkit::Refused(Ball_Fragments_Shape_Correct(l[0], l[1], l[2], shape),
+                  "Failed to run pfly.FragShapeCorrect.\r\n");
     return nullptr;
 }
 
@@ -229,7 +232,8 @@ BKIT_HANDLER(ExportPeneTargetInfo) {
         return nullptr;
     int32_t flag = 1;
     if (call.Size() == 4 && !call.Read(bkit::Grp(3, "iExportTargetFlag", flag))) return nullptr;
-    Ball_Export_PeneCircleTargetPlateInfo(angle, energy, dens, flag != 0 ? 1 : 0);
+    bkit::Refused(Ball_Export_PeneCircleTargetPlateInfo(angle, energy, dens, flag != 0 ? 1 : 0),
+                  "Failed to run pfly.ExportPeneTargetInfo.\r\n");
     return nullptr;
 }
 
@@ -253,7 +257,8 @@ BKIT_HANDLER(ExportGroundTargetInfo) {
     if (call.Size() == 8 && !call.Read(bkit::Grp(7, "iExportFlag", flag))) return nullptr;
     const double y[2] = {-1.0e20, 1.0e20};
     const int32_t cells[3] = {div[0], 1, div[1]};
-    Ball_FlyInfoExport(e, x, y, z, cells, band, lo, hi, flag != 0 ? 1 : 0);
+    bkit::Refused(Ball_FlyInfoExport(e, x, y, z, cells, band, lo, hi, flag != 0 ? 1 : 0),
+                  "Failed to run pfly.ExportGroundTargetInfo.\r\n");
     return nullptr;
 }
 
@@ -274,7 +279,8 @@ BKIT_HANDLER(ExportGroundStatiInfo) {
     if (!call.Read(bkit::Grp(5, "iRadNo", n))) return nullptr;
     if (n < 1) return bkit::Fail("\"iRadNo\" should be larger than 0.\r\n");
     if (!Ordered_Groups(call, 6, "iGrpL", "iGrpU", groups[0], groups[1])) return nullptr;
-    Ball_InfoCircleOutput(c, begin, step, n, groups);
+    bkit::Refused(Ball_InfoCircleOutput(c, begin, step, n, groups),
+                  "Failed to run pfly.ExportGroundStatiInfo.\r\n");
     return nullptr;
 }
 

@@ -126,9 +126,11 @@ JsValueRef Selection(JsValueRef* argv, unsigned short argc, Cond cond, const cha
         !fasmor::Finite_Condition(value, grad))
         return nullptr;
     if (cond == Cond::Apply)
-        Fluid_Apply_By_Selection(type.c_str(), value, grad);
+        bkit::Refused(Fluid_Apply_By_Selection(type.c_str(), value, grad),
+                      "The poresp call was refused.\r\n");
     else
-        Fluid_Initial_By_Selection(type.c_str(), value, grad);
+        bkit::Refused(Fluid_Initial_By_Selection(type.c_str(), value, grad),
+                      "The poresp call was refused.\r\n");
     return nullptr;
 }
 
@@ -331,7 +333,8 @@ BKIT_HANDLER(ApplyBoundCondition) {
                     bkit::Num(4, "fTol", tol)}) ||
         !fasmor::Finite_Condition(value, grad))
         return nullptr;
-    Fluid_Bound_Apply(type.c_str(), value, grad, normal, tol);
+    bkit::Refused(Fluid_Bound_Apply(type.c_str(), value, grad, normal, tol),
+                  "Failed to run poresp.ApplyBoundCondition.\r\n");
     return nullptr;
 }
 
@@ -471,7 +474,8 @@ BKIT_HANDLER(SetNodeValue) {
     if (!call.Read({bkit::Txt(1, "invalid strName argument.\n", name), bkit::Num(2, "fValue", value),
                     bkit::Id(0, "iNode", node)}))
         return nullptr;
-    SetPoreSeepageNodeValue(node, name.c_str(), value);
+    if (SetPoreSeepageNodeValue(node, name.c_str(), value) != 0)
+        return bkit::Refused(-1, "Failed to set the pore seepage node value.\r\n"), nullptr;
     return nullptr;
 }
 
@@ -483,8 +487,10 @@ BKIT_HANDLER(GetNodeValue) {
     int32_t node;
     if (!call.Read({bkit::Txt(1, "invalid strName argument.\n", name), bkit::Id(0, "iNode", node)}))
         return nullptr;
+    // A refused read (seepage off, no such node or name) raises: a 0 would read as a value.
     double value = 0.0;
-    GetPoreSeepageNodeValue(node, name.c_str(), &value);
+    if (GetPoreSeepageNodeValue(node, name.c_str(), &value) != 0)
+        return bkit::Refused(-1, "Failed to get the pore seepage node value.\r\n"), nullptr;
     return bkit::Number(value, kConvert);
 }
 

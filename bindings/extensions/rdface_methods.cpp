@@ -78,7 +78,7 @@ BKIT_HANDLER(Create) {
         return nullptr;
     // The kernel reads three numbers per node.
     if (count > 0 && coords.size() < 3 * static_cast<std::size_t>(count)) return bkit::Fail(bad);
-    RigidFaceCreate(type, group, count, coords.data());
+    bkit::Refused(RigidFaceCreate(type, group, count, coords.data()), "Failed to run rdface.Create.\r\n");
     return nullptr;
 }
 
@@ -124,7 +124,10 @@ BKIT_HANDLER(Import) {
             return nullptr;
     }
     if (cancelled) return nullptr;
-    return bkit::Boolean(RigidFaceImport(type, path.c_str()) == 0);
+    // True once the file is read; a refused file raises the kernel's reason.
+    if (RigidFaceImport(type, path.c_str()) != 0)
+        return bkit::Refused(-1, "Failed to run rdface.Import.\r\n"), nullptr;
+    return bkit::Boolean(true);
 }
 
 BKIT_HANDLER(SetModelByCoord) {
@@ -134,7 +137,7 @@ BKIT_HANDLER(SetModelByCoord) {
     double x[2], y[2], z[2];
     int32_t model;
     if (!Read_Box(call, 1, x, y, z) || !call.Read(bkit::Int(0, "imodel", model))) return nullptr;
-    RigidFaceSetModelByCoord(model, x, y, z);
+    bkit::Refused(RigidFaceSetModelByCoord(model, x, y, z), "Failed to run rdface.SetModelByCoord.\r\n");
     return nullptr;
 }
 
@@ -145,7 +148,7 @@ BKIT_HANDLER(SetModelByGroup) {
     int32_t model, low, up;
     if (!call.Read({bkit::Int(0, "imodel", model), One(1, "grouplow", low), One(2, "groupup", up)}))
         return nullptr;
-    RigidFaceSetModelByGroup(model, low, up);
+    bkit::Refused(RigidFaceSetModelByGroup(model, low, up), "Failed to run rdface.SetModelByGroup.\r\n");
     return nullptr;
 }
 
@@ -160,7 +163,8 @@ BKIT_HANDLER(SetPropByGroup) {
     if (!Read_Props(call, p) || !call.Read({bkit::Int(5, "grouplow", low), One(6, "groupup", up)}) ||
         !Physical_Props(p))
         return nullptr;
-    RigidFaceSetPropByGroup(p[0], p[1], p[2], p[3], p[4], low, up);
+    bkit::Refused(RigidFaceSetPropByGroup(p[0], p[1], p[2], p[3], p[4], low, up),
+                  "Failed to run rdface.SetPropByGroup.\r\n");
     return nullptr;
 }
 
@@ -172,7 +176,8 @@ BKIT_HANDLER(SetPropByCoord) {
         return nullptr;
     double p[5], x[2], y[2], z[2];
     if (!Read_Props(call, p) || !Read_Box(call, 5, x, y, z) || !Physical_Props(p)) return nullptr;
-    RigidFaceSetPropByCoord(p[0], p[1], p[2], p[3], p[4], x, y, z);
+    bkit::Refused(RigidFaceSetPropByCoord(p[0], p[1], p[2], p[3], p[4], x, y, z),
+                  "Failed to run rdface.SetPropByCoord.\r\n");
     return nullptr;
 }
 
@@ -186,7 +191,8 @@ BKIT_HANDLER(ApplyVelocityByGroup) {
     if (!call.Read({bkit::List(0, "invalid FixV[3] argument.\n", v, 3), One(1, "grouplow", low),
                     One(2, "groupup", up)}))
         return nullptr;
-    RigidFaceApplyVelocityByGroup(v, low, up);
+    bkit::Refused(RigidFaceApplyVelocityByGroup(v, low, up),
+                  "Failed to run rdface.ApplyVelocityByGroup.\r\n");
     return nullptr;
 }
 
@@ -197,7 +203,8 @@ BKIT_HANDLER(ApplyVelocityByCoord) {
     double v[3], x[2], y[2], z[2];
     if (!call.Read(bkit::List(0, "invalid FixV[3] argument.\n", v, 3)) || !Read_Box(call, 1, x, y, z))
         return nullptr;
-    RigidFaceApplyVelocityByCoord(v, x, y, z);
+    bkit::Refused(RigidFaceApplyVelocityByCoord(v, x, y, z),
+                  "Failed to run rdface.ApplyVelocityByCoord.\r\n");
     return nullptr;
 }
 
@@ -242,7 +249,8 @@ BKIT_HANDLER(ApplyRotateCondition) {
                     One(7, "groupup", up)}) ||
         !bkit::Finite("RotaVel", &turns) || !bkit::Finite("AxialVel", &axial))
         return nullptr;
-    RigidFaceApplyRotateCondition(id, origin, normal, turns, axial, global, low, up);
+    bkit::Refused(RigidFaceApplyRotateCondition(id, origin, normal, turns, axial, global, low, up),
+                  "Failed to run rdface.ApplyRotateCondition.\r\n");
     return nullptr;
 }
 
@@ -270,7 +278,9 @@ BKIT_HANDLER(ApplyServoCondition) {
                                "RotateApplyID argument must be inter.\r\n", rotation)}) ||
         !bkit::Finite("ControlValue", &value) || !bkit::Finite("fEquiMass", &mass))
         return nullptr;
-    RigidFaceApplyServoCondition(on ? 1 : 0, type.c_str(), value, mass, range, system, rotation);
+    bkit::Refused(
+        RigidFaceApplyServoCondition(on ? 1 : 0, type.c_str(), value, mass, range, system, rotation),
+        "Failed to run rdface.ApplyServoCondition.\r\n");
     return nullptr;
 }
 
@@ -320,7 +330,7 @@ JsValueRef Set_Value(JsValueRef* argv, unsigned short argc, const char* usage, S
         !call.Read({bkit::Str(1, kName, name), bkit::NumT(2, "invalid fValue argument\r\n", value)}) ||
         !Read_Flag(call, 3, flag))
         return nullptr;
-    set(item, name.c_str(), flag, value);
+    bkit::Refused(set(item, name.c_str(), flag, value), "Failed to set parameter.\r\n");
     return nullptr;
 }
 
@@ -349,7 +359,7 @@ BKIT_HANDLER(SetNodeValue) {
 BKIT_HANDLER(Solver) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: rdface.Solver();\r\n")) return nullptr;
-    API_RigidFace_Solver();
+    bkit::Refused(API_RigidFace_Solver(), "Failed to run rdface.Solver.\r\n");
     return nullptr;
 }
 

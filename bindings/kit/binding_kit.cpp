@@ -500,6 +500,14 @@ bool RaiseShownRefusal() {
     return true;
 }
 
+bool Refused(int result, std::string_view text) {
+    if (result >= 0) return false;
+    bool pending = false;
+    if (JsHasException(&pending) == JsNoError && pending) return true;
+    if (!RaiseShownRefusal()) Fail(text);
+    return true;
+}
+
 JsValueRef Number(double value, std::string_view convertText) {
     JsValueRef result = nullptr;
     if (JsDoubleToNumber(value, &result) != JsNoError) return Fail(convertText);

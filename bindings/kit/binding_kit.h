@@ -216,6 +216,11 @@ JsValueRef FailWithReason(std::string_view text);
 bool RaiseShownRefusal();
 void ForgetShownRefusals();
 
+// A kernel call's int result, for a method that returns no value: a result below 0 (a refusal)
+// raises the refusal texts shown during the call, or `text` when the kernel showed none. True
+// when it raised.
+bool Refused(int result, std::string_view text);
+
 // The method F with that rule: every kernel binding registers its methods through it. A method
 // that returns a value (a -1 or false of a refusal, say) lets the script see the refusal by it.
 template <JsNativeFunction F>

@@ -28,11 +28,11 @@ JsValueRef Box_Load(JsValueRef* argv, unsigned short argc, const char* usage, Bo
 }
 
 void Apply_Force(const double* f, const double* x, const double* y, const double* z) {
-    Ball_Apply_Force(f, x, y, z);
+    bkit::Refused(Ball_Apply_Force(f, x, y, z), "The sabulo call was refused.\r\n");
 }
 
 void Apply_Face_Force(const double* p, const double* x, const double* y, const double* z) {
-    Ball_Apply_FaceForce(p, x, y, z);
+    bkit::Refused(Ball_Apply_FaceForce(p, x, y, z), "The sabulo call was refused.\r\n");
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ BKIT_HANDLER(InitCondByGroup) {
                     List(1, "invalid fValue[3] argument.\n", v, 3), Int(2, "groupL", low),
                     Int(3, "groupU", high)}))
         return nullptr;
-    Ball_Initial(type.c_str(), v, low, high);
+    bkit::Refused(Ball_Initial(type.c_str(), v, low, high), "Failed to run sabulo.InitCondByGroup.\r\n");
     return nullptr;
 }
 
@@ -64,7 +64,7 @@ BKIT_HANDLER(InitState) {
     } else if (call.Size() == 2 && !call.Read({Int(0, "groupL", low), Int(1, "groupU", high)})) {
         return nullptr;
     }
-    Ball_Init_State(low, high);
+    bkit::Refused(Ball_Init_State(low, high), "Failed to run sabulo.InitState.\r\n");
     return nullptr;
 }
 
@@ -75,7 +75,7 @@ BKIT_HANDLER(ApplyGravity) {
     if (!call.Read({Num(0, "gx", g[0]), Num(1, "gy", g[1]), Num(2, "gz", g[2])}) || !Finite("gx", g) ||
         !Finite("gy", g + 1) || !Finite("gz", g + 2))
         return nullptr;
-    Ball_Apply_Gravity(g);
+    bkit::Refused(Ball_Apply_Gravity(g), "Failed to run sabulo.ApplyGravity.\r\n");
     return nullptr;
 }
 
@@ -174,7 +174,8 @@ BKIT_HANDLER(InheritInfoFromBlock) {
         (call.Size() == 3 &&
          !call.Read(IntT(2, "invalid iDelFlag argument.", "iDelFlag argument must be integer.\r\n", flag))))
         return nullptr;
-    Ball_Inherit_Info_From_Block(low, high, flag == 0 ? 0 : 1);
+    bkit::Refused(Ball_Inherit_Info_From_Block(low, high, flag == 0 ? 0 : 1),
+                  "Failed to run sabulo.InheritInfoFromBlock.\r\n");
     return nullptr;
 }
 
@@ -192,7 +193,9 @@ BKIT_HANDLER(ApplyDynaCondSinByCoord) {
                     Num(5, "fIniPhase", phase), Num(6, "fBegTime", beg), Num(7, "fFinTime", fin)}) ||
         !Read_Box_Lists(call, 8, x, y, z))
         return nullptr;
-    Ball_Apply_Dynamic_Sin_Coord(name.c_str(), coeff, kesai, amp, cycle, phase, beg, fin, x, y, z);
+    bkit::Refused(
+        Ball_Apply_Dynamic_Sin_Coord(name.c_str(), coeff, kesai, amp, cycle, phase, beg, fin, x, y, z),
+        "Failed to run sabulo.ApplyDynaCondSinByCoord.\r\n");
     return nullptr;
 }
 
@@ -209,7 +212,8 @@ BKIT_HANDLER(ApplyDynaCondLineByCoord) {
         !call.Read({Num(2, "fT0", t0), Num(3, "fV0", v0), Num(4, "fT1", t1), Num(5, "fV1", v1)}) ||
         !Read_Box_Lists(call, 6, x, y, z))
         return nullptr;
-    Ball_Apply_Dynamic_Line_Coord(name.c_str(), coeff, t0, v0, t1, v1, x, y, z);
+    bkit::Refused(Ball_Apply_Dynamic_Line_Coord(name.c_str(), coeff, t0, v0, t1, v1, x, y, z),
+                  "Failed to run sabulo.ApplyDynaCondLineByCoord.\r\n");
     return nullptr;
 }
 
@@ -224,7 +228,8 @@ BKIT_HANDLER(ApplyDynaCondFileByCoord) {
     if (!Read_Name_Coeff(call, name, coeff) || !call.Read(Str(2, "Invalid name argument.\r\n", file)) ||
         !Read_Box_Lists(call, 3, x, y, z))
         return nullptr;
-    Ball_Apply_Dynamic_File_Coord(name.c_str(), coeff, file.c_str(), x, y, z);
+    bkit::Refused(Ball_Apply_Dynamic_File_Coord(name.c_str(), coeff, file.c_str(), x, y, z),
+                  "Failed to run sabulo.ApplyDynaCondFileByCoord.\r\n");
     return nullptr;
 }
 

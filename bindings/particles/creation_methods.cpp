@@ -81,7 +81,8 @@ BKIT_HANDLER(CreateByCoord) {
         !Finite("radmin", &radmin) || !Finite("radmax", &radmax) || !Finite("embed", &embed) ||
         !Finite_Lists(call, 6, x, y, z))
         return nullptr;
-    Ball_Creat(total, group, type, radmin, radmax, embed, x, y, z);
+    bkit::Refused(Ball_Creat(total, group, type, radmin, radmax, embed, x, y, z),
+                  "Failed to run sabulo.CreateByCoord.\r\n");
     return nullptr;
 }
 
@@ -103,7 +104,8 @@ BKIT_HANDLER(CreateByCylinder) {
         !FiniteList(call, 6, "point1[3]", e1, 3) || !FiniteList(call, 7, "point2[3]", e2, 3) ||
         !Finite("fRad1", &r1) || !Finite("fRad2", &r2))
         return nullptr;
-    Ball_Creat_Cylinder(total, group, type, radmin, radmax, embed, e1, e2, r1, r2);
+    bkit::Refused(Ball_Creat_Cylinder(total, group, type, radmin, radmax, embed, e1, e2, r1, r2),
+                  "Failed to run sabulo.CreateByCylinder.\r\n");
     return nullptr;
 }
 
@@ -125,7 +127,8 @@ BKIT_HANDLER(AdvCreateByCoord) {
         !Finite("pra1", &p1) || !Finite("pra2", &p2) || !Finite("embed", &embed) ||
         !Finite_Lists(call, 7, x, y, z))
         return nullptr;
-    Ball_Creat_Super(total, group, type, law.c_str(), p1, p2, embed, x, y, z);
+    bkit::Refused(Ball_Creat_Super(total, group, type, law.c_str(), p1, p2, embed, x, y, z),
+                  "Failed to run sabulo.AdvCreateByCoord.\r\n");
     return nullptr;
 }
 
@@ -168,7 +171,7 @@ BKIT_HANDLER(SingleCreate) {
                     NumT(5, "invalid center2 argument\r\n", c[2])}) ||
         !Finite("rad", &rad) || !Finite("cx", &c[0]) || !Finite("cy", &c[1]) || !Finite("cz", &c[2]))
         return nullptr;
-    Ball_SingleCreat(group, type, rad, c);
+    bkit::Refused(Ball_SingleCreat(group, type, rad, c), "Failed to run sabulo.SingleCreate.\r\n");
     return nullptr;
 }
 
@@ -185,7 +188,7 @@ BKIT_HANDLER(LineCreate) {
         !Finite("x1", &p1[0]) || !Finite("y1", &p1[1]) || !Finite("z1", &p1[2]) || !Finite("x2", &p2[0]) ||
         !Finite("y2", &p2[1]) || !Finite("z2", &p2[2]))
         return nullptr;
-    Ball_LineCreat(group, type, total, p1, p2);
+    bkit::Refused(Ball_LineCreat(group, type, total, p1, p2), "Failed to run sabulo.LineCreate.\r\n");
     return nullptr;
 }
 
@@ -204,7 +207,8 @@ BKIT_HANDLER(CircleCreate) {
         !Finite("rad", &rad) || !FiniteList(call, 4, "origin[3]", origin, 3) ||
         !FiniteList(call, 5, "Normal[3]", normal, 3) || !Finite("CircleRad", &circleRad))
         return nullptr;
-    Ball_CircleCreat(group, type, rad, total, origin, normal, circleRad);
+    bkit::Refused(Ball_CircleCreat(group, type, rad, total, origin, normal, circleRad),
+                  "Failed to run sabulo.CircleCreate.\r\n");
     return nullptr;
 }
 

@@ -49,7 +49,10 @@ BKIT_HANDLER(Import) {
         (call.Size() == 2 && !call.Read(Str(1, "invalid filename argument\r\n", path))))
         return nullptr;
     if (path.empty()) return nullptr;
-    return Boolean(BallImportFromFile(path.c_str(), type) == 0);
+    // True once the file is read; a refused file raises the kernel's reason.
+    if (BallImportFromFile(path.c_str(), type) != 0)
+        return Refused(-1, "Failed to run sabulo.Import.\r\n"), nullptr;
+    return Boolean(true);
 }
 
 BKIT_HANDLER(CreateFromBlock) {
@@ -61,7 +64,7 @@ BKIT_HANDLER(CreateFromBlock) {
                     IntT(1, "invalid GroupL argument.", MustBeIntegerText("GroupL"), low),
                     IntT(2, "invalid GroupU argument.", MustBeIntegerText("GroupU"), high)}))
         return nullptr;
-    BallCreatFromBlockByGroup(itype, low, high);
+    bkit::Refused(BallCreatFromBlockByGroup(itype, low, high), "Failed to run sabulo.CreateFromBlock.\r\n");
     return nullptr;
 }
 
@@ -77,7 +80,8 @@ BKIT_HANDLER(GenElemFromParticle) {
                     NumT(2, "invalid randomCoeff  argument\r\n", coeff),
                     Str(3, "Invalid strModelName argument.\r\n", file)}))
         return nullptr;
-    Ball_Generete_Element_From_Ball_2D(low, high, coeff, file.c_str());
+    bkit::Refused(Ball_Generete_Element_From_Ball_2D(low, high, coeff, file.c_str()),
+                  "Failed to run sabulo.GenElemFromParticle.\r\n");
     return nullptr;
 }
 

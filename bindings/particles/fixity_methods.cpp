@@ -243,7 +243,7 @@ BKIT_HANDLER(ApplyQuietBoundByCoord) {
         return nullptr;
     double x[2], y[2], z[2];
     if (!Read_Box(call, 0, x, y, z)) return nullptr;
-    Ball_Apply_QuietBoundary(x, y, z);
+    bkit::Refused(Ball_Apply_QuietBoundary(x, y, z), "Failed to run sabulo.ApplyQuietBoundByCoord.\r\n");
     return nullptr;
 }
 

@@ -39,7 +39,7 @@ BKIT_HANDLER(SetGroupByCoord) {
     int32_t group;
     double x[2], y[2], z[2];
     if (!call.Read(Group_No(0, group)) || !Read_Box(call, 1, x, y, z)) return nullptr;
-    Ball_Set_Group(group, x, y, z);
+    bkit::Refused(Ball_Set_Group(group, x, y, z), "Failed to run sabulo.SetGroupByCoord.\r\n");
     return nullptr;
 }
 
@@ -92,7 +92,8 @@ BKIT_HANDLER(SetGroupByCylinder) {
             {NumT(7, "invalid fRad1 argument.\r\n", r1), NumT(8, "invalid fRad2 argument.\r\n", r2)}) ||
         !CheckCylinderAxis(p, q))
         return nullptr;
-    Ball_Set_Group_Cylinder(group, p[0], p[1], p[2], q[0], q[1], q[2], r1, r2);
+    bkit::Refused(Ball_Set_Group_Cylinder(group, p[0], p[1], p[2], q[0], q[1], q[2], r1, r2),
+                  "Failed to run sabulo.SetGroupByCylinder.\r\n");
     return nullptr;
 }
 
@@ -105,7 +106,7 @@ BKIT_HANDLER(SetGroupByTable) {
     if (!call.Read({IntT(0, "invalid GroupNo argument.", "igroup argument must be integer.\r\n", group),
                     Txt(1, "invalid strTableName argument.\n", name)}))
         return nullptr;
-    Ball_Set_Group_By_Table(group, name.c_str());
+    bkit::Refused(Ball_Set_Group_By_Table(group, name.c_str()), "Failed to run sabulo.SetGroupByTable.\r\n");
     return nullptr;
 }
 
@@ -128,7 +129,7 @@ BKIT_HANDLER(SetGroupByID) {
         return nullptr;
     int32_t group, id1, id2;
     if (!call.Read({Int(0, "GroupNo", group), Int(1, "id1", id1), Int(2, "id2", id2)})) return nullptr;
-    Ball_Set_Group_By_ID(group, id1, id2);
+    bkit::Refused(Ball_Set_Group_By_ID(group, id1, id2), "Failed to run sabulo.SetGroupByID.\r\n");
     return nullptr;
 }
 

@@ -184,7 +184,7 @@ BKIT_HANDLER(SetMat) {
     int32_t low = -kGroupAll, high = kGroupAll;
     if (call.Size() > 2 && !Read_Groups(call, 2, low, high)) return nullptr;
     if (!Check_Single(name, value)) return nullptr;
-    Ball_Set_Single_Prop(name.c_str(), value, low, high);
+    bkit::Refused(Ball_Set_Single_Prop(name.c_str(), value, low, high), "Failed to run sabulo.SetMat.\r\n");
     return nullptr;
 }
 
@@ -201,7 +201,8 @@ BKIT_HANDLER(RandomizeMat) {
                     Str(1, "Invalid RandomType argument.\r\n", law), Num(2, "pra1", p1), Num(3, "pra2", p2),
                     Int(4, "groupL", low), Int(5, "groupU", high)}))
         return nullptr;
-    Ball_Random_Prop(name.c_str(), law.c_str(), p1, p2, low, high);
+    bkit::Refused(Ball_Random_Prop(name.c_str(), law.c_str(), p1, p2, low, high),
+                  "Failed to run sabulo.RandomizeMat.\r\n");
     return nullptr;
 }
 
@@ -214,7 +215,9 @@ BKIT_HANDLER(SetICMat) {
     if (!Read_Contact(call, c)) return nullptr;
     if (call.Size() == 5) {
         if (!Physical_Contact(c)) return nullptr;
-        Ball_Set_Interface_Prop_ByCoord(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], kAll, kAll, kAll);
+        bkit::Refused(
+            Ball_Set_Interface_Prop_ByCoord(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], kAll, kAll, kAll),
+            "Failed to run sabulo.SetICMat.\r\n");
         return nullptr;
     }
     int32_t i, j;
@@ -222,7 +225,8 @@ BKIT_HANDLER(SetICMat) {
     j = i;
     if (call.Size() == 7 && !call.Read(Int(6, "jgroup", j))) return nullptr;
     if (!Physical_Contact(c)) return nullptr;
-    Ball_Set_Interface_Prop_ByGroup(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], i, j);
+    bkit::Refused(Ball_Set_Interface_Prop_ByGroup(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], i, j),
+                  "Failed to run sabulo.SetICMat.\r\n");
     return nullptr;
 }
 
@@ -238,7 +242,8 @@ BKIT_HANDLER(SetICMatByCoord) {
                                               Num(8, "y1", y[1]), Num(9, "z0", z[0]), Num(10, "z1", z[1])}))
         return nullptr;
     if (!Physical_Contact(c)) return nullptr;
-    Ball_Set_Interface_Prop_ByCoord(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], x, y, z);
+    bkit::Refused(Ball_Set_Interface_Prop_ByCoord(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], x, y, z),
+                  "Failed to run sabulo.SetICMatByCoord.\r\n");
     return nullptr;
 }
 
@@ -255,7 +260,8 @@ BKIT_HANDLER(SetICMatByLine) {
                                               List(6, "invalid fArrayCoord2[3] argument.\n", q, 3)}))
         return nullptr;
     if (!Physical_Contact(c)) return nullptr;
-    Ball_Set_Interface_Prop_ByLine(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], p, q);
+    bkit::Refused(Ball_Set_Interface_Prop_ByLine(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], p, q),
+                  "Failed to run sabulo.SetICMatByLine.\r\n");
     return nullptr;
 }
 
@@ -272,7 +278,8 @@ BKIT_HANDLER(SetICMatByPlane) {
                                               List(6, "invalid fArrayOrigin[3] argument.\n", o, 3)}))
         return nullptr;
     if (!Physical_Contact(c) || !CheckNonZeroVector("fArrayNormal[3]", n)) return nullptr;
-    Ball_Set_Interface_Prop_ByPlane(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], n, o);
+    bkit::Refused(Ball_Set_Interface_Prop_ByPlane(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], n, o),
+                  "Failed to run sabulo.SetICMatByPlane.\r\n");
     return nullptr;
 }
 
@@ -286,7 +293,8 @@ BKIT_HANDLER(SetICMatByTable) {
     std::string table;
     if (!Read_Contact(call, c) || !call.Read(Txt(5, "invalid sTableName argument.\n", table))) return nullptr;
     if (!Physical_Contact(c)) return nullptr;
-    Ball_Set_Interface_Prop_ByTable(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], table.c_str());
+    bkit::Refused(Ball_Set_Interface_Prop_ByTable(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], table.c_str()),
+                  "Failed to run sabulo.SetICMatByTable.\r\n");
     return nullptr;
 }
 

@@ -114,7 +114,8 @@ BKIT_HANDLER(ExportGradationCurveByGroup) {
         return nullptr;
     int32_t lo, hi;
     if (!call.Read({Int(0, "grouplow", lo), Int(1, "GroupUp", hi)})) return nullptr;
-    Export_Ball_Distribution_Curve(lo, hi);
+    bkit::Refused(Export_Ball_Distribution_Curve(lo, hi),
+                  "Failed to run sabulo.ExportGradationCurveByGroup.\r\n");
     return nullptr;
 }
 

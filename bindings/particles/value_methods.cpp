@@ -60,7 +60,7 @@ BKIT_HANDLER(SetParticleValue) {
         !call.Read({Str(1, "Invalid msValueName argument.\r\n", name), Num(2, "fValue", value)}) ||
         (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
         return nullptr;
-    ::SetParticleValue(id, name.c_str(), flag, value);
+    Refused(::SetParticleValue(id, name.c_str(), flag, value), "Failed to run sabulo.SetParticleValue.\r\n");
     return nullptr;
 }
 
@@ -98,7 +98,7 @@ JsValueRef Set_Contact_Value(JsValueRef* argv, unsigned short argc, const char* 
         !call.Read({Str(2, "Invalid msValueName argument.\r\n", name), Num(3, "fValue", value)}) ||
         (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
         return nullptr;
-    set(id, contact, name.c_str(), flag, value);
+    Refused(set(id, contact, name.c_str(), flag, value), "Failed to set the contact value.\r\n");
     return nullptr;
 }
 

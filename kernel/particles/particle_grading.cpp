@@ -92,7 +92,7 @@ std::vector<int32_t> Curve_Order(const std::vector<Cluster>& clusters) {
 
 bool Write_Curve(const std::string& path, const std::vector<Cluster>& clusters) {
     OutputFile file(path, "w");
-    if (!file) return false;
+    if (!file) return false;  // said by the opening
     const std::vector<int32_t> order = Curve_Order(clusters);
     double total = 0.0;
     for (const Cluster& c : clusters)
@@ -139,18 +139,22 @@ int Export_Ball_Distribution_Curve(int32_t groupL, int32_t groupU) {
     if (Balls.empty()) return 0;
     std::vector<Cluster> clusters = Find_Clusters(groupL, groupU);
     Measure(clusters);
-    const std::string curve = Result_File_Path(tovrix::FormatC(
-        Kernel_Tr("ParticleGradation_%i.txt", "颗粒级配曲线_%i.txt"), static_cast<int>(Iter_Now)));
+    // One file name in every interface language; the completion text says that both files are
+    // written, so it comes only when they are (a file that cannot be written is said where it is
+    // opened).
+    // file header: the grading file's name
+    const std::string curveName = tovrix::FormatC("颗粒级配曲线_%i.txt", static_cast<int>(Iter_Now));
+    const std::string curve = Result_File_Path(curveName);
     const std::string data =
         Result_File_Path(tovrix::FormatC("ParticleData_%i.dat", static_cast<int>(Iter_Now)));
     const bool curveOk = Write_Curve(curve, clusters);
     const bool dataOk = Write_Fragments(data, clusters);
     if (curveOk && dataOk)
-        Set_String_To_Host(tovrix::FormatC(
-            Kernel_Tr("The files ParticleGradation_%i.txt and ParticleData_%i.dat are written in the Result "
-                      "folder!",
-                      "在Result文件夹下产生 颗粒级配曲线_%i.txt 及 ParticleData_%i.dat 文件完毕!"),
-            static_cast<int>(Iter_Now), static_cast<int>(Iter_Now)));
+        Set_String_To_Host(
+            tovrix::FormatC(Kernel_Tr("The files %s and ParticleData_%i.dat are written in the "
+                                      "Result folder!",
+                                      "在Result文件夹下产生 %s 及 ParticleData_%i.dat 文件完毕!"),
+                            curveName.c_str(), static_cast<int>(Iter_Now)));
     return 0;
 }
 

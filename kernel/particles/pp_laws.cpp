@@ -249,15 +249,33 @@ void Contact_Rolling_Moment(const double L[9], const double F[3], const double e
 
 extern "C" {
 
-void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3], double,
-                          double K, double zeta, const double L[9]) {
+namespace {
+
+// The pair's mean (virtual) mass, or particle i's own when j < 0.
+double Damp_Pair_Mass(const Ball* balls, int32_t i, int32_t j) {
     const bool virtualMass = If_Virtural_Mass == 1;
     const double mi = virtualMass ? balls[i].VMass : balls[i].Mass;
-    const double m = j >= 0 ? 0.5 * (mi + (virtualMass ? balls[j].VMass : balls[j].Mass)) : mi;
+    return j >= 0 ? 0.5 * (mi + (virtualMass ? balls[j].VMass : balls[j].Mass)) : mi;
+}
+
+}  // namespace
+
+void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3], double,
+                          double K, double zeta, const double L[9]) {
+    const double m = Damp_Pair_Mass(balls, i, j);
     const double d[3] = {0.0, 0.0, -2.0 * zeta * std::sqrt(m * K) * v[2]};
     double g[3];
     Mat3T_Mul_Vec(L, d, g);
     for (int a = 0; a < 3; ++a) F[a] += g[a];
+}
+
+void DEM_Cal_Contact_Damp_Local(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3],
+                                double Kt, double Kn, double zeta) {
+    const double m = Damp_Pair_Mass(balls, i, j);
+    const double ct = 2.0 * zeta * std::sqrt(m * Kt), cn = 2.0 * zeta * std::sqrt(m * Kn);
+    F[0] -= ct * v[0];
+    F[1] -= ct * v[1];
+    F[2] -= cn * v[2];
 }
 
 void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],

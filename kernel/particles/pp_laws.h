@@ -91,4 +91,9 @@ void DEM_PP_Law_Custom(Ball* balls, int32_t i, int32_t k, const double dU[3], co
 // pair's mean (virtual) mass, or particle i's own when j < 0.
 void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3], double Kt,
                           double K, double zeta, const double L[9]);
+// The same pair mass, a dashpot on all three local components: F_t -= 2 zeta sqrt(m Kt) v_t on
+// both tangential ones, F_n -= 2 zeta sqrt(m Kn) v_n; F and v in the same local components. No
+// law calls it; it is offered for user laws.
+void DEM_Cal_Contact_Damp_Local(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3],
+                                double Kt, double Kn, double zeta);
 }

@@ -10,6 +10,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/critical_step.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -34,104 +35,56 @@ double Degrade_Angle(double initialDegrees, double factor) {
     return std::atan(std::tan(initialDegrees * Pi / 180.0) * factor) * 180.0 / Pi;
 }
 
-// The pressure a node's next node pass will give from the flows gathered so far (p), and how
-// much a further outflow of one unit of mass lowers it (r, per kg). A fixed node does not move;
-// an unsaturated liquid node stays at 0 while it fills.
-struct Pressure_Outlook {
-    double p = 0.0, r = 0.0;
-};
+// The face a spring transfers across, or null: an active spring in contact with a face of a
+// modelled element, its own element modelled, its node carrying pore data and its area share.
+const ElemFace* Transfer_Face(const ContactSpring* s) {
+    if (!s || s->Active != 1 || s->InContact != 1 || !s->Elem || !s->TargetElem || s->Elem->Model == 0 ||
+        s->TargetElem->Model == 0 || !s->Node || !s->Node->PoreData || !s->NodeArea)
+        return nullptr;
+    const BlockElement* target = s->TargetElem;
+    if (s->TargetFace < 0 || s->TargetFace >= target->TotalFace) return nullptr;
+    return &target->Faces[s->TargetFace];
+}
 
-Pressure_Outlook Outlook(const BlockNode* n, double dt) {
-    const NodePoreData& d = *n->PoreData;
-    const double V = n->NodeVolume;
-    if (d.IfFixPP) return {d.FixedPP, 0.0};
-    if (!(V > 0.0) || !(d.FDensity > 0.0) || !(d.Porosity > 0.0)) return {n->PoreP(), 0.0};
-    if (Seepage_Mode == 2) {
-        const double w = (d.Discharge - d.FDensity * (d.FluxBound + d.SourceBound)) * dt / (d.Porosity * V);
-        return {std::fmax(n->PoreP() * (1.0 - w / d.FDensity), 0.0),
-                n->PoreP() * dt / (d.FDensity * d.Porosity * V)};
-    }
-    const double q = (d.Discharge / d.FDensity - d.FluxBound - d.SourceBound) * dt;
-    const double sat =
-        (If_Biot_Cal ? d.Sat : Pressurised_Sat(d, n->PoreP())) + 0.5 * (d.DeltaSat - q / (d.Porosity * V));
-    if (!(sat >= 1.0)) return {0.0, 0.0};
-    const double stiffness = If_Biot_Cal ? d.BiotM / V : d.FBulk / (d.Porosity * V);
-    const double p = std::fmax(n->PoreP() + 0.5 * (d.DeltaPoreP - stiffness * q), 0.0);
-    return {p, 0.5 * stiffness * dt / d.FDensity};
+// The volume conductance of a spring, C_t K a 0.5 / L: volume flow per pascal.
+double Transfer_Conductance(const ContactSpring* s) {
+    const NodePoreData& d = *s->Node->PoreData;
+    const double k = (d.KCoeff1 + d.KCoeff2 + d.KCoeff3) / 3.0;
+    return Contact_Transf_PP_Coeff * k / Characteristic_Length(s->Elem) * *s->NodeArea * 0.5;
 }
 
 }  // namespace
 
+// The explicit flux of every spring, Q = C_t K (p_o - p_t) / L a 0.5, from the pressures of the
+// last node pass. The node passes take Discharge as a mass flow, so the volume flow carries the
+// mean fluid density of the two sides. Its stability is the time step's (Pore_Contact_Bound_Step):
+// every node it reaches stores fluid against a finite stiffness, so a step always exists and no
+// flux needs an implicit correction; a node that stores nothing (porosity or nodal volume 0)
+// already fails in its own node pass.
 void PoreSP_Contact_Transfer() {
     if (Spring_Vector.empty()) return;
-    const double ct = Contact_Transf_PP_Coeff;
-    const double dt = Time_Step;
     const bool mechanic = Mechanic_Cal == 1;
-    // The contacts that transfer, each with its conductance G (mass flow per pascal): the volume
-    // flow carries the mean density of the two sides, since the node passes take Discharge as
-    // a mass flow.
-    struct Transfer {
-        ContactSpring* s;
-        const ElemFace* face;
-        double G, Q;
-    };
-    static std::vector<Transfer> items;
-    static std::unordered_map<const BlockNode*, double> around;  // sum of G at a node
-    items.clear();
-    around.clear();
     for (ContactSpring* s : Spring_Vector) {
-        if (s->Active != 1 || s->InContact != 1 || !s->Elem || !s->TargetElem || s->Elem->Model == 0 ||
-            s->TargetElem->Model == 0 || !s->Node || !s->Node->PoreData || !s->NodeArea)
-            continue;
+        const ElemFace* touched = Transfer_Face(s);
+        if (!touched) continue;
+        const ElemFace& face = *touched;
         BlockElement* target = s->TargetElem;
-        if (s->TargetFace < 0 || s->TargetFace >= target->TotalFace) continue;
-        const ElemFace& face = target->Faces[s->TargetFace];
-        const NodePoreData& d = *s->Node->PoreData;
-        double rhoT = 0.0;
+        BlockNode* own = s->Node;
+        NodePoreData& d = *own->PoreData;
+        double pt = 0.0, rhoT = 0.0;
         for (int32_t j = 0; j < face.NodeCount; ++j) {
             const BlockNode* tn = target->Nodes[face.Nodes[j]];
+            pt += s->Weights[j] * tn->PoreP();
             rhoT += s->Weights[j] * (tn->PoreData ? tn->PoreData->FDensity : d.FDensity);
         }
-        const double k = (d.KCoeff1 + d.KCoeff2 + d.KCoeff3) / 3.0;
-        const double G =
-            ct * k / Characteristic_Length(s->Elem) * *s->NodeArea * 0.5 * (0.5 * (d.FDensity + rhoT));
-        if (!std::isfinite(G)) continue;
-        items.push_back({s, &face, G, 0.0});
-        around[s->Node] += G;
-        for (int32_t j = 0; j < face.NodeCount; ++j)
-            around[target->Nodes[face.Nodes[j]]] += s->Weights[j] * G;
-    }
-    // Each flow is taken over the pressure difference R that the next node pass will leave,
-    // implicitly and with the conductance of all contacts at the nodes: Q = G R0 / (1 + sum of
-    // G_node r_node), r the fall of a node's coming pressure per unit outflow. A pair of nodes
-    // joined by contacts far stiffer than the time step allows so evens out in that pass, as
-    // one node of the continuum would, instead of overshooting; a soft contact flows as G R.
-    for (Transfer& t : items) {
-        const ContactSpring* s = t.s;
-        const Pressure_Outlook o = Outlook(s->Node, dt);
-        double R = o.p, D = 1.0 + around[s->Node] * o.r;
-        for (int32_t j = 0; j < t.face->NodeCount; ++j) {
-            const BlockNode* tn = s->TargetElem->Nodes[t.face->Nodes[j]];
-            if (!tn->PoreData || s->Weights[j] == 0.0) continue;
-            const Pressure_Outlook n = Outlook(tn, dt);
-            R -= s->Weights[j] * n.p;
-            D += s->Weights[j] * around[tn] * n.r;
+        const double Q = Transfer_Conductance(s) * (own->PoreP() - pt) * (0.5 * (d.FDensity + rhoT));
+        if (std::isfinite(Q)) {
+            d.Discharge += Q;
+            for (int32_t j = 0; j < face.NodeCount; ++j)
+                if (NodePoreData* n = target->Nodes[face.Nodes[j]]->PoreData)
+                    n->Discharge -= s->Weights[j] * Q;
         }
-        t.Q = t.G * R / D;
-        if (!std::isfinite(t.Q)) t.Q = 0.0;
-    }
-    for (const Transfer& t : items) {
-        const ContactSpring* s = t.s;
-        BlockNode* own = s->Node;
-        const ElemFace& face = *t.face;
-        BlockElement* target = s->TargetElem;
-        own->PoreData->Discharge += t.Q;
-        for (int32_t j = 0; j < face.NodeCount; ++j)
-            if (NodePoreData* n = target->Nodes[face.Nodes[j]]->PoreData) n->Discharge -= s->Weights[j] * t.Q;
         if (!mechanic) continue;
-        double pt = 0.0;
-        for (int32_t j = 0; j < face.NodeCount; ++j)
-            pt += s->Weights[j] * target->Nodes[face.Nodes[j]]->PoreP();
         const double F = (pt + own->PoreP()) * 0.5 * *s->NodeArea * 0.5;
         const double* n = face.Normal();
         for (int c = 0; c < 3; ++c) {
@@ -140,6 +93,81 @@ void PoreSP_Contact_Transfer() {
                 target->Nodes[face.Nodes[j]]->InternalForce()[c] += s->Weights[j] * F * n[c];
         }
     }
+}
+
+namespace {
+
+// The pressure stiffness of a node against a volume outflow, dp = -S dV: FBulk / (n V) in the
+// liquid pass, BiotM / V in the Biot pass, p / (n V) in the gas pass (whose density, and with it
+// p, falls in proportion to the mass that leaves). 0 for a node whose pressure does not move.
+double Pressure_Stiffness(const BlockNode* n) {
+    const NodePoreData* d = n->PoreData;
+    if (!d || d->IfFixPP || n->NeighborElemCount() == 0) return 0.0;
+    const double V = n->NodeVolume;
+    if (Seepage_Mode == 2) return n->PoreP() / (d->Porosity * V);
+    return If_Biot_Cal ? d->BiotM / V : d->FBulk / (d->Porosity * V);
+}
+
+// The least Darcy step of the elements at a node, as the seepage term of the time step forms it
+// (0.5 h^2 S / K with the means of the element's nodes); infinite without one.
+double Darcy_Node_Step(const BlockNode* n) {
+    double least = INFINITY;
+    for (const NodeElemRef& r : n->NeighborElems) {
+        const BlockElement* e = r.Elem;
+        if (!e || e->IfUsed != 1 || e->TotalVertex <= 0) continue;
+        double storage = 0.0, conductivity = 0.0;
+        bool complete = true;
+        for (int32_t i = 0; i < e->TotalVertex && complete; ++i) {
+            const NodePoreData* d = e->Nodes[i] ? e->Nodes[i]->PoreData : nullptr;
+            if (!d) {
+                complete = false;
+                break;
+            }
+            storage += If_Biot_Cal ? 1.0 / d->BiotM : d->Porosity / d->FBulk;
+            conductivity += (d->KCoeff1 + d->KCoeff2 + d->KCoeff3) / 3.0;
+        }
+        if (!complete) continue;
+        const double h = Elem_Critical_Height(e);
+        const double step = 0.5 * h * h * storage / conductivity;
+        if (step < least) least = step;
+    }
+    return least;
+}
+
+}  // namespace
+
+// The step under which the explicit contact flux stays stable. A spring's flux g (p_o - sum w_j
+// p_j) is g u u^T with u = (1, -w) on the pressures: by Gershgorin it adds g (1 + sum |w|) to
+// its own node's row and g |w_j| (1 + sum |w|) to target node j's, and a node of row sum R and
+// stiffness S is stable while dt S R <= 2 (the forward step of its pass; the liquid passes'
+// averaging of two increments allows 6). Where the element Darcy flow acts too, the two rates
+// add: 1 / dt = 1 / dt_Darcy + S R / 2. NaN when no spring transfers.
+double Pore_Contact_Bound_Step() {
+    if (!Config_PoreSeepage || !If_Contact_Transf_PP || (Seepage_Mode != 1 && Seepage_Mode != 2) ||
+        Spring_Vector.empty())
+        return NAN;
+    std::unordered_map<const BlockNode*, double> rows;
+    for (const ContactSpring* s : Spring_Vector) {
+        const ElemFace* touched = Transfer_Face(s);
+        if (!touched) continue;
+        const ElemFace& face = *touched;
+        double weights = 0.0;
+        for (int32_t j = 0; j < face.NodeCount && j < 4; ++j) weights += std::fabs(s->Weights[j]);
+        const double g = std::fabs(Transfer_Conductance(s));
+        if (!std::isfinite(g) || g == 0.0) continue;
+        rows[s->Node] += g * (1.0 + weights);
+        for (int32_t j = 0; j < face.NodeCount && j < 4; ++j)
+            if (s->Weights[j] != 0.0)
+                rows[s->TargetElem->Nodes[face.Nodes[j]]] += g * std::fabs(s->Weights[j]) * (1.0 + weights);
+    }
+    double least = INFINITY;
+    for (const auto& [node, row] : rows) {
+        const double S = Pressure_Stiffness(node);
+        if (!(S > 0.0) || !std::isfinite(S)) continue;
+        const double rate = S * row / 2.0 + (PoreSeepage_Cal ? 1.0 / Darcy_Node_Step(node) : 0.0);
+        if (rate > 0.0 && 1.0 / rate < least) least = 1.0 / rate;
+    }
+    return least < INFINITY ? least : NAN;
 }
 
 void PoreSP_Bound_Pres_To_Solid() {
@@ -168,13 +196,10 @@ void PoreSP_Bound_Pres_To_Solid() {
     }
 }
 
-void PoreSP_Absorb_Erosion() {
-    // Both halves only while the switch is on: the element half divides by c1 and c2, which
-    // the keyword checks only then.
-    if (!If_Cal_AbsorbErosion) return;
-    const int option = static_cast<int>(AbsorbErosion_Par[0]);
-    const double c1 = AbsorbErosion_Par[1], c2 = AbsorbErosion_Par[2], c3 = AbsorbErosion_Par[3],
-                 c4 = AbsorbErosion_Par[4];
+namespace {
+
+// The node half of the absorbance and erosion pass.
+void Absorb_Nodes(int option, double c1, double c2) {
     const double dt = Time_Step;
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
 #pragma omp parallel for schedule(static) \
@@ -209,6 +234,20 @@ void PoreSP_Absorb_Erosion() {
             d.SatDurTime += dt;
         }
     }
+}
+
+}  // namespace
+
+// The node half only while the switch is on; the element half (which the one-pass export runs
+// with the switch off as well) whenever its constants are usable: it divides by c1 (option 1) or
+// c2 (option 2), which the keyword checks only while it is on, and with a constant of 0 or below
+// it changes nothing.
+void PoreSP_Absorb_Erosion() {
+    const int option = static_cast<int>(AbsorbErosion_Par[0]);
+    const double c1 = AbsorbErosion_Par[1], c2 = AbsorbErosion_Par[2], c3 = AbsorbErosion_Par[3],
+                 c4 = AbsorbErosion_Par[4];
+    if (If_Cal_AbsorbErosion) Absorb_Nodes(option, c1, c2);
+    if ((option == 1 && !(c1 > 0.0)) || (option == 2 && !(c2 > 0.0))) return;
     const int64_t elems = static_cast<int64_t>(Elem_Vector.size());
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))

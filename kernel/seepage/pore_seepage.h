@@ -30,6 +30,10 @@ void PoreSP_Visc_Momentum();
 void PoreSP_Visc_Stress();
 void PoreSP_Visc_Node_Update();
 
+// The least time step under which the explicit contact transfer stays stable at every node it
+// reaches (with the Darcy flow at those nodes); NaN when no spring transfers.
+double Pore_Contact_Bound_Step();
+
 // The divergence rule of every node pass: message, stop after the cycle, status -1.
 void PoreSP_Check_Divergence();
 

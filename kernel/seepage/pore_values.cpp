@@ -162,13 +162,14 @@ bool Write(BlockNode* n, const std::string& name, double v) {
 
 }  // namespace
 
-// A pore value a calculation can use: a porosity, saturation or Biot coefficient between 0 and
-// 1, a fluid bulk modulus and Biot modulus above 0, a fluid density not below 0, a finite number
-// for every other value (the fixity flag takes any). Shows the refusal otherwise.
+// A pore value a calculation can use: a porosity or Biot coefficient between 0 and 1, a fluid
+// bulk modulus and Biot modulus above 0, a fluid density not below 0, a finite number for every
+// other value (the fixity flag takes any). Shows the refusal otherwise. The saturation is taken
+// as given: the passes carry it above 1 under pressure (1 + p / FBulk) and readers clamp it.
 bool Pore_Value_Usable(const char* name, double v) {
     const std::string_view n(name ? name : "");
     if (n == "IfFixPP") return true;
-    if (n == "Porosity" || n == "Sat" || n == "BiotC" || n == "BiotCoeff")
+    if (n == "Porosity" || n == "BiotC" || n == "BiotCoeff")
         return Check_Value_Range(ValueRange::Fraction, name, v);
     if (n == "FBulk" || n == "BiotM") return Check_Value_Range(ValueRange::Positive, name, v);
     if (n == "FDensity" || n == "KCoeff1" || n == "KCoeff2" || n == "KCoeff3")

@@ -205,6 +205,16 @@ void Set_Air_State_Prop(int32_t number, double density, double p0, double gama) 
 void Set_JWL_Blast_Source(int32_t number, double density, double e0, double a, double b, double r1, double r2,
                           double omiga, double pcj, double d, const double* firePos, int32_t pointCount,
                           double beginTime, double lastTime) {
+    // The JWL pressure divides by R1 V and R2 V: a rate of 0 or below makes it infinite or not a
+    // number from the first burning cycle on.
+    if (!(r1 > 0.0) || !(r2 > 0.0)) {
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error! The JWL constants R1 and R2 should be larger than 0 (now %g and %g). Nothing "
+                      "was set.",
+                      "错误! JWL常数R1与R2应大于0 (现为%g与%g)。未做任何设置。"),
+            r1, r2));
+        return;
+    }
     JWLSource* r = Entry_For_Definition(JWLSource_Table, number);
     if (!r) return;
     r->Density = density;

@@ -24,6 +24,7 @@
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/seepage/heat_conduction.h"
+#include "kernel/seepage/pore_seepage.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
@@ -35,6 +36,8 @@ constexpr double Start_Step = 1e20;
 constexpr double No_Term_Limit = 1e19;
 // The heat term's factor on the nodal bound of the heat pass.
 constexpr double Heat_Nodal_Safety = 0.9;
+// The pore term's factor on the nodal bound of the contact transfer.
+constexpr double Pore_Contact_Safety = 0.9;
 
 void Lower(double& step, double candidate) {
     if (candidate < step) step = candidate;  // a term that is not a number never lowers it
@@ -608,8 +611,13 @@ double BlockElementTerm(double step) {
     return step;
 }
 
+// Per element 0.5 h^2 S / K with the means of its nodes while fluid flows, then 0.9 times the
+// nodal bound of the contact transfer (Pore_Contact_Bound_Step), which runs with its switch
+// whether or not PoreSeepage_Cal is on.
 double PoreSeepageTerm(double step) {
-    if (!Config_PoreSeepage || !PoreSeepage_Cal || Total_Block_Num <= 0) return step;
+    if (!Config_PoreSeepage || Total_Block_Num <= 0) return step;
+    Lower(step, Pore_Contact_Safety * Pore_Contact_Bound_Step());
+    if (!PoreSeepage_Cal) return step;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->TotalVertex <= 0) continue;
         double storage = 0.0, conductivity = 0.0;

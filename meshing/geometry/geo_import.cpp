@@ -140,9 +140,11 @@ bool TextNotBinary(const std::string& bytes) {
     return count == 0 || count > (bytes.size() - 84) / 50;
 }
 
-// The binary reading: 80-byte header, count, 50 bytes per facet. False with the refusal text.
+// The binary reading: 80-byte header, count, 50 bytes per facet. False with the refusal text. A
+// file that ends before its count (or whose count is no triangle count at all) is read to the
+// end of its data: the triangles read so far are kept and `shortNote` says so.
 bool ReadBinaryFacets(const std::string& data, const char* path, std::vector<Facet>& facets,
-                      std::string& refusal) {
+                      std::string& refusal, std::string& shortNote) {
     if (data.size() < 84) {
         refusal = FormatC("Error! STL file \"%s\" holds no triangle: %zu bytes, shorter than an STL header.",
                           path, data.size());
@@ -155,13 +157,18 @@ bool ReadBinaryFacets(const std::string& data, const char* path, std::vector<Fac
         return false;
     }
     const std::uint64_t room = (static_cast<std::uint64_t>(data.size()) - 84) / 50;
-    if (count > room) {
-        refusal = FormatC("Error! STL file \"%s\" ends before its %llu triangles: it holds %llu.", path,
-                          static_cast<unsigned long long>(count), static_cast<unsigned long long>(room));
+    if (room == 0) {
+        refusal = FormatC("Error! STL file \"%s\" ends before its %llu triangles: it holds none.", path,
+                          static_cast<unsigned long long>(count));
         return false;
     }
-    facets.reserve(static_cast<std::size_t>(count));
-    for (std::uint64_t t = 0; t < count; ++t) {
+    const std::uint64_t read = count < room ? count : room;
+    if (count > room)
+        shortNote =
+            FormatC("Warning! STL file \"%s\" ends before its %llu triangles: the %llu it holds are read.\n",
+                    path, static_cast<unsigned long long>(count), static_cast<unsigned long long>(room));
+    facets.reserve(static_cast<std::size_t>(read));
+    for (std::uint64_t t = 0; t < read; ++t) {
         const unsigned char* p = bytes + 84 + 50 * t;
         Facet f;
         for (int k = 0; k < 3; ++k) f.normal[k] = LeFloat(p + 4 * k);
@@ -343,16 +350,17 @@ int CGeoModel::ImportStl(const char* path) {
         return -1;
     }
     if (facets.empty()) {
-        std::string refusal;
+        std::string refusal, shortNote;
         // A text file with a bad number is refused for it, not read as a binary one.
         if (!fault.empty() && TextNotBinary(data)) {
             ShowErrorMessage(FormatC("Error! STL file \"%s\" is broken: %s.", path, fault.c_str()));
             return -1;
         }
-        if (!ReadBinaryFacets(data, path, facets, refusal)) {
+        if (!ReadBinaryFacets(data, path, facets, refusal, shortNote)) {
             ShowErrorMessage(refusal);
             return -1;
         }
+        if (!shortNote.empty()) PrintMessage(shortNote);
     }
     data = std::string();
     ErrorBoxBatch batch;

@@ -1,7 +1,9 @@
 // Annulus, disc and sector meshes and hollow or solid cylinders. The quadrilaterals and
 // hexahedra of a band run inner ring, outer ring, outer ring's next position, inner ring's next
 // position, and the sweep direction decides which neighbour is "next", so every element, the
-// disc triangles and core wedges as well, is positive about the normal or axis.
+// disc triangles and core wedges as well, is positive about the normal or axis. A hollow grid
+// whose outer radius lies inside its inner one runs its rings inwards, from fRadIn to fRadOut;
+// its bands then turn the other way, so that they stay positive too.
 #include <cmath>
 #include <vector>
 
@@ -63,14 +65,21 @@ int RingPlace(const PolarGrid& g, int r, int l) {
     return g.hollow ? r * g.h + l : 1 + (r - 1) * g.h + l;
 }
 
+// A grid without area: an annulus whose two radii are equal, or a disc of outer radius 0.
+bool Flat_Radii(double radIn, double radOut) {
+    return !(radOut >= 0) || (radIn > 0 ? radOut == radIn : radOut == 0);
+}
+
 const char kRadii[] =
-    "Error! The outer radius should be larger than 0 and than the inner radius, now they are %g and %g.";
+    "Error! The outer radius %g and the inner radius %g leave no area to mesh: the rings differ in "
+    "radius only when the two radii differ and, for a disc (inner radius 0 or below), when the outer "
+    "radius is above 0.";
 
 }  // namespace
 
 int CMeshing::GenCircle(const std::string& group, double radIn, double radOut, int nRad, int nCir,
                         double centre[3], double normal[3], double degrees[2]) {
-    if (!(radOut > 0) || !(radOut > radIn)) {
+    if (Flat_Radii(radIn, radOut)) {
         ShowErrorMessage(tovrix::FormatC(kRadii, radOut, radIn));
         return -1;
     }
@@ -87,7 +96,7 @@ int CMeshing::GenCircle(const std::string& group, double radIn, double radOut, i
                [this](double x, double y, double z) { return PlaceNode(x, y, z); });
     // Ring r, position l in the table.
     auto at = [&](int r, int l) { return table[RingPlace(g, r, l)]; };
-    const bool forward = g.step >= 0;
+    const bool forward = (g.step >= 0) == (g.radStep >= 0);
     for (int j = 0; j < nRad; ++j)
         for (int l = 0; l < nCir; ++l) {
             const int a = forward ? l : (l + 1) % g.h, b = forward ? (l + 1) % g.h : l;
@@ -104,7 +113,7 @@ int CMeshing::GenCylinder(const std::string& group, double radIn, double radOut,
     const double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
     const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (L == 0) return -1;
-    if (!(radOut > 0) || !(radOut > radIn)) {
+    if (Flat_Radii(radIn, radOut)) {
         ShowErrorMessage(tovrix::FormatC(kRadii, radOut, radIn));
         return -1;
     }
@@ -122,7 +131,7 @@ int CMeshing::GenCylinder(const std::string& group, double radIn, double radOut,
     const int layer = g.hollow ? (nRad + 1) * g.h : nRad * g.h + 1;
     auto at = [&](int k, int r, int l) { return table[k * layer + RingPlace(g, r, l)]; };
     auto axis = [&](int k) { return table[k * layer]; };
-    const bool forward = g.step >= 0;
+    const bool forward = (g.step >= 0) == (g.radStep >= 0);
     for (int k = 0; k < nH; ++k)
         for (int j = 0; j < nRad; ++j)
             for (int l = 0; l < nCir; ++l) {

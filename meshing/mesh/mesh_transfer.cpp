@@ -180,21 +180,48 @@ int CMeshing::GetMesh() {
             nodes[i].z = model.m_aNodes[i].z;
         }
     }
+    // Particles come back as particles, one store element each (a runtime element may hold up to
+    // eight); the runtime keeps no dimension, so they are discs when the model lies in one plane
+    // z = const and holds no solid of three dimensions, else spheres.
+    bool planar = true;
+    {
+        std::lock_guard<std::recursive_mutex> lock(model.m_cs1);
+        for (std::size_t i = 1; i < nodes.size() && planar; ++i) planar = nodes[i].z == nodes[0].z;
+    }
     bool failed = false;
     {
         std::lock_guard<std::recursive_mutex> lock(model.m_cs2);
-        elems.resize(model.m_aElems.size());
-        std::vector<long long> tagIndex(model.GetTagCount(), -1);
-        for (std::size_t j = 0; j < elems.size() && !failed; ++j) {
-            DemV::CVirtualElem* src = model.m_aElems[j];
+        for (const DemV::CVirtualElem* src : model.m_aElems) {
             const int type = src ? StoreTypeOf(src->GetType()) : 0;
+            if (type == ELEM_TET || type == ELEM_WEDGE || type == ELEM_PYRAMID || type == ELEM_HEX)
+                planar = false;
+        }
+        elems.reserve(model.m_aElems.size());
+        std::vector<long long> tagIndex(model.GetTagCount(), -1);
+        for (std::size_t j = 0; j < model.m_aElems.size() && !failed; ++j) {
+            DemV::CVirtualElem* src = model.m_aElems[j];
+            auto* par = dynamic_cast<DemV::CElemPar*>(src);
+            const int type = par   ? (planar ? ELEM_PARTICLE_2D : ELEM_PARTICLE_3D)
+                             : src ? StoreTypeOf(src->GetType())
+                                   : 0;
             if (type == 0) {
                 failed = true;
                 break;
             }
-            MeshElem& e = elems[j];
+            const std::size_t first = elems.size();
+            const unsigned count = par ? par->GetNodeCount() : 1;
+            elems.resize(first + count);
+            for (unsigned k = 0; k < count && par; ++k) {
+                MeshElem& p = elems[first + k];
+                p.type = type;
+                const int group = par->GetNodeGrpNo(static_cast<int>(k));
+                p.group = group >= 0 ? static_cast<std::uint64_t>(group) : kNoGroup;
+                p.radius = par->GetRadius(static_cast<int>(k));
+                p.nodes.assign(1, static_cast<int>(par->GetNode()[k]));
+            }
+            MeshElem& e = elems[first];
             e.type = type;
-            const int group = src->GetGroupNo();
+            const int group = par ? par->GetNodeGrpNo(0) : src->GetGroupNo();
             e.group = group >= 0 ? static_cast<std::uint64_t>(group) : kNoGroup;
             const int tag = src->m_iTag;
             if (tag >= 0 && static_cast<std::size_t>(tag) < tagIndex.size()) {
@@ -209,6 +236,8 @@ int CMeshing::GetMesh() {
             } else {
                 e.tag = m_iCurTag;
             }
+            for (unsigned k = 1; k < count; ++k) elems[first + k].tag = e.tag;
+            if (par) continue;
             const int n = ElemNodeCount(type);
             const unsigned* from = src->GetNode();
             e.nodes.resize(n);

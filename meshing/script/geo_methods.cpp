@@ -48,7 +48,7 @@ int DeleteCode(const std::string& word) {
 }
 
 const char kDeleteWords[] =
-    "Invalid sType argument, should be one of \"point\", \"line\", \"lineloop\", \"surface\", "
+    "Invalid FileType argument, should be one of \"point\", \"line\", \"lineloop\", \"surface\", "
     "\"surfaceloop\", "
     "\"volume\", or \"compvolume\" \r\n";
 
@@ -136,7 +136,10 @@ MKIT_HANDLER(GenLineLoop) {
     std::vector<int> ids;
     if (!call.Ids(0, "invalid aiLineID argument.\n", ids)) return nullptr;
     if (ids.size() < 2) return Fail("Error! The number of line ID to create line loop is less than 2.");
-    return Created(GeoModel().GenLineLoop(ids), "Failed to create line loop. ID is less than 1.\r\n", false);
+    // The store's refusal (a missing or repeated line, lines that do not close) says why.
+    const int id = GeoModel().GenLineLoop(ids);
+    if (id < 1) return mkit::FailWithReason("Failed to create line loop.\r\n");
+    return Created(id, "", false);
 }
 
 // The circle forms by count: centre and radius, then the group for surfaces, then dip or normal.

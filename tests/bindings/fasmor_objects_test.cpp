@@ -218,8 +218,11 @@ TEST_F(FasmorObjects, MethodsHandTheirValuesToTheKernel) {
     EXPECT_EQ(engine.ValueOf("poresp.ApplyConditionByCoord('FLUX', 1, [0], -1, 3, -1, 2, -1, 2, false)"),
               Raised("Only \"pp\", \"flux\" \"source\" could be fixed. Now the type is \"FLUX\""));
     EXPECT_EQ(LastMessage(), "Only \"pp\", \"flux\" \"source\" could be fixed. Now the type is \"FLUX\"");
-    // A node beyond the count: the kernel's message, the getter gives 0.
-    EXPECT_EQ(engine.ValueOf("poresp.GetNodeValue(1000, 'Sat')"), "0");
+    // A node beyond the count: the kernel's message raised, not read as a value.
+    EXPECT_EQ(
+        engine.ValueOf("poresp.GetNodeValue(1000, 'Sat')"),
+        Raised(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!"));
     EXPECT_EQ(LastMessage(),
               "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!");
     EXPECT_EQ(

@@ -91,7 +91,7 @@ TEST_F(GeoBinding, RefusalTextsAndBoxes) {
          "Failed to create arc. ID is less than 1.\r\n"},
         {"geo.GenLineLoop([1, 7])",
          {"Error! Line with ID 7 hasn't been created yet!"},
-         "Failed to create line loop. ID is less than 1.\r\n"},
+         "Failed to create line loop.\r\nError! Line with ID 7 hasn't been created yet!\n"},
         {"geo.GenCircleS(0, 0, 0, 1e-7, 0.1, 1)",
          {"Error! The radius to create circle is less than the tolerance 1.0000000000e-06!",
           "Error! Failed to generate circle surface!"},

@@ -1,8 +1,9 @@
 // Fluid transfer across an interface: two unit cubes stacked and jointed, the lower one under
 // 1e5 Pa, the upper one at 0, flow inside the blocks by Darcy and across the joint by contact
-// transfer (2 s, some hundred times the slowest time constant). The pressures even out to their
-// mean while the total fluid content, the sum over the nodes of Sat n V, stays constant to 1e-9
-// relative. The same stack conducting heat evens its temperatures and keeps its heat content.
+// transfer (2 s at the step of TimeStepCorrect(1), some hundred times the slowest time constant). The
+// pressures even out to their mean while the total fluid content, the sum over the nodes of Sat n V, stays
+// constant to 1e-9 relative. The same stack conducting heat evens its temperatures and keeps its heat
+// content.
 #include <cmath>
 
 #include "binding_engine.h"
@@ -28,8 +29,8 @@ TEST_F(PoreContactTransfer, PressuresEvenOutAndTheFluidContentStays) {
     ASSERT_TRUE(engine.Run(
         "dyna.Set('Config_PoreSeepage 1'); dyna.Set('PoreSeepage_Cal 1');"
         "dyna.Set('Mechanic_Cal 0'); dyna.Set('Gravity 0 0 0');"
-        // An open joint: a thousand times the blocks' conductance over an element length.
-        "dyna.Set('If_Contact_Transf_PP 1 1000');" +
+        // An open joint: ten times the blocks' conductance over an element length.
+        "dyna.Set('If_Contact_Transf_PP 1 10');" +
         kJointedStackScript +
         "kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);"
         "kelmor.SetIModel('linear'); kelmor.SetIMat(1e9, 1e9, 30, 1e5, 1e5);"
@@ -37,15 +38,17 @@ TEST_F(PoreContactTransfer, PressuresEvenOutAndTheFluidContentStays) {
         // The lower block: p = Kf (Sat - 1).
         "poresp.InitConditionByCoordAndGroup('pp', 1e5, [0], -1, 2, -1, 2, -1, 3, 1, 1, false);"
         "poresp.InitConditionByCoordAndGroup('sat', 1 + 1e5 / 2e9, [0], -1, 2, -1, 2, -1, 3, 1, 1, false);"
-        "dyna.Set('Time_Step 1e-3');"));
+        "dyna.TimeStepCorrect(1);"));
     ASSERT_GT(Total_Spring_Num, 0);
-    ASSERT_EQ(Contact_Transf_PP_Coeff, 1000.0);
+    ASSERT_EQ(Contact_Transf_PP_Coeff, 10.0);
+    ASSERT_GT(Time_Step, 1e-4);  // 2 s in some thousand passes
     RenewElemNodeSpringVectors();
     int joined = 0;
     for (const ContactSpring* s : Spring_Vector) joined += s->Active == 1 && s->InContact == 1;
     ASSERT_GT(joined, 0) << "the joint's springs are in contact";
     const double before = Fluid_Content();
-    ASSERT_TRUE(engine.Run("for (var k = 0; k < 2000; ++k) poresp.Solver();"));
+    ASSERT_TRUE(
+        engine.Run("for (var k = 0; k < Math.ceil(2 / dyna.GetValue('Time_Step')); ++k) poresp.Solver();"));
     const double after = Fluid_Content();
     EXPECT_NEAR(after, before, 1e-9 * before);
     // The mean of the two blocks' pressures, 5e4 Pa, everywhere within 1 %.
@@ -55,7 +58,7 @@ TEST_F(PoreContactTransfer, PressuresEvenOutAndTheFluidContentStays) {
 // A column of ten elements (h = 0.1, height H = 1, section A = 0.01 m^2, or 0.1 m wide in the
 // plane) between 1e5 Pa at its top and 0 at its base, K 1e-8, real water, at the kernel's step;
 // cut or not at mid-height by a joint of coefficient C. The joint conducts C K / h per area, so
-// the column carries K dp A / (H + h / C): the uncut column's flow for an open joint (C 1e6),
+// the column carries K dp A / (H + h / C): nearly the uncut column's flow for an open joint (C 100),
 // that of one more element for C = 1, of twice the height for C = 0.1.
 TEST_F(PoreContactTransfer, CutColumnCarriesTheFlowOfItsJoint) {
     struct Case {
@@ -63,8 +66,8 @@ TEST_F(PoreContactTransfer, CutColumnCarriesTheFlowOfItsJoint) {
         double C;
     };
     for (const Case& k :
-         {Case{true, false, 1}, Case{true, true, 1e6}, Case{true, true, 1}, Case{true, true, 0.1},
-          Case{false, false, 1}, Case{false, true, 1e6}, Case{false, true, 1}}) {
+         {Case{true, false, 1}, Case{true, true, 100}, Case{true, true, 1}, Case{true, true, 0.1},
+          Case{false, false, 1}, Case{false, true, 100}, Case{false, true, 1}}) {
         const std::string up = k.threeD ? "2" : "1";
         std::string script =
             "dyna.Clear(); dyna.Set('Config_PoreSeepage 1'); dyna.Set('PoreSeepage_Cal 1');"
@@ -86,7 +89,7 @@ TEST_F(PoreContactTransfer, CutColumnCarriesTheFlowOfItsJoint) {
                   (k.threeD ? "0.99, 1.01, false);" : "0.99, 1.01, -1, 1, false);");
         script += std::string("poresp.ApplyConditionByCoord('pp', 0, [0, 0, 0], ") + axis +
                   (k.threeD ? "-0.01, 0.01, false);" : "-0.01, 0.01, -1, 1, false);");
-        script += "dyna.TimeStepCorrect(); dyna.Solve(4000);";
+        script += "dyna.TimeStepCorrect(); dyna.Solve(Math.ceil(0.12 / dyna.GetValue('Time_Step')));";
         ASSERT_TRUE(engine.Run(script));
         const int vertical = k.threeD ? 2 : 1;
         double out = 0.0;

@@ -100,7 +100,7 @@ TEST_F(RdfaceObject, CreationAndImportArgumentsRaiseTheirTexts) {
     EXPECT_NEAR(Face(1).Extent, 1.0, 1e-15);
 }
 
-TEST_F(RdfaceObject, ImportReturnsWhetherFacesCameAndCancelsWithTheDialog) {
+TEST_F(RdfaceObject, ImportReturnsTrueRaisesARefusalAndCancelsWithTheDialog) {
     const std::string path = ::testing::TempDir() + "rdface_import.msh";
     {
         std::FILE* f = std::fopen(path.c_str(), "w");
@@ -113,7 +113,9 @@ TEST_F(RdfaceObject, ImportReturnsWhetherFacesCameAndCancelsWithTheDialog) {
     }
     EXPECT_EQ(engine.ValueOf("rdface.Import('GID', '" + path + "')"), "true");
     EXPECT_EQ(Rigid_Face_Set.Faces.size(), 1u);
-    EXPECT_EQ(engine.ValueOf("rdface.Import(2.7, '" + path + ".missing')"), "false");
+    // A refused file raises the kernel's reason.
+    EXPECT_EQ(engine.ValueOf("rdface.Import(2.7, '" + path + ".missing')"),
+              "Couldn't open file \"" + path + ".missing\", please check!\r\n");
     EXPECT_EQ(Rigid_Face_Set.Faces.size(), 1u);
     // No name, or an empty one: the dialog, which this host cancels.
     EXPECT_EQ(engine.ValueOf("rdface.Import(1)"), "undefined");

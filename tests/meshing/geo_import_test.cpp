@@ -420,8 +420,7 @@ TEST_F(GeoImport, BrokenStlFilesAreRefusedWithTheStoreUnchanged) {
         const char* message;
     };
     const Case cases[] = {
-        {binary.substr(0, binary.size() - 1), "ends before its 12 triangles: it holds 11"},
-        {huge, "ends before its 4294967295 triangles"},
+        {binary.substr(0, 84 + 49), "ends before its 12 triangles: it holds none"},
         {binary.substr(0, 84).replace(80, 4, std::string(4, '\0')), "Error! No triangles in STL file."},
         {"solid x\nendsolid x\n", "holds no triangle: 19 bytes"},
         {nan, "triangle 4 holds a value that is not a finite number"},
@@ -446,14 +445,51 @@ TEST_F(GeoImport, BrokenStlFilesAreRefusedWithTheStoreUnchanged) {
     EXPECT_EQ(g.ImportStl("missing.stl"), -1);
     EXPECT_EQ(host.messages,
               (std::vector<std::string>{"Error! STL file \"missing.stl\" couldn't be opened."}));
-    // Every shorter copy of either form is refused.
+    // Every shorter copy of the text form is refused, and of the binary one every copy that
+    // holds no whole triangle.
     ErrorBoxBatch quiet;
-    for (const std::string* whole : {&ascii, &binary})
-        for (std::size_t cut = 0; cut + 8 < whole->size(); cut += 7) {
-            Write("cut.stl", whole->substr(0, cut));
-            ASSERT_EQ(g.ImportStl("cut.stl"), -1) << cut;
-        }
+    for (std::size_t cut = 0; cut + 8 < ascii.size(); cut += 7) {
+        Write("cut.stl", ascii.substr(0, cut));
+        ASSERT_EQ(g.ImportStl("cut.stl"), -1) << cut;
+    }
+    for (std::size_t cut = 0; cut < 84 + 50; cut += 7) {
+        Write("cut.stl", binary.substr(0, cut));
+        ASSERT_EQ(g.ImportStl("cut.stl"), -1) << cut;
+    }
     EXPECT_EQ(Counts(), "3,3,1,1,0,0");
+}
+
+// A binary STL that ends before its count, or whose count is no count at all, is read to the end
+// of its data: the whole triangles are kept, and the shortfall is said.
+TEST_F(GeoImport, ShortBinaryStlKeepsTheTrianglesReadSoFar) {
+    const auto cube = CubeFacets();
+    const std::string binary = BinaryStl(cube);
+    std::string huge = binary;
+    huge[80] = huge[81] = huge[82] = huge[83] = static_cast<char>(0xff);
+    struct Case {
+        std::string bytes;
+        std::size_t surfaces;
+        const char* note;
+    };
+    const Case cases[] = {
+        {binary.substr(0, binary.size() - 1), 11,
+         "ends before its 12 triangles: the 11 it holds are read.\n"},
+        {binary.substr(0, 84 + 50 * 5 + 20), 5, "ends before its 12 triangles: the 5 it holds are read.\n"},
+        {huge, 12, "ends before its 4294967295 triangles: the 12 it holds are read.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        g.Clear();
+        host.messages.clear();
+        output.clear();
+        Write("short.stl", c.bytes);
+        EXPECT_EQ(g.ImportStl("short.stl"), 0);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(g.m_vSurfaces.size(), c.surfaces);
+        EXPECT_NE(output.find(c.note), std::string::npos) << output;
+        EXPECT_NE(output.find(std::to_string(c.surfaces) + " triangles are imported from stl file.\n"),
+                  std::string::npos);
+    }
 }
 
 // Block-geometry text of unit cubes side by side along x, sharing the faces between them.

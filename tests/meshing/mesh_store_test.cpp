@@ -402,7 +402,7 @@ TEST_F(MeshStoreTest, WedgeAndPyramidTravelToTheRuntimeModelAndBack) {
 
     // A runtime element without a group, and a failed download that changes nothing.
     static_cast<DemV::CElem*>(model.m_aElems[0])->m_iGroup = -1;
-    model.m_aElems.Add(new DemV::CElemPar1());
+    model.m_aElems.Add(new DemV::CElemSeg2());  // a crack segment: the store has no such element
     host.messages.clear();
     const std::size_t tags = m.m_vTagNames.size();
     EXPECT_EQ(m.GetMesh(), -1);

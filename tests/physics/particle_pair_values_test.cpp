@@ -191,3 +191,33 @@ TEST(ParticlePairValues, RenewalsComingRoundStillRemakeTheValues) {
 }
 
 }  // namespace
+
+// The local contact dashpot: a critically damped pair (zeta 1) of mean mass m on springs Kt and
+// Kn resists each local velocity by 2 sqrt(m K) v, the tangential ones by Kt and the normal one
+// by Kn; with the identity frame its normal part is the plain dashpot's.
+TEST(ParticlePairValues, LocalDashpotDampsAllThreeLocalComponents) {
+    partfix::Reset();
+    partfix::Add(2, R, 0, 0, 0);
+    partfix::Add(2, R, 2 * R, 0, 0);
+    partfix::Material(2500, 1e8, 0.25, 0.0, 0.0, 30.0, 0.0, 0.0);
+    If_Virtural_Mass = 0;
+    Balls[1].Mass *= 3.0;  // the pair's mean differs from either's own
+    const double m = 0.5 * (Balls[0].Mass + Balls[1].Mass), Kt = 4e5, Kn = 1e6;
+    ASSERT_GT(m, 0.0);
+    const double v[3] = {1.0, -2.0, 3.0};
+    double F[3] = {10.0, 20.0, 30.0};
+    DEM_Cal_Contact_Damp_Local(Balls.data(), 0, 1, F, v, Kt, Kn, 1.0);
+    EXPECT_NEAR(F[0], 10.0 - 2.0 * std::sqrt(m * Kt) * 1.0, 1e-9);
+    EXPECT_NEAR(F[1], 20.0 + 2.0 * std::sqrt(m * Kt) * 2.0, 1e-9);
+    EXPECT_NEAR(F[2], 30.0 - 2.0 * std::sqrt(m * Kn) * 3.0, 1e-9);
+    const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double plain[3] = {0, 0, 0}, local[3] = {0, 0, 0};
+    const double vn[3] = {0, 0, 3.0};
+    DEM_Cal_Contact_Damp(Balls.data(), 0, 1, plain, vn, Kt, Kn, 0.3, I);
+    DEM_Cal_Contact_Damp_Local(Balls.data(), 0, 1, local, vn, Kt, Kn, 0.3);
+    EXPECT_NEAR(local[2], plain[2], 1e-12 * std::fabs(plain[2]));
+    // Against something that is no particle (j < 0) particle 0's own mass.
+    double own[3] = {0, 0, 0};
+    DEM_Cal_Contact_Damp_Local(Balls.data(), 0, -1, own, vn, Kt, Kn, 1.0);
+    EXPECT_NEAR(own[2], -2.0 * std::sqrt(Balls[0].Mass * Kn) * 3.0, 1e-9);
+}

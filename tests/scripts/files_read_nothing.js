@@ -1,7 +1,7 @@
 // Readers given a file they read nothing from: mesh.Import of an empty file and of 3,000 bytes
 // of noise returns -1 in every format and the store keeps its mesh; sabulo.Import of a GiD mesh
 // with a radius of 0 or below, of elements other than spheres and circles, or of no element
-// returns false and keeps the particles.
+// raises the reason and keeps the particles.
 run("lib/assert.js");
 
 var start = GetCurDir();
@@ -42,7 +42,7 @@ var refused = [["zero radius", gid(10, 2, 0)], ["negative radius", gid(10, 2, -1
                ["no element", gid(10, 0, 1)], ["elements of type 7", gid(7, 2, 0.25)]];
 for (var k = 0; k < refused.length; ++k) {
     writeGid("bad.msh", refused[k][1]);
-    check(sabulo.Import("GiD", "bad.msh") === false, refused[k][0] + " read");
+    expectRefused(function () { sabulo.Import("GiD", "bad.msh"); }, "Error! The particle file");
     check(dyna.GetValue("Total_Particle_Num") === 2, refused[k][0] + ": " + dyna.GetValue("Total_Particle_Num") + " particles");
     check(sabulo.GetParticleValue(2, "Rad") === 0.25, refused[k][0] + ": the radius changed");
 }

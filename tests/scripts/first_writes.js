@@ -36,13 +36,13 @@ function gradation(name, setFirst) {
     sabulo.SingleCreate(1, 1, 0.1, 0.2, 0, 0);
     sabulo.SingleCreate(1, 1, 0.2, 2, 0, 0);
     sabulo.ExportGradationCurveByGroup(1, 1);
-    check(shell("test -s Result/ParticleGradation_0.txt && test -s Result/ParticleData_0.dat") === 0,
+    check(shell("test -s Result/颗粒级配曲线_0.txt && test -s Result/ParticleData_0.dat") === 0,
           name + ": both gradation files written");
 }
 gradation("first_writes_grad_a", false);
 gradation("first_writes_grad_b", true);
-same(start + "/first_writes_grad_a/Result/ParticleGradation_0.txt",
-     start + "/first_writes_grad_b/Result/ParticleGradation_0.txt", "gradation curve");
+same(start + "/first_writes_grad_a/Result/颗粒级配曲线_0.txt",
+     start + "/first_writes_grad_b/Result/颗粒级配曲线_0.txt", "gradation curve");
 same(start + "/first_writes_grad_a/Result/ParticleData_0.dat",
      start + "/first_writes_grad_b/Result/ParticleData_0.dat", "fragment particles");
 

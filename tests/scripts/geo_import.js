@@ -71,8 +71,8 @@ check(dyna.GetValue("Total_Block_Num") > 12, "tetrahedra reach the model: " + dy
 // random bytes likewise, in each format.
 sys("rm -rf pipe.in folder.in && mkfifo pipe.in && mkdir folder.in && : > empty.in && /usr/bin/python3 -c " +
     "\"import random; r = random.Random(7); open('random.in', 'wb').write(bytes(r.randrange(256) for _ in range(3000)))\"");
-var files = ["cut.dxf", "hostile.dxf", "cut.stl", "outside.blk3d_geo", "negative.blk3d_geo"];
-var types = [1, 1, 2, 3, 3];
+var files = ["cut.dxf", "hostile.dxf", "outside.blk3d_geo", "negative.blk3d_geo"];
+var types = [1, 1, 3, 3];
 for (var t = 1; t <= 3; ++t) {
     files.push("missing.in", "folder.in", "pipe.in", "empty.in", "random.in");
     types.push(t, t, t, t, t);
@@ -83,5 +83,9 @@ for (var i = 0; i < files.length; ++i) {
     check(counts() === "12,20,11,11", files[i] + " changed the store: " + counts());
 }
 check(geo.GenBrickV(5, 5, 5, 6, 6, 6, 1, 3) === 3, "two volumes before the probe brick");
+// A binary STL that ends inside its last triangle keeps the eleven before it: the cube less one
+// triangle of its -x face, whose three edges its neighbours still hold.
+fresh();
+check(geo.Import(2, "cut.stl") === 0 && counts() === "8,18,11,11", "a cut binary cube: " + counts());
 cd(start);
 print("geo import ok");

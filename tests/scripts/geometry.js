@@ -67,7 +67,13 @@ var sq = geo.GenPloygen([0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1]);
 check(sq === 1 && counts() === "4,4,1,0", "a square polygon: " + counts());
 check(geo.GenLineLoop([1, 3, 2, 4]) === 1, "the square's lines in another order give its loop");
 expectThrows(function () { geo.GenLineLoop([1]); }, "Error! The number of line ID to create line loop is less than 2.");
-expectThrows(function () { geo.GenLineLoop([1, 1]); }, "Failed to create line loop. ID is less than 1.\r\n");
+// Each refusal of the store says why.
+[[[1, 1], "Error! When creating line loop, two lines with same ID 1!"],
+ [[1, 9], "Error! Line with ID 9 hasn't been created yet!"],
+ [[1, 0], "Error! Line ID should be greater than 0, now the value is 0!"],
+ [[1, 3], "Error2! The input lines could not form a loop!"]].forEach(function (c) {
+    expectThrows(function () { geo.GenLineLoop(c[0]); }, "Failed to create line loop.\r\n" + c[1] + "\n");
+});
 check(geo.GenLineLoop([1, 2]) === 2, "an open angle is stored as a loop");
 expectThrows(function () { geo.GenPloygen([0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0]); },
              "Error! The number of points to create ploygen is less than 3 or each point doesn't contain 4 component.");
@@ -182,7 +188,7 @@ check(geo.Delete("line", []) === 0 && geo.Delete("compvolume", [1]) === 0 && cou
 check(geo.Delete("line", [2]) === 0 && counts() === "8,3,0,0", "one line without its points");
 expectThrows(function () { geo.Delete(2, [1]); }, "Invalid sType argument\r\n");
 expectThrows(function () { geo.Delete("curve", [1]); },
-             "Invalid sType argument, should be one of \"point\", \"line\", \"lineloop\", \"surface\", \"surfaceloop\", \"volume\", or \"compvolume\" \r\n");
+             "Invalid FileType argument, should be one of \"point\", \"line\", \"lineloop\", \"surface\", \"surfaceloop\", \"volume\", or \"compvolume\" \r\n");
 check(geo.DeleteByBound("line", [-0.5, -1, 0, 0.5, -1, 0, 0.5, 2, 0, -0.5, 2, 0], 1, 0) === 0 && counts() === "4,2,0,0",
       "the line inside the bound goes, with every point no line uses: " + counts());
 expectThrows(function () { geo.DeleteByBound("line", [0, 0, 0, 1, 0, 0]); },

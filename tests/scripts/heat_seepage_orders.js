@@ -72,7 +72,7 @@ sameValues(heatedBar(true, 3), threaded, 1e-12, "late switch, three threads");
 
 // Switching heat off drops the records, on again gives defaults.
 heatOff();
-check(heatcd.GetNodeValue(1, "Temp") === 0, "refused with heat off");
+expectRefused(function () { heatcd.GetNodeValue(1, "Temp"); }, "Config_Heat");
 dyna.Set("Config_Heat 1");
 check(heatcd.GetNodeValue(1, "Temp") === 0 && heatcd.GetNodeValue(1, "Density") === -1, "fresh records");
 

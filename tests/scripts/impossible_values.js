@@ -103,7 +103,7 @@ var impossible = [
     ["link models by group 99", function () { link.SetModelByGroup(99, 1, 1); }],
     ["pore Porosity -1", function () { poresp.SetNodeValue(1, "Porosity", -1); }],
     ["pore Porosity 2", function () { poresp.SetNodeValue(1, "Porosity", 2); }],
-    ["pore Sat 5", function () { poresp.SetNodeValue(1, "Sat", 5); }],
+    ["pore Sat NaN", function () { poresp.SetNodeValue(1, "Sat", NaN); }],
     ["pore FBulk 0", function () { poresp.SetNodeValue(1, "FBulk", 0); }],
     ["pore BiotM -1", function () { poresp.SetNodeValue(1, "BiotM", -1); }],
     ["pore PoreP NaN", function () { poresp.SetNodeValue(1, "PoreP", NaN); }],
@@ -113,8 +113,8 @@ var impossible = [
     ["pore properties, density NaN", function () {
         poresp.SetPropByGroup(NaN, 2e9, 1, 0.3, [1e-8, 1e-8, 1e-8], 1, 1);
     }],
-    ["pore properties, saturation 2", function () {
-        poresp.SetPropByCoord(1000, 2e9, 2, 0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    ["pore properties, saturation Infinity", function () {
+        poresp.SetPropByCoord(1000, 2e9, Infinity, 0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
     }],
     ["pore properties, bulk 0", function () {
         poresp.SetPropByCoord(1000, 0, 1, 0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
@@ -150,8 +150,14 @@ refusedNaming("SetIMat ks < 0", function () { kelmor.SetIMat(1e9, -5, 30, 0, 0);
 // The values that are possible are taken, and read back.
 kelmor.SetElemValue(1, "Poisson", 0.49);
 check(kelmor.GetElemValue(1, "Poisson") === 0.49, "a Poisson's ratio of 0.49 is taken");
-poresp.SetNodeValue(1, "Sat", 0.5);
-check(poresp.GetNodeValue(1, "Sat") === 0.5, "a saturation of 0.5 is taken");
+// The saturation is written as given, also above 1 (a pressurised node, 1 + p / FBulk) and
+// below 0, by the setter and by the initial condition alike.
+[0.5, 1.3, -0.2].forEach(function (v) {
+    poresp.SetNodeValue(1, "Sat", v);
+    check(poresp.GetNodeValue(1, "Sat") === v, "a saturation of " + v + " is taken");
+});
+poresp.InitConditionByCoord("sat", 1.00005, [0, 0, 0], -1e3, 1e3, -1e3, 1e3, -1e3, 1e3, false);
+check(poresp.GetNodeValue(1, "Sat") === 1.00005, "an initial saturation of 1.00005 is taken");
 link.SetElemValue(1, "Model", 2);
 check(link.GetElemValue(1, "Model") === 2, "the tension-failure link model is taken");
 sabulo.SetParticleValue(1, "Rad", 0.12);

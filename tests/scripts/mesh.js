@@ -98,12 +98,13 @@ var refusals = [
     [function () { mesh.GenCircle("g", 1, 2, 4, 8, 0, 0, 0, 0, 0, 1, -181, 180); },
      "The minus of begining and end angle of circle should be less than 360 degree."],
     [function () { mesh.GenCircle("g", 1, -1, 4, 8); }, "\"fRadOut\" in Circle should be greater than zero, please check."],
-    [function () { mesh.GenCircle("g", 1, 0, 4, 8); }, "Failed to create Circle.\r\n"],
+    [function () { mesh.GenCircle("g", 1, 1, 4, 8); }, "Failed to create Circle.\r\n"],
+    [function () { mesh.GenCircle("g", 0, 0, 4, 8); }, "Failed to create Circle.\r\n"],
     [function () { mesh.GenCircle("g", 1, 2, 0, 8); },
      "\"iNoRad\", \"iNoCir\"  in Circle should be greater than zero, please check."],
     [function () { mesh.GenCylinder("g", 0, 1, 0, 0, 0, 0, 0, 0, 1, 4, 1); },
      "Error. Two end points to create cylinder with same position."],
-    [function () { mesh.GenCylinder("g", 2, 1, 0, 0, 0, 0, 0, 1, 1, 4, 1); }, "Failed to create cylinder.\r\n"],
+    [function () { mesh.GenCylinder("g", 2, 2, 0, 0, 0, 0, 0, 1, 1, 4, 1); }, "Failed to create cylinder.\r\n"],
     [function () { mesh.GenCylinder("g", 0, 1, 0, 0, 0, 0, 0, 1, 1, 4, 0); },
      "\"iNoRad\", \"iNoCir\" and \"iNoH\" in cylinder should be greater than zero, please check."],
     [function () { mesh.GenSurfMesh("g", cloud, 0, 5); },
@@ -116,9 +117,60 @@ var refusals = [
 ];
 for (var i = 0; i < refusals.length; ++i) expectThrows(refusals[i][0], refusals[i][1]);
 
+// An outer radius inside the inner one: the rings run inwards from fRadIn to fRadOut, every
+// element positive. The octagonal annulus between radii 1 and 0.5 covers 2 sqrt(2) (1 - 0.25);
+// the hollow prism of height 1 the same volume.
+function blockVolume() {
+    dyna.Clear();
+    dyna.GetMesh();
+    var sum = 0, least = Infinity;
+    for (var e = 1; e <= dyna.GetValue("Total_Block_Num"); ++e) {
+        var v = kelmor.GetElemValue(e, "Volume");
+        sum += v;
+        least = Math.min(least, v);
+    }
+    check(least > 0, "every element positive: " + least);
+    return sum;
+}
+var octagonRing = 2 * Math.SQRT2 * 0.75;
+[[1, 0.5], [0.5, 1]].forEach(function (r) {
+    mesh.Clear();
+    check(mesh.GenCircle("g", r[0], r[1], 2, 8) === 0, "annulus " + r);
+    near(blockVolume(), octagonRing, 1e-9, "annulus from " + r[0] + " to " + r[1]);
+    check(dyna.GetValue("Total_Block_Num") === 16 && dyna.GetValue("Total_Node_Num") === 24, "16 quadrilaterals");
+    mesh.Clear();
+    check(mesh.GenCylinder("g", r[0], r[1], 0, 0, 0, 0, 0, 1, 2, 8, 1) === 0, "hollow cylinder " + r);
+    near(blockVolume(), octagonRing, 1e-9, "hollow prism from " + r[0] + " to " + r[1]);
+});
+// An outer radius of 0: rings 1, 0.75, 0.5, 0.25 and 0 (eight nodes at the centre), eight
+// positions each, 32 quadrilaterals covering the octagon, 2 sqrt(2).
+mesh.Clear();
+check(mesh.GenCircle("g", 1, 0, 4, 8) === 0, "an outer radius of 0 inside the inner one");
+near(blockVolume(), 2 * Math.SQRT2, 1e-9, "the octagon from radius 1 inwards");
+check(dyna.GetValue("Total_Block_Num") === 32 && dyna.GetValue("Total_Node_Num") === 40, "5 rings of 8 nodes");
+mesh.Clear();
+dyna.Clear();
+
 // The demonstration models replace the runtime model; the download reads them back.
 meshing.addpar();
-check(mesh.GetMesh() === -1, "particles are not downloaded");
+check(mesh.GetMesh() === 0, "particles are downloaded");
+// Particles come back with their radii and groups: discs beside a plane mesh, spheres off it.
+[[2, 0, 1], [3, 1, 2]].forEach(function (c) {
+    mesh.Clear();
+    mesh.GenParSingle(c[0], "p", 0.1, 0, 0, 0);
+    mesh.GenParSingle(c[0], "q", 0.2, 1, 0, c[1]);
+    if (c[0] === 2) mesh.GenBrick2D("g", 1, 1, 1, 1, 3, 3);
+    check(mesh.GetMesh() === 0, "a model of particles downloaded");
+    mesh.Export("sabulo", "downloaded.dat");
+    dyna.Clear();
+    check(sabulo.Import("sabulo", "downloaded.dat") === true, "the downloaded particles exported");
+    check(dyna.GetValue("Total_Particle_Num") === 2, "two particles");
+    [1, 2].forEach(function (k) {
+        check(sabulo.GetParticleValue(k, "Type") === c[2] && sabulo.GetParticleValue(k, "Group") === k &&
+              sabulo.GetParticleValue(k, "Rad") === 0.1 * k, "particle " + k + " of type " + c[2]);
+    });
+    dyna.Clear();
+});
 meshing.addmesh(1, 2);
 check(mesh.GetMesh() === -1, "a crack segment is not downloaded");
 meshing.addbar(1, 2);

@@ -203,7 +203,8 @@ sabulo.Export(1, 1, "column.dat");
 check(sabulo.Import("sabulo", "column.dat") === true, "import of the exported particles");
 check(dyna.GetValue("Total_Particle_Num") === 10, "the ten particles of group 1");
 check(particleRows() === exported, "the same radii, centres and groups: " + particleRows());
-check(sabulo.Import(1, "no_such_particles.dat") === false, "import of a missing file");
+expectRefused(function () { sabulo.Import(1, "no_such_particles.dat"); },
+              "Couldn't open file \"./no_such_particles.dat\", please check!");
 check(dyna.GetValue("Total_Particle_Num") === 10, "a failed import changes nothing");
 check(sabulo.Import(1) === undefined, "no file chosen");
 dyna.Clear();

@@ -71,6 +71,31 @@ var cases = [
     [heatcd, "CalNodeTemperature", [0], "Usage: heatcd.CalNodeTemperature();\n"],
 ];
 for (var k = 0; k < cases.length; ++k) expectThrows(call(cases[k][0], cases[k][1], cases[k][2]), cases[k][3]);
+
+// Refusals of the kernel raise the kernel's text: a read never answers a 0 that would pass for
+// a value, and a condition of an unknown kind is no condition the script goes on with.
+var nodeText = "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!";
+dyna.Set("Config_Heat 1");
+dyna.Set("Config_PoreSeepage 1");
+var refusals = [
+    [poresp, "GetNodeValue", [99999, "PoreP"], nodeText],
+    [poresp, "GetNodeValue", [1, "Pressure"], "There is no pore seepage node value named Pressure to get!"],
+    [poresp, "SetNodeValue", [1, "Pressure", 1], "There is no pore seepage node value named Pressure to set!"],
+    [poresp, "SetNodeValue", [99999, "PoreP", 1], nodeText],
+    [heatcd, "GetNodeValue", [99999, "Temp"], nodeText],
+    [heatcd, "GetNodeValue", [1, "Temperature"], "Temperature"],
+    [heatcd, "SetNodeValue", [1, "Temperature", 1], "Temperature"],
+    [heatcd, "ApplyConditionByCoord", ["temperature", 1, [0, 0, 0]].concat([-1, 11, -1, 2, -1, 2], [false]),
+     "Only \"temp\", \"temp0\", \"flux\" and \"source\" could be fixed. Now the type is\"temperature\""],
+    [fracsp, "GetNodeValue", [1, "PP"], undefined],
+    [fracsp, "GetElemValue", [1, "Width"], undefined],
+    [sabulo, "SetGroupByTable", [1, "no_such_table"], "Table name error. Couldn't find table with the name \"no_such_table\"."],
+];
+refusals.forEach(function (c) { expectRefused(call(c[0], c[1], c[2]), c[3]); });
+dyna.Set("Config_Heat 0");
+dyna.Set("Config_PoreSeepage 0");
+expectRefused(function () { poresp.GetNodeValue(1, "PoreP"); }, "Config_PoreSeepage");
+expectRefused(function () { heatcd.GetNodeValue(1, "Temp"); }, "Config_Heat");
 // With heat off the step returns 0.
 check(heatcd.Solver() === 0, "heat step with heat off");
 

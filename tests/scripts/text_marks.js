@@ -105,7 +105,7 @@ var holes = [["0.5", "nan"], ["1.0 0.0 0.0", "1.0 inf 0.0"]];
 for (var i = 0; i < holes.length; ++i) {
     var bad = scratch + "bad_" + i + ".msh";
     sys("sed 's/" + holes[i][0] + "$/" + holes[i][1] + "/' '" + data + "text_marks/particles_gid.msh' > " + bad);
-    check(sabulo.Import("gid", bad) === false, "refused: " + holes[i][1]);
+    expectRefused(function () { sabulo.Import("gid", bad); }, "is refused");
     check(dyna.GetValue("Total_Particle_Num") === 2 && sabulo.GetParticleValue(2, "Rad") === 0.5,
           "the particles kept after " + holes[i][1]);
 }

@@ -294,9 +294,11 @@ TEST_F(PoreKernel, NodeValuesCheckConfigurationNodeAndNameInThisOrder) {
     }
     ASSERT_EQ(SetPoreSeepageNodeValue(1, "IfFixPP", 0.5), 0);
     EXPECT_EQ(Get(1, "IfFixPP"), 1.0);
-    // A saturation outside 0..1 is refused and changes nothing.
+    // The saturation is written as given, above 1 as well; a value that is no number is refused.
+    ASSERT_EQ(SetPoreSeepageNodeValue(1, "Sat", 1.5), 0);
+    EXPECT_EQ(Get(1, "Sat"), 1.5);
     ASSERT_EQ(SetPoreSeepageNodeValue(1, "Sat", 1.0), 0);
-    EXPECT_EQ(SetPoreSeepageNodeValue(1, "Sat", 1.5), -1);
+    EXPECT_EQ(SetPoreSeepageNodeValue(1, "Sat", std::nan("")), -1);
     EXPECT_EQ(Get(1, "Sat"), 1.0);
     // The fluid mass: n rho V s with V = 1/8 of one cube.
     EXPECT_DOUBLE_EQ(Get(1, "Mass"), 0.5 * 1000.0 * 0.125 * 1.0);
