@@ -279,8 +279,9 @@ void random_block_group_1(int32_t count, const double* fractions, int32_t mainGr
     if (count < 0 || (count > 0 && !fractions)) return;
     std::vector<double> S(static_cast<std::size_t>(count) + 1, 0.0);
     for (int32_t i = 1; i <= count; ++i) S[i] = S[i - 1] + fractions[i - 1];
+    // A warning, not a refusal: the grouping goes on with the sums as they are.
     if (std::fabs(S[count] - 1.0) > 1e-6)
-        Kernel_MessageBox(tovrix::FormatC(
+        Kernel_InfoBox(tovrix::FormatC(
             Kernel_Tr("The percentages of the random groups do not add up to 1; now the sum is %15.6e\n",
                       "随机组的百分含量之和不等于1，现在为%15.6e\n"),
             S[count]));

@@ -340,11 +340,11 @@ TEST_F(KelmorJoints, RandomGroupsPassTheirCountAndStayWithinTheList) {
     EXPECT_TRUE(engine.m_host.messages.empty());
     Expect_Random_Groups_2_And_3();
     // A negative count reaches the kernel unchanged, which then does nothing (no sum to warn of);
-    // a count of 0 sums no fraction and warns.
+    // a count of 0 sums no fraction and warns, which is no refusal.
     ASSERT_TRUE(engine.Run("kelmor.SetGroupByGroup(1, 0, 10); kelmor.RandomizeGroupByElem(-1, [1], 1);"));
     EXPECT_TRUE(engine.m_host.messages.empty());
     EXPECT_EQ(Groups(), "1,1,1,1");
-    ASSERT_FALSE(engine.Run("kelmor.RandomizeGroupByElem(0, [1], 1);"));
+    ASSERT_TRUE(engine.Run("kelmor.RandomizeGroupByElem(0, [1], 1);"));
     EXPECT_EQ(engine.m_host.messages.size(), 1u);
     EXPECT_EQ(Groups(), "1,1,1,1");
 }

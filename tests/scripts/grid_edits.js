@@ -127,4 +127,18 @@ expectThrows(function () { kelmor.RandomizeGroupByBall(0.8, 1.2, 0, 5); },
              "Usage: kelmor.RandomizeGroupByBall(<fRadMin, fRadMax, fEmbed, iTotalNo, iMainGroup>);\n");
 expectThrows(function () { kelmor.RandomizeGroupByBall(0.8, 1.2, 0, 2.5, 1); }, "invalid iTotalNo argument.\r\n");
 
+// Fractions that do not sum to 1 are warned of, not refused: the grouping goes on with the
+// groups above the largest one, and the elements beyond the last sum keep the main group.
+dyna.Clear();
+kelmor.GenBrick3D(4, 4, 4, 4, 4, 4, 1);
+kelmor.SetGroupByCoord(3, 0, 4, 0, 4, 2, 4);
+kelmor.RandomizeGroupByElem(2, [0.3, 0.3], 1);
+var counts = {};
+for (var id = 1; id <= 64; ++id) {
+    var g = kelmor.GetElemValue(id, "Group");
+    counts[g] = (counts[g] || 0) + 1;
+}
+check(counts[3] === 32 && (counts[1] || 0) + (counts[4] || 0) + (counts[5] || 0) === 32 &&
+      counts[4] > 0 && counts[5] > 0 && counts[1] > 0, "fractions summing to 0.6: " + JSON.stringify(counts));
+
 print("grid edits ok");
