@@ -130,14 +130,18 @@ double LeFloat(const unsigned char* p) {
     return static_cast<double>(f);
 }
 
-// Whether the bytes begin as a text STL does ("solid" after blanks) and are too short for the
-// binary facets their count would give: such a file is a text STL, whatever it holds.
+// Whether the bytes are a text STL: they begin with "solid" (after blanks) and hold no byte that
+// a text never holds (control bytes other than blanks and line ends), as a binary file's numbers
+// do. A binary file's header may begin with "solid" too.
 bool TextNotBinary(const std::string& bytes) {
     const std::size_t first = bytes.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || bytes.compare(first, 5, "solid") != 0) return false;
-    if (bytes.size() < 84) return true;
-    const std::uint64_t count = Le32(reinterpret_cast<const unsigned char*>(bytes.data()) + 80);
-    return count == 0 || count > (bytes.size() - 84) / 50;
+    for (std::size_t i = 80; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') || c == 0x7F)
+            return false;
+    }
+    return true;
 }
 
 // The binary reading: 80-byte header, count, 50 bytes per facet. False with the refusal text. A
