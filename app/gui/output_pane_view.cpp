@@ -29,7 +29,10 @@ QString ForWidget(const std::string& text) {
 bool COutputPaneView::AppendShown(std::string& shown, const std::string& piece) {
     bool trimmed = false;
     if (shown.size() > kTrimLimit) {
-        shown.erase(0, kTrimCount);
+        // Whole characters go: a multi-byte one that straddles the cut goes with it.
+        std::size_t cut = kTrimCount;
+        while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) ++cut;
+        shown.erase(0, cut);
         trimmed = true;
     }
     shown += piece;
