@@ -171,7 +171,8 @@ void COutputPaneView::RunCommand(const QString& text) {
     // take it: the text stays in the box.
     if (!m_rPane.IsEngineRunning() || !m_rPane.WaitIdle(0)) return;
     const std::string command = text.toStdString();
-    if (m_pCommand->findText(text) < 0 && !text.isEmpty()) m_pCommand->insertItem(0, text);
+    // Every command enters the history at the top, an empty one and a repeat too.
+    m_pCommand->insertItem(0, text);
     m_rPane.SetCommandText(command);
     m_rPane.OnCmd();
     m_pCommand->setEditText(QString());
