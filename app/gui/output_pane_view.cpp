@@ -103,10 +103,11 @@ COutputPaneView::~COutputPaneView() {
 }
 
 bool COutputPaneView::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the command box runs its text (before the combo box handles the key).
+    // Enter without Ctrl in the command box runs its text (before the combo box handles the key).
     if ((watched == m_pCommand || watched == m_pCommand->lineEdit()) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(press->modifiers() & Qt::ControlModifier)) {
             RunCommand(m_pCommand->lineEdit()->text());
             return true;
         }
