@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,14 @@ namespace {
 constexpr std::size_t kTrimLimit = 0x7000;
 constexpr std::size_t kTrimCount = 4096;
 constexpr std::size_t kEngineStack = 16u << 20;
+
+// The length of the text's head that a trim drops: kTrimCount bytes, extended to the end of
+// the UTF-8 character it ends in.
+std::size_t TrimCut(const std::string& text) {
+    std::size_t cut = std::min(kTrimCount, text.size());
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+    return cut;
+}
 
 // Every line end becomes exactly "\r\n", whether the text used "\n" or "\r\n": a '\n' not
 // already after a '\r' gets one.
@@ -169,8 +178,9 @@ void CJsOutputWnd::AppendConverted(std::string text) {
     std::string lost;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        // The trim looks at the text before the new piece is added.
-        if (m_strOutput.size() > kTrimLimit) m_strOutput.erase(0, kTrimCount);
+        // The trim looks at the text before the new piece is added; it drops whole characters (a
+        // multi-byte one that straddles the cut goes with it).
+        if (m_strOutput.size() > kTrimLimit) m_strOutput.erase(0, TrimCut(m_strOutput));
         m_strOutput += text;
         if (m_pRecFile) {
             errno = 0;

@@ -29,7 +29,10 @@ QString ForWidget(const std::string& text) {
 bool COutputPaneView::AppendShown(std::string& shown, const std::string& piece) {
     bool trimmed = false;
     if (shown.size() > kTrimLimit) {
-        shown.erase(0, kTrimCount);
+        // Whole characters go: a multi-byte one that straddles the cut goes with it.
+        std::size_t cut = kTrimCount;
+        while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) ++cut;
+        shown.erase(0, cut);
         trimmed = true;
     }
     shown += piece;
@@ -100,10 +103,11 @@ COutputPaneView::~COutputPaneView() {
 }
 
 bool COutputPaneView::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the command box runs its text (before the combo box handles the key).
+    // Enter without Ctrl in the command box runs its text (before the combo box handles the key).
     if ((watched == m_pCommand || watched == m_pCommand->lineEdit()) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(press->modifiers() & Qt::ControlModifier)) {
             RunCommand(m_pCommand->lineEdit()->text());
             return true;
         }
@@ -168,7 +172,8 @@ void COutputPaneView::RunCommand(const QString& text) {
     // take it: the text stays in the box.
     if (!m_rPane.IsEngineRunning() || !m_rPane.WaitIdle(0)) return;
     const std::string command = text.toStdString();
-    if (m_pCommand->findText(text) < 0 && !text.isEmpty()) m_pCommand->insertItem(0, text);
+    // Every command enters the history at the top, an empty one and a repeat too.
+    m_pCommand->insertItem(0, text);
     m_rPane.SetCommandText(command);
     m_rPane.OnCmd();
     m_pCommand->setEditText(QString());

@@ -40,7 +40,6 @@ const CFuncInfo kMethods[] = {
     {u"ExportMoitorFilePost", bkit::Refusing<dyna::ExportMoitorFilePost>},
     {u"ExportSortedDataByCoord", bkit::Refusing<dyna::ExportSortedDataByCoord>},
     {u"ExportSortedDataByGroup", bkit::Refusing<dyna::ExportSortedDataByGroup>},
-    {u"BuildMsrFromSavedStates", bkit::Refusing<dyna::BuildMsrFromSavedStates>},
     {u"GenRandomValue", bkit::Refusing<dyna::GenRandomValue>},
     {u"GenRandomLines", bkit::Refusing<dyna::GenRandomLines>},
     {u"GenRandomJoints2D", bkit::Refusing<dyna::GenRandomJoints2D>},
@@ -52,6 +51,8 @@ const CFuncInfo kMethods[] = {
     {u"ResetGroupName", bkit::Refusing<dyna::ResetGroupName>},
     {u"PutStep", bkit::Refusing<dyna::PutStep>},
     {u"ScaleTimeStep", bkit::Refusing<dyna::ScaleTimeStep>},
+    // Beyond the table of the forty-two: the result stream rebuilt from saved states.
+    {u"BuildMsrFromSavedStates", bkit::Refusing<dyna::BuildMsrFromSavedStates>},
 };
 
 // The result step noted at the end of the command's last solve is formed when the command ends,

@@ -13,10 +13,9 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "ImportGrid,LoadUDF,FreeUDF,SetUDFValue,RunUDFCmd,RunUDFCmdAdv,TimeStepCorrect,Solve,DynaCycle,"
         "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,GetMesh,"
         "PutMesh,PutGroup,Save,Restore,Monitor,MonitorBySel,RegionMonitor,ExportSystemEnergy,Plot,Print,"
-        "ExportMoitorFilePost,ExportSortedDataByCoord,ExportSortedDataByGroup,BuildMsrFromSavedStates,"
-        "GenRandomValue,"
+        "ExportMoitorFilePost,ExportSortedDataByCoord,ExportSortedDataByGroup,GenRandomValue,"
         "GenRandomLines,GenRandomJoints2D,BeforeCal,Solver,OutputMonitorData,OutputModelResult,"
-        "DrawMonitorPos,ResetGroupName,PutStep,ScaleTimeStep");
+        "DrawMonitorPos,ResetGroupName,PutStep,ScaleTimeStep,BuildMsrFromSavedStates");
     EXPECT_EQ(engine.ValueOf("Object.keys(kelmor).join()"),
               "ImportGrid,ExportGrid,GenBrick2D,GenBrick3D,GenCircle,GenCylinder,RotateGrid,MoveGrid,"
               "ShrinkGrid,ZoomGrid,SetGroupByCoord,SetGroupByCylinder,SetGroupByID,SetGroupByLength,"

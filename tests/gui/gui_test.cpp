@@ -783,6 +783,13 @@ TEST_F(GuiProgram, OutputWindowRuleDropsTheFirst4096CharactersBeyond0x7000) {
         EXPECT_EQ(shown.size(), c.before + 3 - (c.trimmed ? 4096 : 0)) << c.before;
         EXPECT_EQ(shown.substr(shown.size() - 3), "x\r\n");
     }
+    // A multi-byte character across the cut goes whole, so the shown text starts at a character.
+    std::string shown(4094, 'a');
+    while (shown.size() <= 0x7000) shown += "\xE4\xB8\xAD";
+    const std::size_t before = shown.size();
+    EXPECT_TRUE(COutputPaneView::AppendShown(shown, "x"));
+    EXPECT_EQ(shown.size(), before + 1 - 4094 - 3);
+    EXPECT_EQ(shown.substr(0, 3), "\xE4\xB8\xAD");
 }
 
 // The script view object in the window: draw.point and draw.commit show one white point of five

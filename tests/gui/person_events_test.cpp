@@ -175,9 +175,29 @@ TEST_F(PersonEvents, ReturnAndKeypadEnterRunTheLineAndClearTheBox) {
     TypeLine("print(67890)", "KP_Enter");
     EXPECT_TRUE(WaitFor([&] { return Shown().find("67890\r\n") != std::string::npos; }, 20000)) << Shown();
     EXPECT_TRUE(Frame()->PaneView()->CommandBox()->currentText().isEmpty());
-    // Both lines are in the history.
-    EXPECT_GE(Frame()->PaneView()->CommandBox()->findText("print(12345)"), 0);
-    EXPECT_GE(Frame()->PaneView()->CommandBox()->findText("print(67890)"), 0);
+    // Ctrl+Enter runs nothing: the text stays in the box (Enter then runs it).
+    TypeLine("print(24680)", "ctrl+Return");
+    QTest::qWait(300);
+    EXPECT_EQ(Count("24680\r\n"), 0u);
+    EXPECT_EQ(Frame()->PaneView()->CommandBox()->currentText(), "print(24680)");
+    Xdo({"key", "Return"});
+    EXPECT_TRUE(WaitFor([&] { return Count("24680\r\n") == 1; }, 20000)) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }, 20000));
+    // A repeat and an empty line enter the history too, each at the top; the empty one is echoed
+    // and runs nothing.
+    TypeLine("print(12345)");
+    EXPECT_TRUE(WaitFor([&] { return Count("12345\r\n") == 2; }, 20000)) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }, 20000));
+    TypeLine("");
+    EXPECT_TRUE(WaitFor([&] { return Count("\r\n> \r\n") == 1; }, 20000)) << Shown();
+    QComboBox* box = Frame()->PaneView()->CommandBox();
+    ASSERT_TRUE(WaitFor([&] { return box->count() == 5; }, 20000)) << box->count();
+    EXPECT_EQ(box->itemText(0), "");
+    EXPECT_EQ(box->itemText(1), "print(12345)");
+    EXPECT_EQ(box->itemText(2), "print(24680)");
+    EXPECT_EQ(box->itemText(3), "print(67890)");
+    EXPECT_EQ(box->itemText(4), "print(12345)");
+    EXPECT_TRUE(box->currentText().isEmpty());
 }
 
 TEST_F(PersonEvents, PickingKeepsTheMainWindowMappedAndTheViewPicks) {

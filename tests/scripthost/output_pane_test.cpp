@@ -42,6 +42,15 @@ TEST(OutputPane, BeyondTheLimitTheFirst4096CharactersGoBeforeAppending) {
     pane.AppendTextA("c");
     EXPECT_EQ(pane.GetOutputText().size(), 0x7002u - 4096u);
     EXPECT_EQ(pane.GetOutputText().substr(pane.GetOutputText().size() - 2), "bc");
+
+    // A three-byte character across the cut goes whole: the text left starts at a character.
+    CJsOutputWnd wide;
+    std::string text(4095, 'a');
+    while (text.size() <= 0x7000) text += "\xE4\xB8\xAD";
+    wide.AppendTextA(text.c_str());
+    wide.AppendTextA("d");
+    EXPECT_EQ(wide.GetOutputText().size(), text.size() + 1 - 4095 - 3);
+    EXPECT_EQ(wide.GetOutputText().substr(0, 3), "\xE4\xB8\xAD");
 }
 
 TEST(OutputPane, RecordFileReceivesTheShownBytesAndIsAppendedTo) {

@@ -7,7 +7,9 @@ check(/tests\/scripts\/$/.test(here), "GetSrcDir names this script's folder");
 expectThrows(function () { GetSrcDir(1); }, "Usage: GetSrcDir();");
 
 check(print() === undefined, "print returns undefined");
+// One line: the string forms of the arguments separated by single blanks (the case matches it).
 print(1, "a string", true, null);
+print(undefined, {}, [1, [2, 3]], "");
 expectThrows(function () { print(Symbol("s")); }, "invalid argument");
 expectThrows(function () { print({ toString: function () { throw new Error("own"); } }); }, "invalid argument");
 expectThrows(function () { run("data"); }, "invalid script\r\n");
