@@ -36,7 +36,7 @@ check(value(node(0, 0, 0), "IfFixVel", 1) === 0 && value(node(0, 0, 1), "IfFixVe
 // Kernel refusals: an unknown quantity name and a missing file add nothing and throw nothing.
 stack();
 expectRefused(function () { kelmor.ApplyDynaSinVarByCylinder("Velocity", false, [1, 0, 0], 0, 1, 1, 0, 0, 10, [0.5, 0.5, -1], [0.5, 0.5, 3], 0, 9); }, "The dynamic boundary condition can only be one of the 3 kinds velocity, force, face_force; now it");
-expectRefused(function () { kelmor.ApplyDynaVarFromFileByCoord("velocity", false, [1, 0, 0], data + "no_such_history.txt", all, all, all); }, "The file /work/main/tests/scripts/data/no_such_history.txt cannot be opened; please check that the");
+expectRefused(function () { kelmor.ApplyDynaVarFromFileByCoord("velocity", false, [1, 0, 0], data + "no_such_history.txt", all, all, all); }, "The file " + data + "no_such_history.txt cannot be opened; please check that the");
 dyna.Solve(1);
 check(value(node(1, 1, 2), "IfFixVel", 1) === 0 && value(node(1, 1, 2), "Velocity", 1) === 0, "no load was added");
 
