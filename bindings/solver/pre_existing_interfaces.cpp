@@ -20,22 +20,15 @@ bool ReadFlag(const Call& call, uint8_t& flag) {
     return true;
 }
 
-// Numbers from argument 1 on, named in order; the first that is not a number writes its text to
-// the output pane (nothing is thrown) and the method ends without calling the kernel.
+// Numbers from argument 1 on, named in order; the first that is not a number raises its text
+// and the kernel is not called (a text written to the output pane alone would let a script run
+// past the refusal as if the marks had been set).
 template <std::size_t N>
-bool ReadNumbersOrReport(const Call& call, const char* const (&names)[N], double (&out)[N]) {
-    for (std::size_t i = 0; i < N; ++i) out[i] = 0.0;
-    for (std::size_t i = 0; i < N; ++i) {
-        const int index = static_cast<int>(i) + 1;
-        if (call.TypeOf(index) != JsNumber) {
-            OutputText(NumberText(names[i]));
-            return false;
-        }
-        if (!call.Read(Num(index, names[i], out[i]))) return false;
-    }
+bool ReadNumbers(const Call& call, const char* const (&names)[N], double (&out)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!call.Read(Num(static_cast<int>(i) + 1, names[i], out[i]))) return false;
     return true;
 }
-
 }  // namespace
 
 BKIT_HANDLER(SetPreIFaceByGroup) {
@@ -56,8 +49,7 @@ BKIT_HANDLER(SetPreIFaceByLine) {
         return nullptr;
     uint8_t flag;
     double v[7];
-    if (!ReadFlag(call, flag) ||
-        !ReadNumbersOrReport(call, {"fX0", "fY0", "fZ0", "fX1", "fY1", "fZ1", "fTol"}, v))
+    if (!ReadFlag(call, flag) || !ReadNumbers(call, {"fX0", "fY0", "fZ0", "fX1", "fY1", "fZ1", "fTol"}, v))
         return nullptr;
     RealJoint_2CoordDist(flag, v, v + 3, v[6]);
     return nullptr;
@@ -70,7 +62,7 @@ BKIT_HANDLER(SetPreIFaceByFriction) {
         return nullptr;
     uint8_t flag;
     double v[2];
-    if (!ReadFlag(call, flag) || !ReadNumbersOrReport(call, {"fFricLow", "fFricUp"}, v)) return nullptr;
+    if (!ReadFlag(call, flag) || !ReadNumbers(call, {"fFricLow", "fFricUp"}, v)) return nullptr;
     RealJoint(flag, v[0], v[1]);
     return nullptr;
 }
@@ -82,8 +74,7 @@ BKIT_HANDLER(SetPreIFaceByCoord) {
         return nullptr;
     uint8_t flag;
     double v[6];
-    if (!ReadFlag(call, flag) || !ReadNumbersOrReport(call, {"x1", "x2", "y1", "y2", "z1", "z2"}, v))
-        return nullptr;
+    if (!ReadFlag(call, flag) || !ReadNumbers(call, {"x1", "x2", "y1", "y2", "z1", "z2"}, v)) return nullptr;
     RealJoint(flag, v, v + 2, v + 4);
     return nullptr;
 }
@@ -95,8 +86,7 @@ BKIT_HANDLER(SetPreIFaceByPlane) {
         return nullptr;
     uint8_t flag;
     double v[7];
-    if (!ReadFlag(call, flag) ||
-        !ReadNumbersOrReport(call, {"fCx", "fCy", "fCz", "fNx", "fNy", "fNz", "fTol"}, v) ||
+    if (!ReadFlag(call, flag) || !ReadNumbers(call, {"fCx", "fCy", "fCz", "fNx", "fNy", "fNz", "fTol"}, v) ||
         !CheckNonZeroVector("(fNx, fNy, fNz)", v + 3))
         return nullptr;
     RealJoint(flag, v + 3, v, v[6]);
@@ -110,7 +100,7 @@ BKIT_HANDLER(SetPreIFaceByDirection) {
         return nullptr;
     uint8_t flag;
     double v[4];
-    if (!ReadFlag(call, flag) || !ReadNumbersOrReport(call, {"fNx", "fNy", "fNz", "fTol"}, v)) return nullptr;
+    if (!ReadFlag(call, flag) || !ReadNumbers(call, {"fNx", "fNy", "fNz", "fTol"}, v)) return nullptr;
     RealJoint(flag, v, v[3]);
     return nullptr;
 }

@@ -156,9 +156,12 @@ bool Live_With_Model(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0;
 }
 
+// The sub-cells' stresses and the element's own: the one stress point of Solid_Cal_Mode 2 is the
+// element's, and in mode 1 the element's is the mean that a read between cycles reports.
 void Zero_SubCell_Stress(BlockElement* e) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s)
         for (double& x : e->SubCells[s].Stress) x = 0.0;
+    for (double& x : e->Stress) x = 0.0;
 }
 
 void Zero_Interface_Spring_Forces(BlockElement* e) {
@@ -247,6 +250,7 @@ void Clear_Stress(double x1, double y1, double z1, double x2, double y2, double 
         Zero_SubCell_Stress(e);
         Zero_Interface_Spring_Forces(e);
     }
+    Mark_Nodal_Averages_Pending();
 }
 
 void Clear_Stress() {
@@ -255,6 +259,7 @@ void Clear_Stress() {
         Zero_SubCell_Stress(e);
         Zero_Interface_Spring_Forces(e);
     }
+    Mark_Nodal_Averages_Pending();
 }
 
 void Clear_Stress(int group) {
@@ -263,6 +268,7 @@ void Clear_Stress(int group) {
         Zero_SubCell_Stress(e);
         Zero_Interface_Spring_Forces(e);
     }
+    Mark_Nodal_Averages_Pending();
 }
 
 extern "C" {

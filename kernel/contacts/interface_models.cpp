@@ -703,9 +703,13 @@ void RealJoint(uint8_t flag, int32_t g1, int32_t g2) {
         flag, [&](const ContactSpring* s) { return s->InContact == 1 && Spring_Strict_Pair(s, g1, g2); });
 }
 void RealJoint(uint8_t flag, double lowAngle, double upAngle) {
+    // The angle comes back from the stored tangent a few ulps off (30 degrees reads
+    // 29.999999999999996), so the closed range is widened by far less than any angle a script
+    // tells apart: a range from 30 to 30 takes the springs set to 30 degrees.
+    constexpr double kAngleSlack = 1e-9;
     RealJoint_Where(flag, [&](const ContactSpring* s) {
         const double a = std::atan(s->Friction) * 180.0 / Pi;
-        return lowAngle <= a && a <= upAngle;
+        return lowAngle - kAngleSlack <= a && a <= upAngle + kAngleSlack;
     });
 }
 void RealJoint(uint8_t flag, const double xr[2], const double yr[2], const double zr[2]) {

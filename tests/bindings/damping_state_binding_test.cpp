@@ -260,7 +260,9 @@ TEST_F(DampingState, ClearStressSelectsElementsAndTheirInterfaceSprings) {
         EXPECT_EQ(Springs_Cleared(lower), c.lower) << c.script;
         EXPECT_EQ(Stress_Cleared(upper), c.upper) << c.script;
         EXPECT_EQ(Springs_Cleared(upper), c.upper) << c.script;
-        EXPECT_EQ(lower->Stress[2], -1e5) << "element-level stresses are left to the next cycle";
+        // The element's own stress goes with its sub-cells' (in Solid_Cal_Mode 2 it is the stress).
+        EXPECT_EQ(lower->Stress[2], c.lower ? 0.0 : -1e5) << c.script;
+        EXPECT_EQ(upper->Stress[2], c.upper ? 0.0 : -1e5) << c.script;
     }
 }
 

@@ -1,7 +1,7 @@
 // Damping and stress clearing on an elastic cube resting on its fixed base under gravity, with
 // real masses: without damping the top keeps swinging about the static position with the static
 // settlement as amplitude (no energy is lost); local damping, or Rayleigh damping while its switch
-// is on, brings it to rest there. Cleared stresses read zero after the next cycle and return under
+// is on, brings it to rest there. Cleared stresses read zero at once and return under
 // gravity. Wrong arguments throw their texts.
 var dt = 1e-4, density = 2000, young = 1e8;
 
@@ -126,4 +126,31 @@ expectThrows(function () { kelmor.CalElemStiffMatrix(1); }, "Usage: kelmor.CalEl
 });
 check(kelmor.GetNodeValue(kelmor.GetNodeID(1, 1, 1), "LocalDamp") === 0.8, "refused calls change no damping");
 check(Math.abs(kelmor.GetElemValue(id, "Stress", 3) - szz) < 1e-3 * weight, "refused calls change no stress");
+
+// Each clearing form zeroes the stress an element reports at once, before any cycle, in both
+// stress modes (in mode 2 the element's one stress point is the stress the next cycle goes on
+// from), and the stress of its nodes with it.
+[1, 2].forEach(function (mode) {
+    [["ClearStress", function () { kelmor.ClearStress(); }],
+     ["ClearStressByGroup", function () { kelmor.ClearStressByGroup(1); }],
+     ["ClearStressByCylinder", function () { kelmor.ClearStressByCylinder([0.5, 0.5, 0], [0.5, 0.5, 1], 0, 1); }]].forEach(function (form) {
+        cube();
+        dyna.Set("Solid_Cal_Mode " + mode);
+        kelmor.SetLocalDamp(0.8);
+        swing(3000, 5);
+        var what = form[0] + " in mode " + mode;
+        check(kelmor.GetElemValue(id, "Stress", 3) < -0.5 * weight, what + ": a stress to clear");
+        form[1]();
+        for (var k = 1; k <= 6; ++k) {
+            check(kelmor.GetElemValue(id, "Stress", k) === 0, what + ": element stress " + k + " " + kelmor.GetElemValue(id, "Stress", k));
+            check(kelmor.GetNodeValue(1, "Stress", k) === 0, what + ": node stress " + k + " " + kelmor.GetNodeValue(1, "Stress", k));
+        }
+        // Without gravity and at rest, the cleared body stays nearly free of stress.
+        dyna.Set("Gravity 0 0 0");
+        kelmor.InitConditionByGroup("velocity", [0, 0, 0], [0, 0, 0, 0, 0, 0, 0, 0, 0], 1, 1);
+        dyna.Solve(1);
+        check(Math.abs(kelmor.GetElemValue(id, "Stress", 3)) < 1e-3 * weight, what + ": after a cycle " + kelmor.GetElemValue(id, "Stress", 3));
+    });
+});
+dyna.Set("Solid_Cal_Mode 1");
 print("damping and state ok");

@@ -39,15 +39,36 @@ kelmor.SetPreIFaceByPlane(1, 0, 0, 5, 0, 0, 1, 0.01);
 check(count("IfRealJoint", function (v) { return v === 1; }) === 0, "a plane away from the joint marks none");
 kelmor.SetPreIFaceByFriction(1, 29.999, 30.001);
 check(count("IfRealJoint", function (v) { return v === 1; }) === total, "a friction range about 30 marks all");
+// A range of one angle takes the springs set to that angle, though the angle read back from the
+// stored tangent is a few ulps off; the next angle up or down is not taken.
+[30, 60, 45].forEach(function (a) {
+    kelmor.SetIMat(1e10, 1e10, a, 1e5, 1e5);
+    kelmor.SetPreIFaceByGroup(0, 1, 2);
+    kelmor.SetPreIFaceByFriction(1, a, a);
+    check(count("IfRealJoint", function (v) { return v === 1; }) === total, "the range " + a + " to " + a + " marks all");
+    kelmor.SetPreIFaceByGroup(0, 1, 2);
+    kelmor.SetPreIFaceByFriction(1, a + 1e-6, 90);
+    kelmor.SetPreIFaceByFriction(1, 0, a - 1e-6);
+    check(count("IfRealJoint", function (v) { return v === 1; }) === 0, "ranges beside " + a + " mark none");
+});
+kelmor.SetIMat(1e10, 1e10, 30, 1e5, 1e5);
+kelmor.SetPreIFaceByFriction(1, 30, 30);
 kelmor.SetPreIFaceByCoord(0, -1, 2, -1, 2, 0.9, 1.1);
 kelmor.SetPreIFaceByDirection(1, 0, 0, 1, 0.5);
 check(count("IfRealJoint", function (v) { return v === 1; }) === total, "the face direction marks all");
 kelmor.SetPreIFaceByCylinder(0, 0.5, 0.5, 0, 0.5, 0.5, 2, 0, 1);
 kelmor.SetPreIFaceByLine(1, 0, 0.5, 1, 1, 0.5, 1, 0.6);
 check(count("IfRealJoint", function (v) { return v === 1; }) === total, "the segment marks all");
-// A bad number of the written kind goes to the pane and changes no mark.
-kelmor.SetPreIFaceByLine(0, 0, "abc", 1, 1, 0.5, 1, 0.6);
-check(count("IfRealJoint", function (v) { return v === 1; }) === total, "a written failure changes nothing");
+// A number argument that is not a number raises its text and changes no mark, in every form.
+[[function () { kelmor.SetPreIFaceByLine(0, 0, "abc", 1, 1, 0.5, 1, 0.6); }, "invalid fY0 argument\r\n"],
+ [function () { kelmor.SetPreIFaceByLine(0, 0, 0.5, 1, 1, 0.5, 1, "t"); }, "invalid fTol argument\r\n"],
+ [function () { kelmor.SetPreIFaceByFriction(0, 0, "90"); }, "invalid fFricUp argument\r\n"],
+ [function () { kelmor.SetPreIFaceByCoord(0, -1, 2, -1, 2, "z", 1.1); }, "invalid z1 argument\r\n"],
+ [function () { kelmor.SetPreIFaceByPlane(0, 0, 0, 1, 0, 0, "n", 0.01); }, "invalid fNz argument\r\n"],
+ [function () { kelmor.SetPreIFaceByDirection(0, "x", 0, 1, 0.5); }, "invalid fNx argument\r\n"]].forEach(function (c) {
+    expectThrows(c[0], c[1]);
+});
+check(count("IfRealJoint", function (v) { return v === 1; }) === total, "a refused number changes no mark");
 expectThrows(function () { kelmor.SetPreIFaceByGroup(1.5, 1, 2); }, "invalid iFlag argument.\r\n");
 expectThrows(function () { kelmor.SetPreIFaceByGroup(1, 1); },
              "Usage: kelmor.SetPreIFaceByGroup( <iFlag, iGroup, jGroup>);\n");

@@ -1,6 +1,6 @@
 // The exports over saved states that cannot read a state (one beyond the saved series, or a
 // state that does not fit an empty model) raise and keep the file an earlier call wrote; the
-// model stays as it was.
+// model stays as it was, as it does after a series read in full.
 run("lib/assert.js");
 
 var folder = "saved_state_export_failures";
@@ -32,7 +32,14 @@ var exports = [
     ["kelmor.ExportVolumeInfoExceedMagDisp", function (n) { return kelmor.ExportVolumeInfoExceedMagDisp(10, 10, n, 0); }],
     ["dyna.ExportMoitorFilePost", function (n) { return dyna.ExportMoitorFilePost(10, 10, n); }],
 ];
-exports.forEach(function (e) { check(e[1](3) === undefined, e[0] + " of three states"); });
+// A series read in full puts the model back as well: the last state read does not stay in it.
+var topNode = kelmor.GetNodeID(0, 0, 2);
+var atEnd = [dyna.GetValue("Iter_Now"), dyna.GetValue("Time_Now"), kelmor.GetNodeValue(topNode, "Displace", 3)].join();
+exports.forEach(function (e) {
+    check(e[1](3) === undefined, e[0] + " of three states");
+    var now = [dyna.GetValue("Iter_Now"), dyna.GetValue("Time_Now"), kelmor.GetNodeValue(topNode, "Displace", 3)].join();
+    check(now === atEnd, e[0] + " puts the model back: " + now + " instead of " + atEnd);
+});
 var written = digests();
 // A header and a row per state.
 check(/ 4 4 $/.test(written) && written.indexOf("missing") < 0, "both files written: " + written);

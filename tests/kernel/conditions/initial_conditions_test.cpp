@@ -187,7 +187,8 @@ TEST_F(InitialConditions, ClearStressByCylinderZeroesStressesAndSpringsInsideOnl
     Clear_Stress(0.5, -1, 0.5, 0.5, 2, 0.5, 0, 0.1);
     for (BlockElement* e : Elem_Vector) {
         EXPECT_EQ(e->SubCells[0].Stress[0], e == in ? 0.0 : 9.0);
-        EXPECT_EQ(e->Stress[0], 9.0);
+        EXPECT_EQ(e->Stress[0], e == in ? 0.0 : 9.0)
+            << "the element's own stress is cleared with its sub-cells'";
     }
     EXPECT_EQ(near->Force[0], 0.0);
     EXPECT_EQ(near->NormalDisp, -1e-3);
@@ -195,7 +196,10 @@ TEST_F(InitialConditions, ClearStressByCylinderZeroesStressesAndSpringsInsideOnl
     Clear_Stress(7);
     EXPECT_EQ(Elem_Vector[1]->SubCells[0].Stress[0], 9.0);
     Clear_Stress();
-    for (BlockElement* e : Elem_Vector) EXPECT_EQ(e->SubCells[0].Stress[0], 0.0);
+    for (BlockElement* e : Elem_Vector) {
+        EXPECT_EQ(e->SubCells[0].Stress[0], 0.0);
+        EXPECT_EQ(e->Stress[0], 0.0);
+    }
 }
 
 TEST_F(InitialConditions, BlockStateClearsFailureRecordsOnly) {
