@@ -5,6 +5,11 @@
 #
 # Every valgrind run is on one thread with its program's output discarded; two runs of 2 and 6
 # cycles give a figure per item-cycle by their difference over 4 cycles.
+#
+# The kernel's teams take every thread asked for (TOVRIX_FIXED_THREADS=1) unless the caller sets
+# TOVRIX_FIXED_THREADS: on a loaded machine they would otherwise shrink to the cores the load
+# leaves free, and an eight-thread figure would be of fewer threads (0 lets them follow the load).
+export TOVRIX_FIXED_THREADS="${TOVRIX_FIXED_THREADS-1}"
 
 # cachegrind's --LL option for the last-level cache of processor 0 (size,ways,line), or nothing
 # when /sys does not say: valgrind's own detection can take another cache for the last level.
