@@ -68,6 +68,25 @@ int Create_Temp(const std::string& stemBase, mode_t mode, std::string& temp) {
     return -1;
 }
 
+}  // namespace
+
+void RemoveIfUnheld(int dirFd, const char* name) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    // A writer holds its file locked, whatever pid namespace it runs in.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat now {};
+        if (::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
+            now.st_dev == st.st_dev)
+            ::unlinkat(dirFd, name, 0);
+    }
+    ::close(fd);
+}
+
+namespace {
+
 // Removes the files of folder whose names Temp_Pid gives a pid for that names no live process,
 // that are regular files of this user and that no writer holds locked.
 void Remove_Stale(const std::string& folder, const std::string& stem, bool tail) {
@@ -78,18 +97,7 @@ void Remove_Stale(const std::string& folder, const std::string& stem, bool tail)
         const pid_t pid = Temp_Pid(entry->d_name, stem, tail);
         if (pid == 0 || pid == ::getpid()) continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // its writer may still run
-        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        // A writer holds its temporary file locked, whatever pid namespace it runs in.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            struct stat now {};
-            if (::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
-                now.st_dev == st.st_dev)
-                ::unlinkat(dirFd, entry->d_name, 0);
-        }
-        ::close(fd);
+        RemoveIfUnheld(dirFd, entry->d_name);
     }
     ::closedir(dir);
 }

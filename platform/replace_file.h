@@ -60,6 +60,10 @@ int ReplaceWithLockedFile(const std::string& path, bool& busy, std::string& why)
 // open, and returns its descriptor; -1 with errno. The stale files of the stem are removed first.
 int CreateOwnTempFile(const std::string& stem, std::string& path);
 
+// Removes the file name of the folder dirFd when it is a regular file of this user (never through
+// a link) that no open descriptor holds locked (flock), and still the file that was checked.
+void RemoveIfUnheld(int dirFd, const char* name);
+
 // Removes the files "<stem><pid>-XXXXXX" (and a replacing writer's temporary files of them)
 // that are regular files of this user, whose pid names no live process and that nobody holds
 // locked.

@@ -116,17 +116,7 @@ double Darcy_Node_Step(const BlockNode* n) {
         const BlockElement* e = r.Elem;
         if (!e || e->IfUsed != 1 || e->TotalVertex <= 0) continue;
         double storage = 0.0, conductivity = 0.0;
-        bool complete = true;
-        for (int32_t i = 0; i < e->TotalVertex && complete; ++i) {
-            const NodePoreData* d = e->Nodes[i] ? e->Nodes[i]->PoreData : nullptr;
-            if (!d) {
-                complete = false;
-                break;
-            }
-            storage += If_Biot_Cal ? 1.0 / d->BiotM : d->Porosity / d->FBulk;
-            conductivity += (d->KCoeff1 + d->KCoeff2 + d->KCoeff3) / 3.0;
-        }
-        if (!complete) continue;
+        if (!Pore_Element_Sums(e, storage, conductivity)) continue;
         const double h = Elem_Critical_Height(e);
         const double step = 0.5 * h * h * storage / conductivity;
         if (step < least) least = step;
@@ -135,6 +125,17 @@ double Darcy_Node_Step(const BlockNode* n) {
 }
 
 }  // namespace
+
+bool Pore_Element_Sums(const BlockElement* e, double& storage, double& conductivity) {
+    storage = conductivity = 0.0;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const NodePoreData* d = e->Nodes[i] ? e->Nodes[i]->PoreData : nullptr;
+        if (!d) return false;
+        storage += If_Biot_Cal ? 1.0 / d->BiotM : d->Porosity / d->FBulk;
+        conductivity += (d->KCoeff1 + d->KCoeff2 + d->KCoeff3) / 3.0;
+    }
+    return true;
+}
 
 // The step under which the explicit contact flux stays stable. A spring's flux g (p_o - sum w_j
 // p_j) is g u u^T with u = (1, -w) on the pressures: by Gershgorin it adds g (1 + sum |w|) to

@@ -9,6 +9,8 @@
 
 #include "kernel/blocks/block_node.h"
 
+struct BlockElement;
+
 // True when a pore value of that name can be used by the calculation; else shows the refusal
 // (the ranges of the pore properties) and returns false.
 bool Pore_Value_Usable(const char* name, double value);
@@ -33,6 +35,11 @@ void PoreSP_Visc_Node_Update();
 // The least time step under which the explicit contact transfer stays stable at every node it
 // reaches (with the Darcy flow at those nodes); NaN when no spring transfers.
 double Pore_Contact_Bound_Step();
+
+// The sums over an element's nodes of their storage (1 / BiotM with If_Biot_Cal, else
+// Porosity / FBulk) and of the mean of their three mobilities; false when a node has no pore
+// record.
+bool Pore_Element_Sums(const BlockElement* e, double& storage, double& conductivity);
 
 // The divergence rule of every node pass: message, stop after the cycle, status -1.
 void PoreSP_Check_Divergence();

@@ -621,17 +621,7 @@ double PoreSeepageTerm(double step) {
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->TotalVertex <= 0) continue;
         double storage = 0.0, conductivity = 0.0;
-        bool complete = true;
-        for (int32_t i = 0; i < e->TotalVertex; ++i) {
-            const NodePoreData* d = e->Nodes[i] ? e->Nodes[i]->PoreData : nullptr;
-            if (!d) {
-                complete = false;
-                break;
-            }
-            storage += If_Biot_Cal ? 1.0 / d->BiotM : d->Porosity / d->FBulk;
-            conductivity += (d->KCoeff1 + d->KCoeff2 + d->KCoeff3) / 3.0;
-        }
-        if (!complete) continue;
+        if (!Pore_Element_Sums(e, storage, conductivity)) continue;
         const double n = e->TotalVertex;
         const double h = Elem_Critical_Height(e);
         Lower(step, 0.5 * h * h / ((conductivity / n) / (storage / n)));

@@ -370,18 +370,8 @@ void RemoveStaleUnsavedPairs(const std::string& docPath) {
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (!isUnsaved(entry->d_name)) continue;
-        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
         // A run that writes its pair holds each file locked while it is open.
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            struct stat now {};
-            if (::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
-                now.st_dev == st.st_dev)
-                ::unlinkat(dirFd, entry->d_name, 0);
-        }
-        ::close(fd);
+        tovrix::RemoveIfUnheld(dirFd, entry->d_name);
     }
     ::closedir(dir);
 }

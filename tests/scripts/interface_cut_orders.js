@@ -289,24 +289,21 @@ check(dyna.GetValue("Iter_Now") === 1, "the cycle runs with the properties set a
 // The rebuild after a cut bounds the contact tolerance by the gaps of the new springs whatever
 // If_ContTol_Auto_C says: 0.1 m cubes, spring points moved by Shrunken_Ratio towards the face
 // centre, which lies sqrt(0.005) m from each corner node: 0.9 x ratio x sqrt(0.005).
-[0, 1].forEach(function (auto) {
+// The two 0.1 m cubes cut apart with a starting tolerance; the tolerance after the cut.
+function toleranceAfterCut(auto, start) {
     dyna.Clear();
     kelmor.GenBrick3D(0.1, 0.1, 0.2, 1, 1, 2, 1);
     kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 0.1, 3);
     dyna.Set("If_ContTol_Auto_C " + auto);
     dyna.Set("Shrunken_Ratio 0.01");
-    dyna.Set("Contact_Detect_Tol 0.001");
+    dyna.Set("Contact_Detect_Tol " + start);
     cut();
-    near(dyna.GetValue("Contact_Detect_Tol"), 0.9 * 0.01 * Math.sqrt(0.005), 1e-12,
+    return dyna.GetValue("Contact_Detect_Tol");
+}
+[0, 1].forEach(function (auto) {
+    near(toleranceAfterCut(auto, 0.001), 0.9 * 0.01 * Math.sqrt(0.005), 1e-12,
          "the tolerance bounded by the spring gaps, If_ContTol_Auto_C " + auto);
     // A tolerance already below the gaps is never raised.
-    dyna.Clear();
-    kelmor.GenBrick3D(0.1, 0.1, 0.2, 1, 1, 2, 1);
-    kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 0.1, 3);
-    dyna.Set("If_ContTol_Auto_C " + auto);
-    dyna.Set("Shrunken_Ratio 0.01");
-    dyna.Set("Contact_Detect_Tol 1e-5");
-    cut();
-    check(dyna.GetValue("Contact_Detect_Tol") === 1e-5, "a smaller tolerance kept, If_ContTol_Auto_C " + auto);
+    check(toleranceAfterCut(auto, 1e-5) === 1e-5, "a smaller tolerance kept, If_ContTol_Auto_C " + auto);
 });
 print("interface cut orders ok");
