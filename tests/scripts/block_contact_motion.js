@@ -87,10 +87,11 @@ for (var s = 1; s <= dyna.GetValue("Total_Spring_Num"); ++s) {
 near(Math.abs(onLower) + Math.abs(onUpper), rho * g, 0.01 * rho * g, "the weight carried by the joint");
 // A contact carries the force of its penetration, not of the distance within Contact_Detect_Tol
 // at which it was made: the block rests at an overlap of W / (kn A), the joint's closure under
-// the weight (within 10 %: the corners of the faces take part of it, by a share that rounding
-// moves between builds: 1 % in an optimised build, 6 % in one without optimisation). A contact
+// the weight (within 15 %: the corners of the faces take part of it, by a share that the
+// frictional path of the impact and rounding move: 9 % more in an optimised build, 12 % in one
+// without optimisation, with the objective stress update of large displacements). A contact
 // made at its distance within the tolerance would leave a gap instead.
-near(restGap, -rho * g / kn, 0.1 * rho * g / kn, "the block rests at a gap of " + restGap);
+near(restGap, -rho * g / kn, 0.15 * rho * g / kn, "the block rests at a gap of " + restGap);
 
 // ---- Restore in the middle of the impact ----
 function dump(m) {
