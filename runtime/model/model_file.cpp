@@ -614,6 +614,8 @@ int InputModelV(ZOzi& model, std::istream& stream) {
     model.m_aNodes.assign(coords.begin(), coords.end());
     model.m_aElems.reserve(built.size());
     for (std::unique_ptr<CVirtualElem>& e : built) model.m_aElems.push_back(e.release());
+    // The counts of the elements read, not the empty start values: the Patran result header
+    // carries the element-node count.
     model.m_nElemNodes = elemNodes;
     model.m_nMinElemNodes = minNodes;
     model.m_nMaxElemNodes = maxNodes;
