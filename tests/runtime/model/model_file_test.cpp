@@ -296,6 +296,10 @@ TEST(ModelFile, OlderLayoutReadsAndDamageChangesNothing) {
     ASSERT_EQ(m.m_aElems.size(), 1u);
     EXPECT_EQ(m.m_aElems[0]->GetType(), 1);
     EXPECT_EQ(static_cast<CElem*>(m.m_aElems[0])->m_iGroup, 3);
+    // The counts are those of the elements read (the Patran result header carries them).
+    EXPECT_EQ(m.m_nElemNodes, 4);
+    EXPECT_EQ(m.m_nMinElemNodes, 4);
+    EXPECT_EQ(m.m_nMaxElemNodes, 4);
     EXPECT_EQ(m.m_aNodes[3].x, 3.0);
     ASSERT_EQ(m.m_aNodeGroups.size(), 1u);
     EXPECT_EQ(m.m_nMaxCloneGroup, 2);
