@@ -349,18 +349,18 @@ int ZOzi::WriteStagesV(std::ostream& stream) {
             }
         }
         out.U32(static_cast<std::uint32_t>(st.m_aIdx.size()));
-        for (std::size_t i = 0, data = 0; i < st.m_aIdx.size(); ++i) {
+        // The flag and data lists run parallel to the index lists: entry i's block is data[i].
+        for (std::size_t i = 0; i < st.m_aIdx.size(); ++i) {
             out.U16(static_cast<std::uint16_t>(st.m_aIdx[i] & 0xFFFF));
             const std::uint8_t flag = i < st.m_aIdxFlag.size() ? st.m_aIdxFlag[i] : 0;
             out.U8(flag);
             if (flag) {
-                const CStageData block = data < st.m_aIdxData.size() ? st.m_aIdxData[data] : CStageData{};
+                const CStageData block = i < st.m_aIdxData.size() ? st.m_aIdxData[i] : CStageData{};
                 out.F64s(block.data(), 4);
-                ++data;
             }
         }
         out.U32(static_cast<std::uint32_t>(st.m_aMatIdx.size()));
-        for (std::size_t i = 0, data = 0; i < st.m_aMatIdx.size(); ++i) {
+        for (std::size_t i = 0; i < st.m_aMatIdx.size(); ++i) {
             out.U16(static_cast<std::uint16_t>(st.m_aMatIdx[i] & 0xFFFF));
             out.U16(48);
             const CBulkMaterial m = i < st.m_aMats.size() ? st.m_aMats[i] : CBulkMaterial{};
@@ -370,9 +370,8 @@ int ZOzi::WriteStagesV(std::ostream& stream) {
             const std::uint8_t flag = i < st.m_aMatFlag.size() ? st.m_aMatFlag[i] : 0;
             out.U8(flag);
             if (flag) {
-                const CStageData block = data < st.m_aMatData.size() ? st.m_aMatData[data] : CStageData{};
+                const CStageData block = i < st.m_aMatData.size() ? st.m_aMatData[i] : CStageData{};
                 out.F64s(block.data(), 4);
-                ++data;
             }
         }
         if (!condBit) continue;
@@ -615,6 +614,8 @@ int InputModelV(ZOzi& model, std::istream& stream) {
     model.m_aNodes.assign(coords.begin(), coords.end());
     model.m_aElems.reserve(built.size());
     for (std::unique_ptr<CVirtualElem>& e : built) model.m_aElems.push_back(e.release());
+    // The counts of the elements read, not the empty start values: the Patran result header
+    // carries the element-node count.
     model.m_nElemNodes = elemNodes;
     model.m_nMinElemNodes = minNodes;
     model.m_nMaxElemNodes = maxNodes;

@@ -164,8 +164,8 @@ public:
     std::vector<CBulkMaterial> m_aMats;  // parallel to m_aMatIdx
     std::vector<std::uint8_t> m_aIdxFlag;
     std::vector<std::uint8_t> m_aMatFlag;
-    std::vector<CStageData> m_aIdxData;  // counts only where m_aIdxFlag is set
-    std::vector<CStageData> m_aMatData;  // counts only where m_aMatFlag is set
+    std::vector<CStageData> m_aIdxData;  // parallel to m_aIdx; counts only where m_aIdxFlag is set
+    std::vector<CStageData> m_aMatData;  // parallel to m_aMatIdx; counts only where m_aMatFlag is set
     CStatumStressData m_oStrata;
     std::vector<std::uint64_t> m_aSeqA;
     std::vector<std::uint64_t> m_aSeqB;

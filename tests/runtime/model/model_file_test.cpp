@@ -105,6 +105,42 @@ TEST(ModelFile, HeaderMaterialsNodesAndAPlainStage) {
     EXPECT_TRUE(b.AtEnd());
 }
 
+TEST(ModelFile, StageDataBlocksAreThoseOfTheirOwnEntries) {
+    ZOzi m;
+    OneTet(m);
+    m.AddStage(100, 1e-4, false);
+    CCalcStage& st = m.m_aStages[0];
+    st.m_aIdx = {7, 8};
+    st.m_aIdxFlag = {0, 1};
+    st.m_aIdxData = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    st.m_aMatIdx = {3, 4};
+    st.m_aMats.resize(2);
+    st.m_aMatFlag = {0, 1};
+    st.m_aMatData = {{-1, -2, -3, -4}, {-5, -6, -7, -8}};
+    std::ostringstream out;
+    ASSERT_EQ(m.OutputModelV(out, 4, true), 0);
+    const std::string s = out.str();
+    const std::size_t mark = s.find(std::string("\x59\x07\x0d\x00", 4));  // 853849
+    ASSERT_NE(mark, std::string::npos);
+    Bytes b(s.substr(mark + 4));
+    EXPECT_EQ(b.Get<std::uint32_t>(), 0u);  // initial values
+    EXPECT_EQ(b.Get<std::uint32_t>(), 2u);
+    EXPECT_EQ(b.Get<std::uint16_t>(), 7);
+    EXPECT_EQ(b.Get<std::uint8_t>(), 0);  // no block for an unflagged entry
+    EXPECT_EQ(b.Get<std::uint16_t>(), 8);
+    EXPECT_EQ(b.Get<std::uint8_t>(), 1);
+    for (double v : {5.0, 6.0, 7.0, 8.0}) EXPECT_EQ(b.Get<double>(), v);
+    EXPECT_EQ(b.Get<std::uint32_t>(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(b.Get<std::uint16_t>(), 3 + i);
+        EXPECT_EQ(b.Get<std::uint16_t>(), 48);
+        b.Skip(6 * 8 + 1 + 1);  // elastic pair, strengths, model, damping
+        EXPECT_EQ(b.Get<std::uint8_t>(), i);
+    }
+    for (double v : {-5.0, -6.0, -7.0, -8.0}) EXPECT_EQ(b.Get<double>(), v);
+    EXPECT_TRUE(b.AtEnd());
+}
+
 TEST(ModelFile, ConditionsByStageStrataAndRefusals) {
     HostCapture host;
     ZOzi m;
@@ -260,6 +296,10 @@ TEST(ModelFile, OlderLayoutReadsAndDamageChangesNothing) {
     ASSERT_EQ(m.m_aElems.size(), 1u);
     EXPECT_EQ(m.m_aElems[0]->GetType(), 1);
     EXPECT_EQ(static_cast<CElem*>(m.m_aElems[0])->m_iGroup, 3);
+    // The counts are those of the elements read (the Patran result header carries them).
+    EXPECT_EQ(m.m_nElemNodes, 4);
+    EXPECT_EQ(m.m_nMinElemNodes, 4);
+    EXPECT_EQ(m.m_nMaxElemNodes, 4);
     EXPECT_EQ(m.m_aNodes[3].x, 3.0);
     ASSERT_EQ(m.m_aNodeGroups.size(), 1u);
     EXPECT_EQ(m.m_nMaxCloneGroup, 2);
