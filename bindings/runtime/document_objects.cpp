@@ -159,7 +159,8 @@ BKIT_HANDLER(DocReadPar) {
         Doc()->ShowMessage("Unknown format.", "", tovrix::MB_OK);
         load->buffer.m_nCount = 0;
     }
-    // A bad record empties the buffer; the boxes stay.
+    // A bad record empties the buffer; the boxes stay as they were rather than keep the bounds of
+    // the records read before it.
     load->boxes = status == 0;
     RunClosure(InstallParticles, load.release(), false);
     if (status == 0) bkit::OutputText("Created 2 elements.\n");

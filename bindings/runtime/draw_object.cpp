@@ -171,7 +171,8 @@ BKIT_HANDLER(commit) {
 }  // namespace draw
 
 // The accessor `draw.AutoZoom` on the draw object alone, over its own Get and Set as they were
-// when the object was made.
+// when the object was made. Not on the common object prototype: there every script object would
+// inherit an enumerable AutoZoom, and an assignment to any object's AutoZoom would set the view's.
 void DefineAutoZoom(JsValueRef drawObject) {
     static const char16_t kMaker[] =
         u"(function (o) { var g = o.Get, s = o.Set; Object.defineProperty(o, 'AutoZoom', {"

@@ -209,6 +209,8 @@ BKIT_HANDLER(ren) {
         if (d != Designation::Found) return bkit::Fail("Invalid iChannel argument.");
     }
     CSelections& channel = doc->m_aSelections[index];
+    // The old name leaves the index only where it names this channel: another channel of that
+    // name stays found.
     const auto old = doc->m_mapSelNames.find(channel.m_strName);
     if (old != doc->m_mapSelNames.end() && old->second == index) doc->m_mapSelNames.erase(old);
     channel.m_strName = newName;

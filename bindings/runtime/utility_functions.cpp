@@ -61,11 +61,10 @@ CSelections* ReferencedChannel(const std::u16string& text) {
     return ChannelOfReference(address);
 }
 
-JsValueRef Text(const std::string& utf8) {
+JsValueRef Text(const std::string& utf8, const char* failText = "Invalid return value.") {
     const std::u16string wide = tovrix::BytesToUtf16(utf8);
     JsValueRef result = nullptr;
-    if (JsPointerToString(wide.data(), wide.size(), &result) != JsNoError)
-        return bkit::Fail("Invalid return value.");
+    if (JsPointerToString(wide.data(), wide.size(), &result) != JsNoError) return bkit::Fail(failText);
     return result;
 }
 
@@ -151,7 +150,8 @@ BKIT_HANDLER(Sleep) {
     if (!(whole >= 0 && whole <= 4294967295.0)) return bkit::Fail("Invalid MilliSeconds argument");
     const auto end =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(whole));
-    // Slices of at most 10 ms, so that a break request ends the sleep.
+    // Slices of at most 10 ms, so that a break request ends the sleep: a cancelled script is not
+    // held for the rest of a long wait.
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= end || BreakRequested()) break;
@@ -181,7 +181,7 @@ BKIT_HANDLER(PickFile) {
     std::string path;
     // Without a window the dialog answers cancel.
     if (!bkit::AskFilePath(choice, name, path)) return nullptr;
-    return Text(path);
+    return Text(path, "PickFile failed to create return value.");
 }
 
 BKIT_HANDLER(SetCurDir) {

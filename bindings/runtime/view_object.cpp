@@ -318,7 +318,8 @@ bool Refuse_Path(const std::string& path, int errnum) {
     return false;
 }
 
-// Whether the file can be written; an existing file keeps its contents and a new one is removed.
+// Whether the file can be written; an existing file keeps its contents and a new one is removed,
+// so that a request refused or cancelled after the probe leaves nothing behind and empties nothing.
 bool ProbeWritable(const std::string& path) {
     if (!tovrix::IsOutputPathUsable(path)) return Refuse_Path(path, errno);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
