@@ -79,8 +79,9 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
     }
 }
 
-void Damp_Whole_Element(const BlockElement* e, const DampMaterial& mat, double force[][3], double& raise) {
-    double L[3][3] = {};
+// The whole element's velocity gradient from its faces: L += (area / count / volume) v n^T over
+// every face node.
+void Whole_Element_Velocity_Gradient(const BlockElement* e, double L[3][3]) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
         const double scale = face.Area() / face.NodeCount / e->Volume;
@@ -91,6 +92,11 @@ void Damp_Whole_Element(const BlockElement* e, const DampMaterial& mat, double f
                 for (int k = 0; k < 3; ++k) L[i][k] += scale * n[k] * v[i];
         }
     }
+}
+
+void Damp_Whole_Element(const BlockElement* e, const DampMaterial& mat, double force[][3], double& raise) {
+    double L[3][3] = {};
+    Whole_Element_Velocity_Gradient(e, L);
     double s[3][3];
     Damping_Stress(L, mat, s, raise);
     for (int32_t f = 0; f < e->TotalFace; ++f) {
@@ -178,17 +184,9 @@ double Rayleigh_Bulk_Raise_Of_Velocities() {
                 raise = std::max(raise, Bulk_Raise_Of_Rate(beta * trace));
             }
         } else {
-            double trace = 0.0;
-            for (int32_t f = 0; f < e->TotalFace; ++f) {
-                const ElemFace& face = e->Faces[f];
-                const double scale = face.Area() / face.NodeCount / e->Volume;
-                const double* n = face.Frame()[2];
-                for (int32_t q = 0; q < face.NodeCount; ++q) {
-                    const double* v = e->Nodes[face.Nodes[q]]->Velocity();
-                    for (int i = 0; i < 3; ++i) trace += scale * n[i] * v[i];
-                }
-            }
-            raise = std::max(raise, Bulk_Raise_Of_Rate(beta * trace));
+            double L[3][3] = {};
+            Whole_Element_Velocity_Gradient(e, L);
+            raise = std::max(raise, Bulk_Raise_Of_Rate(beta * (L[0][0] + L[1][1] + L[2][2])));
         }
     }
     return raise;

@@ -14,7 +14,10 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,10 +51,34 @@ protected:
         m_boxCloser->start(100);
     }
     void TearDown() override {
+        // A poll that never met its window goes before the program does.
+        for (QTimer* poll : m_oPolls.findChildren<QTimer*>()) delete poll;
         m_app.reset();
         std::filesystem::current_path(m_start);
         delete m_boxCloser;
         std::filesystem::remove_all(m_config);
+    }
+    // Once a visible top-level window answers the test, runs the action in whatever event loop
+    // runs then (a dialog's or a menu's own), once.
+    void WhenShown(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action) {
+        auto* poll = new QTimer(&m_oPolls);
+        QObject::connect(poll, &QTimer::timeout, [poll, test, action] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && test(w)) {
+                    poll->stop();
+                    poll->deleteLater();
+                    action(w);
+                    return;
+                }
+        });
+        poll->start(100);
+    }
+    QToolButton* ToolButtonOf(int id) {
+        for (QToolBar* bar : Frame()->findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(Frame()->Action(id)));
+                b && b->isVisible())
+                return b;
+        return nullptr;
     }
     void WriteSetting(const QString& key, const QVariant& value) {
         QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
@@ -120,6 +147,7 @@ protected:
     std::filesystem::path m_config, m_start;
     std::unique_ptr<CTovrixApp> m_app;
     QTimer* m_boxCloser = nullptr;
+    QObject m_oPolls;  // the polls of WhenShown
     bool m_bBoxesExpected = false;
     std::vector<std::string> m_vBoxTexts;
     int m_iSaveAsked = 0;  // save questions of the program's own answer

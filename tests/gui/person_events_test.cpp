@@ -46,12 +46,6 @@ namespace {
 
 class PersonEvents : public GuiProgramCase {
 protected:
-    void TearDown() override {
-        // A poll that never met its window goes before the program does.
-        for (QTimer* poll : m_oPolls.findChildren<QTimer*>()) delete poll;
-        GuiProgramCase::TearDown();
-    }
-    QObject m_oPolls;
     // Runs xdotool (or another X client) and keeps the program's events flowing meanwhile.
     std::string X(const QString& program, const QStringList& args) {
         QProcess process;
@@ -122,28 +116,6 @@ protected:
         for (QPushButton* b : parent->findChildren<QPushButton*>())
             if (b->text() == text && b->isVisible()) return b;
         return nullptr;
-    }
-    QToolButton* ToolButtonOf(int id) {
-        for (QToolBar* bar : Frame()->findChildren<QToolBar*>())
-            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(Frame()->Action(id)));
-                b && b->isVisible())
-                return b;
-        return nullptr;
-    }
-    // Once a visible top-level window answers the test, runs the action inside whatever event
-    // loop is running then (a sheet's or dialog's own), once.
-    void WhenShown(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action) {
-        auto* poll = new QTimer(&m_oPolls);
-        QObject::connect(poll, &QTimer::timeout, [poll, test, action] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && test(w)) {
-                    poll->stop();
-                    poll->deleteLater();
-                    action(w);
-                    return;
-                }
-        });
-        poll->start(100);
     }
     // Over the tree, clear of the model view: as a person drags the sheet aside.
     void Aside(QWidget* sheet) {

@@ -51,10 +51,6 @@ namespace {
 
 class ShellPerson : public GuiProgramCase {
 protected:
-    void TearDown() override {
-        for (QTimer* poll : m_oPolls.findChildren<QTimer*>()) delete poll;
-        GuiProgramCase::TearDown();
-    }
     void StartIn(int langId) {
         WriteSetting("UiSettings/LangID", langId);
         m_iClosed = 0;
@@ -79,28 +75,6 @@ protected:
     bool Mapped(QWidget* w) {
         const std::string info = X("xwininfo", {"-id", QString::number(w->winId())});
         return info.find("Map State: IsViewable") != std::string::npos;
-    }
-    QToolButton* ToolButtonOf(int id) {
-        for (QToolBar* bar : Frame()->findChildren<QToolBar*>())
-            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(Frame()->Action(id)));
-                b && b->isVisible())
-                return b;
-        return nullptr;
-    }
-    // Once a visible top-level window answers the test, runs the action in whatever event loop
-    // runs then (a dialog's or a menu's own), once.
-    void WhenShown(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action) {
-        auto* poll = new QTimer(&m_oPolls);
-        QObject::connect(poll, &QTimer::timeout, [poll, test, action] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && test(w)) {
-                    poll->stop();
-                    poll->deleteLater();
-                    action(w);
-                    return;
-                }
-        });
-        poll->start(100);
     }
     static bool IsBox(QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }
     // Answers the next message box by a click on its button, and keeps its text.
@@ -162,7 +136,6 @@ protected:
         w->grab().save(QString(TOVRIX_SCREEN_DIR) + "/" + name + ".png");
     }
 
-    QObject m_oPolls;
     int m_iClosed = 0;
 };
 

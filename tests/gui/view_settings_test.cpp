@@ -36,11 +36,6 @@ namespace {
 
 class ViewSettings : public GuiProgramCase {
 protected:
-    void TearDown() override {
-        for (QTimer* poll : m_oPolls.findChildren<QTimer*>()) delete poll;
-        GuiProgramCase::TearDown();
-    }
-    QObject m_oPolls;
     void Xdo(const QStringList& args) {
         QProcess process;
         process.start("xdotool", args);
@@ -60,19 +55,6 @@ protected:
     }
     // Runs the action once a visible top-level window answers the test, inside whatever event
     // loop runs then (a dialog's or a menu's own).
-    void WhenShown(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action) {
-        auto* poll = new QTimer(&m_oPolls);
-        QObject::connect(poll, &QTimer::timeout, [poll, test, action] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && test(w)) {
-                    poll->stop();
-                    poll->deleteLater();
-                    action(w);
-                    return;
-                }
-        });
-        poll->start(100);
-    }
     static auto Titled(const QString& title) {
         return [title](QWidget* w) { return w->windowTitle() == title; };
     }
