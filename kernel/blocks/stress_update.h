@@ -115,12 +115,14 @@ template <bool Contract = true>
 }
 
 // A stress turned by the rotation Q (row-major): Q S Q^T.
-inline void Turn_Stress(const double Q[9], double stress[6]) {
+[[gnu::always_inline]] inline void Turn_Stress(const double Q[9], double stress[6]) {
     using namespace stress;
     const double S[9] = {stress[XX], stress[XY], stress[XZ], stress[XY], stress[YY],
                          stress[YZ], stress[XZ], stress[YZ], stress[ZZ]};
     double QS[9];
+#pragma GCC unroll 3
     for (int a = 0; a < 3; ++a)
+#pragma GCC unroll 3
         for (int b = 0; b < 3; ++b)
             QS[3 * a + b] = Q[3 * a] * S[b] + Q[3 * a + 1] * S[3 + b] + Q[3 * a + 2] * S[6 + b];
     auto turned = [&](int a, int b) {
@@ -142,8 +144,10 @@ inline void Turn_Stress(const double Q[9], double stress[6]) {
 // strain and turns the stress exactly (Q is orthogonal), keeping its invariants. False, with L
 // and the stress as they were and `half` the identity, when I - L / 2 is singular.
 inline bool Objective_Rotation(double L[9], double stress[6], double half[9]) {
+#pragma GCC unroll 9
     for (int i = 0; i < 9; ++i) half[i] = i % 4 == 0 ? 1.0 : 0.0;
     double A[9];
+#pragma GCC unroll 9
     for (int i = 0; i < 9; ++i) A[i] = -0.5 * L[i];
     A[0] += 1.0, A[4] += 1.0, A[8] += 1.0;
     const double c0 = A[4] * A[8] - A[5] * A[7], c1 = A[5] * A[6] - A[3] * A[8],
@@ -154,7 +158,9 @@ inline bool Objective_Rotation(double L[9], double stress[6], double half[9]) {
                            c1 / det, (A[0] * A[8] - A[2] * A[6]) / det, (A[2] * A[3] - A[0] * A[5]) / det,
                            c2 / det, (A[1] * A[6] - A[0] * A[7]) / det, (A[0] * A[4] - A[1] * A[3]) / det};
     double M[9];
+#pragma GCC unroll 3
     for (int a = 0; a < 3; ++a)
+#pragma GCC unroll 3
         for (int b = 0; b < 3; ++b)
             M[3 * a + b] = L[3 * a] * inv[b] + L[3 * a + 1] * inv[3 + b] + L[3 * a + 2] * inv[6 + b];
     // Q is the Cayley rotation of H = W / 2, of angle 2 atan|h| about the axial vector h of H;
@@ -164,13 +170,17 @@ inline bool Objective_Rotation(double L[9], double stress[6], double half[9]) {
     hxy *= shrink, hxz *= shrink, hyz *= shrink;
     const double G[9] = {0.0, hxy, hxz, -hxy, 0.0, hyz, -hxz, -hyz, 0.0};
     const double k = 2.0 / (1.0 + hxy * hxy + hxz * hxz + hyz * hyz);
+#pragma GCC unroll 3
     for (int a = 0; a < 3; ++a)
+#pragma GCC unroll 3
         for (int b = 0; b < 3; ++b) {
             const double g2 = G[3 * a] * G[b] + G[3 * a + 1] * G[3 + b] + G[3 * a + 2] * G[6 + b];
             half[3 * a + b] = (a == b ? 1.0 : 0.0) + k * (G[3 * a + b] + g2);
         }
     Turn_Stress(half, stress);
+#pragma GCC unroll 3
     for (int a = 0; a < 3; ++a)
+#pragma GCC unroll 3
         for (int b = a; b < 3; ++b) L[3 * a + b] = L[3 * b + a] = 0.5 * (M[3 * a + b] + M[3 * b + a]);
     return true;
 }
