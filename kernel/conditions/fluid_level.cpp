@@ -146,6 +146,7 @@ extern "C" int SetFluidLevel(const char* strFileName, double fDensity, double fG
     SurfaceGrid grid;
     double xmin = 0.0, ymin = 0.0;
     if (planar) {
+        // A polyline file that cannot be opened is refused (-1) like a grid file, not passed as done.
         if (!Read_Polyline(path, polyline)) return -1;
     } else {
         if (!Read_Grid(path, grid)) return -1;

@@ -144,6 +144,8 @@ extern "C" int ApplyRotateCondition(int32_t n, const double origin[3], const dou
     if (Block_Rotate_Conditions.size() < static_cast<std::size_t>(n))
         ResizeRotateConditionTable(Block_Rotate_Conditions, static_cast<std::size_t>(n));
     RotateCondition& r = Block_Rotate_Conditions[static_cast<std::size_t>(n) - 1];
+    // The second axis node is the one nearest to the axis tip origin + normal, a point on the axis
+    // (the normal's components taken as a point would lie on the axis only for an origin at 0).
     const double tip[3] = {origin[0] + normal[0], origin[1] + normal[1], origin[2] + normal[2]};
     r.Node1 = Nearest_Node(origin);
     r.Node2 = Nearest_Node(tip);

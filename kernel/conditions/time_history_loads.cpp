@@ -185,6 +185,8 @@ int32_t Dyna_File_Pair(const DynaFunction& f, double t, int32_t from) {
     return -1;
 }
 
+// A file that gives no usable samples (missing, no count first, short, or not finite) is refused
+// with a text rather than read as a record without samples, which would never act and say nothing.
 std::string Read_Time_History_File(const std::string& path, std::vector<TimeSample>& out) {
     std::string text;
     tovrix::InputFileStatus status = tovrix::InputFileStatus::Ok;

@@ -485,6 +485,8 @@ int MaterialSnapshot_Write(const char* path) {
     return out.Close();
 }
 
+// A file whose length is not that of this model's snapshot is refused whole: read as far as it
+// reaches, it would put the values of another model into the first elements and springs.
 int MaterialSnapshot_Read(const char* path) {
     std::FILE* f = path ? tovrix::OpenInputStream(path, tovrix::kBinaryFileBound) : nullptr;
     if (!f) {

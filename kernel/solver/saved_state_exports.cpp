@@ -126,9 +126,12 @@ std::vector<double> Spring_Row(const ContactSpring* s) {
     return row;
 }
 
-void Write_Row(std::FILE* f, const std::vector<double>& row) {
+// A node row ends with a tab before its line break; spring and particle rows end on their value.
+void Write_Row(std::FILE* f, const std::vector<double>& row, bool tabEnd) {
     Out(f, "%d\t", Iter_Now);
-    for (std::size_t i = 0; i < row.size(); ++i) Out(f, i + 1 < row.size() ? "%15.6e\t" : "%15.6e\n", row[i]);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        Out(f, i + 1 < row.size() || tabEnd ? "%15.6e\t" : "%15.6e\n", row[i]);
+    if (tabEnd) Out(f, "\n");
 }
 
 enum class SortType { Element, Spring, Particle };
@@ -239,7 +242,7 @@ int Print_Sorted(const char* typeText, bool average, int32_t initial, int32_t in
             if (average)
                 averages.Add(row);
             else
-                Write_Row(f, row);
+                Write_Row(f, row, type == SortType::Element);
         });
         if (average) averages.Write(f);
         Set_String_To_Host(

@@ -765,6 +765,8 @@ int ZOzi::ImportParFile(const char* path) {
         GroupTable groups(built.groups, first);
         const std::size_t n = records.size();
         built.nodes.reserve(n);
+        // Runs of eight and one element of the rest; a count that is a multiple of 8 makes no
+        // remainder element, as a particle element holds 1 to 8 particles.
         for (std::size_t start = 0; start < n; start += 8) {
             const std::size_t count = std::min<std::size_t>(8, n - start);
             std::unique_ptr<CElemPar> e;

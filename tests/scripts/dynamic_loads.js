@@ -37,6 +37,12 @@ check(value(node(0, 0, 0), "IfFixVel", 1) === 0 && value(node(0, 0, 1), "IfFixVe
 stack();
 expectRefused(function () { kelmor.ApplyDynaSinVarByCylinder("Velocity", false, [1, 0, 0], 0, 1, 1, 0, 0, 10, [0.5, 0.5, -1], [0.5, 0.5, 3], 0, 9); }, "The dynamic boundary condition can only be one of the 3 kinds velocity, force, face_force; now it");
 expectRefused(function () { kelmor.ApplyDynaVarFromFileByCoord("velocity", false, [1, 0, 0], data + "no_such_history.txt", all, all, all); }, "no_such_history.txt cannot be opened");
+// A history that cannot give its samples is refused rather than kept as a load that never acts.
+[["dynamic_loads_short.txt", "declares 3 samples but holds only 2"],
+ ["dynamic_loads_no_count.txt", "should be the sample count"],
+ ["dynamic_loads_nan.txt", "sample 2 holds a number that cannot be read"]].forEach(function (c) {
+    expectRefused(function () { kelmor.ApplyDynaVarFromFileByCoord("velocity", false, [1, 0, 0], data + c[0], all, all, all); }, c[1]);
+});
 dyna.Solve(1);
 check(value(node(1, 1, 2), "IfFixVel", 1) === 0 && value(node(1, 1, 2), "Velocity", 1) === 0, "no load was added");
 

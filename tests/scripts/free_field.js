@@ -15,6 +15,9 @@ expectRefused(function () { kelmor.SetFreeFieldBound("X", -0.01, 0.01); }, "Set 
 expectBlocks(12, "capital direction");
 expectRefused(function () { kelmor.SetFreeFieldBound("x", 0.01, -0.01); }, "Set free field condition, the input low limit is greater than the top limit");
 expectBlocks(12, "reversed band");
+// A band that reaches the centroids of edges along x (normals along y) builds nothing.
+expectRefused(function () { kelmor.SetFreeFieldBound("x", -0.01, 0.51); }, "should be parallel to one direction of Cartesian coordinates");
+expectBlocks(12, "band across edges of another direction");
 kelmor.SetFreeFieldBound("x", -0.01, 0.01);
 expectBlocks(15, "left strip");
 kelmor.SetFreeFieldBound("x", 3.99, 4.01);

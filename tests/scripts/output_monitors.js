@@ -265,4 +265,13 @@ patran.rows.forEach(function (r) {
     else
         check(r[3] < 0, "the stress of node " + r[0] + " of the live cube: " + r.join());
 });
+// Area and volume shares of a model without springs: 0, not a non-number.
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+["gv_spring_broken_ratio", "gv_sbr_now", "gv_spring_equiv_crack_ratio", "gv_block_broken_ratio"].forEach(function (k) {
+    dyna.Monitor("gvalue", k);
+});
+monitorValues().forEach(function (v, i) { check(v === 0, "share " + (i + 1) + " without springs or failures: " + v); });
 print("output monitors ok");

@@ -59,6 +59,12 @@ var commands = [
 commands.forEach(function (c) { c(10, 3); });
 var written = digests();
 check(written.indexOf("missing") < 0, "every file written: " + written);
+// The node rows of the sorted export end with a tab before the line break, its header does not.
+var endings;
+sys("awk 'NR == 1 { h = /\\t$/ } NR > 1 { n++; if (/\\t$/) t++ } END { printf \"endings = [%d, %d, %d];\", h, n, t }' " +
+    "SortResult.txt > " + here + "/endings.js");
+run(here + "/endings.js");
+check(endings[0] === 0 && endings[1] > 0 && endings[2] === endings[1], "line endings of SortResult.txt: " + endings);
 
 // The rebuilt monitor rows against the run's.
 readRows("monitorrows=Result/MonitorInfo.dat");
