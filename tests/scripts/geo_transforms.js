@@ -32,6 +32,8 @@ geo.Clear();
 geo.GenPoint(1, 0, 0);
 check(geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 90, 3, 0.1) === 1, "a point revolved");
 check(counts() === "5,3,0,0", "point revolution counts " + counts());
+check(geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 90, 0, 0.1) === 1 && counts() === "5,3,0,0",
+      "a point revolved in no steps: nothing made");
 check(geo.RotateCopy("point", [1], 0, 0, 0, 0, 0, 1, 90, 3) === 1, "copies land on the revolved points");
 check(counts() === "5,3,0,0", "rotate-copy reuses " + counts());
 check(geo.Copy("Point", [1], 0, 0, 0, 4) === 1 && counts() === "5,3,0,0", "a copy by nothing");
@@ -153,4 +155,12 @@ geo.GenPoint(5, 5, 5);
 check(geo.Move("Point", [3], 0, 0, 1) === 1 && geo.GetID("point", 5, 5, 6) === 3, "a free point moved");
 check(geo.MirrorMove("Point", [3], 0, 0, 0, 1, 0, 0, 0, 1, 0) === 1 && geo.GetID("point", 5, 5, -6) === 3,
       "a free point mirrored");
+// Without merging, an axis shorter than Tol still turns a point; with merging it is refused.
+geo.SetValue("IfMerge", 0);
+check(geo.Rotate("Point", [3], 0, 0, 0, 0, 0, 5e-7, 90, 1, 0.1) === 1 && geo.GetID("point", -5, 5, -6) === 4,
+      "a short axis without merging");
+geo.SetValue("IfMerge", 1);
+expectThrows(function () { geo.Rotate("Point", [3], 0, 0, 0, 0, 0, 5e-7, 90, 1, 0.1); },
+             "Failed to rotate entities. ID is less than 1.\r\n" +
+             "Error! The distance between two points of rotating axis is less than 0.000001!\n");
 print("geo transforms ok");
