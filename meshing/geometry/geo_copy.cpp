@@ -218,6 +218,8 @@ bool CopyCore(CGeoModel& m, int level, const IdList& ids, const PointMap& xform,
 // Existence, then (for copies with a count) the count, then duplicates.
 int CopyKernel(CGeoModel& m, int level, IdList ids, const std::function<PointMap(int)>& step, int nsize,
                const std::function<bool()>& checks, bool countFirst) {
+    // One box for the first refusal, a count for the rest: a copy of many entities whose creators
+    // refuse would otherwise stop on one modal box per entity.
     ErrorBoxBatch batch;
     MergeOn merge(m);
     if (const int missing = MissingCount(m, level, ids)) {

@@ -154,8 +154,9 @@ int CGeoModel::GenCurvedLine(IdList ids, int kind) {
                 return -1;
             }
     if (IfMerge) {
-        // The same curve: the same points in the same or in the reversed order; such a curve is
-        // among the users of the first point.
+        // The same curve: the same points in the same or in the reversed order. A spline through
+        // the same points in another order runs another way, so it is a curve of its own. Such a
+        // curve is among the users of the first point.
         const IdList reversed(ids.rbegin(), ids.rend());
         int best = 0;
         for (int l : m_vPoints[ids[0] - 1].m_vLineID) {

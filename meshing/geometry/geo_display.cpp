@@ -143,6 +143,7 @@ void CGeoModel::DrawCurve(std::vector<CDrawLine>& out, int index, const unsigned
             for (double& x : u) x /= lu;
             const double rx = Dot(m, r), ry = Dot(u, r);
             double b = std::sqrt(ry * ry / (1 - rx * rx / (a * a)));
+            // A reference end on the major axis gives no minor axis: drawn flat along the major axis.
             if (!std::isfinite(b)) b = 0;
             const double t0 = PolarAngle(Dot(m, s), Dot(u, s));
             const double t1 = PolarAngle(Dot(m, e), Dot(u, e));

@@ -112,7 +112,8 @@ int CGeoModel::GlueSurfaces(int id1, int id2) {
     const int E1 = m_vLines[L - 1].m_vPointID[0], E2 = m_vLines[L - 1].m_vPointID[1];
     const int M1 = m_vLines[M - 1].m_vPointID[0], M2 = m_vLines[M - 1].m_vPointID[1];
     const double length = GeoDistance(XYZ(*this, E1), XYZ(*this, E2));
-    // Containment within Tol: the points lie on L in the order E1, X, Y, E2.
+    // Containment within Tol: the points lie on L in the order E1, X, Y, E2. An exact sum of the
+    // three lengths misses the length of L by rounding for most edges off the axes.
     auto inside = [&](int X, int Y) {
         const double sum =
             (GeoDistance(XYZ(*this, X), XYZ(*this, Y)) + GeoDistance(XYZ(*this, E1), XYZ(*this, X))) +

@@ -35,6 +35,7 @@ int CGeoModel::SetValue(const char* key, double value) {
                 "Error! The value of \"%s\" should be larger than 0! Now the value is %f", key, value));
             return -1;
         }
+        // An infinite tolerance would merge every new point into the first one: refused.
         if (!std::isfinite(value)) {
             ShowErrorMessage(
                 FormatC(DemV::Tr("Error! The value of \"%s\" should be a finite number! Now the value is %f",

@@ -132,11 +132,14 @@ bool RevolveOneLine(CGeoModel& m, int lineId, const Axis& ax, double angle, int 
     return true;
 }
 
-// The checks shared by every revolution after the existence test: the axis longer than Tol, the
-// step angle below 180 in magnitude and the total at most 360 in magnitude.
+// The checks shared by every revolution after the existence test: the axis longer than Tol while
+// IfMerge is 1 (else only not of zero length: its foot and direction divide by the length), the
+// step angle below 180 and the total at most 360. A negative angle is held to the same bounds
+// below 0: beyond -180 no arc of start, centre and end describes a step, and beyond -360 the layers
+// overlap as they would beyond 360.
 bool AxisAndAngles(CGeoModel& m, const Axis& ax, double angle, int nsize) {
     if (!AxisPointsAndAngleChecks(ax.A, ax.B, angle)) return false;
-    if (!(GeoDistance(ax.A, ax.B) > m.Tol)) {
+    if (!(GeoDistance(ax.A, ax.B) > (m.IfMerge == 1 ? m.Tol : 0.0))) {
         ShowErrorMessage(
             FormatC("Error! The distance between two points of rotating axis is less than %lf!", m.Tol));
         return false;
@@ -218,11 +221,13 @@ int CGeoModel::RotatePoints(IdList ids, double x1, double y1, double z1, double 
     const Axis ax = {{x1, y1, z1}, {x2, y2, z2}};
     if (!SweptIdsExist(*this, LV_POINT, ids, "rotate")) return -1;
     if (!AxisAndAngles(*this, ax, angle, nsize)) return -1;
-    if (nsize < 1) {
+    // No step count makes nothing and succeeds; a negative one has no layers to fill.
+    if (nsize < 0) {
         ShowErrorMessage(FormatC("Error! nsize %d  may be uncorrect!", nsize));
         return -1;
     }
     if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
+    if (nsize == 0) return 1;
     const Layers layer = RevolveLayerPoints(*this, ids, ax, angle, nsize, fsize);
     PointStepLines(
         *this, ids.size(), nsize, [&](std::size_t k) { return layer.onAxis[k] != 0; },

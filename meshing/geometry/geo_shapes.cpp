@@ -96,6 +96,9 @@ private:
 
 }  // namespace
 
+// The first loop of `lineCount` curves of `lineKind` whose `count` points each lie within Tol of
+// one of the positions, or 0. The kind and count of the curves are part of the test: a polygon on
+// the five points of a circle is no circle, nor a circle loop a polygon.
 int CGeoModel::MatchLoopByPoints(const double (*pts)[3], int count, int lineKind, int lineCount) const {
     std::unique_ptr<PositionGrid> grid;  // over pts, made for a long loop that may match
     for (const CLineLoop& loop : m_vLineLoops) {

@@ -387,7 +387,8 @@ TEST_F(GeoSweep, AngleRulesOfRevolutionAndRotateCopy) {
         {120, 4, -1, -1,
          "Error! The total rotating angle (fAngle * nsize) can not be larger than 360, now the value is "
          "480.000000 !"},
-        {30, 0, -1, -1, "Error! nsize 0  may be uncorrect!"},
+        {30, 0, 1, -1, nullptr},
+        {30, -2, -1, -1, "Error! nsize -2  may be uncorrect!"},
     };
     for (const Case& c : cases) {
         m.ResetToLoadState();
@@ -406,9 +407,12 @@ TEST_F(GeoSweep, AngleRulesOfRevolutionAndRotateCopy) {
     ASSERT_EQ(m.RotatePoints({1}, 0, 0, 0, 0, 0, 1, 90, 4, 0.1), 1);
     EXPECT_EQ(CountsOf(m), (Counts{5, 4, 0, 0, 0, 0}));
     EXPECT_EQ(m.m_vLines[3].m_vPointID, (IdList{4, 5, 1}));
-    // A zero axis is refused whatever IfMerge.
+    // A zero axis is refused whatever IfMerge; without merging an axis shorter than Tol serves.
     m.IfMerge = 0;
     EXPECT_EQ(m.RotatePoints({1}, 0, 0, 0, 0, 0, 0, 90, 1, 0.1), -1);
+    EXPECT_EQ(m.RotatePoints({1}, 0, 0, 0, 0, 0, 5e-7, 90, 1, 0.1), 1);
+    EXPECT_NEAR(m.m_vPoints.back().m_dCoord[0], 0.0, 1e-12);
+    EXPECT_NEAR(m.m_vPoints.back().m_dCoord[1], 1.0, 1e-12);
 }
 
 TEST_F(GeoSweep, CreatorRefusalsShowOneBoxAndOneCountLine) {

@@ -32,6 +32,8 @@ geo.Clear();
 geo.GenPoint(1, 0, 0);
 check(geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 90, 3, 0.1) === 1, "a point revolved");
 check(counts() === "5,3,0,0", "point revolution counts " + counts());
+check(geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 90, 0, 0.1) === 1 && counts() === "5,3,0,0",
+      "a point revolved in no steps: nothing made");
 check(geo.RotateCopy("point", [1], 0, 0, 0, 0, 0, 1, 90, 3) === 1, "copies land on the revolved points");
 check(counts() === "5,3,0,0", "rotate-copy reuses " + counts());
 check(geo.Copy("Point", [1], 0, 0, 0, 4) === 1 && counts() === "5,3,0,0", "a copy by nothing");
@@ -43,6 +45,14 @@ geo.GenRectS(1, 2, 0, 2, 3, 0, 0.5, 2);
 check(geo.Glue("Surface", 2, 1) === 1, "two rectangles glued");
 check(counts() === "8,9,2,2", "the glue adds the two outer pieces " + counts());
 check(geo.Glue("surface") === 1, "all surfaces glued");
+// Diagonal edges: the short edge lies inside the long one within Tol, not by an exact sum.
+geo.Clear();
+var tri = [[0, 0, 3, 3, 3, -1], [1, 1, 2, 2, 2, 5]];
+tri.forEach(function (t) {
+    var a = geo.GenPoint(t[0], t[1], 0), b = geo.GenPoint(t[2], t[3], 0), c = geo.GenPoint(t[4], t[5], 0);
+    geo.GenSurface([geo.GenLineLoop([geo.GenLine(a, b), geo.GenLine(b, c), geo.GenLine(c, a)])], 1);
+});
+check(geo.Glue("Surface", 1, 2) === 1 && counts() === "6,7,2,2", "diagonal edges glued " + counts());
 geo.Clear();
 geo.GenBrickV(0, 0, 0, 2, 2, 1, 0.5, 1);
 geo.GenBrickV(0.5, 0.5, 1, 1.5, 1.5, 2, 0.5, 2);
@@ -95,6 +105,11 @@ var table = [
     [function () { geo.Copy("Point", [1], 1, 0, 0, 0); }, "Failed to copy entities. ID is less than 1.\r\n",
      "Error! nsize 0  may be uncorrect!\n"],
     [function () { geo.Copy("Point", [1], 1, 0, 0, 1.5); }, "nsize argument must be integer.\r\n"],
+    [function () { geo.Copy("Point", [1], Infinity, 0, 0, 1); }, "Failed to copy entities. ID is less than 1.\r\n",
+     "Error! The offsets, angles and axis points of a transform should be finite numbers!\n"],
+    [function () { geo.RotateCopy("Point", [1], 0, 0, 0, 0, 0, 1, -Infinity, 1); },
+     "Failed to rotate copy entities. ID is less than 1.\r\n",
+     "Error! The offsets, angles and axis points of a transform should be finite numbers!\n"],
     [function () { geo.Move("Point", [1], 1, 0, 0, 1); }, "Usage: geo.Move(<sType, aiID, DeltX, DeltY, DeltZ>);\n"],
     [function () { geo.Move("Point", [1], 1, 0, 0); }, "Failed to move entities. ID is less than 1.\r\n",
      "Error! Some points are attached to upper entities and can't be moved\n"],
@@ -140,4 +155,12 @@ geo.GenPoint(5, 5, 5);
 check(geo.Move("Point", [3], 0, 0, 1) === 1 && geo.GetID("point", 5, 5, 6) === 3, "a free point moved");
 check(geo.MirrorMove("Point", [3], 0, 0, 0, 1, 0, 0, 0, 1, 0) === 1 && geo.GetID("point", 5, 5, -6) === 3,
       "a free point mirrored");
+// Without merging, an axis shorter than Tol still turns a point; with merging it is refused.
+geo.SetValue("IfMerge", 0);
+check(geo.Rotate("Point", [3], 0, 0, 0, 0, 0, 5e-7, 90, 1, 0.1) === 1 && geo.GetID("point", -5, 5, -6) === 4,
+      "a short axis without merging");
+geo.SetValue("IfMerge", 1);
+expectThrows(function () { geo.Rotate("Point", [3], 0, 0, 0, 0, 0, 5e-7, 90, 1, 0.1); },
+             "Failed to rotate entities. ID is less than 1.\r\n" +
+             "Error! The distance between two points of rotating axis is less than 0.000001!\n");
 print("geo transforms ok");

@@ -26,6 +26,8 @@ expectThrows(function () { geo.GetValue("Tol", 1.5); }, "iflag argument must be 
 expectThrows(function () { geo.GetValue("Tol", "1"); }, "iflag argument must be integer.\r\n");
 expectThrows(function () { geo.SetValue("Tol", -1); }, "Failed to set value.\r\n");
 expectThrows(function () { geo.SetValue("Tol", "1"); }, "invalid fValue argument\r\n");
+expectThrows(function () { geo.SetValue("Tol", Infinity); }, "Failed to set value.\r\n");
+check(geo.GetValue("Tol") === 1e-6, "an infinite Tol is refused and Tol keeps its value");
 check(geo.SetValue("IfMerge", 0.5) === 0 && geo.GetValue("IfMerge") === 1, "a non-zero flag stores 1");
 check(geo.SetValue("Tol", 1e-3) === 0 && geo.GetValue("Tol") === 1e-3, "Tol set");
 geo.SetValue("Tol", 1e-6);
@@ -138,6 +140,11 @@ check(geo.GenRect(0, 0, 0, 2, 1, 0, 0.5) > 0 && geo.GenRectS(0, 0, 0, 2, 1, 0, 0
 expectThrows(function () { geo.GenRect(0, 0, 0, 0, 0, 0, 0.5); },
              "Failed to create rectange line loop. ID is less than 1.\r\n");
 check(geo.GenPloygenS([20, 0, 0, 1, 21, 0, 0, 1, 20, 1, 0, 1], 7) === 5, "a triangle surface");
+// A loop is reused only by a shape of its own kind of curves: no circle on a polygon's corners.
+var pentagon = geo.GenPloygen([100, 100, 0, 1, 101, 100, 0, 1, 100, 101, 0, 1, 99, 100, 0, 1, 100, 99, 0, 1]);
+var round = geo.GenCircle(100, 100, 0, 1, 1);
+check(pentagon > 0 && round > pentagon && geo.GenCircle(100, 100, 0, 1, 1) === round,
+      "a circle on the polygon's five points is a loop of its own: " + pentagon + ", " + round);
 
 // Random circles: one bad pattern word or an impossible radius is refused before any circle.
 check(geo.GenRandomCircleS(3, [30, 40], [0, 10], [0, 0], "uniform", [1, 2], "uniform", [0, 360], "uniform",
