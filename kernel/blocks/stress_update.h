@@ -114,8 +114,9 @@ template <bool Contract = true>
     Hooke_Rotation_Step(L, de, dsig, strain, stress, K - G2 / 3.0, G2);
 }
 
-// A stress turned by the rotation Q (row-major): Q S Q^T.
-[[gnu::always_inline]] inline void Turn_Stress(const double Q[9], double stress[6]) {
+// A stress turned by the rotation Q (row-major): Q S Q^T. Never inlined: inside a force pass
+// built for processors with fused multiply-add its sums would round otherwise, on some machines.
+[[gnu::noinline]] inline void Turn_Stress(const double Q[9], double stress[6]) {
     using namespace stress;
     const double S[9] = {stress[XX], stress[XY], stress[XZ], stress[XY], stress[YY],
                          stress[YZ], stress[XZ], stress[YZ], stress[ZZ]};
@@ -142,8 +143,9 @@ template <bool Contract = true>
 // Q), the law then adds its increment in the halfway configuration, and Turn_Stress(half, ...)
 // after it turns the result the rest of the way. A rigid rotation of the nodes then gives zero
 // strain and turns the stress exactly (Q is orthogonal), keeping its invariants. False, with L
-// and the stress as they were and `half` the identity, when I - L / 2 is singular.
-inline bool Objective_Rotation(double L[9], double stress[6], double half[9]) {
+// and the stress as they were and `half` the identity, when I - L / 2 is singular. Never
+// inlined, as Turn_Stress.
+[[gnu::noinline]] inline bool Objective_Rotation(double L[9], double stress[6], double half[9]) {
 #pragma GCC unroll 9
     for (int i = 0; i < 9; ++i) half[i] = i % 4 == 0 ? 1.0 : 0.0;
     double A[9];
