@@ -36,6 +36,19 @@ uint64_t Record_Count() {
     return BarList.size();
 }
 
+void Export_Nodes(std::vector<int32_t>* counts, std::vector<double>* rows) {
+    for (const BarElement& bar : BarList) {
+        counts->push_back(static_cast<int32_t>(bar.Nodes.size()));
+        for (const BarNode& n : bar.Nodes) {
+            for (int k = 0; k < 3; ++k) rows->push_back(n.Coord[k]);
+            for (int k = 0; k < 3; ++k) rows->push_back(n.IfFixVel[k] ? 1.0 : 0.0);
+            for (int k = 0; k < 3; ++k) rows->push_back(n.FixedVel[k]);
+            for (int k = 0; k < 3; ++k) rows->push_back(n.IfApplyForce[k] ? 1.0 : 0.0);
+            for (int k = 0; k < 3; ++k) rows->push_back(n.AppliedForce[k]);
+        }
+    }
+}
+
 // A bar's TotalSeg is the length of its segment list, made with it.
 int Grid_Count() {
     return static_cast<int>(Bar_Segment_Total());
@@ -527,6 +540,7 @@ KELMOR_MODULE(bars) {
     modules.SetPreCheck(kelmor::PreCheckSlot::Bars, &Bar_Pre_Check);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Bars, &Time_Step_Term);
     modules.SetHook<kelmor::Hook::Bar_Record_Count>(&Record_Count);
+    modules.SetHook<kelmor::Hook::Bar_Export_Nodes>(&Export_Nodes);
     modules.SetHook<kelmor::Hook::Bar_CellMapping>(&Bar_CellMapping);
     modules.SetHook<kelmor::Hook::CellGrid_Bar_Count>(&Grid_Count);
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_Bars>(&Extend_Box);

@@ -67,8 +67,9 @@ UserInterfaceLawFn Replace_Interface_Law_Slot_For_Test(UserInterfaceLawFn slot);
 // Hydraulic-support material (entry N-1 of its table): stiffnesses per area, stress levels and
 // the support pre-pressure.
 struct HydroSupportMaterial {
-    double K0 = 0.0, G0 = 0.0, K1 = 0.0, K2 = 0.0;
-    double P1 = 0.0, P2 = 0.0, P3 = 0.0, PreP = 0.0;
+    // The values of an entry made by growing the table before it is defined.
+    double K0 = 2e10, G0 = 2e10, K1 = 280000000.0, K2 = 500000000.0;
+    double P1 = 33000000.0, P2 = 50000000.0, P3 = 60000000.0, PreP = 0.0;
     uint8_t Defined = 0;
 };
 // The material table's entries; empty until the material tables are built.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -319,10 +320,12 @@ BlockNode* Merged_Into(const std::unordered_map<const BlockNode*, BlockNode*>& m
 
 // Monitors, time-history loads on nodes and rotation conditions set before the cut follow a
 // freed node to the node that replaced it (a load that holds both keeps the survivor once); a
-// velocity history also drives the copies split from its nodes.
-void Repoint_Merged_Nodes(const std::unordered_map<const BlockNode*, BlockNode*>& merged) {
+// velocity history also drives the copies split from its nodes (when takeCopies: the rebuild
+// uses up the copies the marking made).
+void Repoint_Merged_Nodes(const std::unordered_map<const BlockNode*, BlockNode*>& merged,
+                          bool takeCopies = true) {
     std::vector<Split_Copy> made;
-    made.swap(Split_Copies);
+    if (takeCopies) made.swap(Split_Copies);
     if (merged.empty() && (made.empty() || DynaVelBounds.empty())) return;
     std::unordered_set<const BlockNode*> live;
     for (const BlockNode* n = Node_List.first; n; n = n->Next) live.insert(n);
@@ -361,6 +364,135 @@ void Repoint_Merged_Nodes(const std::unordered_map<const BlockNode*, BlockNode*>
 }
 
 }  // namespace
+
+namespace {
+
+// Joins node a (held by E at local index ia) and node b (held by N at ib), one of them taking
+// the other's place; true when the loser was freed. A node made by a cut (Id above
+// InitNodeCount) is kept over an older one; of two such nodes the one used by more elements, on
+// equal counts a; of two older nodes a.
+bool Merge_Node_Pair(BlockElement* E, int32_t ia, BlockElement* N, int32_t ib,
+                     std::unordered_map<const BlockNode*, BlockNode*>& merged) {
+    BlockNode* a = E->Nodes[ia];
+    BlockNode* b = N->Nodes[ib];
+    const bool aCopy = a->Id > InitNodeCount, bCopy = b->Id > InitNodeCount;
+    bool aSurvives;
+    if (aCopy != bCopy)
+        aSurvives = aCopy;
+    else if (!aCopy)
+        aSurvives = true;
+    else
+        aSurvives = !(b->NeighborElemCount() > a->NeighborElemCount());
+    BlockNode* survivor = aSurvives ? a : b;
+    BlockNode* loser = aSurvives ? b : a;
+    if (aSurvives)
+        N->Nodes[ib] = a;
+    else
+        E->Nodes[ia] = b;
+    survivor->NeighborElemCount() += 1;
+    loser->NeighborElemCount() -= 1;
+    if (loser->NeighborElemCount() != 0) return false;
+    merged[loser] = survivor;
+    Node_List_Unlink(loser);
+    BlockNode_Delete(loser);
+    return true;
+}
+
+// Compares face f of E with face g of F node by node: every node of f closer than tol (reference
+// coordinates) to a node of g, and not the same node, is joined with the first such one. The
+// number of nodes freed.
+int32_t Merge_Face_Pair(BlockElement* E, int32_t fi, BlockElement* F, int32_t gi, double tol,
+                        std::unordered_map<const BlockNode*, BlockNode*>& merged) {
+    const ElemFace& f = E->Faces[fi];
+    const ElemFace& g = F->Faces[gi];
+    int32_t freed = 0;
+    for (int32_t i = 0; i < f.NodeCount; ++i)
+        for (int32_t j = 0; j < g.NodeCount; ++j) {
+            const BlockNode* m = E->Nodes[f.Nodes[i]];
+            const BlockNode* n = F->Nodes[g.Nodes[j]];
+            if (m == n || !(Distance3(m->Coord0, n->Coord0) < tol)) continue;
+            if (Merge_Node_Pair(E, f.Nodes[i], F, g.Nodes[j], merged)) ++freed;
+            break;
+        }
+    return freed;
+}
+
+// The group rule of the merges: the pair of groups itself, (0, 0) any two elements of one group,
+// (-1, -1) any two of different groups.
+bool Merge_Groups_Match(int32_t a, int32_t b, const BlockElement* E, const BlockElement* F) {
+    const int32_t ge = E->Group, gf = F->Group;
+    if ((ge == a && gf == b) || (ge == b && gf == a)) return true;
+    if (a == 0 && b == 0 && ge == gf) return true;
+    return a == -1 && b == -1 && ge != gf;
+}
+
+void Say_Merged(const std::string& text) {
+    Message_Buffer += text + "\r\n";
+    Flush_Message_To_Host();
+}
+
+// The freed nodes leave no reference behind: monitors, loads and rotation conditions follow the
+// survivors, and the pointer vectors no longer hold them (callers renumber and relink).
+void Merges_Done(const std::unordered_map<const BlockNode*, BlockNode*>& merged) {
+    Repoint_Merged_Nodes(merged, false);
+    if (!merged.empty()) RenewElemNodeSpringVectors();
+}
+
+}  // namespace
+
+void Merge_Group_Nodes_By_Cells(int32_t a, int32_t b, double tol) {
+    Settle_Nodal_Averages();  // node adjacency changes below
+    std::unordered_map<const BlockNode*, BlockNode*> merged;
+    int32_t total = 0;
+    for (BlockElement* E = Elem_List.first; E; E = E->Next) {
+        if (E->IfUsed != 1) continue;
+        int32_t lo[3], hi[3];
+        if (!BlockCellGrid_Search_Range(E->Centroid, lo, hi)) continue;
+        for (int32_t i = lo[0]; i <= hi[0]; ++i)
+            for (int32_t j = lo[1]; j <= hi[1]; ++j)
+                for (int32_t k = lo[2]; k <= hi[2]; ++k)
+                    for (BlockElement* F : BlockCellGrid.Cells[i][j][k].Elems) {
+                        if (!F || F == E || F->IfUsed != 1 || !Merge_Groups_Match(a, b, E, F)) continue;
+                        for (int32_t fi = 0; fi < E->TotalFace; ++fi) {
+                            if (E->Faces[fi].IfFree != 0) continue;
+                            for (int32_t gi = 0; gi < F->TotalFace; ++gi)
+                                if (F->Faces[gi].IfFree == 0)
+                                    total += Merge_Face_Pair(E, fi, F, gi, tol, merged);
+                        }
+                    }
+    }
+    Say_Merged(tovrix::FormatC(Kernel_Tr("Between groups %d and %d, %d nodes are merged in all!",
+                                         "组 %d 与组 %d 之间共 %d 个节点被合并!"),
+                               a, b, total));
+    Merges_Done(merged);
+}
+
+void Merge_Group_Nodes_By_Faces(int32_t a, int32_t b, double tol) {
+    Settle_Nodal_Averages();  // node adjacency changes below
+    std::unordered_map<const BlockNode*, BlockNode*> merged;
+    int32_t total = 0, pass = 0, freed;
+    do {
+        freed = 0;
+        for (BlockElement* E = Elem_List.first; E; E = E->Next) {
+            if (E->IfUsed != 1) continue;
+            for (int32_t fi = 0; fi < E->TotalFace; ++fi) {
+                const ElemFace& f = E->Faces[fi];
+                BlockElement* F = f.NeighborElem;
+                if (!F || f.NeighborFace == -1 || F == E || F->IfUsed != 1 || f.IfFree != 0) continue;
+                if (F->Faces[f.NeighborFace].IfFree != 0 || !Merge_Groups_Match(a, b, E, F)) continue;
+                freed += Merge_Face_Pair(E, fi, F, f.NeighborFace, tol, merged);
+            }
+        }
+        total += freed;
+        Say_Merged(tovrix::FormatC(Kernel_Tr("Between groups %d and %d, pass %d: %d nodes are merged!",
+                                             "组 %d 与组 %d 之间, 第%d 次循环, 共 %d 个节点被合并!"),
+                                   a, b, ++pass, freed));
+    } while (freed > 0);
+    Say_Merged(tovrix::FormatC(Kernel_Tr("Between groups %d and %d, %d nodes are merged in all!",
+                                         "组 %d 与组 %d 之间共 %d 个节点被合并!"),
+                               a, b, total));
+    Merges_Done(merged);
+}
 
 void RemergeFaceNeighbourNodes() {
     Settle_Nodal_Averages();                                  // node adjacency changes below

@@ -32,6 +32,15 @@ void Contacts_Clear_All();
 // Step 3 of the rebuild.
 void RemergeFaceNeighbourNodes();
 
+// Join the coincident nodes (closer than tol by reference coordinates) of the touching faces
+// that are no joint faces, between elements of groups a and b ((0, 0): within one group; (-1,
+// -1): between different groups): by the elements in the contact cells around each element's
+// centroid, in one pass, or by face neighbours, in passes until one frees no node. Each reports
+// the nodes freed. Nodes are not renumbered and the face neighbours not relinked: callers run
+// the adjacency routines. Nothing in the system calls them.
+void Merge_Group_Nodes_By_Cells(int32_t a, int32_t b, double tol);
+void Merge_Group_Nodes_By_Faces(int32_t a, int32_t b, double tol);
+
 extern "C" {
 void joint_face_1(double normal[3]);
 void joint_face_2(double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2);

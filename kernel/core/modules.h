@@ -196,6 +196,9 @@ enum class TimeStepSlot : int {
     X(ShockWave_Renew_Solid_Coupling, void, ())                                                             \
     /* Record counts of the settings query, the drivers and the output */                                   \
     X(Bar_Record_Count, uint64_t, ())                                                                       \
+    /* Mesh export: per bar its node count; per bar node x, y, z, the fixity flags, the fixed */            \
+    /* velocities, the force flags and the applied forces (15 values) */                                    \
+    X(Bar_Export_Nodes, void, (std::vector<int32_t> * counts, std::vector<double> * rows))                  \
     X(FracSeepage_Elem_Count, uint64_t, ())                                                                 \
     X(FracSeepage_Node_Count, uint64_t, ())                                                                 \
     X(Particle_Record_Count, uint64_t, ())                                                                  \

@@ -280,8 +280,10 @@ void Measures(const BlockElement* e, int32_t mode, double* A, double* B) {
     }
 }
 
-// The kernel's removal with the velocities of nodes that other elements still use kept.
+// The kernel's removal with the velocities of nodes that other elements still use kept; the
+// element keeps its failure state and the cycle of its first yield.
 void Remove_Element(BlockElement* e) {
+    const int32_t state = e->State, failIter = e->FailIter;
     double kept[Max_Elem_Vertex][3];
     for (int32_t k = 0; k < e->TotalVertex && k < Max_Elem_Vertex; ++k)
         for (int a = 0; a < 3; ++a) kept[k][a] = e->Nodes[k]->Velocity()[a];
@@ -298,6 +300,8 @@ void Remove_Element(BlockElement* e) {
         if (node->NeighborElemCount() > 0)
             for (int a = 0; a < 3; ++a) node->Velocity()[a] = kept[k][a];
     }
+    e->State = state;
+    e->FailIter = failIter;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -53,15 +54,57 @@ int Patran_Node_Count(int32_t shape) {
 extern "C" {
 
 int Grid_To_Patran(const char* path) {
+    // Every block node, then the bar nodes bar by bar, each with its fixities and forces.
+    struct PatranNode {
+        double coord[3];
+        bool fix[3];
+        double velocity[3];
+        bool force[3];
+        double load[3];
+    };
     std::unordered_map<const BlockNode*, int32_t> position;
-    std::vector<const BlockNode*> nodes;
+    std::vector<PatranNode> nodes;
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
-        nodes.push_back(n);
+        PatranNode p{};
+        for (int k = 0; k < 3; ++k) {
+            p.coord[k] = n->Coord()[k];
+            p.fix[k] = n->IfFixVel()[k] != 0;
+            p.velocity[k] = n->FixedVel()[k];
+            p.force[k] = n->IfApplyForce()[k] != 0;
+            p.load[k] = n->AppliedForce()[k] + n->GravityForce()[k];
+        }
+        nodes.push_back(p);
         position[n] = static_cast<int32_t>(nodes.size());
     }
-    std::vector<const BlockElement*> elems;
-    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (Exported(e) && Patran_Node_Count(e->ElemType) == e->TotalVertex) elems.push_back(e);
+    const std::size_t blockNodes = nodes.size();
+    std::vector<int32_t> barNodeCounts;
+    std::vector<double> barRows;
+    kelmor::Call_Hook<kelmor::Hook::Bar_Export_Nodes>(&barNodeCounts, &barRows);
+    for (std::size_t r = 0; r + 15 <= barRows.size(); r += 15) {
+        const double* v = &barRows[r];
+        PatranNode p{};
+        for (int k = 0; k < 3; ++k) {
+            p.coord[k] = v[k];
+            p.fix[k] = v[3 + k] != 0.0;
+            p.velocity[k] = v[6 + k];
+            p.force[k] = v[9 + k] != 0.0;
+            p.load[k] = v[12 + k];
+        }
+        nodes.push_back(p);
+    }
+    // Elements: the exported block elements, then one two-node element per bar segment.
+    std::vector<std::pair<int, std::vector<int32_t>>> elems;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!Exported(e) || Patran_Node_Count(e->ElemType) != e->TotalVertex) continue;
+        std::vector<int32_t> numbers;
+        for (int k = 0; k < e->TotalVertex; ++k) numbers.push_back(position[e->Nodes[k]]);
+        elems.emplace_back(e->ElemType, std::move(numbers));
+    }
+    int32_t first = static_cast<int32_t>(blockNodes);
+    for (int32_t count : barNodeCounts) {
+        for (int32_t s = 0; s + 1 < count; ++s) elems.push_back({2, {first + s + 1, first + s + 2}});
+        first += count;
+    }
 
     OutputFile out(path ? path : "", "w");
     if (!out) return -1;
@@ -73,37 +116,36 @@ int Grid_To_Patran(const char* path) {
     Out(f, "%-12s%8s%12s\n", "14--04", "14:28:51", "3.0");
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Patran_Header(f, 1, static_cast<int>(i + 1), 0, 2);
-        Out(f, "%16.8E%16.8E%16.8E\n", nodes[i]->Coord()[0], nodes[i]->Coord()[1], nodes[i]->Coord()[2]);
+        Out(f, "%16.8E%16.8E%16.8E\n", nodes[i].coord[0], nodes[i].coord[1], nodes[i].coord[2]);
         Out(f, "%d%c%8d%8d%8d  %d%d%d%d%d%d\n", 1, 'G', 6, 0, 0, 0, 0, 0, 0, 0, 0);
     }
     for (std::size_t j = 0; j < elems.size(); ++j) {
-        const BlockElement* e = elems[j];
-        const int n = Patran_Node_Count(e->ElemType);
-        Out(f, "%2d%8d%8d%8d%8d%8d%8d%8d%8d\n", 2, static_cast<int>(j + 1), e->ElemType, (n + 9) / 10 + 1, 0,
-            0, 0, 0, 0);
+        const int shape = elems[j].first;
+        const int n = Patran_Node_Count(shape);
+        Out(f, "%2d%8d%8d%8d%8d%8d%8d%8d%8d\n", 2, static_cast<int>(j + 1), shape, (n + 9) / 10 + 1, 0, 0, 0,
+            0, 0);
         Out(f, "%8d%8d%8d%8d%16.8E%16.8E%16.8E\n", n, 0, 0, 0, 0.0, 0.0, 0.0);
-        for (int k = 0; k < n; ++k) Out(f, "%8d", position[e->Nodes[k]]);
+        for (int32_t number : elems[j].second) Out(f, "%8d", number);
         Out(f, "\n");
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const BlockNode* n = nodes[i];
-        const uint8_t* a = n->IfApplyForce();
-        if (!(a[0] || a[1] || a[2])) continue;
+        const PatranNode& p = nodes[i];
+        if (!(p.force[0] || p.force[1] || p.force[2])) continue;
         Patran_Header(f, 7, static_cast<int>(i + 1), 1, 2);
-        Out(f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, a[0] ? 1 : 0, a[1] ? 1 : 0, a[2] ? 1 : 0, 0, 0, 0);
+        Out(f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, p.force[0] ? 1 : 0, p.force[1] ? 1 : 0, p.force[2] ? 1 : 0, 0, 0,
+            0);
         for (int k = 0; k < 3; ++k)
-            if (a[k]) Out(f, "%16.8E", n->AppliedForce()[k] + n->GravityForce()[k]);
+            if (p.force[k]) Out(f, "%16.8E", p.load[k]);
         Out(f, "\n");
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const BlockNode* n = nodes[i];
-        const uint8_t* x = n->IfFixVel();
-        if (!(x[0] || x[1] || x[2])) continue;
+        const PatranNode& p = nodes[i];
+        if (!(p.fix[0] || p.fix[1] || p.fix[2])) continue;
         Patran_Header(f, 8, static_cast<int>(i + 1), 1, 3);
-        Out(f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, x[0] ? 1 : 0, x[1] ? 1 : 0, x[2] ? 1 : 0, 1, 1, 1);
+        Out(f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, p.fix[0] ? 1 : 0, p.fix[1] ? 1 : 0, p.fix[2] ? 1 : 0, 1, 1, 1);
         std::vector<double> values;
         for (int k = 0; k < 3; ++k)
-            if (x[k]) values.push_back(n->FixedVel()[k]);
+            if (p.fix[k]) values.push_back(p.velocity[k]);
         values.insert(values.end(), 3, 0.0);
         for (std::size_t v = 0; v < values.size(); ++v) {
             if (v == 5) Out(f, "\n");

@@ -18,6 +18,7 @@
 #include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/output/output_files.h"
 #include "kernel/setup/mesh_readers.h"
 #include "kernel/setup/mesh_staging.h"
 #include "platform/numbers.h"
@@ -308,6 +309,68 @@ bool VectorHoldsList(const std::vector<T*>& vector, T* first) {
 }
 
 }  // namespace
+
+int Write_Group_Boundary_File(int32_t group) {
+    struct Boundary_Face {
+        const BlockElement* elem;
+        int32_t face;
+    };
+    std::vector<Boundary_Face> faces;
+    int32_t points = 0;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->Group != group) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const BlockElement* n = e->Faces[f].NeighborElem;
+            if (n && n->Group == group) continue;
+            faces.push_back({e, f});
+            points += e->Faces[f].NodeCount;
+        }
+    }
+    OutputFile out("Boundary.dat", "w");
+    if (!out) {
+        Kernel_MessageBox("Couldn't open file \"Boundary.dat\", please check!\n");
+        return -1;
+    }
+    std::FILE* file = out.get();
+    Out(file, "%d\t%d\n", points, static_cast<int>(faces.size()));
+    int32_t p = 1;
+    for (const Boundary_Face& b : faces) {
+        const ElemFace& face = b.elem->Faces[b.face];
+        for (int32_t k = 0; k < face.NodeCount; ++k, ++p) {
+            const double* c = b.elem->Nodes[face.Nodes[k]]->Coord();
+            Out(file, "%d\t%15.10e\t%15.10e\t%15.10e\n", p, c[0], c[1], c[2]);
+        }
+    }
+    p = 1;
+    int32_t j = 1;
+    for (const Boundary_Face& b : faces) {
+        const int32_t n = b.elem->Faces[b.face].NodeCount;
+        if (n == 2)
+            Out(file, "%d\t%d\t%d\t 0 0 0 0 0 0 %d\t\n", j, p, p + 1, group);
+        else if (n == 3)
+            Out(file, "%d\t%d\t%d\t%d\t%d\t 0 0 0 0 %d\t\n", j, p, p + 1, p + 2, p + 2, group);
+        else if (n == 4)
+            Out(file, "%d\t%d\t%d\t%d\t%d\t 0 0 0 0 %d\t\n", j, p, p + 1, p + 2, p + 3, group);
+        ++j;
+        p += n;
+    }
+    return out.Close() == 0 ? 0 : -1;
+}
+
+void Free_Block_Model() {
+    using kelmor::ClearSlot;
+    // The clear-all's steps for the block model, in its order; what refers to the freed elements
+    // (the contact cells, the face table, spring and air-blast boundaries, transfer faces) is
+    // emptied with them. The interface flags go with the springs.
+    const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
+    for (ClearSlot slot :
+         {ClearSlot::Nodes, ClearSlot::Springs, ClearSlot::Elements, ClearSlot::ElementReferences,
+          ClearSlot::TimeHistoryLoads, ClearSlot::SpringBounds, ClearSlot::ShockWaveBounds,
+          ClearSlot::TransferFaces, ClearSlot::ModelCounts, ClearSlot::EdgeSprings, ClearSlot::ElemIdVector,
+          ClearSlot::FreeFieldColumns, ClearSlot::TimeHistoryCounts, ClearSlot::PointerVectors,
+          ClearSlot::MessageAndStop, ClearSlot::Monitors})
+        if (const auto step = modules.ClearStep(slot)) step();
+}
 
 bool Elem_Node_Spring_Vectors_Current() {
     return VectorHoldsList(Elem_Vector, Elem_List.first) && VectorHoldsList(Node_Vector, Node_List.first) &&

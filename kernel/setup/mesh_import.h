@@ -127,6 +127,14 @@ bool Elem_Node_Spring_Vectors_Current();
 // Gives back the storage of FaceTable.
 void Release_Face_Table();
 
+// Internal routines that nothing in the system calls. Write_Group_Boundary_File writes the faces
+// of the live elements of the group that face no element of the group to "Boundary.dat" in the
+// current folder (points, then one line element per face); 0, or -1 after a message when the
+// file could not be written. Free_Block_Model frees the block model: nodes, springs, elements,
+// time-history loads, free-field columns, monitors and what refers to the elements.
+int Write_Group_Boundary_File(int32_t group);
+void Free_Block_Model();
+
 // The check of import_grid and the generators: true (after the message box) when block
 // elements exist already.
 bool Refuse_When_Elements_Exist();

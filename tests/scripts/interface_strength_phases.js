@@ -126,6 +126,8 @@ kelmor.BindIHydroSupportMatByGroupInterface(3, 1, 2);
 check(count("HydroSupportPropNo", function (v) { return v === 3; }) === total, "set 3 bound to the joint");
 expectRefused(function () { kelmor.BindIHydroSupportMatByLine(2, [0, 0.5, 1], [1, 0.5, 1], 0.6);  // refused by the kernel
 check(count("HydroSupportPropNo", function (v) { return v === 3; }) === total, "an undefined set is refused"); }, "The hydraulic support number is 2; the parameters of this number are not initialised, please check!");
+expectRefused(function () { kelmor.BindIHydroSupportMatByGroupInterface(4, 1, 2); },
+              "The material number of the hydraulic support parameters is larger than the largest material number of the global hydraulic support parameters, please check!");
 expectThrows(function () { kelmor.SetIHydroSupportMat(1.5, 0, 0, 0, 0, 0, 0, 0, 0); },
              "invalid iNumber argument.\r\n");
 

@@ -87,8 +87,10 @@ function weight() {
 var before = weight();
 near(before, -2 * 2500 * 9.8, 1e-3, "two elements' weight");
 kelmor.SetElemValue(1, "Strain", 0.02, 1);
+kelmor.SetElemValue(1, "State", 2);
 dyna.Solve(1);
 check(kelmor.GetElemValue(1, "Model") === 0, "the strained element is removed");
+check(kelmor.GetElemValue(1, "State") === 2, "and keeps its failure state");
 check(kelmor.GetElemValue(2, "Model") === 1, "its neighbour stays");
 near(weight() - before, 2500 * 9.8, 1e-3, "its weight left the nodes");
 check(dyna.GetValue("Total_Particle_Num") === 1, "one sphere in its place");

@@ -19,6 +19,10 @@ kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
 kelmor.SetSpringBoundByCoord(1, 0, 0, 1e9, 0, 1, 0, 1, 0, 0);
 dyna.Print("SpringBoundInfo");
 
+// A hydraulic-support entry made by growing the table holds the support's default values.
+kelmor.SetIHydroSupportMat(2, 1e9, 1e9, 1e8, 1e8, 1e6, 2e6, 3e6, 1e5);
+dyna.Print("HydroSupportMat");
+
 // Particle volumes: two spheres of radius 0.5 in groups 1 and 3, a disc of radius 1 in group 5.
 sabulo.SingleCreate(1, 2, 0.5, 0, 0, 5);
 sabulo.SingleCreate(3, 2, 0.5, 2, 0, 5);

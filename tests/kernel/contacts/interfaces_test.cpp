@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/joint_model.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/document_selection.h"
 #include "kernel/setup/block_materials.h"
+#include "kernel/setup/mesh_import.h"
 #include "kernel/setup/model_assignment.h"
 
 namespace {
@@ -224,6 +227,47 @@ TEST_F(Interfaces, SelectionMarksFacesAndRefusesOtherTypes) {
     EXPECT_EQ(JointFacesMarked, 1);
     testmesh::TestSelection::Unbind();
 }
+
+// Two hexahedra along x with their bottom and top faces marked: the first takes copies of the
+// four nodes it shares with the second, so the faces between them (no joint faces) hold
+// distinct coincident nodes. Each merge joins them again, the copies surviving, and frees the
+// four old nodes; the pointer vectors then hold no freed node.
+class NodeMerge : public JointModel, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NodeMerge, JoinsTheCopiesAcrossFacesThatAreNoJointFaces) {
+    Brick(2, 1, 1, 2, 1, 1);
+    double up[3] = {0, 0, 1};
+    joint_face_1(up);
+    ASSERT_EQ(Total_Node_Num, 16);
+    BlockElement* A = Elem_List.first;
+    BlockElement* B = A->Next;
+    auto shared = [&] {
+        int n = 0;
+        for (int32_t i = 0; i < A->TotalVertex; ++i)
+            for (int32_t j = 0; j < B->TotalVertex; ++j) n += A->Nodes[i] == B->Nodes[j];
+        return n;
+    };
+    ASSERT_EQ(shared(), 0);
+    if (GetParam())
+        Merge_Group_Nodes_By_Faces(1, 1, 1e-6);
+    else
+        Merge_Group_Nodes_By_Cells(1, 1, 1e-6);
+    EXPECT_EQ(shared(), 4);
+    int listed = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++listed;
+    EXPECT_EQ(listed, 12);
+    for (int32_t i = 0; i < B->TotalVertex; ++i)
+        if (B->Nodes[i]->Coord0[0] == 1.0) {
+            EXPECT_GT(B->Nodes[i]->Id, InitNodeCount);  // the copy was kept
+            EXPECT_EQ(B->Nodes[i]->NeighborElemCount(), 2);
+        }
+    EXPECT_EQ(Node_Vector.size(), 12u);
+    // Another pair of groups joins nothing.
+    Merge_Group_Nodes_By_Faces(1, 2, 1e-6);
+    EXPECT_EQ(shared(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCellsAndByFaces, NodeMerge, ::testing::Values(false, true));
 
 TEST_F(Interfaces, ClearAllFreesSpringsAndFlags) {
     Brick(2, 2, 2, 2, 2, 2);

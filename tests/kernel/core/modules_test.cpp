@@ -250,6 +250,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Particle_Sorted_Values", "particle_post"},
         {"Bar_CellMapping", "bars"},
         {"Bar_Record_Count", "bars"},
+        {"Bar_Export_Nodes", "bars"},
         {"BoundingBox_Extend_By_Bars", "bars"},
         {"CellGrid_Bar_Count", "bars"},
         {"TimeStepScale_Bars", "bars"},

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "kernel/bars/bar_records.h"
+#include "kernel/bars/bars.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/clear_all.h"
@@ -178,6 +180,36 @@ TEST_F(MeshExport, PatranFixityCardsCarryTheFlagsAndValues) {
                         "  5.00000000E-01 -2.50000000E-01  0.00000000E+00  0.00000000E+00  0.00000000E+00\n"),
               std::string::npos);
     EXPECT_NE(text.find("\n99       0       0       1       0       0       0       0       0\n"),
+              std::string::npos);
+}
+
+// The bar nodes follow the block nodes, one two-node element per segment after the block
+// elements, and a fixed bar node is written with its own number.
+TEST_F(MeshExport, PatranCarriesTheBarNodesAndSegments) {
+    const double first[3] = {10, 0, 0}, last[3] = {12, 0, 0};
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", first, last, 2), 0);
+    ASSERT_EQ(BarList.size(), 1u);
+    ASSERT_EQ(BarList[0].Nodes.size(), 3u);
+    BarList[0].Nodes[2].IfFixVel[1] = 1;
+    BarList[0].Nodes[2].FixedVel[1] = 0.75;
+    export_grid1(1, "patran.out");
+    const std::string text = Read("patran.out");
+    // 19 block nodes and 3 bar nodes; 3 block elements (the pyramid has no Patran shape) and 2 bars.
+    EXPECT_NE(text.find("\n26       0       0       1      22       5       0       0      -1\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\n 1      22       0       2       0       0       0       0       0\n"
+                        "  1.20000000E+01  0.00000000E+00  0.00000000E+00\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\n 2       4       2       2       0       0       0       0       0\n"
+                        "       2       0       0       0  0.00000000E+00  0.00000000E+00  0.00000000E+00\n"
+                        "      20      21\n"
+                        " 2       5       2       2       0       0       0       0       0\n"
+                        "       2       0       0       0  0.00000000E+00  0.00000000E+00  0.00000000E+00\n"
+                        "      21      22\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\n 8      22       1       3       0       0       0       0       0\n"
+                        "       0010111\n"
+                        "  7.50000000E-01  0.00000000E+00  0.00000000E+00  0.00000000E+00\n"),
               std::string::npos);
 }
 

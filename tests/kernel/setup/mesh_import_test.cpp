@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,47 @@ TEST_F(MeshImport, PushesOnlyBeforeAResultStepAndNeverOnFailure) {
     delete_all_dynamic_memory();
     EXPECT_EQ(Import({"1 0 0 0"}, {"1 1 2 3 3 0 0 0 0 1"}), -1);  // node 2 and 3 are missing
     EXPECT_EQ(Pushes, 0);
+}
+
+// The boundary of a group: the faces of its elements that face no element of the group, their
+// points one per face node, then one line element per face.
+TEST_F(MeshImport, GroupBoundaryFileListsTheFacesTowardOtherGroups) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    auto Read_Text = [](const char* name) {
+        std::ifstream in(name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    ASSERT_EQ(Two_Quads(1, 2), 0);
+    ASSERT_EQ(Write_Group_Boundary_File(1), 0);
+    const std::string one = Read_Text("Boundary.dat");
+    EXPECT_EQ(one.substr(0, one.find('\n') + 1), "8\t4\n");  // the edge toward group 2 as well
+    EXPECT_NE(one.find("\n1\t0.0000000000e+00\t0.0000000000e+00\t0.0000000000e+00\n"), std::string::npos);
+    EXPECT_NE(one.find("\n1\t1\t2\t 0 0 0 0 0 0 1\t\n2\t3\t4\t 0 0 0 0 0 0 1\t\n"), std::string::npos);
+    EXPECT_EQ(one.substr(one.size() - 23), "\n4\t7\t8\t 0 0 0 0 0 0 1\t\n");
+    delete_all_dynamic_memory();
+    ASSERT_EQ(Two_Quads(1, 1), 0);
+    ASSERT_EQ(Write_Group_Boundary_File(1), 0);
+    const std::string both = Read_Text("Boundary.dat");
+    EXPECT_EQ(both.substr(0, both.find('\n') + 1), "12\t6\n");  // the shared edge is inside
+    std::filesystem::current_path(previous);
+}
+
+TEST_F(MeshImport, FreeingTheBlockModelLeavesAnEmptyModelForTheNextImport) {
+    ASSERT_EQ(Two_Quads(), 0);
+    Free_Block_Model();
+    EXPECT_EQ(Total_Block_Num, 0);
+    EXPECT_EQ(Total_Node_Num, 0);
+    EXPECT_EQ(Elem_List.first, nullptr);
+    EXPECT_EQ(Node_List.first, nullptr);
+    EXPECT_TRUE(Elem_Vector.empty());
+    EXPECT_TRUE(Node_Vector.empty());
+    EXPECT_TRUE(Elem_Id_Vector.empty());
+    EXPECT_TRUE(FaceTable.empty());
+    EXPECT_EQ(Two_Quads(), 0);
+    EXPECT_EQ(Total_Block_Num, 2);
 }
 
 TEST_F(MeshImport, InitialisationNumbersLinksAndReports) {
