@@ -16,7 +16,8 @@ void Burgers_Creep_Law(const BurgersModuli& m, double bulk, double dt, const dou
 
 // The time step after a creep cycle: halved while the unbalance ratio exceeds 0.1, doubled
 // otherwise, kept between a floor and the upper bound (the elastic critical step of the
-// elements; not above 0 or not finite: no upper bound).
+// elements; not above 0 or not finite: no upper bound). Unbounded, the doubling of a model at
+// rest outgrows the elements' stable step within a few dozen cycles and the run diverges.
 double Creep_Time_Step_Next(double step, double unbalanceRatio, double upperBound);
 // The least elastic critical step of the live elements with a model; 0 when none has one.
 double Creep_Time_Step_Bound();

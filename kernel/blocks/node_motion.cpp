@@ -168,7 +168,8 @@ void Cal_Node_Movement() {
                 n->UnbalancedForce()[j] = unbalanced;
                 denominator += std::fabs(applied);
                 numerator += std::fabs(unbalanced);
-                // Local damping opposes the current motion; a node at rest is not damped.
+                // Local damping opposes the current motion; a node at rest is not damped (damping
+                // it along its force would raise its first acceleration above the undamped one).
                 const double v0 = n->Velocity()[j];
                 double damping = 0.0;
                 if (v0 > 0.0)

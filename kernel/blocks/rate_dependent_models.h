@@ -24,7 +24,8 @@ struct EosPoint {
 };
 
 // Mie-Grueneisen pressure at compression mu = V0/V - 1 and internal energy E per volume, with
-// the denominator [1 - (s - 1) mu]^2 of the Hugoniot fit.
+// the denominator [1 - (s - 1) mu]^2 of the Hugoniot fit U_s = C + s u_p (with 1 - (1 - s) mu a
+// material of s above 1 would soften under shock instead of stiffening).
 double Mie_Grueneisen_Pressure(const MGMat& m, double mu, double energy);
 
 void JC_MG_Stress_Update(const double de[6], double strain[6], double stress[6], double shear,

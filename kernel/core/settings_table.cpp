@@ -206,6 +206,8 @@ std::vector<SettingEntry> BuildTable() {
          .values = {IntT(Para_Threads_Num, 2)},
          .owner = O::Kept,
          // A team far beyond any machine only exhausts memory when the next parallel loop starts.
+         // A count of 0 or less is refused rather than ignored, so that a script does not run on
+         // believing it set a thread count it did not get.
          .validate = [](const double* v) -> std::string {
              if (!(v[0] > 0)) return Value_Range_Refusal(ValueRange::Positive, "Para_Threads_Num", v[0]);
              return v[0] <= 4096

@@ -184,6 +184,8 @@ void MPM_Law_SoftenMC(double stress[6], double plasticStrain[6], const MPMMateri
     if (v > 0.0) t = std::max(0.0, t * (1.0 - v / Block_Soften_Value[0]));
     const double e = Deviatoric_Measure(plasticStrain);
     if (e > 0.0) c = std::max(0.0, c * (1.0 - e / Block_Soften_Value[1]));
+    // The return caps the softened tension at the softened cone's apex c / tan(phi) again: a
+    // tension beyond the apex would leave the tension cut outside the yield surface.
     Mohr_Coulomb(stress, plasticStrain, m, c, t);
 }
 

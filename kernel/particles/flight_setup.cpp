@@ -275,10 +275,7 @@ int Ball_Set_AirResistPra(double fDensity, double fHeight, int32_t iDragCoeffTyp
 
 int Ball_Set_AirResistPraByUdfFILE(double fDensity, double fHeight, int32_t iDragCoeffType,
                                    const char* path) {
-    Fly_Air_Density = fDensity;
-    Fly_Drag_Type = iDragCoeffType;
-    Fly_Drag_Para = 0.0;
-    Fly_Ground_Height = fHeight;
+    // A file that is refused changes nothing, the flight parameters included.
     std::string text;
     if (!tovrix::ReadInputFile(path ? path : "", tovrix::kTextFileBound, text)) {
         Kernel_MessageBox("Failed to open Udf resist coefficient file.");
@@ -302,9 +299,21 @@ int Ball_Set_AirResistPraByUdfFILE(double fDensity, double fHeight, int32_t iDra
                 static_cast<int>(i), static_cast<int>(n)));
             return -1;
         }
+        // A coefficient below 0 would push a fragment along its flight.
+        if (p.Coeff < 0.0) {
+            Kernel_MessageBox(tovrix::FormatC(
+                "The resist coefficient file gives the coefficient %g, below 0, at the speed %g; the "
+                "table is unchanged.",
+                p.Coeff, p.Speed));
+            return -1;
+        }
         table.push_back(p);
     }
     Fly_Drag_Table.swap(table);
+    Fly_Air_Density = fDensity;
+    Fly_Drag_Type = iDragCoeffType;
+    Fly_Drag_Para = 0.0;
+    Fly_Ground_Height = fHeight;
     return 0;
 }
 

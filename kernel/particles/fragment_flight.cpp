@@ -37,7 +37,8 @@ void Stop(Ball& b) {
     b.IfFixVel[0] = b.IfFixVel[1] = b.IfFixVel[2] = 1;
 }
 
-// The drag coefficient of a fragment at speed s; a failed lookup gives no drag.
+// The drag coefficient of a fragment at speed s; a failed lookup gives no drag, and so does a
+// coefficient below 0, which would push the fragment along its flight.
 double Drag_Coefficient(const Ball& b, double s, double sums[4]) {
     DragStatus status = DragStatus::Ok;
     double cd = 0.0;
@@ -57,7 +58,10 @@ double Drag_Coefficient(const Ball& b, double s, double sums[4]) {
         default:
             cd = 0.0;
     }
-    if (status == DragStatus::Negative) sums[2] += 1.0;
+    if (status == DragStatus::Negative) {
+        sums[2] += 1.0;
+        cd = 0.0;
+    }
     if (status == DragStatus::Failed) {
         sums[3] += 1.0;
         cd = 0.0;

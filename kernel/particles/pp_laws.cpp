@@ -109,9 +109,15 @@ bool Cap_Shear(double f[3], double S) {
     return false;
 }
 
-// Damage of one mode by the exponential softening of the damage law; true on failure.
+// Damage of one mode by the exponential softening of the damage law; true on failure. A bond of
+// strength 0 in the mode (threshold 0, where the exponential reads 0 / 0) is broken by its first
+// demand.
 bool Soften(double demand, double threshold, double energy, double modulus, double length, double strength,
             double& stored) {
+    if (!(threshold > 0.0)) {
+        stored = 1.0;
+        return true;
+    }
     double D =
         1.0 - (threshold / demand) * std::exp((1.0 - demand / threshold) /
                                               std::sqrt(energy * modulus / (length * strength * strength)));
@@ -410,19 +416,16 @@ void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], co
     const double sigma = p.Kn * u[2] / A;
     const double fs = std::sqrt(f[0] * f[0] + f[1] * f[1]);
     const double tau = fs / A;
-    // A strength of 0 leaves its damage alone: the exponential has no meaning there.
-    if (p.T > 0.0) {
-        const double Qt = p.T * p.T / E;
-        const double Mt = (u[2] / Y) * sigma;
-        if (Mt > Qt && sigma > 0.0 && Soften(Mt, Qt, PP_FracEnergy[0], E, Y, p.T, c.DamageT))
-            Fail_Contact(bi, c, 1);
-    }
+    // A bond without tensile strength (or cohesion) breaks in that mode at its first opening (or
+    // slip): it carries no tension (or shear) beyond its strength.
+    const double Qt = p.T * p.T / E;
+    const double Mt = (u[2] / Y) * sigma;
+    if (Mt > Qt && sigma > 0.0 && Soften(Mt, Qt, PP_FracEnergy[0], E, Y, p.T, c.DamageT))
+        Fail_Contact(bi, c, 1);
     if (sigma > 0.0) f[2] = -(1.0 - c.DamageT) * sigma * A;
-    if (p.C > 0.0) {
-        const double Qs = p.C * p.C / G;
-        const double Ms = (std::sqrt(u[0] * u[0] + u[1] * u[1]) / Y) * tau;
-        if (Ms > Qs && Soften(Ms, Qs, PP_FracEnergy[1], G, Y, p.C, c.DamageS)) Fail_Contact(bi, c, 2);
-    }
+    const double Qs = p.C * p.C / G;
+    const double Ms = (std::sqrt(u[0] * u[0] + u[1] * u[1]) / Y) * tau;
+    if (Ms > Qs && Soften(Ms, Qs, PP_FracEnergy[1], G, Y, p.C, c.DamageS)) Fail_Contact(bi, c, 2);
     if (fs > 0.0) {
         f[0] *= 1.0 - c.DamageS;
         f[1] *= 1.0 - c.DamageS;

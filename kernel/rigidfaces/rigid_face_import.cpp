@@ -1,6 +1,7 @@
 // Rigid faces from the element lists of two outside pre-processors: every line or surface
 // element becomes one face with the element's group. A file is read whole before any face is
-// appended, so a refused file leaves the set as it was.
+// appended, so a refused file leaves the set as it was, except for an Ansys element of another
+// kind (a solid), which keeps the faces of the elements before it.
 #include "kernel/rigidfaces/rigid_face_import.h"
 
 #include <limits>
@@ -65,13 +66,17 @@ bool Read_Nodes(std::istream& in, long count, bool gid, std::vector<Vec3>& nodes
     return true;
 }
 
-int Append_All(RigidFaceSet& set, const std::vector<FaceRecord>& faces, long reported) {
+void Append_Faces(RigidFaceSet& set, const std::vector<FaceRecord>& faces) {
     for (const FaceRecord& f : faces) {
         set.DeferCellRenew = 1;
         RigidFace_Add_Face(set, f.Type, f.Group, f.Vertices);
         set.DeferCellRenew = 0;
     }
     RigidFace_Renew_Search_Cells(set);
+}
+
+int Append_All(RigidFaceSet& set, const std::vector<FaceRecord>& faces, long reported) {
+    Append_Faces(set, faces);
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_RigidFaces_Generated), static_cast<int>(reported));
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
@@ -113,6 +118,8 @@ int RigidFace_Import_Ansys(RigidFaceSet& set, const std::string& path) {
         else if (zeros == 4 && repeats == 1 && used.size() == 3)
             type = 2;
         if (type == 0) {
+            // The faces of the elements before it stay, in the search cells as any others.
+            Append_Faces(set, faces);
             Kernel_MessageBox(
                 "Error.The elements imported from Ansys is not line elements or surface elements.");
             return -1;
@@ -172,10 +179,13 @@ extern "C" int32_t RigidFaceImport(int32_t type, const char* path) {
         return -1;
     }
     const std::string file = path ? path : "";
+    const std::size_t before = Rigid_Face_Set.Faces.size();
     const int result =
         type == 1 ? RigidFace_Import_Ansys(Rigid_Face_Set, file) : RigidFace_Import_GiD(Rigid_Face_Set, file);
-    if (result == -1) return -1;
+    // Faces a refused file left (the elements before an unreadable one) take part and are shown
+    // as any others.
+    if (result == -1 && Rigid_Face_Set.Faces.size() == before) return -1;
     RigidFace_Find_Contacts_After_Cut();
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
-    return 0;
+    return result == -1 ? -1 : 0;
 }

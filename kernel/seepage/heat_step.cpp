@@ -23,12 +23,15 @@
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pass_export.h"
+#include "kernel/seepage/seepage_growth.h"
 #include "kernel/seepage/subcell_lanes.h"
 #include "platform/numbers.h"
 
 namespace {
 
 NodeGather Heat_Gather;
+// The run's reference of the node temperatures (see Seepage_Grown).
+Seepage_Growth Heat_Growth;
 std::vector<double> Heat_Share;  // per slot: heat handed to the vertex
 std::vector<double> Heat_Flux;   // per element: 3 components of the mean sub-cell flux
 
@@ -217,7 +220,29 @@ void Cal_Node_Temperature() {
     Heat_Unbal_Ratio = sum / static_cast<double>(nodes);
     if (Heat_Unbal_Ratio > 1e20 || Heat_Unbal_Ratio < 0.0 || std::isnan(Heat_Unbal_Ratio)) {
         Kernel_Report_Divergence();
+        return;
     }
+    // The ratio stays of order 1 while a step too large for the conduction makes the
+    // temperatures grow without bound: the growth rules of the seepage passes, on the
+    // temperatures (reference: those at the run's first pass and the prescribed ones).
+    double largest = 0.0, fixed = 0.0;
+    int bad = 0;
+#pragma omp parallel for schedule(static) reduction(max : largest, fixed) reduction(+ : bad) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Light_Items))
+    for (int64_t i = 0; i < nodes; ++i) {
+        const BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount() == 0 || !n->HeatData) continue;
+        const double t = std::fabs(n->HeatData->Temp);
+        if (!std::isfinite(t)) ++bad;
+        if (t > largest) largest = t;
+        if (n->HeatData->IfFixTemp && t > fixed) fixed = t;
+    }
+    const auto temperature = [](std::size_t i, const void*) {
+        const BlockNode* n = Node_Vector[i];
+        return n->NeighborElemCount() != 0 && n->HeatData ? n->HeatData->Temp : 0.0;
+    };
+    if (Seepage_Grown(Heat_Growth, {largest, fixed, 0.0, bad == 0}, Node_Vector.size(), temperature, nullptr))
+        Kernel_Report_Divergence();
 }
 
 void Elem_Heat_Transfer() {

@@ -150,4 +150,14 @@ dyna.Set("Creep_G_Inherit 1");
 dyna.Solve(1000);
 near(kelmor.GetElemValue(1, "Stress", 4), 1e6 * Math.exp(-dyna.GetValue("Time_Now") * G / 1e9), 1e6 * 1e-5,
      "relaxation with the inherited modulus");
+
+// The automatic creep step doubles after every cycle of a held cube (its ratio is 0), but never
+// beyond the P-wave transit time h / c_p of the unit cube, c_p = sqrt((K + 4 G / 3) / rho).
+heldCube(2, 1e9, 1e8, 1e30, 1e8);
+dyna.Set("Time_Step 1e-7");
+dyna.Set("Auto_Creep_Time 1");
+dyna.Solve(100);
+var transit = 1 / Math.sqrt((E / (3 * (1 - 2 * nu)) + 4 * G / 3) / 2000), creepStep = dyna.GetValue("Time_Step");
+check(creepStep <= transit * (1 + 1e-12) && creepStep > transit / 2,
+      "automatic creep step " + creepStep + " up to the transit time " + transit);
 print("creep laws ok");

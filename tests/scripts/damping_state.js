@@ -153,4 +153,19 @@ check(Math.abs(kelmor.GetElemValue(id, "Stress", 3) - szz) < 1e-3 * weight, "ref
     });
 });
 dyna.Set("Solid_Cal_Mode 1");
+
+// Local damping opposes motion only: a free cube starting at rest falls its first cycle as an
+// undamped body, v = -g dt, and is slowed afterwards, v = -g dt (1 + (1 - alpha)).
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+kelmor.SetModel("linear");
+dyna.Set("Gravity 0 0 -9.8");
+kelmor.SetMat(density, young, 0.25, 0, 0, 30, 0);
+dyna.Set("If_Virtural_Mass 0");
+dyna.Set("Time_Step " + dt);
+kelmor.SetLocalDamp(0.8);
+dyna.Solve(1);
+near(kelmor.GetNodeValue(1, "Velocity", 3), -9.8 * dt, 1e-12 * 9.8 * dt, "first cycle from rest, undamped");
+dyna.Solve(1);
+near(kelmor.GetNodeValue(1, "Velocity", 3), -9.8 * dt * 1.2, 1e-12 * 9.8 * dt, "second cycle, damped by 0.8");
 print("damping and state ok");

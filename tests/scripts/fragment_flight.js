@@ -86,4 +86,27 @@ var kinds = [
 for (var k = 0; k < kinds.length; k++) expectThrows(kinds[k][0], kinds[k][1]);
 // A refused argument changed nothing: the drag law is still the constant one.
 near(sabulo.GetParticleValue(1, "WindwardArea") / (r * r), 3.897777, 1e-6, "unchanged area");
+// A user drag table (SetFlyPara kind 4): a fragment shot horizontally at 100 m/s without gravity
+// slows as v0 / (1 + k v0 t), k = rho Cd A / (2 m), under a table of Cd 0.47 from 0 to 1000 m/s.
+// A table with a coefficient below 0 (a drag that would speed the fragment up), or one that
+// cannot be read, is refused and changes nothing: the next fragment slows by the same law.
+[["2\\n0 0.47\\n1000 0.47", ""],
+ ["2\\n0 0.2\\n1000 -0.5", "the coefficient -0.5, below 0, at the speed 1000; the table is unchanged."],
+ ["2\\n0 0.2", "holds 1 readable pairs of the 2 it announces; the table is unchanged."]].forEach(function (c) {
+    dyna.Clear();
+    dyna.Set("Gravity 0 0 0");
+    dyna.Set("Particle_Cal_Type 3");
+    dyna.Set("Time_Step 1e-3");
+    sys("printf '" + c[0] + "\\n' > drag_table.txt");
+    if (c[1] === "")
+        pfly.SetFlyPara(1.1691, -1e6, 4, "drag_table.txt");
+    else
+        expectRefused(function () { pfly.SetFlyPara(1.29, 0, 4, "drag_table.txt"); }, c[1]);
+    sabulo.SingleCreate(1, 2, r, 0, 100, 0);
+    pfly.SetShapePara(1, r, m, A, 1, 1);
+    sabulo.SetParticleValue(1, "Velocity", 100, 1);
+    dyna.Solve(1000);
+    var k = 1.1691 * 0.47 * A / (2 * m), v = 100 / (1 + k * 100 * 1);
+    near(sabulo.GetParticleValue(1, "Velocity", 1), v, 0.002 * v, "drag table " + c[0] + ": speed after 1 s");
+});
 print("fragment flight ok");

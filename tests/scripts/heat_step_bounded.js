@@ -92,17 +92,20 @@ print("bounded on the heat step");
 // The step without the contacts' conductance lets the cut brick with them diverge, and so does
 // the brick on the step the element density gave (1e5 s): each run raises its cycle. The bound
 // across contacts is close: the cut brick is stable up to at least 1 / 0.9 of its step (the
-// safety factor on 2 C / R) and diverges on 1.5 times it.
+// safety factor on 2 C / R) and diverges on 1.5 times it. Just past its stable step (2.6 x) the
+// brick's temperatures grow by a factor of about 1.7 a cycle, alternating: the run stops within
+// 400 cycles, long before they stop being numbers (it ended as done at 1e10 so).
 var open = growth("cut", false, 1, true, 1, 1).step;
 check(open > 2 * steps.cut, "the contacts lower the step: " + steps.cut + " s against " + open + " s");
 [[function () { build("cut", true, 1, true, 1); dyna.Set("Time_Step " + open); }, "cut brick on its step without contacts"],
  [function () { build("cut", true, 1, true, 1.5); }, "cut brick on 1.5 x its step"],
- [function () { build("brick", false, 1, true, 1); dyna.Set("Time_Step 1e5"); }, "brick on the element density's step"]]
+ [function () { build("brick", false, 1, true, 1); dyna.Set("Time_Step 1e5"); }, "brick on the element density's step"],
+ [function () { build("brick", false, 3, true, 2.6); }, "brick on 2.6 x its step", 400]]
     .forEach(function (c) {
         c[0]();
         var raised = "";
         try {
-            dyna.Solve(1000);
+            dyna.Solve(c[2] || 1000);
         } catch (e) {
             raised = e.message;
         }

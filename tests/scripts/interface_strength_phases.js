@@ -164,4 +164,34 @@ expectThrows(function () { kelmor.GetElemIdInCell(3); },
              "Error. The iComp of blocks in cell is less than 1 or larger than the maximal number.\r\n");
 expectThrows(function () { kelmor.SearchElemInCell(0, 0, 0, 1, "y", 1); }, "invalid fMaxY argument\r\n");
 
+// The two element force probes on a unit square in plane strain stretched by u_x = e x: both add to
+// the nodes of its edge x = 1 the pull sigma_xx = (K + 4 G / 3) e of that edge, and neither moves
+// a node or changes the law (the probe's stress is elastic for an MC element too).
+dyna.Clear();
+kelmor.GenBrick2D(1, 1, 1, 1, 1);
+kelmor.SetModel("MC");
+var E2 = 1e8, nu2 = 0.25, stretch = 1e-4;
+kelmor.SetMat(2500, E2, nu2, 1, 1, 35, 0);
+var pull = (E2 / (3 * (1 - 2 * nu2)) + 4 * E2 / (2 * (1 + nu2)) / 3) * stretch;
+var squareDisp = [];
+for (var q = 1; q <= 4; ++q)  // in the element's node order
+    squareDisp.push([stretch * kelmor.GetNodeValue(kelmor.GetElemValue(1, "NodeID", q), "Coord", 1), 0, 0]);
+function edgePull(probe) {
+    for (var q = 1; q <= 4; ++q)
+        for (var c = 1; c <= 3; ++c) kelmor.SetNodeValue(q, "InternalForce", 0, c);
+    check(probe() === 0, "the probe gives 0");
+    var sum = 0;
+    for (var q = 1; q <= 4; ++q)
+        if (kelmor.GetNodeValue(q, "Coord", 1) > 0.5) sum += kelmor.GetNodeValue(q, "InternalForce", 1);
+    return Math.abs(sum);
+}
+near(edgePull(function () { return kelmor.CalElemForceByFVM(1, squareDisp); }), pull, 1e-9 * pull,
+     "finite-volume pull of the stretched edge");
+check(edgePull(function () { return kelmor.CalElemForceByStiffMatrix(1, squareDisp); }) === 0,
+      "no stored matrix, no force");
+kelmor.CalElemStiffMatrix();
+near(edgePull(function () { return kelmor.CalElemForceByStiffMatrix(1, squareDisp); }), pull, 1e-9 * pull,
+     "stiffness-matrix pull of the stretched edge");
+check(kelmor.GetNodeValue(1, "Displace", 1) === 0 && kelmor.GetElemValue(1, "Model") === 3, "the probes move nothing");
+
 print("interface strength and phases ok");

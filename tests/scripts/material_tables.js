@@ -89,6 +89,8 @@ expectThrows(function () { kelmor.SetCreepMat(1, 1, 2, "c", 4); }, "invalid kelv
 // Statistical joint sets on the cube of group 2, which still has its rock values.
 kelmor.SetSJRockMat(1, [30, 60, 1, 2, 0, 30], 2);
 expectThrows(function () { kelmor.SetSJRockMat(4, [1]); }, "Error! Joint number of rock mass should be 1-3;\n");
+// No joint set at all is refused by the law itself.
+expectRefused(function () { kelmor.SetSJRockMat(0, [30, 60, 1, 2, 0, 30], 2); }, "should onldy be 1-3.");
 expectThrows(function () { kelmor.SetSJRockMat(2, [30, 60, 1, 2, 0, 30]); }, "Error! Joint number and material number dismatch.");
 
 print("material tables ok");

@@ -86,4 +86,62 @@ function pair(order, threads, law, incremental, tol, gap, v, bond, time) {
         });
     });
 });
+// Hertz law, two spheres of one material (E 1e8, nu 0.25) met head on at v_rel without damping:
+// the elastic impact of Hertz theory, with R* = R1 R2 / (R1 + R2), m* = m1 m2 / (m1 + m2) and
+// E* = E / (2 (1 - nu^2)), reaches the overlap d = (15 m* v^2 / (16 E* sqrt(R*)))^(2/5), lasts
+// 2.9432 d / v and returns the relative speed. Steps of a 400th of the contact time: 1 %.
+// [radius 1, radius 2, relative speed]
+[[0.005, 0.005, 1], [0.005, 0.01, 0.4], [0.002, 0.006, 2]].forEach(function (c) {
+    var E = 1e8, nu = 0.25, r1 = c[0], r2 = c[1], vr = c[2];
+    dyna.Clear();
+    settings(1, 1, 0.001);
+    sabulo.SingleCreate(1, 2, r1, -r1 - 1e-6, 0, 0);
+    sabulo.SingleCreate(1, 2, r2, r2 + 1e-6, 0, 0);
+    sabulo.SetMat(2500, E, nu, 0, 0, 30, 0, 0);
+    sabulo.SetModel("Hertz");
+    var m1 = sabulo.GetParticleValue(1, "Mass"), m2 = sabulo.GetParticleValue(2, "Mass");
+    sabulo.SetParticleValue(1, "Velocity", vr * m2 / (m1 + m2), 1);
+    sabulo.SetParticleValue(2, "Velocity", -vr * m1 / (m1 + m2), 1);
+    var ms = m1 * m2 / (m1 + m2), rs = r1 * r2 / (r1 + r2), es = E / (2 * (1 - nu * nu));
+    var depth = Math.pow(15 * ms * vr * vr / (16 * es * Math.sqrt(rs)), 0.4), duration = 2.9432 * depth / vr;
+    var dt = duration / 400;
+    dyna.Set("Time_Step " + dt);
+    var touching = 0, deepest = 0, overlap = 0;
+    for (var k = 0; k < 1000 && !(touching > 0 && overlap <= 0); ++k) {
+        dyna.Solve(1);
+        overlap = r1 + r2 - (sabulo.GetParticleValue(2, "Centroid", 1) - sabulo.GetParticleValue(1, "Centroid", 1));
+        if (overlap > 0) ++touching;
+        deepest = Math.max(deepest, overlap);
+    }
+    var what = "Hertz impact " + c + ": ";
+    near(deepest / depth, 1, 0.01, what + "largest overlap");
+    near(touching * dt / duration, 1, 0.01, what + "contact time");
+    near((sabulo.GetParticleValue(2, "Velocity", 1) - sabulo.GetParticleValue(1, "Velocity", 1)) / vr, 1, 0.01,
+         what + "relative speed returned");
+});
+
+// Damage law, a bond without tensile strength (or cohesion) opened (or sheared) at 0.02 m/s
+// breaks in that mode at its first opening and carries nothing after, where a bond with both
+// strengths (1 MPa) holds it back. [tension, cohesion, axis of the pull, failure expected]
+[[0, 1e6, 1, 1], [1e6, 0, 2, 2], [1e6, 1e6, 1, 0], [1e6, 1e6, 2, 0]].forEach(function (c) {
+    dyna.Clear();
+    settings(1, 1, 0.001);
+    dyna.Set("If_Particle_Cal_Rolling 0");
+    sabulo.SingleCreate(1, 2, r, -r, 0, 0);
+    sabulo.SingleCreate(1, 2, r, r, 0, 0);
+    sabulo.SetMat(2500, 1e8, 0.25, c[0], c[1], 30, 0, 0);
+    sabulo.SetModel("Damage");
+    sabulo.SetParticleValue(1, "Velocity", -0.01, c[2]);
+    sabulo.SetParticleValue(2, "Velocity", 0.01, c[2]);
+    dyna.Set("Time_Step " + Math.sqrt(sabulo.GetParticleValue(1, "Mass") / sabulo.GetParticleValue(1, "Kn")) / 20);
+    dyna.Solve(5);
+    var what = "Damage bond " + c + ": ", v = sabulo.GetParticleValue(1, "Velocity", c[2]);
+    check(sabulo.GetPPContactValue(1, 1, "FailType") === c[3], what + "failure " + sabulo.GetPPContactValue(1, 1, "FailType"));
+    if (c[3] > 0) {
+        near(v, -0.01, 1e-12, what + "speed kept");
+        near(sabulo.GetPPContactValue(1, 1, c[3] === 1 ? "DamageT" : "DamageS"), 1, 1e-12, what + "damage");
+    } else {
+        check(v > -0.00995, what + "held back, " + v + " m/s");
+    }
+});
 print("particle pair parting ok");

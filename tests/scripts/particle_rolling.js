@@ -78,4 +78,28 @@ swing = slideWithRollingFriction(R * mu / 2);
 dyna.Solve(20000);  // slip ends after 4 v0 / (9 mu g) = 7.9 ms
 near(value("Velocity", 1), 5 * v0 / 9, 1.1 * swing + 0.01 * v0, "half the moment: slip ends at 5 v0 / 9");
 dyna.Set("If_Particle_Consider_Rolling_Friction 0 0");
+// On a floor tilted by theta (gravity turned by theta about y), for 20 ms from rest at the
+// static overlap: without particle rotation the sphere slides at g (sin - mu cos) once tan theta
+// exceeds mu and stays otherwise; with rotation it rolls without slip at 5/7 g sin theta while
+// tan theta <= 3.5 mu, beyond that it slides at g (sin - mu cos) spinning up at 5 mu g cos / (2 R).
+// The speed within twice the swing of the shear spring and 0.5 %. [rolling, theta in degrees]
+[[0, 45], [0, 20], [1, 20], [1, 70]].forEach(function (c) {
+    var theta = c[1] * Math.PI / 180, sn = Math.sin(theta), cs = Math.cos(theta);
+    var m = start(2);
+    dyna.Set("If_Particle_Cal_Rolling " + c[0]);
+    dyna.Set("Gravity " + g * sn + " 0 " + -g * cs);
+    sabulo.ApplyGravity(g * sn, 0, -g * cs);
+    sabulo.SetParticleValue(1, "Centroid", R - m * g * cs / (Math.PI * R * E), 3);
+    var kt = Math.PI * R * E / (2 * (1 + nu));
+    var swing = mu * g / Math.sqrt(3.5 * kt / m);
+    var rolls = c[0] === 1 && Math.tan(theta) <= 3.5 * mu;
+    var a = rolls ? 5 / 7 * g * sn : Math.tan(theta) > mu ? g * (sn - mu * cs) : 0;
+    var spin = c[0] === 1 ? (rolls ? a / R : 5 * mu * g * cs / (2 * R)) : 0;
+    dyna.Solve(20000);
+    var t = 0.02, what = "rolling " + c[0] + ", " + c[1] + " degrees: ";
+    var tolerance = 2 * swing + 0.005 * a * t;
+    near(value("Velocity", 1), a * t, tolerance, what + "speed down the slope");
+    near(value("RotaVel", 2), spin * t, tolerance / R + 0.005 * spin * t, what + "spin");
+});
+dyna.Set("If_Particle_Cal_Rolling 1");
 print("particle rolling ok");

@@ -17,6 +17,11 @@ function all(name, c) {
 sys("printf '0 3 0 4 1\\n1 0 0 0 0 0 0 0\\n-5 -5 0\\n2 0 0 0 0 0 0 0\\n5 -5 0\\n" +
     "3 0 0 0 0 0 0 0\\n5 5 0\\n4 0 0 0 0 0 0 0\\n-5 5 0\\n0\\n1 0 0 0 0 0 1 0\\n1 2 3 4\\n' > rigid_face_floor.msh");
 
+// The same floor as an Ansys list whose second element is a brick: the file is refused at the
+// brick, and the floor read before it stays and holds the cube as any face.
+sys("printf '4 2\\n1 -5 -5 0\\n2 5 -5 0\\n3 5 5 0\\n4 -5 5 0\\n1 1 2 3 4 0 0 0 0 1\\n" +
+    "2 1 2 3 4 1 2 3 4 1\\n' > rigid_face_floor_brick.dat");
+
 function cube(faceFirst, kn, read) {
     dyna.Clear();
     dyna.Set("If_Virtural_Mass 0");
@@ -25,7 +30,10 @@ function cube(faceFirst, kn, read) {
     kelmor.SetModel("linear");
     kelmor.SetMat(2500, 1e9, 0.25, 0, 0, 30, 0);
     var floor = function () {
-        if (read) check(rdface.Import("gid", "rigid_face_floor.msh") === true, "floor read");
+        if (read === "ansys")
+            expectRefused(function () { rdface.Import("ansys", "rigid_face_floor_brick.dat"); },
+                          "Error.The elements imported from Ansys is not line elements or surface elements.");
+        else if (read) check(rdface.Import("gid", "rigid_face_floor.msh") === true, "floor read");
         else rdface.Create(2, 1, 4, [[-5, -5, 0], [5, -5, 0], [5, 5, 0], [-5, 5, 0]]);
     };
     if (faceFirst) floor();
@@ -50,9 +58,11 @@ function cube(faceFirst, kn, read) {
         var settle = -kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "Displace", 3);
         near(settle, W / (4 * kn), 1e-6 * W / (4 * kn), order + ", Kn " + kn + ": settlement W / (4 Kn)");
     });
-    cube(faceFirst, 1e7, true);
-    near(-kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "Displace", 3), W / 4e7, 1e-6 * W / 4e7,
-         order + ", face read from a file: settlement W / (4 Kn)");
+    ["gid", "ansys"].forEach(function (read) {
+        cube(faceFirst, 1e7, read);
+        near(-kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "Displace", 3), W / 4e7, 1e-6 * W / 4e7,
+             order + ", face read from a " + read + " file: settlement W / (4 Kn)");
+    });
     [5, 7].forEach(function (gx) {
         cube(faceFirst, 1e7);
         kelmor.SetLocalDamp(0);
