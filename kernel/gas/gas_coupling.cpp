@@ -35,7 +35,8 @@ bool Block_Covers(const double p[3]) {
         for (int32_t y = lo[1]; y <= hi[1]; ++y)
             for (int32_t z = lo[2]; z <= hi[2]; ++z)
                 for (const BlockElement* e : BlockCellGrid.Cells[x][y][z].Elems) {
-                    if (!e || e->IfUsed != 1) continue;
+                    // A killed element (no model) stays in the grid until its next renewal.
+                    if (!e || e->IfUsed != 1 || e->Model == 0) continue;
                     if (Elem_Contains_Point(e, p)) return true;
                     for (int32_t m = 0; m < e->TotalFace; ++m) {
                         const ElemFace& f = e->Faces[m];
@@ -153,12 +154,12 @@ void Particle_Links_Of(const ShockWaveSolver& s, int32_t i, std::vector<Particle
             }
 }
 
-// The face vertex's node of a link that still names a live element of the same id and a face
-// vertex of it, else null.
+// The face vertex's node of a link that still names a live element (a model, not killed since
+// the link was made) of the same id and a face vertex of it, else null.
 BlockNode* Link_Node(const BlockGasLink& l, const ElemFace** face) {
     if (l.ElemIndex < 0 || static_cast<std::size_t>(l.ElemIndex) >= Elem_Vector.size()) return nullptr;
     const BlockElement* e = Elem_Vector[static_cast<std::size_t>(l.ElemIndex)];
-    if (!e || e->Id != l.ElemId || e->IfUsed != 1) return nullptr;
+    if (!e || e->Id != l.ElemId || e->IfUsed != 1 || e->Model == 0) return nullptr;
     if (l.FaceIndex < 0 || l.FaceIndex >= e->TotalFace) return nullptr;
     const ElemFace& f = e->Faces[l.FaceIndex];
     if (l.VertexIndex < 0 || l.VertexIndex >= f.NodeCount) return nullptr;

@@ -46,6 +46,9 @@ bool Cylinder(const double* p1, const double* p2, double r1, double r2, Shape& s
     return true;
 }
 
+// The x-y crossing count along +x, a centre on an edge counting as inside: the same cells on
+// every call (a ray of random slope from a centre on an edge would take it on one call and not
+// on the next).
 Shape Polygon(const double* xyz, int32_t count) {
     std::vector<double> xs, ys;
     for (int32_t k = 0; xyz && k < count; ++k) {
@@ -57,6 +60,8 @@ Shape Polygon(const double* xyz, int32_t count) {
     };
 }
 
+// Flags other than 0 and 1 are refused: such a cell would pass gas to its neighbours without
+// ever being advanced.
 bool Known_Solid_Flag(int32_t flag) {
     if (flag == 0 || flag == 1) return true;
     Set_String_To_Host(

@@ -508,6 +508,8 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
 
 int ShockWave_Set_Inflow(ShockWaveSolver& s, int32_t id, int32_t on, int32_t side, double density,
                          double speed, double pressure, int32_t regionType, const std::vector<double>& para) {
+    // The id sizes the record list; a box or sphere record too short for the step to read is
+    // refused here.
     constexpr int32_t Max_Inflows = 100000;
     if (id < 1 || id > Max_Inflows) {
         Set_String_To_Host(id < 1 ? "Error. Id number should be ≥ 1."

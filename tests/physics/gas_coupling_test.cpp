@@ -114,6 +114,23 @@ TEST_F(GasCoupling, UniformGasLoadsAClosedBlockWithAClosedSetOfForces) {
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(sum[a], 0.0, 1e-9 * p * area) << "axis " << a;
     EXPECT_NEAR(virial, 3.0 * p * volume, 1e-6 * 3.0 * p * volume);
 
+    // A killed element (its model gone) neither covers cells nor takes the pressure of its links.
+    const int32_t model = Elem_Vector[0]->Model;
+    Elem_Vector[0]->Model = 0;
+    Clear_Node_Forces();
+    ShockWave_Couple_Solids(ShockWave);
+    for (const BlockNode* n : Node_Vector)
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(n->InternalForce()[a], 0.0);
+    const double centre[3] = {0.5, 0.5, 0.5};
+    const int64_t inner = GetNodeId(centre) - 1;
+    ShockWave_Renew_Solid(ShockWave);
+    EXPECT_EQ(Solid_Count(), 0);
+    EXPECT_EQ(ShockWave.Cells[inner].Pressure, ShockWave_Settings.SK_BkGrdPres);
+    Elem_Vector[0]->Model = model;
+    ResetElemCellKernel();
+    ShockWave_Renew_Solid(ShockWave);
+    ASSERT_EQ(Solid_Count(), 1000);
+
     // Faces that only see solid cells in front get no link: the cube buried in solids.
     const double all[2] = {-9, 9};
     SetSolidByByCoord(1, all, all, all);

@@ -218,6 +218,50 @@ TEST_F(GasDynamics, StreamReflectedFromAWall) {
     }
 }
 
+// A weak Gaussian pressure pulse at rest in air splits into two halves that run at the sound
+// speed c = sqrt(gamma p / rho), each carrying the velocity dp / (rho c) of a simple acoustic wave.
+TEST_F(GasDynamics, AWeakPulseRunsAtTheSoundSpeedWithTheAcousticImpedance) {
+    const double gama = 1.4, rho0 = 1.2, p0 = 1e5, c = std::sqrt(gama * p0 / rho0);
+    const double dp = 1e-3 * p0, sigma = 0.05, x0 = 1.0, h = 0.005;
+    const int n = 400;
+    const double origin[3] = {0.5 * h, 0.005, 0};
+    for (int axis : {0, 1}) {
+        SCOPED_TRACE(axis);
+        ShockWave_Reset();
+        ShockWave_Settings.SK_Gama = gama;
+        if (axis == 0)
+            Grid(n, 1, 0, n * h, 0.01, 0.0, origin);
+        else
+            Grid(1, n, 0, 0.01, n * h, 0.0, std::array<double, 3>{0.005, 0.5 * h, 0}.data());
+        Fill(
+            [&](const double* x, int a) {
+                const double g = std::exp(-0.5 * (x[a] - x0) * (x[a] - x0) / (sigma * sigma));
+                return Primitive{rho0 + dp * g / (c * c), 0.0, p0 + dp * g};
+            },
+            axis);
+        const double t = 1.5e-3, dt = 0.4 * h / c;
+        const int steps = static_cast<int>(std::ceil(t / dt));
+        Run(steps, t / steps);
+        // Centroid and peak of the pressure excess in each half.
+        double mass[2] = {}, moment[2] = {}, peak[2] = {}, peakU[2] = {};
+        for (const GasCell& cell : ShockWave.Cells) {
+            const double x = cell.Coord[axis], e = cell.Pressure - p0;
+            const int side = x > x0 ? 1 : 0;
+            mass[side] += e;
+            moment[side] += e * x;
+            if (e > peak[side]) {
+                peak[side] = e;
+                peakU[side] = cell.Velocity[axis];
+            }
+        }
+        EXPECT_NEAR(moment[1] / mass[1], x0 + c * t, 0.002 * c * t);
+        EXPECT_NEAR(moment[0] / mass[0], x0 - c * t, 0.002 * c * t);
+        EXPECT_NEAR(mass[1], 0.5 * dp * sigma * std::sqrt(2.0 * std::acos(-1.0)) / h, 0.005 * mass[1]);
+        EXPECT_NEAR(peakU[1], peak[1] / (rho0 * c), 0.01 * peak[1] / (rho0 * c));
+        EXPECT_NEAR(peakU[0], -peak[0] / (rho0 * c), 0.01 * peak[0] / (rho0 * c));
+    }
+}
+
 // A closed box keeps its mass and energy; a gas at rest stays at rest; a centred blast on a
 // square grid stays symmetric about the diagonal.
 TEST_F(GasDynamics, ClosedBoxConservesAndStaysSymmetric) {

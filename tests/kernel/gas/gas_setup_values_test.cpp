@@ -68,6 +68,70 @@ protected:
     std::string Output() const { return host.Output(); }
 };
 
+// Grid generation: cell count, centres (origin = centre of cell 0, z = 0 in 2-D) and face
+// counts per dimension; a dimension other than 2 builds a 3-D grid.
+TEST_F(GasGrid, GeneratedGridsHaveTheirCentresAndFaces) {
+    struct Case {
+        int32_t dim;
+        double lengths[3];
+        int32_t counts[3];
+        std::size_t cells;
+        int64_t probe;
+        double centre[3];
+        std::size_t faces[3];
+    };
+    const Case cases[] = {
+        {2, {10, 4, 0}, {5, 2, 0}, 10, 5, {1, 3, 0}, {12, 15, 0}},
+        {3, {10, 4, 6}, {5, 2, 3}, 30, 10, {1, 1, 9}, {36, 45, 40}},
+        {7, {10, 4, 6}, {5, 2, 3}, 30, 29, {9, 3, 11}, {36, 45, 40}},
+    };
+    const double origin[3] = {1, 1, 7};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.dim);
+        ShockWave_Reset();
+        ASSERT_EQ(GenerateGrid(t.dim, t.lengths, t.counts, origin), 0);
+        ASSERT_EQ(ShockWave.Cells.size(), t.cells);
+        EXPECT_EQ(ShockWave.Dim, t.dim == 2 ? 2 : 3);
+        EXPECT_EQ(ShockWave.DeltL[0], 2.0);
+        EXPECT_EQ(ShockWave.DeltL[1], 2.0);
+        const double* c0 = ShockWave.Cells[0].Coord;
+        EXPECT_EQ(c0[0], 1.0);
+        EXPECT_EQ(c0[1], 1.0);
+        EXPECT_EQ(c0[2], t.dim == 2 ? 0.0 : 7.0);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_EQ(ShockWave.Cells[t.probe].Coord[a], t.centre[a]) << a;
+            EXPECT_EQ(ShockWave.Faces[a].Flux[5].size(), t.faces[a]) << a;
+        }
+    }
+    // A 2-D grid after the 3-D one keeps the third length, count and size.
+    const double flat[3] = {10, 4, 99};
+    const int32_t flatCounts[3] = {5, 2, 99};
+    ASSERT_EQ(GenerateGrid(2, flat, flatCounts, origin), 0);
+    EXPECT_EQ(ShockWave.Cells.size(), 10u);
+    EXPECT_EQ(ShockWave.DivNo[2], 3);
+    EXPECT_EQ(ShockWave.Length[2], 6.0);
+    EXPECT_EQ(ShockWave.DeltL[2], 2.0);
+    EXPECT_EQ(ShockWave.Cells[9].Coord[2], 0.0);
+    // The same grid again at another origin keeps every cell's state and moves the centres.
+    ASSERT_EQ(SetVal("Pressure", 4, 0, 3e5), 0);
+    ShockWave.Cells[6].Solid = 1;
+    const double moved[3] = {-1, 0, 0};
+    ASSERT_EQ(GenerateGrid(2, flat, flatCounts, moved), 0);
+    EXPECT_EQ(ShockWave.Cells[3].Pressure, 3e5);
+    EXPECT_EQ(ShockWave.Cells[6].Solid, 1);
+    EXPECT_EQ(ShockWave.Cells[3].Coord[0], 5.0);
+    // Inflow records: id 3 on an empty list makes 1 and 2 with the defaults; id 0 is refused.
+    EXPECT_EQ(SetBoundInfowCondition(3, 1, 4, 1.2, 50, 2e5, 1, nullptr, 0), 3);
+    ASSERT_EQ(ShockWave.InflowBounds.size(), 3u);
+    EXPECT_EQ(ShockWave.InflowBounds[1].On, 0);
+    EXPECT_EQ(ShockWave.InflowBounds[1].Side, 1);
+    EXPECT_EQ(ShockWave.InflowBounds[1].RegionType, 1);
+    EXPECT_EQ(ShockWave.InflowBounds[2].Side, 4);
+    EXPECT_EQ(ShockWave.InflowBounds[2].Speed, 50.0);
+    EXPECT_EQ(SetBoundInfowCondition(0, 1, 1, 1, 1, 1, 1, nullptr, 0), -1);
+    EXPECT_NE(Output().find("Error. Id number should be ≥ 1."), std::string::npos);
+}
+
 TEST_F(GasGrid, InitialStatesCloudsSolidsAndFireByShape) {
     const double v[3] = {1, 2, 3}, x[2] = {-1, 10}, y[2] = {-1, 10}, z[2] = {-1, 1};
     ASSERT_EQ(InitCondByCoord(1e5, 1.2, v, x, y, z), 0);
@@ -123,6 +187,17 @@ TEST_F(GasGrid, InitialStatesCloudsSolidsAndFireByShape) {
         outside += !inL;
     }
     EXPECT_EQ(outside, 64);
+    // A square whose edges run through cell centres takes the centres on its edges, every time.
+    const double square[12] = {0.25, 0.25, 0, 1.25, 0.25, 0, 1.25, 1.25, 0, 0.25, 1.25, 0};
+    for (int call = 0; call < 3; ++call) {
+        ASSERT_EQ(SetGasCloudByByCoord(0, x, y, z), 0);
+        ASSERT_EQ(SetGasCloudByPolygon(1, square, 4), 0);
+        int taken = 0;
+        for (const GasCell& cell : ShockWave.Cells) taken += cell.GasType == 1.0;
+        EXPECT_EQ(taken, 9);
+    }
+    ASSERT_EQ(SetGasCloudByByCoord(1, x, y, z), 0);
+    ASSERT_EQ(SetGasCloudByPolygon(0, l, 6), 0);
 
     // The fire zone: radial velocity, 0 at the centre, the rim speed at the rim; the temperature.
     const double fire[3] = {1.25, 1.25, 7.0}, values[3] = {2.0, 10.0, 3e5};
