@@ -248,9 +248,22 @@ CDlgCoord::CDlgCoord(int templateId, QWidget* parent)
                                        : Tr("Coordinates", "坐标"),
                    parent) {
     const bool occurrence = templateId == 374;
-    AddNumber(1004, occurrence ? Tr("Proneness:", "倾向:") : QString("X:"), &m_dX);
-    AddNumber(1005, occurrence ? Tr("Dip:", "倾角:") : QString("Y:"), &m_dY);
-    AddNumber(1006, occurrence ? Tr("Roll:", "转角:") : QString("Z:"), &m_dZ);
+    const bool vector = templateId == 373;
+    AddNumber(1004,
+              occurrence ? Tr("Proneness:", "倾向:")
+              : vector   ? Tr("X Component", "X 分量")
+                         : QString("X:"),
+              &m_dX);
+    AddNumber(1005,
+              occurrence ? Tr("Dip", "倾角:")
+              : vector   ? Tr("Y Component", "Y 分量")
+                         : QString("Y:"),
+              &m_dY);
+    AddNumber(1006,
+              occurrence ? Tr("Roll:", "转角:")
+              : vector   ? Tr("Z Component", "Z 分量")
+                         : QString("Z:"),
+              &m_dZ);
     FinishLayout();
 }
 

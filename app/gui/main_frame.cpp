@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -49,6 +51,26 @@
 using gui::Str;
 
 namespace {
+
+// The slider of the step popup: Enter or Escape on it closes the popup, leaving the step the
+// last move showed.
+class CStepSlider : public QSlider {
+public:
+    CStepSlider(QMenu* menu) : QSlider(Qt::Horizontal), m_pMenu(menu) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            m_pMenu->close();
+            return;
+        }
+        QSlider::keyPressEvent(event);
+    }
+
+private:
+    QMenu* m_pMenu;
+};
 
 constexpr int kLookFirst = 210;
 constexpr int kLookLast = 218;
@@ -445,7 +467,7 @@ void CMainFrame::FillSliderMenu(QMenu* menu) {
     // Built anew at every drop-down, so it spans the steps that exist now.
     menu->clear();
     auto* holder = new QWidgetAction(menu);
-    auto* slider = new QSlider(Qt::Horizontal);
+    auto* slider = new CStepSlider(menu);
     slider->setObjectName("StepSliderControl");
     slider->setFixedSize(400, 40);
     const std::int64_t count = m_pDoc ? m_pDoc->StepCount() : 0;
@@ -457,6 +479,9 @@ void CMainFrame::FillSliderMenu(QMenu* menu) {
     connect(slider, &QSlider::sliderReleased, menu, &QMenu::close);
     holder->setDefaultWidget(slider);
     menu->addAction(holder);
+    // The keys go to the slider while the popup is open.
+    menu->setActiveAction(holder);
+    QTimer::singleShot(0, slider, [slider] { slider->setFocus(Qt::PopupFocusReason); });
     m_pSlider = slider;
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/gui/gui_strings.h"
 #include "app/gui/input_dialogs.h"
 #include "app/gui/model_view.h"
 #include "runtime/display/view_math.h"
@@ -26,6 +27,11 @@ constexpr double kToDeg = 57.29577951308232;
 
 QString Number(double v) {
     return QString::number(v, 'g', 15);
+}
+
+// A text of the page in the interface's language.
+QString Tr(const char* english, const char* chinese) {
+    return QString::fromUtf8(Language() == 1 ? chinese : english);
 }
 }  // namespace
 
@@ -91,11 +97,14 @@ double LeadingNumber(const QString& text) {
 CPgViewSec::CPgViewSec(CModelView* view, QWidget* parent) : QWidget(parent), m_pView(view) {
     setObjectName("SectionPage");
     auto* top = new QVBoxLayout(this);
-    top->addWidget(new QLabel("Tips: Try holding the \"Ctrl\" or \"Shift\" key while mouse panning."));
-    const char* labels[6] = {"X Coord:", "Y Coord:", "Z Coord:", "Yaw(deg):", "Pitch(deg):", "Roll(deg):"};
+    top->addWidget(new QLabel(Tr("Tips: Try holding the \"Ctrl\" or \"Shift\" key while mouse panning.",
+                                 "提示：平移鼠标时可按住“Ctrl”或“Shift”键。")));
+    const QString labels[6] = {Tr("X Coord:", "X 坐标:"),        Tr("Y Coord:", "Y 坐标:"),
+                               Tr("Z Coord:", "Z 坐标:"),        Tr("Yaw(deg):", "偏航角(度):"),
+                               Tr("Pitch(deg):", "俯仰角(度):"), Tr("Roll(deg):", "滚转角(度):")};
     const int ids[6] = {1004, 1005, 1006, 1043, 1044, 1045};
-    auto* centre = new QGroupBox("Cut Center");
-    auto* angles = new QGroupBox("Euler Angles");
+    auto* centre = new QGroupBox(Tr("Cut Center", "切面中心"));
+    auto* angles = new QGroupBox(Tr("Euler Angles", "欧拉角"));
     auto* centreForm = new QFormLayout(centre);
     auto* angleForm = new QFormLayout(angles);
     for (int i = 0; i < 6; ++i) {
@@ -107,9 +116,9 @@ CPgViewSec::CPgViewSec(CModelView* view, QWidget* parent) : QWidget(parent), m_p
             ApplySectionPlane();
         });
     }
-    auto* normal = new QPushButton("Normal Vec...");
+    auto* normal = new QPushButton(Tr("Normal Vec...", "法向量..."));
     normal->setObjectName("Button1013");
-    auto* occurrence = new QPushButton("Occurrence...");
+    auto* occurrence = new QPushButton(Tr("Occurrence...", "产状..."));
     occurrence->setObjectName("Button1014");
     connect(normal, &QPushButton::clicked, this, [this] { OnNormalVec(); });
     connect(occurrence, &QPushButton::clicked, this, [this] { OnOccurrence(); });
@@ -120,15 +129,15 @@ CPgViewSec::CPgViewSec(CModelView* view, QWidget* parent) : QWidget(parent), m_p
     top->addWidget(centre);
     top->addWidget(angles);
     m_pViewAs = new QButtonGroup(this);
-    auto* cut = new QRadioButton("View as Cut-away Drawing");
-    auto* profile = new QRadioButton("View as Profile");
+    auto* cut = new QRadioButton(Tr("View as Cut-away Drawing", "显示为剖切图"));
+    auto* profile = new QRadioButton(Tr("View as Profile", "显示为剖面"));
     m_pViewAs->addButton(cut, 0);
     m_pViewAs->addButton(profile, 1);
     top->addWidget(cut);
     top->addWidget(profile);
-    m_pAdjust = new QCheckBox("Adjust View to Section");
+    m_pAdjust = new QCheckBox(Tr("Adjust View to Section", "视图正对断面"));
     top->addWidget(m_pAdjust);
-    auto* hide = new QPushButton("Hide Me");
+    auto* hide = new QPushButton(Tr("Hide Me", "隐藏"));
     connect(hide, &QPushButton::clicked, this, [this] {
         if (m_pView && m_pView->m_pSectionSheet) m_pView->m_pSectionSheet->showMinimized();
     });

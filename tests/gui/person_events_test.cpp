@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -294,6 +295,42 @@ TEST_F(PersonEvents, StepBoxListsTheStoredStepsAndTheTreeKeepsItsOpenBranch) {
     for (int k = 0; k < 5; ++k) {
         ClickAt(Centre(k % 2 == 0 && next ? static_cast<QWidget*>(next) : back));
         EXPECT_TRUE(displaceOpen()) << "after step change " << k + 1;
+    }
+}
+
+// The step slider dropped down from its button's arrow: the arrow keys move it and show each
+// step at once; Enter or Escape closes it and the step the last move showed stays.
+TEST_F(PersonEvents, TheStepSliderFollowsTheArrowKeysAndClosesOnEnterOrEscape) {
+    Start();
+    BuildBlock("dyna.Solve(500);");
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 5 && Doc()->DispState().m_nShownStep == 4; }));
+    Frame()->UpdateCommandStates();
+    QToolButton* button = Frame()->SliderButton();
+    ASSERT_TRUE(button->isEnabled());
+    struct Round {
+        const char* closing;
+        std::int64_t shown;  // after Left, Left
+    };
+    for (const Round& r : {Round{"Return", 2}, Round{"Escape", 0}, Round{"KP_Enter", 0}}) {
+        // The popup runs its own event loop: the keys go from there.
+        std::int64_t whileOpen = -1;
+        bool closed = false;
+        WhenShown([](QWidget* w) { return qobject_cast<QMenu*>(w) && w->findChild<QSlider*>(); },
+                  [&](QWidget*) {
+                      Xdo({"key", "Left", "Left"});
+                      WaitFor([&] { return Doc()->DispState().m_nShownStep == r.shown; }, 10000);
+                      whileOpen = Doc()->DispState().m_nShownStep;
+                      Xdo({"key", r.closing});
+                      closed = WaitFor([] { return !QApplication::activePopupWidget(); }, 5000);
+                      if (!closed) QApplication::activePopupWidget()->close();  // fails below, not hangs
+                  });
+        ClickAt(button->mapToGlobal(QPoint(button->width() - 4, button->height() / 2)));
+        ASSERT_TRUE(WaitFor([&] { return whileOpen >= 0 && !QApplication::activePopupWidget(); }, 20000))
+            << r.closing;
+        EXPECT_TRUE(closed) << r.closing << " leaves the slider open";
+        EXPECT_EQ(whileOpen, r.shown) << r.closing;
+        EXPECT_EQ(Doc()->DispState().m_nShownStep, r.shown) << r.closing;
+        EXPECT_EQ(Frame()->StepBox()->currentText().toStdString(), std::to_string(r.shown)) << r.closing;
     }
 }
 

@@ -1,12 +1,14 @@
 // The application shell as a person drives it: xdotool's keys, clicks and drags on the X server
 // the program draws on; what is checked is what the person sees (the window's map state, the
 // texts of menus, panes and dialogs, pixels), in English and in Chinese.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDrag>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
@@ -686,7 +689,7 @@ TEST_F(ShellPerson, InputDialogsSpeakBothLanguages) {
         {[] { return new gui::CDlgJpegQuality; }, "JPEG质量", 1004, "质量等级(0 ~ 100):"},
         {[] { return new gui::CDlgBoxInput; }, "输入长方体", 1021, "最大 X:"},
         {[] { return new gui::CDlgCoord; }, "坐标", 1004, "X:"},
-        {[] { return new gui::CDlgCoord(373, nullptr); }, "输入向量", 1005, "Y:"},
+        {[] { return new gui::CDlgCoord(373, nullptr); }, "输入向量", 1005, "Y 分量"},
         {[] { return new gui::CDlgCoord(374, nullptr); }, "产状", 1005, "倾角:"},
         {[] { return new gui::CDlgCylinderInput; }, "圆柱参数", 1026, "d"},
         {[] { return new gui::CDlgNoInput; }, "输入", 1004, "单元编号:"},
@@ -751,8 +754,68 @@ TEST_F(ShellPerson, InputDialogsSpeakBothLanguages) {
     StartIn(1033);
     gui::CDlgCoord occurrence(374, nullptr);
     EXPECT_EQ(occurrence.windowTitle(), "Occurrence");
+    // The labels of the section page's two dialogs.
+    gui::CDlgCoord vector(373, nullptr);
+    for (auto [dialog, field, label] : {std::tuple{&vector, 1004, "X Component"},
+                                        {&vector, 1006, "Z Component"},
+                                        {&occurrence, 1004, "Proneness:"},
+                                        {&occurrence, 1005, "Dip"}}) {
+        QString shown;
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->buddy() == dialog->Field(field)) shown = l->text();
+        EXPECT_EQ(shown.toStdString(), label) << field;
+    }
     gui::CDlgVideoSettings english;
     EXPECT_EQ(english.windowTitle(), "Video Settings");
+}
+
+// The section sheet opened from its toolbar button speaks the interface's language; Cancel
+// closes it.
+TEST_F(ShellPerson, TheSectionSheetSpeaksBothLanguages) {
+    struct Language {
+        int id;
+        const char* caption;
+        const char* centre;
+        const char* profile;
+        const char* cancel;
+    };
+    for (const Language& l :
+         {Language{2052, "查看切开断面", "切面中心", "显示为剖面", "取消"},
+          Language{1033, "View cut section", "Cut Center", "View as Profile", "Cancel"}}) {
+        SCOPED_TRACE(l.id);
+        StartIn(l.id);
+        Type("kelmor.GenBrick3D(1, 1, 1, 2, 2, 2, 1); print(\"built\");");
+        ASSERT_TRUE(WaitFor([&] { return Shown().find("built\r\n") != std::string::npos; }));
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+        Settle();
+        Frame()->UpdateCommandStates();
+        QToolButton* section = ToolButtonOf(32785);
+        ASSERT_NE(section, nullptr);
+        ClickAt(Centre(section));
+        QWidget* sheet = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->objectName() == "SectionSheet") sheet = w;
+                return sheet != nullptr;
+            },
+            10000));
+        EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8(l.caption));
+        std::set<QString> texts;
+        for (QGroupBox* g : sheet->findChildren<QGroupBox*>()) texts.insert(g->title());
+        for (QAbstractButton* b : sheet->findChildren<QAbstractButton*>()) texts.insert(b->text());
+        EXPECT_TRUE(texts.count(QString::fromUtf8(l.centre)));
+        EXPECT_TRUE(texts.count(QString::fromUtf8(l.profile)));
+        if (l.id == 2052) Shot(sheet, "section_sheet_zh");
+        QPushButton* cancel = nullptr;
+        for (QPushButton* b : sheet->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(l.cancel)) cancel = b;
+        ASSERT_NE(cancel, nullptr);
+        QPointer<QWidget> open(sheet);
+        ClickAt(Centre(cancel));
+        EXPECT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }, 10000));
+        Stop();
+    }
 }
 
 // File > Print Setup... sets up the printer that printing then uses: landscape chosen in its
