@@ -335,12 +335,21 @@ TEST_P(RigidFaceImportRefusal, ShowsItsMessageAndAppendsNothing) {
     EXPECT_EQ(RigidFace_Record_Count(), 1u);
 }
 
+// An Ansys element of another kind (a brick) refuses the file there: the segment before it stays.
+TEST_F(RigidFaces, AnsysBrickKeepsTheFacesBeforeIt) {
+    ASSERT_EQ(Create(1, {0, 0, 0, 1, 0, 0}), 0);
+    const std::string path =
+        Write("brick.txt", "2 2\n1 0 0 0\n2 1 0 0\n1 1 2 0 0 0 0 0 0 1\n2 1 2 1 2 1 2 1 2 1\n");
+    host.ClearRecords();
+    EXPECT_EQ(RigidFaceImport(1, path.c_str()), -1);
+    EXPECT_EQ(Last_Message(),
+              "Error.The elements imported from Ansys is not line elements or surface elements.");
+    EXPECT_EQ(RigidFace_Record_Count(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, RigidFaceImportRefusal,
     ::testing::Values(
-        // A good segment before a brick: nothing of the file is kept.
-        BadFile{1, "2 2\n1 0 0 0\n2 1 0 0\n1 1 2 0 0 0 0 0 0 1\n2 1 2 1 2 1 2 1 2 1\n",
-                "Error.The elements imported from Ansys is not line elements or surface elements."},
         BadFile{1, "2 1\n1 0 0 0\n2 1 0 0\n1 1 3 0 0 0 0 0 0 1\n",
                 "Error. Element 1 of the Ansys file refers to node 3*"},
         BadFile{1, "2 1\n1 0 0 0\n2 1 0 0\n1 1 2 0 0\n", "Error. The file*"},
