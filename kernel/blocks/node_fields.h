@@ -36,8 +36,8 @@ struct NodeField {
     const char* name;  // the value name; a member without one carries its member name
     int32_t width;     // components by name
     NodeFieldRole role;
-    int8_t place;     // 1-based place in its dump block (State, Working), else 0
-    uint8_t use;      // Field_Get | Field_Set
+    int8_t place;       // 1-based place in its dump block (State, Working), else 0
+    uint8_t use;        // Field_Get | Field_Set
     const char* watch;  // the monitor keyword, or null
     // The member (null for a derived value) and its size in bytes.
     void* (*at)(Record&);
@@ -139,7 +139,8 @@ std::vector<ValueNameInfo> Listed_Names(std::span<const NodeField<R>> table) {
 
 // The dump blocks of the one table of record R, each in its places.
 template <class R>
-const std::vector<const NodeField<R>*>& Dump_Fields(std::span<const NodeField<R>> table, NodeFieldRole block) {
+const std::vector<const NodeField<R>*>& Dump_Fields(std::span<const NodeField<R>> table,
+                                                    NodeFieldRole block) {
     static const std::vector<const NodeField<R>*> state = Dump_Order(table, NodeFieldRole::State);
     static const std::vector<const NodeField<R>*> working = Dump_Order(table, NodeFieldRole::Working);
     return block == NodeFieldRole::Working ? working : state;

@@ -223,7 +223,7 @@ using R = NodeHeatData;
 constexpr uint8_t Get = Field_Get, GetSet = Field_Get | Field_Set;
 
 // The value names in the order of the accepted-names lists, then the members without a name.
-const HeatNodeField kHeatFields[] = {
+constexpr HeatNodeField kHeatFields[] = {
     Member<&R::Temp>("Temp", Role::State, 1, GetSet, "temperature"),
     Derived<R>(
         "Temp0", GetSet, [](const BlockNode& n, const R&) { return n.Temp0; },

@@ -53,11 +53,11 @@ inline bool Gather_Takes_Part(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
 }
 
-// The element pass and node sums of a seepage or heat module, on the gather `g` fitted here. For
-// every element that takes part, element(dim, e, share, vec) adds the element's shares
-// into its slots and its 3-vector into vec (dim a std::integral_constant of 2 or 3); then, for every node
-// with elements, node(n, sum, v) takes the sum of its slots and the sum of its elements' vectors, each in the
-// gather's order.
+// The element pass and node sums of a seepage or heat module, on the gather `g` fitted here.
+// For every element that takes part, element(dim, e, share, vec) adds the element's shares into
+// its slots and its 3-vector into vec (dim: std::integral_constant of 2 or 3); then, for every
+// node with elements, node(n, sum, v) takes the sum of its slots and the sum of its elements'
+// vectors, each added in the gather's order.
 template <class Element, class Node>
 void Gather_Element_Pass(NodeGather& g, std::vector<double>& shares, std::vector<double>& vectors,
                          Element&& element, Node&& node) {

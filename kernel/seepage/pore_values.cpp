@@ -52,7 +52,7 @@ double Adsorb_Dens(const BlockNode& n, const R& d) {
 }
 
 // The value names in the order of the accepted-names lists, then the members without a name.
-const PoreNodeField kPoreFields[] = {
+constexpr PoreNodeField kPoreFields[] = {
     Member<&R::FDensity>("FDensity", Role::State, 8, GetSet, "fdensity"),
     Member<&R::FBulk>("FBulk", Role::Model, 0, GetSet),
     Member<&R::Porosity>("Porosity", Role::State, 12, GetSet, "porosity", nullptr,
