@@ -67,7 +67,9 @@ void Expect_Table_Covers_Record(std::span<const NodeField<R>> table) {
     }
     const std::vector<bool> member = Member_Bytes<R>();
     for (std::size_t b = 0; b < sizeof(R); ++b) {
-        if (member[b]) { EXPECT_EQ(owners[b], 1) << "byte " << b << " of the record: fields " << names[b]; }
+        if (member[b]) {
+            EXPECT_EQ(owners[b], 1) << "byte " << b << " of the record: fields " << names[b];
+        }
         EXPECT_LE(owners[b], 1) << "byte " << b << ": fields " << names[b];
     }
     r->~R();
@@ -82,9 +84,15 @@ void Expect_Table_Covers_Record(std::span<const NodeField<R>> table) {
         for (std::size_t k = 0; k < places.size(); ++k) EXPECT_EQ(places[k], static_cast<int>(k) + 1);
     }
     for (const NodeField<R>& f : table) {
-        if (f.role != NodeFieldRole::State && f.role != NodeFieldRole::Working) { EXPECT_EQ(f.place, 0) << f.name; }
-        if (f.Gets()) { EXPECT_NE(f.get, nullptr) << f.name; }
-        if (f.Sets()) { EXPECT_NE(f.set, nullptr) << f.name; }
+        if (f.role != NodeFieldRole::State && f.role != NodeFieldRole::Working) {
+            EXPECT_EQ(f.place, 0) << f.name;
+        }
+        if (f.Gets()) {
+            EXPECT_NE(f.get, nullptr) << f.name;
+        }
+        if (f.Sets()) {
+            EXPECT_NE(f.set, nullptr) << f.name;
+        }
     }
 }
 
@@ -99,8 +107,8 @@ protected:
     void SetUp() override {
         FreshKernel::SetUp();
         Bind();
-        for (const char* s : {"Config_PoreSeepage 1", "PoreSeepage_Cal 1", "If_Biot_Cal 1", "Config_Heat 1",
-                              "Heat_Cal 1"})
+        for (const char* s :
+             {"Config_PoreSeepage 1", "PoreSeepage_Cal 1", "If_Biot_Cal 1", "Config_Heat 1", "Heat_Cal 1"})
             ASSERT_EQ(SetGlobalValue(s), 0) << s;
         ASSERT_EQ(GenBrick3DKernel(1, 1, 1, 1, 1, 1, 1), 0);
         for (BlockNode* n : Node_Vector) ASSERT_TRUE(n->PoreData && n->HeatData);
@@ -133,12 +141,10 @@ TEST_F(NodeFields, EveryDumpedFieldComesBackFromTheStateFile) {
     const auto mark = [](double shift) {
         for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
             BlockNode& n = *Node_Vector[i];
-            For_Dumped(Pore_Node_Fields(), 0, [&](const PoreNodeField& f, int k) {
-                f.Double(*n.PoreData) = Mark(i, k) + shift;
-            });
-            For_Dumped(Heat_Node_Fields(), 100, [&](const HeatNodeField& f, int k) {
-                f.Double(*n.HeatData) = Mark(i, k) + shift;
-            });
+            For_Dumped(Pore_Node_Fields(), 0,
+                       [&](const PoreNodeField& f, int k) { f.Double(*n.PoreData) = Mark(i, k) + shift; });
+            For_Dumped(Heat_Node_Fields(), 100,
+                       [&](const HeatNodeField& f, int k) { f.Double(*n.HeatData) = Mark(i, k) + shift; });
         }
     };
     mark(0.0);
@@ -176,7 +182,9 @@ void Expect_Named_Access(std::span<const NodeField<R>> table, R* BlockNode::*rec
             const bool flag = f.at && f.bytes == 1;
             ASSERT_EQ(get(2, f.name, &v), 0) << f.name;
             EXPECT_EQ(v, flag ? 1.0 : 0.25) << f.name;
-            if (f.at && !flag) { EXPECT_EQ(*static_cast<double*>(f.at(*(n.*record))), 0.25) << f.name; }
+            if (f.at && !flag) {
+                EXPECT_EQ(*static_cast<double*>(f.at(*(n.*record))), 0.25) << f.name;
+            }
         } else {
             ASSERT_EQ(get(2, f.name, &v), 0) << f.name;
             EXPECT_EQ(v, f.get(n, *(n.*record))) << f.name;
