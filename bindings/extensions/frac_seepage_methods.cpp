@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/extensions/seepage_calls.h"
 #include "bindings/kit/binding_kit.h"
 #include "bindings/kit/physical_values.h"
 #include "kernel/seepage/frac_seepage.h"
@@ -17,18 +18,17 @@ namespace fracsp {
 
 namespace {
 
-const char* const kDensity = "invalid fDensity  argument\r\n";
-const char* const kGrad = "invalid fArrayGrad[3] argument.\n";
-const char* const kStrVar = "invalid strVar argument.\n";
-const char* const kVName = "Invalid strVName argument\r\n";
-const char* const kValueName = "invalid strName argument.\n";
+using seepcalls::kConvert;
+using seepcalls::kDensity;
+using seepcalls::kGrad;
+using seepcalls::kStrVar;
+using seepcalls::kValueName;
+using seepcalls::kVName;
+using seepcalls::Read_Box;
+using seepcalls::Run;
 const char* const kNormal = "invalid fArrayNormal[3] argument.\n";
 const char* const kOrigin = "invalid fArrayOrigin[3] argument.\n";
-const char* const kConvert = "invalid value argument when converting.\r\n";
 const char* const kFileName = "invalid filename argument\r\n";
-const char* const kTable = "invalid afvalues[n][2] argument.\n";
-const char* const kTableShort =
-    "Error! Dynamic bound values is less than 2, or each value doesn't contain two components (time, value).";
 const char* const kDynaWord =
     "When appling dynamic boundary for fracture seepage model, only \"pp\", \"flux\", \"source\" is "
     "allowed.\n";
@@ -42,12 +42,6 @@ struct Props {
 bool Read_Props(const bkit::Call& call, Props& p) {
     return call.Read({bkit::NumT(0, kDensity, p.density), bkit::Num(1, "fBulk", p.bulk),
                       bkit::Num(2, "fScK", p.k), bkit::Num(3, "fInitCrackWid", p.w)});
-}
-
-bool Read_Box(const bkit::Call& call, int first, double x[2], double y[2], double z[2]) {
-    return call.Read({bkit::Num(first, "x0", x[0]), bkit::Num(first + 1, "x1", x[1]),
-                      bkit::Num(first + 2, "y0", y[0]), bkit::Num(first + 3, "y1", y[1]),
-                      bkit::Num(first + 4, "z0", z[0]), bkit::Num(first + 5, "z1", z[1])});
 }
 
 bool Read_Axis(const bkit::Call& call, int first, double p[6], double& r1, double& r2,
@@ -89,30 +83,11 @@ bool Read_File_Type(const bkit::Call& call, bool import, int32_t& type) {
     return false;
 }
 
-using Pass = int (*)();
-
-JsValueRef Run(JsValueRef* argv, unsigned short argc, Pass pass, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0}, usage)) return nullptr;
-    pass();
-    return nullptr;
-}
-
 enum class Cond { Apply, Initial };
 
 // The time-table word, table and gradient, read first by every time-table method.
 bool Read_Dyna_Head(const bkit::Call& call, int32_t& kind, bkit::PairTable& table, double grad[3]) {
-    std::string word;
-    if (!call.Read(bkit::Txt(0, kStrVar, word))) return false;
-    if (bkit::EqualsNoCase(word, "pp"))
-        kind = 1;
-    else if (bkit::EqualsNoCase(word, "flux"))
-        kind = 2;
-    else if (bkit::EqualsNoCase(word, "source"))
-        kind = 3;
-    else
-        return bkit::Fail(kDynaWord), false;
-    return call.Read({bkit::Pairs(1, kTable, kTableShort, table, 4), bkit::List(2, kGrad, grad, 3)});
+    return seepcalls::Read_Dyna_Head(call, kind, table, grad, kDynaWord);
 }
 
 JsValueRef Dyna_Result(int result) {

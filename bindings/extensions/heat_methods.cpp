@@ -4,6 +4,7 @@
 
 #include "bindings/extensions/fasmor_methods.h"
 #include "bindings/extensions/region_conditions.h"
+#include "bindings/extensions/seepage_calls.h"
 #include "kernel/seepage/heat_conduction.h"
 
 namespace heatcd {
@@ -11,8 +12,6 @@ namespace heatcd {
 namespace {
 
 constexpr const char* kBoundary = "invalid boundary argument.\r\n";
-const char* const kName = "invalid strName argument.\n";
-const char* const kConvert = "invalid value argument when converting.\r\n";
 
 using fasmor::Cond;
 
@@ -72,29 +71,15 @@ BKIT_HANDLER(ApplyConditionByPlane) {
 }
 
 BKIT_HANDLER(SetNodeValue) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({3}, "Usage: heatcd.SetNodeValue(iNode, strValueName, fValue);\n"))
-        return nullptr;
-    std::string name;
-    double value;
-    int32_t node;
-    if (!call.Read({bkit::Txt(1, kName, name), bkit::Num(2, "fValue", value), bkit::Id(0, "iNode", node)}))
-        return nullptr;
-    bkit::Refused(SetThermalNodeValue(node, name.c_str(), value), "Failed to run heatcd.SetNodeValue.\r\n");
-    return nullptr;
+    return seepcalls::Set_Node_Value(argv, argc, &SetThermalNodeValue,
+                                     "Usage: heatcd.SetNodeValue(iNode, strValueName, fValue);\n",
+                                     "Failed to run heatcd.SetNodeValue.\r\n");
 }
 
 BKIT_HANDLER(GetNodeValue) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({2}, "Usage: heatcd.GetNodeValue(iNode, strValueName);\n"))
-        return nullptr;
-    std::string name;
-    int32_t node;
-    if (!call.Read({bkit::Txt(1, kName, name), bkit::Id(0, "iNode", node)})) return nullptr;
-    double value = 0.0;
-    if (GetThermalNodeValue(node, name.c_str(), &value) != 0)
-        return bkit::Refused(-1, "Failed to get the heat node value.\r\n"), nullptr;
-    return bkit::Number(value, kConvert);
+    return seepcalls::Get_Node_Value(argv, argc, &GetThermalNodeValue,
+                                     "Usage: heatcd.GetNodeValue(iNode, strValueName);\n",
+                                     "Failed to get the heat node value.\r\n");
 }
 
 BKIT_HANDLER(SetPropByCoord) {
@@ -105,10 +90,7 @@ BKIT_HANDLER(SetPropByCoord) {
                     "fBulkExpansionCoeff, x0, x1, y0, y1, z0, z1>);\n"))
         return nullptr;
     double p[5], x[2], y[2], z[2];
-    if (!Read_Props(call, p) ||
-        !call.Read({bkit::Num(5, "x0", x[0]), bkit::Num(6, "x1", x[1]), bkit::Num(7, "y0", y[0]),
-                    bkit::Num(8, "y1", y[1]), bkit::Num(9, "z0", z[0]), bkit::Num(10, "z1", z[1])}))
-        return nullptr;
+    if (!Read_Props(call, p) || !seepcalls::Read_Box(call, 5, x, y, z)) return nullptr;
     Temperature_prop(p[0], p[1], p[2], p[3], p[4], x, y, z);
     return nullptr;
 }
@@ -147,33 +129,23 @@ BKIT_HANDLER(InitConditionByPlane) {
 }
 
 BKIT_HANDLER(Solver) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0}, "Usage: heatcd.Solver();\n")) return nullptr;
-    double ratio = 0.0;
-    bkit::Refused(API_ThermalSolver(&ratio), "Failed to run heatcd.Solver.\r\n");
-    return bkit::Number(ratio, kConvert);
+    return seepcalls::Run_Ratio(argv, argc, &API_ThermalSolver, "Usage: heatcd.Solver();\n",
+                                "Failed to run heatcd.Solver.\r\n");
 }
 
 BKIT_HANDLER(CalNodeTemperature) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0}, "Usage: heatcd.CalNodeTemperature();\n")) return nullptr;
-    double ratio = 0.0;
-    bkit::Refused(API_CalNodeTemperature(&ratio), "Failed to run heatcd.CalNodeTemperature.\r\n");
-    return bkit::Number(ratio, kConvert);
+    return seepcalls::Run_Ratio(argv, argc, &API_CalNodeTemperature, "Usage: heatcd.CalNodeTemperature();\n",
+                                "Failed to run heatcd.CalNodeTemperature.\r\n");
 }
 
 BKIT_HANDLER(CalElemHeatTransfer) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0}, "Usage: heatcd.CalElemHeatTransfer();\n")) return nullptr;
-    bkit::Refused(API_ElemHeatTransfer(), "Failed to run heatcd.CalElemHeatTransfer.\r\n");
-    return nullptr;
+    return seepcalls::Run(argv, argc, &API_ElemHeatTransfer, "Usage: heatcd.CalElemHeatTransfer();\n",
+                          "Failed to run heatcd.CalElemHeatTransfer.\r\n");
 }
 
 BKIT_HANDLER(CalContactHeatTransfer) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0}, "Usage: heatcd.CalContactHeatTransfer();\n")) return nullptr;
-    bkit::Refused(API_ContactHeatTransfer(), "Failed to run heatcd.CalContactHeatTransfer.\r\n");
-    return nullptr;
+    return seepcalls::Run(argv, argc, &API_ContactHeatTransfer, "Usage: heatcd.CalContactHeatTransfer();\n",
+                          "Failed to run heatcd.CalContactHeatTransfer.\r\n");
 }
 
 }  // namespace heatcd

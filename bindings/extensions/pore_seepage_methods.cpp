@@ -6,6 +6,7 @@
 
 #include "bindings/extensions/fasmor_methods.h"
 #include "bindings/extensions/region_conditions.h"
+#include "bindings/extensions/seepage_calls.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/pore_seepage.h"
 
@@ -13,16 +14,13 @@ namespace poresp {
 
 namespace {
 
-const char* const kDensity = "invalid fDensity  argument\r\n";
+using seepcalls::kDensity;
+using seepcalls::kGrad;
+using seepcalls::kStrVar;
+using seepcalls::kVName;
+using seepcalls::Read_Box;
 const char* const kArrayK = "invalid fArrayK[3] argument.\n";
-const char* const kGrad = "invalid fArrayGrad[3] argument.\n";
-const char* const kStrVar = "invalid strVar argument.\n";
-const char* const kVName = "Invalid strVName argument\r\n";
 constexpr const char* kBoundary = "invalid bBoundary argument.\r\n";
-const char* const kConvert = "invalid value argument when converting.\r\n";
-const char* const kTable = "invalid afvalues[n][2] argument.\n";
-const char* const kTableShort =
-    "Error! Dynamic bound values is less than 2, or each value doesn't contain two components (time, value).";
 const char* const kDynaWord =
     "When appling dynamic boundary for pore seepage model, only \"pp\", \"flux\", \"source\" is allowed.\n";
 const char* const kDynaFail = "Fail to apply dynamic bound for pore seepage.\n";
@@ -36,13 +34,6 @@ bool Read_Props(const bkit::Call& call, Props& p) {
     return call.Read({bkit::NumT(0, kDensity, p.density), bkit::Num(1, "fBulk", p.bulk),
                       bkit::Num(2, "fSatruation", p.sat), bkit::Num(3, "fPorosity", p.porosity),
                       bkit::List(4, kArrayK, p.K, 3), bkit::Num(5, "fBiotCoeff", p.biot)});
-}
-
-// x0, x1, y0, y1, z0, z1 from position `first` on, as three pairs.
-bool Read_Box(const bkit::Call& call, int first, double x[2], double y[2], double z[2]) {
-    return call.Read({bkit::Num(first, "x0", x[0]), bkit::Num(first + 1, "x1", x[1]),
-                      bkit::Num(first + 2, "y0", y[0]), bkit::Num(first + 3, "y1", y[1]),
-                      bkit::Num(first + 4, "z0", z[0]), bkit::Num(first + 5, "z1", z[1])});
 }
 
 bool Read_Group_Range(const bkit::Call& call, int first, int32_t& low, int32_t& high) {
@@ -134,21 +125,9 @@ JsValueRef Selection(JsValueRef* argv, unsigned short argc, Cond cond, const cha
     return nullptr;
 }
 
-// The time-table word and table, read first by every time-table method.
+// The time-table word, table and gradient, read first by every time-table method.
 bool Read_Dyna_Head(const bkit::Call& call, int32_t& kind, bkit::PairTable& table, double grad[3]) {
-    std::string word;
-    if (!call.Read(bkit::Txt(0, kStrVar, word))) return false;
-    if (bkit::EqualsNoCase(word, "pp"))
-        kind = 1;
-    else if (bkit::EqualsNoCase(word, "flux"))
-        kind = 2;
-    else if (bkit::EqualsNoCase(word, "source"))
-        kind = 3;
-    else {
-        bkit::Fail(kDynaWord);
-        return false;
-    }
-    return call.Read({bkit::Pairs(1, kTable, kTableShort, table, 4), bkit::List(2, kGrad, grad, 3)}) &&
+    return seepcalls::Read_Dyna_Head(call, kind, table, grad, kDynaWord) &&
            fasmor::Finite_Condition(0.0, grad);
 }
 
@@ -157,23 +136,8 @@ JsValueRef Dyna_Result(int result) {
     return nullptr;
 }
 
-using RatioPass = int (*)(double*);
-using Pass = int (*)();
-
-JsValueRef Run_Ratio(JsValueRef* argv, unsigned short argc, RatioPass pass, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0}, usage)) return nullptr;
-    double ratio = 0.0;
-    pass(&ratio);
-    return bkit::Number(ratio, kConvert);
-}
-
-JsValueRef Run(JsValueRef* argv, unsigned short argc, Pass pass, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0}, usage)) return nullptr;
-    pass();
-    return nullptr;
-}
+using seepcalls::Run;
+using seepcalls::Run_Ratio;
 
 }  // namespace
 
@@ -465,33 +429,15 @@ BKIT_HANDLER(InitConditionBySel) {
 }
 
 BKIT_HANDLER(SetNodeValue) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({3}, "Usage: poresp.SetNodeValue(iNode, strValueName, fValue);\n"))
-        return nullptr;
-    std::string name;
-    double value;
-    int32_t node;
-    if (!call.Read({bkit::Txt(1, "invalid strName argument.\n", name), bkit::Num(2, "fValue", value),
-                    bkit::Id(0, "iNode", node)}))
-        return nullptr;
-    if (SetPoreSeepageNodeValue(node, name.c_str(), value) != 0)
-        return bkit::Refused(-1, "Failed to set the pore seepage node value.\r\n"), nullptr;
-    return nullptr;
+    return seepcalls::Set_Node_Value(argv, argc, &SetPoreSeepageNodeValue,
+                                     "Usage: poresp.SetNodeValue(iNode, strValueName, fValue);\n",
+                                     "Failed to set the pore seepage node value.\r\n");
 }
 
 BKIT_HANDLER(GetNodeValue) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({2}, "Usage: poresp.GetNodeValue(<iNode, strValueName>);\n"))
-        return nullptr;
-    std::string name;
-    int32_t node;
-    if (!call.Read({bkit::Txt(1, "invalid strName argument.\n", name), bkit::Id(0, "iNode", node)}))
-        return nullptr;
-    // A refused read (seepage off, no such node or name) raises: a 0 would read as a value.
-    double value = 0.0;
-    if (GetPoreSeepageNodeValue(node, name.c_str(), &value) != 0)
-        return bkit::Refused(-1, "Failed to get the pore seepage node value.\r\n"), nullptr;
-    return bkit::Number(value, kConvert);
+    return seepcalls::Get_Node_Value(argv, argc, &GetPoreSeepageNodeValue,
+                                     "Usage: poresp.GetNodeValue(<iNode, strValueName>);\n",
+                                     "Failed to get the pore seepage node value.\r\n");
 }
 
 BKIT_HANDLER(Solver) {

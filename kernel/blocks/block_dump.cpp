@@ -12,6 +12,7 @@
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/node_fields.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/blocks/subcell_geometry.h"
 #include "kernel/core/modules.h"
@@ -26,8 +27,6 @@ using kelmor::StateWriter;
 namespace {
 
 constexpr uint64_t Node_Base_Bytes = 6 * 24 + 2 * 8 + 2 * 24;
-constexpr uint64_t Node_Pore_Bytes = 13 * 8;
-constexpr uint64_t Node_Heat_Bytes = 4 * 8;
 // Stress, strain, plastic strain; State, FailIter; material; centroid; Model, ForceFactor,
 // user values, model state means. Faces and sub-cells come on top.
 constexpr uint64_t Element_Base_Bytes = 3 * 48 + 2 * 4 + 20 * 8 + 24 + 4 + 8 + 2 * 48;
@@ -59,29 +58,15 @@ void Set_Material(BlockElement* e, const double m[Material_Count]) {
     for (int i = 0; i < Material_Count; ++i) *fields[i] = m[i];
 }
 
+// The fields of a dump block of a node's pore or heat record, in the places of their tables.
 template <class IO, class Pore>
-void Pore_Fields(IO& io, Pore& p) {
-    io.F64(p.Sat);
-    io.F64(p.FXVel);
-    io.F64(p.FYVel);
-    io.F64(p.FZVel);
-    io.F64(p.VolStrain);
-    io.F64(p.VolStrainLast);
-    io.F64(p.Discharge);
-    io.F64(p.FDensity);
-    io.F64(p.KCoeff1);
-    io.F64(p.KCoeff2);
-    io.F64(p.KCoeff3);
-    io.F64(p.Porosity);
-    io.F64(p.SatDurTime);
+void Pore_Fields(IO& io, Pore& p, NodeFieldRole block = NodeFieldRole::State) {
+    for (const PoreNodeField* f : Pore_Dump_Fields(block)) io.F64(f->Double(p));
 }
 
 template <class IO, class Heat>
-void Heat_Fields(IO& io, Heat& h) {
-    io.F64(h.Temp);
-    io.F64(h.HXVel);
-    io.F64(h.HYVel);
-    io.F64(h.HZVel);
+void Heat_Fields(IO& io, Heat& h, NodeFieldRole block = NodeFieldRole::State) {
+    for (const HeatNodeField* f : Heat_Dump_Fields(block)) io.F64(f->Double(h));
 }
 
 template <class IO, class Node>
@@ -272,17 +257,8 @@ uint64_t Working_Values_Bytes() {
 
 template <class IO, class Node>
 void Working_Fields(IO& io, Node* n, bool pore, bool heat) {
-    if (pore) {
-        auto& p = Pore_Of(n);
-        io.F64(p.DeltaPoreP);
-        io.F64(p.DeltaSat);
-    }
-    if (heat) {
-        auto& h = Heat_Of(n);
-        io.F64(h.Discharge);
-        io.F64(h.ThermVolStrain);
-        io.F64(h.ThermVolStrainPrev);
-    }
+    if (pore) Pore_Fields(io, Pore_Of(n), NodeFieldRole::Working);
+    if (heat) Heat_Fields(io, Heat_Of(n), NodeFieldRole::Working);
 }
 
 int Save_Working_Values(kelmor::StateWriter& out) {
@@ -315,11 +291,13 @@ void Renew_After_Particles() {
 }  // namespace
 
 uint64_t Node_Dump_Bytes(bool pore, bool heat) {
-    return Node_Base_Bytes + (pore ? Node_Pore_Bytes : 0) + (heat ? Node_Heat_Bytes : 0);
+    return Node_Base_Bytes + 8 * ((pore ? Pore_Dump_Fields(NodeFieldRole::State).size() : 0) +
+                                  (heat ? Heat_Dump_Fields(NodeFieldRole::State).size() : 0));
 }
 
 uint64_t Node_Working_Bytes(bool pore, bool heat) {
-    return ((pore ? 2 : 0) + (heat ? 3 : 0)) * 8;
+    return 8 * ((pore ? Pore_Dump_Fields(NodeFieldRole::Working).size() : 0) +
+                (heat ? Heat_Dump_Fields(NodeFieldRole::Working).size() : 0));
 }
 
 uint64_t Element_Dump_Bytes(const BlockElement* e) {

@@ -8,6 +8,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_fields.h"
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
@@ -215,12 +216,43 @@ void Temperature_Initial(const char* type, double v, const double* normal, const
 
 namespace {
 
-// The heat node vocabulary; the reader and the writer pass it first.
-const values::Listed kHeatValues[] = {
-    {"Temp", 1, true},        {"Temp0", 1, true},     {"IfFixTemp", 1, true}, {"HeatTransC", 1, true},
-    {"SpeciHeat", 1, true},   {"BulkExpC", 1, true},  {"Density", 1, true},   {"HXVel", 1, true},
-    {"HYVel", 1, true},       {"HZVel", 1, true},     {"HMagVel", 1, false},  {"FluxBound", 1, true},
-    {"SourceBound", 1, true}, {"Discharge", 1, true},
+using node_fields::Derived;
+using node_fields::Member;
+using Role = NodeFieldRole;
+using R = NodeHeatData;
+constexpr uint8_t Get = Field_Get, GetSet = Field_Get | Field_Set;
+
+// The value names in the order of the accepted-names lists, then the members without a name.
+constexpr HeatNodeField kHeatFields[] = {
+    Member<&R::Temp>("Temp", Role::State, 1, GetSet, "temperature"),
+    Derived<R>(
+        "Temp0", GetSet, [](const BlockNode& n, const R&) { return n.Temp0; },
+        [](BlockNode& n, R&, double v) { n.Temp0 = v; }),
+    Member<&R::IfFixTemp>(
+        "IfFixTemp", Role::Model, 0, GetSet, nullptr,
+        [](const BlockNode&, const R& h) { return h.IfFixTemp ? 1.0 : 0.0; },
+        [](BlockNode&, R& h, double v) { h.IfFixTemp = v != 0.0 ? 1 : 0; }),
+    Member<&R::HeatTransC>("HeatTransC", Role::Model, 0, GetSet),
+    Member<&R::SpeciHeat>("SpeciHeat", Role::Model, 0, GetSet),
+    Member<&R::BulkExpC>("BulkExpC", Role::Model, 0, GetSet),
+    Member<&R::Density>("Density", Role::Model, 0, GetSet),
+    Member<&R::HXVel>("HXVel", Role::State, 2, GetSet, "heat_xvel"),
+    Member<&R::HYVel>("HYVel", Role::State, 3, GetSet, "heat_yvel"),
+    Member<&R::HZVel>("HZVel", Role::State, 4, GetSet, "heat_zvel"),
+    Derived<R>(
+        "HMagVel", Get,
+        [](const BlockNode&, const R& h) {
+            return std::sqrt(h.HXVel * h.HXVel + h.HYVel * h.HYVel + h.HZVel * h.HZVel);
+        },
+        nullptr, "heat_magvel",
+        [](const BlockNode&, const R& h) {
+            return std::sqrt(h.HYVel * h.HYVel + h.HXVel * h.HXVel + h.HZVel * h.HZVel);
+        }),
+    Member<&R::FluxBound>("FluxBound", Role::Model, 0, GetSet),
+    Member<&R::SourceBound>("SourceBound", Role::Model, 0, GetSet),
+    Member<&R::Discharge>("Discharge", Role::Working, 1, GetSet),
+    Member<&R::ThermVolStrain>("ThermVolStrain", Role::Working, 2, 0),
+    Member<&R::ThermVolStrainPrev>("ThermVolStrainPrev", Role::Working, 3, 0),
 };
 
 const char* Heat_Unknown(bool set) {
@@ -230,46 +262,19 @@ const char* Heat_Unknown(bool set) {
                            "不包含%s这样的热传导节点信息供输出!请检查!");
 }
 
-// The node a read or write of `name` reaches after the number and vocabulary checks; nullptr
-// when one refused (its text shown).
-BlockNode* Heat_Node_For(int node, const char* name, bool set) {
+// The node a read or write of `name` reaches after the number and vocabulary checks, with the
+// field named; nullptr when one refused (its text shown).
+BlockNode* Heat_Node_For(int node, const char* name, bool set, const HeatNodeField*& field) {
     BlockNode* n = Checked_Node(node);
     if (!n) return nullptr;
-    if (!(set ? values::Sets(kHeatValues, name) : values::Gets(kHeatValues, name))) {
-        values::Refuse_Unlisted(kHeatValues, Heat_Unknown(set), name, set);
+    const HeatNodeField* f = name ? node_fields::Find(Heat_Node_Fields(), name) : nullptr;
+    if (!f || !(set ? f->Sets() : f->Gets())) {
+        Kernel_MessageBox(tovrix::FormatC(Heat_Unknown(set), name ? name : "") +
+                          Accepted_Names(node_fields::Names(Heat_Node_Fields(), set), name ? name : ""));
         return nullptr;
     }
+    field = f;
     return n;
-}
-
-// The stored double named s; the flag and the speed are not among them.
-double* Heat_Field(BlockNode& n, NodeHeatData& h, const std::string& s) {
-    if (s == "Temp") return &h.Temp;
-    if (s == "Temp0") return &n.Temp0;
-    if (s == "HeatTransC") return &h.HeatTransC;
-    if (s == "SpeciHeat") return &h.SpeciHeat;
-    if (s == "BulkExpC") return &h.BulkExpC;
-    if (s == "Density") return &h.Density;
-    if (s == "HXVel") return &h.HXVel;
-    if (s == "HYVel") return &h.HYVel;
-    if (s == "HZVel") return &h.HZVel;
-    if (s == "FluxBound") return &h.FluxBound;
-    if (s == "SourceBound") return &h.SourceBound;
-    if (s == "Discharge") return &h.Discharge;
-    return nullptr;
-}
-
-int Refuse_Heat_Name(const std::string& s, bool set) {
-    Kernel_MessageBox(tovrix::FormatC(Heat_Unknown(set), s.c_str()) +
-                      (set ? Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat",
-                                                "BulkExpC", "Density", "HXVel", "HYVel", "HZVel", "FluxBound",
-                                                "SourceBound", "Discharge"},
-                                               s)
-                           : Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat",
-                                                "BulkExpC", "Density", "HXVel", "HYVel", "HZVel", "HMagVel",
-                                                "FluxBound", "SourceBound", "Discharge"},
-                                               s)));
-    return -1;
 }
 
 }  // namespace
@@ -277,34 +282,21 @@ int Refuse_Heat_Name(const std::string& s, bool set) {
 extern "C" {
 
 int SetThermalNodeValue(int node, const char* name, double value) {
-    BlockNode* n = Heat_Node_For(node, name, true);
+    const HeatNodeField* f = nullptr;
+    BlockNode* n = Heat_Node_For(node, name, true, f);
     if (!n) return -1;
-    NodeHeatData& h = *n->HeatData;
-    const std::string s = name ? name : "";
-    if (double* f = Heat_Field(*n, h, s)) {
-        if (!Heat_Value_Usable(s, value)) return -1;
-        *f = value;
-    } else if (s == "IfFixTemp")
-        h.IfFixTemp = value != 0.0 ? 1 : 0;
-    else
-        return Refuse_Heat_Name(s, true);
+    // The fixity flag (a one-byte member) takes any number.
+    const bool flag = f->at && f->bytes == 1;
+    if (!flag && !Heat_Value_Usable(name, value)) return -1;
+    f->set(*n, *n->HeatData, value);
     return 0;
 }
 
 int GetThermalNodeValue(int node, const char* name, double* value) {
-    BlockNode* n = Heat_Node_For(node, name, false);
+    const HeatNodeField* f = nullptr;
+    const BlockNode* n = Heat_Node_For(node, name, false, f);
     if (!n) return -1;
-    NodeHeatData& h = *n->HeatData;
-    const std::string s = name ? name : "";
-    double v = 0.0;
-    if (const double* f = Heat_Field(*n, h, s))
-        v = *f;
-    else if (s == "IfFixTemp")
-        v = h.IfFixTemp ? 1.0 : 0.0;
-    else if (s == "HMagVel")
-        v = std::sqrt(h.HXVel * h.HXVel + h.HYVel * h.HYVel + h.HZVel * h.HZVel);
-    else
-        return Refuse_Heat_Name(s, false);
+    const double v = f->get(*n, *n->HeatData);
     if (value) *value = v;
     return 0;
 }
@@ -312,5 +304,17 @@ int GetThermalNodeValue(int node, const char* name, double* value) {
 }  // extern "C"
 
 std::vector<ValueNameInfo> Heat_Value_Names() {
-    return values::Listed_Names(kHeatValues);
+    return node_fields::Listed_Names(Heat_Node_Fields());
+}
+
+std::span<const HeatNodeField> Heat_Node_Fields() {
+    return kHeatFields;
+}
+
+const std::vector<const HeatNodeField*>& Heat_Dump_Fields(NodeFieldRole block) {
+    return node_fields::Dump_Fields(Heat_Node_Fields(), block);
+}
+
+bool Heat_Node_Watch(const BlockNode& n, std::string_view keyword, double& v) {
+    return node_fields::Watch(Heat_Node_Fields(), n, n.HeatData, keyword, v);
 }

@@ -39,10 +39,6 @@ bool Has_Blocks() {
     return Config_Heat == 1 && Total_Block_Num > 0 && !Node_Vector.empty();
 }
 
-bool Takes_Part(const BlockElement* e) {
-    return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
-}
-
 // The AVX2 build of the sub-cell passes keeps every product and sum apart, as the baseline build
 // does: no fused multiply-adds, so both give the bits of the scalar operations.
 #pragma GCC push_options
@@ -246,42 +242,20 @@ void Cal_Node_Temperature() {
 }
 
 void Elem_Heat_Transfer() {
-    Heat_Gather.Fit();
-    const int64_t elems = static_cast<int64_t>(Heat_Gather.ElemCount());
-    Heat_Share.assign(Heat_Gather.SlotCount(), 0.0);
-    Heat_Flux.assign(3 * static_cast<std::size_t>(elems), 0.0);
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
-    for (int64_t k = 0; k < elems; ++k) {
-        const BlockElement* e = Elem_Vector[k];
-        if (!Takes_Part(e)) continue;
-        double* share = Heat_Share.data() + Heat_Gather.Slot(static_cast<std::size_t>(k), 0);
-        if (e->Is2D())
-            Heat_Element<2>(e, share, Heat_Flux.data() + 3 * k);
-        else
-            Heat_Element<3>(e, share, Heat_Flux.data() + 3 * k);
-    }
-    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
-    for (int64_t i = 0; i < nodes; ++i) {
-        BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount() == 0 || !n->HeatData) continue;
-        double heat = 0.0, q[3] = {0.0, 0.0, 0.0};
-        for (std::size_t k = Heat_Gather.First(i); k < Heat_Gather.First(i + 1); ++k) {
-            heat += Heat_Share[Heat_Gather.SlotOf(k)];
-            const double* f = Heat_Flux.data() + 3 * Heat_Gather.ElemOf(k);
-            q[0] += f[0];
-            q[1] += f[1];
-            q[2] += f[2];
-        }
-        NodeHeatData& h = *n->HeatData;
-        const double ne = n->NeighborElemCount();
-        h.Discharge += heat;
-        h.HXVel += q[0] / ne;
-        h.HYVel += q[1] / ne;
-        h.HZVel += q[2] / ne;
-    }
+    Gather_Element_Pass(
+        Heat_Gather, Heat_Share, Heat_Flux,
+        [](auto dim, const BlockElement* e, double* share, double* flux) {
+            Heat_Element<dim>(e, share, flux);
+        },
+        [](BlockNode* n, double heat, const double q[3]) {
+            if (!n->HeatData) return;
+            NodeHeatData& h = *n->HeatData;
+            const double ne = n->NeighborElemCount();
+            h.Discharge += heat;
+            h.HXVel += q[0] / ne;
+            h.HYVel += q[1] / ne;
+            h.HZVel += q[2] / ne;
+        });
 }
 
 namespace {
@@ -383,7 +357,7 @@ namespace {
 // P1 conduction matrix k G_u . G_v / (Dim^2 V SubCellSets), G_v the vector of the face opposite
 // vertex v and k the mean conductivity of its vertices. False for an element the pass leaves out.
 bool Heat_Elem_Row(const BlockElement* e, int32_t row, double* A) {
-    if (!Takes_Part(e) || e->TotalVertex > Max_Elem_Vertex) return false;
+    if (!Gather_Takes_Part(e) || e->TotalVertex > Max_Elem_Vertex) return false;
     for (int32_t a = 0; a < e->TotalVertex; ++a) {
         if (!e->Nodes[a] || !e->Nodes[a]->HeatData) return false;
         A[a] = 0.0;
@@ -505,9 +479,7 @@ double Heat_Nodal_Bound_Step() {
 
 namespace {
 
-int Heat_Pass(void (*pass)(), double* ratio = nullptr) {
-    return Run_Export_Pass(Has_Blocks(), pass, ratio, &Heat_Unbal_Ratio);
-}
+const Export_Pass Heat_Pass{&Has_Blocks, &Heat_Unbal_Ratio};
 
 }  // namespace
 
@@ -537,25 +509,18 @@ namespace {
 // node without them is named (otherwise the first cycle divides by zero or by -1).
 int Heat_Pre_Check() {
     if (!Step_Condition() || !Heat_Cal) return 0;
-    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
-        if (e->IfUsed != 1 || e->Model == 0) continue;
-        for (int32_t k = 0; k < e->TotalVertex; ++k) {
-            const BlockNode* n = e->Nodes[k];
-            const NodeHeatData* d = n ? n->HeatData : nullptr;
-            if (d && d->SpeciHeat > 0.0 && d->Density > 0.0) continue;
-            Kernel_MessageBox(tovrix::FormatC(
-                Kernel_Tr("Error! Node %d of element %d has no specific heat or no density for the heat "
-                          "calculation, which runs because the switches Config_Heat and Heat_Cal are on "
-                          "(dyna.Clear() keeps them). Set them with heatcd.SetPropByCoord or "
-                          "heatcd.SetPropByGroup, or switch heat off with dyna.Set(\"Config_Heat 0\").",
-                          "错误! 节点%d(单元%d)没有比热或密度，热传导计算因Config_Heat与Heat_Cal开关打开而"
-                          "进行(dyna.Clear()不关闭它们)。请用heatcd.SetPropByCoord或heatcd.SetPropByGroup"
-                          "设置，或用dyna.Set(\"Config_Heat 0\")关闭热传导。"),
-                n ? n->Id : 0, e->Id));
-            return -1;
-        }
-    }
-    return 0;
+    return Refuse_Unfit_Node(
+        [](const BlockNode& n) {
+            const NodeHeatData* d = n.HeatData;
+            return d && d->SpeciHeat > 0.0 && d->Density > 0.0;
+        },
+        Kernel_Tr("Error! Node %d of element %d has no specific heat or no density for the heat "
+                  "calculation, which runs because the switches Config_Heat and Heat_Cal are on "
+                  "(dyna.Clear() keeps them). Set them with heatcd.SetPropByCoord or "
+                  "heatcd.SetPropByGroup, or switch heat off with dyna.Set(\"Config_Heat 0\").",
+                  "错误! 节点%d(单元%d)没有比热或密度，热传导计算因Config_Heat与Heat_Cal开关打开而"
+                  "进行(dyna.Clear()不关闭它们)。请用heatcd.SetPropByCoord或heatcd.SetPropByGroup"
+                  "设置，或用dyna.Set(\"Config_Heat 0\")关闭热传导。"));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // model is ready for it, then the pass's unbalance ratio is reported where one is asked for.
 #pragma once
 
-inline int Run_Export_Pass(bool ready, void (*pass)(), double* ratio = nullptr,
-                           const double* unbalance = nullptr) {
-    if (!ready) return 0;
-    pass();
-    if (ratio && unbalance) *ratio = *unbalance;
-    return 0;
-}
+struct Export_Pass {
+    bool (*ready)();
+    const double* unbalance;
+
+    int operator()(void (*pass)(), double* ratio = nullptr) const {
+        if (!ready()) return 0;
+        pass();
+        if (ratio) *ratio = *unbalance;
+        return 0;
+    }
+};

@@ -111,24 +111,25 @@ void Fluid_GasLangmuirPraApply(double a, double b, double solidDens, double klin
 void Fluid_GasLangmuirPraApply(double a, double b, double solidDens, double klinFactor, const double x[2],
                                const double y[2], const double z[2]);
 
-// Conditions ("pp", "flux", "source") and initial values ("pp", "sat") by region.
-void Fluid_Apply(const char* type, double value, const double x[2], const double y[2], const double z[2],
-                 const double grad[3], bool boundaryOnly);
-void Fluid_Apply(const char* type, double value, const double x[2], const double y[2], const double z[2],
-                 double groupLow, double groupHigh, const double grad[3], bool boundaryOnly);
-void Fluid_Apply(const char* type, double value, const double centre[3], double r1, double r2,
-                 const double grad[3], bool boundaryOnly);
-void Fluid_Apply(const char* type, double value, double x0, double y0, double z0, double x1, double y1,
-                 double z1, double r1, double r2, const double grad[3], bool boundaryOnly);
-void Fluid_Apply(const char* type, double value, const double normal[3], const double origin[3],
-                 const double grad[3], bool boundaryOnly);
-void Fluid_Initial(const char* type, double value, const double x[2], const double y[2], const double z[2],
-                   const double grad[3], bool boundaryOnly);
-void Fluid_Initial(const char* type, double value, const double x[2], const double y[2], const double z[2],
-                   double groupLow, double groupHigh, const double grad[3], bool boundaryOnly);
-void Fluid_Initial(const char* type, double value, const double centre[3], double r1, double r2,
-                   const double grad[3], bool boundaryOnly);
-void Fluid_Initial(const char* type, double value, double x0, double y0, double z0, double x1, double y1,
-                   double z1, double r1, double r2, const double grad[3], bool boundaryOnly);
-void Fluid_Initial(const char* type, double value, const double normal[3], const double origin[3],
-                   const double grad[3], bool boundaryOnly);
+// Conditions ("pp", "flux", "source") and initial values ("pp", "sat") by region: a box, a box
+// and a group range, a sphere shell, a cylinder or a plane. Fluid_Apply and Fluid_Initial take
+// the arguments of a Fluid_Condition form after its first.
+void Fluid_Condition(bool initial, const char* type, double value, const double x[2], const double y[2],
+                     const double z[2], const double grad[3], bool boundaryOnly);
+void Fluid_Condition(bool initial, const char* type, double value, const double x[2], const double y[2],
+                     const double z[2], double groupLow, double groupHigh, const double grad[3],
+                     bool boundaryOnly);
+void Fluid_Condition(bool initial, const char* type, double value, const double centre[3], double r1,
+                     double r2, const double grad[3], bool boundaryOnly);
+void Fluid_Condition(bool initial, const char* type, double value, double x0, double y0, double z0, double x1,
+                     double y1, double z1, double r1, double r2, const double grad[3], bool boundaryOnly);
+void Fluid_Condition(bool initial, const char* type, double value, const double normal[3],
+                     const double origin[3], const double grad[3], bool boundaryOnly);
+template <class... Region>
+void Fluid_Apply(const char* type, double value, Region... region) {
+    Fluid_Condition(false, type, value, region...);
+}
+template <class... Region>
+void Fluid_Initial(const char* type, double value, Region... region) {
+    Fluid_Condition(true, type, value, region...);
+}

@@ -431,54 +431,44 @@ void Fluid_GasLangmuirPraApply(double a, double b, double solidDens, double klin
             Set_Langmuir(a, b, solidDens, klinFactor, *n->PoreData);
 }
 
-void Fluid_Apply(const char* type, double value, const double x[2], const double y[2], const double z[2],
-                 const double grad[3], bool boundaryOnly) {
-    Apply_Region(type, value, Box_Region(x, y, z), grad, boundaryOnly);
+namespace {
+
+void Region_Condition(bool initial, const char* type, double value, const PoreRegion& r, const double grad[3],
+                      bool boundaryOnly) {
+    if (initial)
+        Initial_Region(type, value, r, grad, boundaryOnly);
+    else
+        Apply_Region(type, value, r, grad, boundaryOnly);
 }
 
-void Fluid_Apply(const char* type, double value, const double x[2], const double y[2], const double z[2],
-                 double groupLow, double groupHigh, const double grad[3], bool boundaryOnly) {
-    Apply_Region(type, value, Box_Group_Region(x, y, z, groupLow, groupHigh), grad, boundaryOnly);
+}  // namespace
+
+void Fluid_Condition(bool initial, const char* type, double value, const double x[2], const double y[2],
+                     const double z[2], const double grad[3], bool boundaryOnly) {
+    Region_Condition(initial, type, value, Box_Region(x, y, z), grad, boundaryOnly);
 }
 
-void Fluid_Apply(const char* type, double value, const double centre[3], double r1, double r2,
-                 const double grad[3], bool boundaryOnly) {
-    Apply_Region(type, value, Sphere_Region(centre, r1, r2), grad, boundaryOnly);
+void Fluid_Condition(bool initial, const char* type, double value, const double x[2], const double y[2],
+                     const double z[2], double groupLow, double groupHigh, const double grad[3],
+                     bool boundaryOnly) {
+    Region_Condition(initial, type, value, Box_Group_Region(x, y, z, groupLow, groupHigh), grad,
+                     boundaryOnly);
 }
 
-void Fluid_Apply(const char* type, double value, double x0, double y0, double z0, double x1, double y1,
-                 double z1, double r1, double r2, const double grad[3], bool boundaryOnly) {
-    Apply_Region(type, value, Cylinder_Region(x0, y0, z0, x1, y1, z1, r1, r2), grad, boundaryOnly);
+void Fluid_Condition(bool initial, const char* type, double value, const double centre[3], double r1,
+                     double r2, const double grad[3], bool boundaryOnly) {
+    Region_Condition(initial, type, value, Sphere_Region(centre, r1, r2), grad, boundaryOnly);
 }
 
-void Fluid_Apply(const char* type, double value, const double normal[3], const double origin[3],
-                 const double grad[3], bool boundaryOnly) {
-    Apply_Region(type, value, Plane_Region(normal, origin), grad, boundaryOnly);
+void Fluid_Condition(bool initial, const char* type, double value, double x0, double y0, double z0, double x1,
+                     double y1, double z1, double r1, double r2, const double grad[3], bool boundaryOnly) {
+    Region_Condition(initial, type, value, Cylinder_Region(x0, y0, z0, x1, y1, z1, r1, r2), grad,
+                     boundaryOnly);
 }
 
-void Fluid_Initial(const char* type, double value, const double x[2], const double y[2], const double z[2],
-                   const double grad[3], bool boundaryOnly) {
-    Initial_Region(type, value, Box_Region(x, y, z), grad, boundaryOnly);
-}
-
-void Fluid_Initial(const char* type, double value, const double x[2], const double y[2], const double z[2],
-                   double groupLow, double groupHigh, const double grad[3], bool boundaryOnly) {
-    Initial_Region(type, value, Box_Group_Region(x, y, z, groupLow, groupHigh), grad, boundaryOnly);
-}
-
-void Fluid_Initial(const char* type, double value, const double centre[3], double r1, double r2,
-                   const double grad[3], bool boundaryOnly) {
-    Initial_Region(type, value, Sphere_Region(centre, r1, r2), grad, boundaryOnly);
-}
-
-void Fluid_Initial(const char* type, double value, double x0, double y0, double z0, double x1, double y1,
-                   double z1, double r1, double r2, const double grad[3], bool boundaryOnly) {
-    Initial_Region(type, value, Cylinder_Region(x0, y0, z0, x1, y1, z1, r1, r2), grad, boundaryOnly);
-}
-
-void Fluid_Initial(const char* type, double value, const double normal[3], const double origin[3],
-                   const double grad[3], bool boundaryOnly) {
-    Initial_Region(type, value, Plane_Region(normal, origin), grad, boundaryOnly);
+void Fluid_Condition(bool initial, const char* type, double value, const double normal[3],
+                     const double origin[3], const double grad[3], bool boundaryOnly) {
+    Region_Condition(initial, type, value, Plane_Region(normal, origin), grad, boundaryOnly);
 }
 
 extern "C" {

@@ -365,10 +365,6 @@ void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
 
 #pragma GCC pop_options
 
-bool Takes_Part(const BlockElement* e) {
-    return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
-}
-
 // Volumetric strain of the node motion that the element pass has not yet taken into the
 // element's strain: the mean over the sub-cells of div(DeltDisp), by the divergence theorem.
 // With it the pressure the next element pass applies belongs to the same configuration as the
@@ -653,43 +649,19 @@ void PoreSP_Node_Gas() {
 }
 
 void PoreSP_Elem_Darcy() {
-    Darcy_Gather.Fit();
-    const int64_t elems = static_cast<int64_t>(Darcy_Gather.ElemCount());
-    Darcy_Share.assign(Darcy_Gather.SlotCount(), 0.0);
-    Darcy_Velocity.assign(3 * static_cast<std::size_t>(elems), 0.0);
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
-    for (int64_t k = 0; k < elems; ++k) {
-        const BlockElement* e = Elem_Vector[k];
-        if (!Takes_Part(e)) continue;
-        double* share = Darcy_Share.data() + Darcy_Gather.Slot(static_cast<std::size_t>(k), 0);
-        double* vel = Darcy_Velocity.data() + 3 * k;
-        if (e->Is2D())
-            Darcy_Element<2>(e, share, vel);
-        else
-            Darcy_Element<3>(e, share, vel);
-    }
-    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
-    for (int64_t i = 0; i < nodes; ++i) {
-        BlockNode* n = Node_Vector[i];
-        double discharge = 0.0, v[3] = {0.0, 0.0, 0.0};
-        for (std::size_t k = Darcy_Gather.First(i); k < Darcy_Gather.First(i + 1); ++k) {
-            discharge += Darcy_Share[Darcy_Gather.SlotOf(k)];
-            const double* ev = Darcy_Velocity.data() + 3 * Darcy_Gather.ElemOf(k);
-            v[0] += ev[0];
-            v[1] += ev[1];
-            v[2] += ev[2];
-        }
-        if (n->NeighborElemCount() == 0) continue;
-        NodePoreData& d = *n->PoreData;
-        d.Discharge += discharge;
-        const double ne = n->NeighborElemCount();
-        d.FXVel += v[0] / ne;
-        d.FYVel += v[1] / ne;
-        d.FZVel += v[2] / ne;
-    }
+    Gather_Element_Pass(
+        Darcy_Gather, Darcy_Share, Darcy_Velocity,
+        [](auto dim, const BlockElement* e, double* share, double* vel) {
+            Darcy_Element<dim>(e, share, vel);
+        },
+        [](BlockNode* n, double discharge, const double v[3]) {
+            NodePoreData& d = *n->PoreData;
+            d.Discharge += discharge;
+            const double ne = n->NeighborElemCount();
+            d.FXVel += v[0] / ne;
+            d.FYVel += v[1] / ne;
+            d.FZVel += v[2] / ne;
+        });
 }
 
 void PoreSeepage_Cal_Step() {
@@ -724,9 +696,7 @@ void PoreSeepage_Cal_Step() {
 
 namespace {
 
-int Pore_Pass(void (*pass)(), double* ratio = nullptr) {
-    return Run_Export_Pass(Has_Blocks(), pass, ratio, &Pore_Unbal_Ratio);
-}
+const Export_Pass Pore_Pass{&Has_Blocks, &Pore_Unbal_Ratio};
 
 }  // namespace
 
@@ -776,21 +746,9 @@ namespace {
 // node of a live element without one is named.
 int Pore_Pre_Check() {
     if (!Step_Condition() || !PoreSeepage_Cal || Seepage_Mode != 3) return 0;
-    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
-        if (e->IfUsed != 1 || e->Model == 0) continue;
-        for (int32_t k = 0; k < e->TotalVertex; ++k) {
-            const BlockNode* n = e->Nodes[k];
-            const NodePoreData* d = n ? n->PoreData : nullptr;
-            if (d && d->FDensity0 != 0.0) continue;
-            Kernel_MessageBox(
-                tovrix::FormatC("Error! Node %d of element %d has no reference fluid density (FDensity0) for "
-                                "the liquid steady "
-                                "flow of Seepage_Mode 3.",
-                                n ? n->Id : 0, e->Id));
-            return -1;
-        }
-    }
-    return 0;
+    return Refuse_Unfit_Node([](const BlockNode& n) { return n.PoreData && n.PoreData->FDensity0 != 0.0; },
+                             "Error! Node %d of element %d has no reference fluid density (FDensity0) for "
+                             "the liquid steady flow of Seepage_Mode 3.");
 }
 
 }  // namespace

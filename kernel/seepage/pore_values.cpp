@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_fields.h"
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
@@ -39,126 +40,82 @@ double Corrected_K(const BlockNode* n, double k) {
     return k;
 }
 
-// The pore-seepage node vocabulary; the reader and the writer pass it first.
-const values::Listed kPoreValues[] = {
-    {"FDensity", 1, true},     {"FBulk", 1, true},    {"Porosity", 1, true},    {"Porosity0", 1, false},
-    {"Sat", 1, true},          {"KCoeff1", 1, false}, {"KCoeff2", 1, false},    {"KCoeff3", 1, false},
-    {"BiotM", 1, true},        {"BiotC", 1, true},    {"Discharge", 1, true},   {"FluxBound", 1, true},
-    {"SourceBound", 1, true},  {"IfFixPP", 1, true},  {"FixedPP", 1, true},     {"PoreP", 1, true},
-    {"FXVel", 1, true},        {"FYVel", 1, true},    {"FZVel", 1, true},       {"FMagVel", 1, false},
-    {"SatDurTime", 1, false},  {"LGaa", 1, true},     {"LGbb", 1, true},        {"LGSolidDens", 1, true},
-    {"LGKlinFactor", 1, true}, {"Mass", 1, false},    {"AdsorbDens", 1, false}, {"AdsorbMass", 1, false},
+using node_fields::Derived;
+using node_fields::Member;
+using Role = NodeFieldRole;
+using R = NodePoreData;
+constexpr uint8_t Get = Field_Get, GetSet = Field_Get | Field_Set;
+
+double Adsorb_Dens(const BlockNode& n, const R& d) {
+    const double p = n.PoreP();
+    return d.LGbb * d.LGaa * p / (p * d.LGbb + 1.0) * d.LGSolidDens * d.FDensity;
+}
+
+// The value names in the order of the accepted-names lists, then the members without a name.
+constexpr PoreNodeField kPoreFields[] = {
+    Member<&R::FDensity>("FDensity", Role::State, 8, GetSet, "fdensity"),
+    Member<&R::FBulk>("FBulk", Role::Model, 0, GetSet),
+    Member<&R::Porosity>("Porosity", Role::State, 12, GetSet, "porosity", nullptr,
+                         [](BlockNode&, R& d, double v) { d.Porosity = d.Porosity0 = v; }),
+    Member<&R::Porosity0>("Porosity0", Role::Model, 0, Get),
+    Member<&R::Sat>("Sat", Role::State, 1, GetSet, "satruation", nullptr, nullptr,
+                    [](const BlockNode&, const R& d) {
+                        return (d.KCoeff1 == 0.0 && d.KCoeff2 == 0.0 && d.KCoeff3 == 0.0) ? 0.0
+                                                                                          : Clamp01(d.Sat);
+                    }),
+    Member<&R::KCoeff1>("KCoeff1", Role::State, 9, Get, nullptr,
+                        [](const BlockNode& n, const R& d) { return Corrected_K(&n, d.KCoeff1); }),
+    Member<&R::KCoeff2>("KCoeff2", Role::State, 10, Get, nullptr,
+                        [](const BlockNode& n, const R& d) { return Corrected_K(&n, d.KCoeff2); }),
+    Member<&R::KCoeff3>("KCoeff3", Role::State, 11, Get, nullptr,
+                        [](const BlockNode& n, const R& d) { return Corrected_K(&n, d.KCoeff3); }),
+    Member<&R::BiotM>("BiotM", Role::Model, 0, GetSet),
+    Member<&R::BiotC>("BiotC", Role::Model, 0, GetSet),
+    Member<&R::Discharge>("Discharge", Role::State, 7, GetSet, "discharge"),
+    Member<&R::FluxBound>("FluxBound", Role::Model, 0, GetSet),
+    Member<&R::SourceBound>("SourceBound", Role::Model, 0, GetSet),
+    Member<&R::IfFixPP>(
+        "IfFixPP", Role::Model, 0, GetSet, nullptr,
+        [](const BlockNode&, const R& d) { return d.IfFixPP ? 1.0 : 0.0; },
+        [](BlockNode&, R& d, double v) { d.IfFixPP = v != 0.0 ? 1 : 0; }),
+    Member<&R::FixedPP>("FixedPP", Role::Model, 0, GetSet),
+    Derived<R>(
+        "PoreP", GetSet, [](const BlockNode& n, const R&) { return n.PoreP(); },
+        [](BlockNode& n, R&, double v) { n.PoreP() = v; }),
+    Member<&R::FXVel>("FXVel", Role::State, 2, GetSet, "fxvel"),
+    Member<&R::FYVel>("FYVel", Role::State, 3, GetSet, "fyvel"),
+    Member<&R::FZVel>("FZVel", Role::State, 4, GetSet, "fzvel"),
+    Derived<R>(
+        "FMagVel", Get,
+        [](const BlockNode&, const R& d) {
+            return std::sqrt(d.FXVel * d.FXVel + d.FYVel * d.FYVel + d.FZVel * d.FZVel);
+        },
+        nullptr, "magfvel",
+        [](const BlockNode&, const R& d) {
+            return std::sqrt(d.FYVel * d.FYVel + d.FXVel * d.FXVel + d.FZVel * d.FZVel);
+        }),
+    Member<&R::SatDurTime>("SatDurTime", Role::State, 13, Get),
+    Member<&R::LGaa>("LGaa", Role::Model, 0, GetSet),
+    Member<&R::LGbb>("LGbb", Role::Model, 0, GetSet),
+    Member<&R::LGSolidDens>("LGSolidDens", Role::Model, 0, GetSet),
+    Member<&R::LGKlinFactor>("LGKlinFactor", Role::Model, 0, GetSet),
+    Derived<R>("Mass", Get,
+               [](const BlockNode& n, const R& d) {
+                   return d.Porosity * d.FDensity * n.NodeVolume * Clamp01(d.Sat);
+               }),
+    Derived<R>("AdsorbDens", Get, &Adsorb_Dens),
+    Derived<R>("AdsorbMass", Get,
+               [](const BlockNode& n, const R& d) { return Adsorb_Dens(n, d) * d.Porosity * n.NodeVolume; }),
+    Member<&R::VolStrain>("VolStrain", Role::State, 5, 0),
+    Member<&R::VolStrainLast>("VolStrainLast", Role::State, 6, 0),
+    Member<&R::DeltaPoreP>("DeltaPoreP", Role::Working, 1, 0),
+    Member<&R::DeltaSat>("DeltaSat", Role::Working, 2, 0),
+    // The restore renews the fluid's share of the virtual masses.
+    Member<&R::FluidVMass>("FluidVMass", Role::Renewed, 0, 0),
+    Member<&R::FDensity0>("FDensity0", Role::Model, 0, 0),
+    // The viscous pass forms it from the nodal stresses; only the outputs read it.
+    Member<&R::FStress>("FStress", Role::Renewed, 0, 0),
 };
-
-bool Read(const BlockNode* n, const std::string& name, double& v) {
-    const NodePoreData& d = *n->PoreData;
-    const double p = n->PoreP();
-    const double adsorb = d.LGbb * d.LGaa * p / (p * d.LGbb + 1.0) * d.LGSolidDens * d.FDensity;
-    if (name == "FDensity")
-        v = d.FDensity;
-    else if (name == "FBulk")
-        v = d.FBulk;
-    else if (name == "Porosity")
-        v = d.Porosity;
-    else if (name == "Porosity0")
-        v = d.Porosity0;
-    else if (name == "Sat")
-        v = d.Sat;
-    else if (name == "KCoeff1")
-        v = Corrected_K(n, d.KCoeff1);
-    else if (name == "KCoeff2")
-        v = Corrected_K(n, d.KCoeff2);
-    else if (name == "KCoeff3")
-        v = Corrected_K(n, d.KCoeff3);
-    else if (name == "BiotM")
-        v = d.BiotM;
-    else if (name == "BiotC")
-        v = d.BiotC;
-    else if (name == "Discharge")
-        v = d.Discharge;
-    else if (name == "FluxBound")
-        v = d.FluxBound;
-    else if (name == "SourceBound")
-        v = d.SourceBound;
-    else if (name == "IfFixPP")
-        v = d.IfFixPP ? 1.0 : 0.0;
-    else if (name == "FixedPP")
-        v = d.FixedPP;
-    else if (name == "PoreP")
-        v = p;
-    else if (name == "FXVel")
-        v = d.FXVel;
-    else if (name == "FYVel")
-        v = d.FYVel;
-    else if (name == "FZVel")
-        v = d.FZVel;
-    else if (name == "FMagVel")
-        v = std::sqrt(d.FXVel * d.FXVel + d.FYVel * d.FYVel + d.FZVel * d.FZVel);
-    else if (name == "SatDurTime")
-        v = d.SatDurTime;
-    else if (name == "LGaa")
-        v = d.LGaa;
-    else if (name == "LGbb")
-        v = d.LGbb;
-    else if (name == "LGSolidDens")
-        v = d.LGSolidDens;
-    else if (name == "LGKlinFactor")
-        v = d.LGKlinFactor;
-    else if (name == "Mass")
-        v = d.Porosity * d.FDensity * n->NodeVolume * Clamp01(d.Sat);
-    else if (name == "AdsorbDens")
-        v = adsorb;
-    else if (name == "AdsorbMass")
-        v = adsorb * d.Porosity * n->NodeVolume;
-    else
-        return false;
-    return true;
-}
-
-bool Write(BlockNode* n, const std::string& name, double v) {
-    NodePoreData& d = *n->PoreData;
-    if (name == "FDensity")
-        d.FDensity = v;
-    else if (name == "FBulk")
-        d.FBulk = v;
-    else if (name == "Porosity")
-        d.Porosity = d.Porosity0 = v;
-    else if (name == "Sat")
-        d.Sat = v;
-    else if (name == "BiotM")
-        d.BiotM = v;
-    else if (name == "BiotC")
-        d.BiotC = v;
-    else if (name == "Discharge")
-        d.Discharge = v;
-    else if (name == "FluxBound")
-        d.FluxBound = v;
-    else if (name == "SourceBound")
-        d.SourceBound = v;
-    else if (name == "IfFixPP")
-        d.IfFixPP = v != 0.0 ? 1 : 0;
-    else if (name == "FixedPP")
-        d.FixedPP = v;
-    else if (name == "PoreP")
-        n->PoreP() = v;
-    else if (name == "LGaa")
-        d.LGaa = v;
-    else if (name == "LGbb")
-        d.LGbb = v;
-    else if (name == "LGSolidDens")
-        d.LGSolidDens = v;
-    else if (name == "LGKlinFactor")
-        d.LGKlinFactor = v;
-    else if (name == "FXVel")
-        d.FXVel = v;
-    else if (name == "FYVel")
-        d.FYVel = v;
-    else if (name == "FZVel")
-        d.FZVel = v;
-    else
-        return false;
-    return true;
-}
 
 }  // namespace
 
@@ -185,8 +142,14 @@ int Refuse_Pore_Name(const char* name, bool set) {
                            : Kernel_Tr("There is no pore seepage node value named %s to get! Please check!",
                                        "不包含%s这样的孔隙渗流节点信息供输出!请检查!");
     Kernel_MessageBox(tovrix::FormatC(text, name ? name : "") +
-                      Accepted_Names(values::Names(kPoreValues, set), name ? name : ""));
+                      Accepted_Names(node_fields::Names(Pore_Node_Fields(), set), name ? name : ""));
     return -1;
+}
+
+// The field of a value name for reading or writing; null for another name.
+const PoreNodeField* Named(const char* name, bool set) {
+    const PoreNodeField* f = name ? node_fields::Find(Pore_Node_Fields(), name) : nullptr;
+    return f && (set ? f->Sets() : f->Gets()) ? f : nullptr;
 }
 
 }  // namespace
@@ -196,8 +159,9 @@ extern "C" {
 int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
     const BlockNode* n = Checked_Node(node);
     if (!n) return -1;
-    double v = 0.0;
-    if (!values::Gets(kPoreValues, name) || !Read(n, name, v)) return Refuse_Pore_Name(name, false);
+    const PoreNodeField* f = Named(name, false);
+    if (!f) return Refuse_Pore_Name(name, false);
+    const double v = f->get(*n, *n->PoreData);
     if (out) *out = v;
     return 0;
 }
@@ -205,14 +169,27 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
 int SetPoreSeepageNodeValue(int node, const char* name, double value) {
     BlockNode* n = Checked_Node(node);
     if (!n) return -1;
-    if (!values::Sets(kPoreValues, name)) return Refuse_Pore_Name(name, true);
+    const PoreNodeField* f = Named(name, true);
+    if (!f) return Refuse_Pore_Name(name, true);
     if (!Pore_Value_Usable(name, value)) return -1;
-    if (!Write(n, name, value)) return Refuse_Pore_Name(name, true);
+    f->set(*n, *n->PoreData, value);
     return 0;
 }
 
 }  // extern "C"
 
 std::vector<ValueNameInfo> Pore_Value_Names() {
-    return values::Listed_Names(kPoreValues);
+    return node_fields::Listed_Names(Pore_Node_Fields());
+}
+
+std::span<const PoreNodeField> Pore_Node_Fields() {
+    return kPoreFields;
+}
+
+const std::vector<const PoreNodeField*>& Pore_Dump_Fields(NodeFieldRole block) {
+    return node_fields::Dump_Fields(Pore_Node_Fields(), block);
+}
+
+bool Pore_Node_Watch(const BlockNode& n, std::string_view keyword, double& v) {
+    return node_fields::Watch(Pore_Node_Fields(), n, n.PoreData, keyword, v);
 }
