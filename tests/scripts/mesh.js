@@ -47,6 +47,7 @@ var refusals = [
     [function () { mesh.GetValue("Tol", 1.5); }, "iflag argument must be integer.\r\n"],
     [function () { mesh.SetValue("Tol", "abc"); }, "invalid fValue argument\r\n"],
     [function () { mesh.SetValue(5, 1); }, "Failed to set value.\r\n"],
+    [function () { mesh.SetValue("Tol", NaN); }, "Failed to set value.\r\n"],
     [function () { mesh.Clear(1); }, "Usage: mesh.Clear();\n"],
     [function () { mesh.GetMesh(1); }, "Usage: mesh.GetMesh();\n"],
     [function () { mesh.SetGroup(); }, "Usage: mesh.SetGroup(<sName>);\n"],
@@ -148,6 +149,16 @@ mesh.Clear();
 check(mesh.GenCircle("g", 1, 0, 4, 8) === 0, "an outer radius of 0 inside the inner one");
 near(blockVolume(), 2 * Math.SQRT2, 1e-9, "the octagon from radius 1 inwards");
 check(dyna.GetValue("Total_Block_Num") === 32 && dyna.GetValue("Total_Node_Num") === 40, "5 rings of 8 nodes");
+// Corners given clockwise seen from +z (or the top below the bottom) make the same cube,
+// every hexahedron of positive volume.
+[[[0, 0, 0], [0, 1, 0], [1, 1, 0], [1, 0, 0], 1], [[0, 0, 1], [1, 0, 1], [1, 1, 1], [0, 1, 1], -1]].forEach(function (c) {
+    var corners = [];
+    for (var k = 0; k < 2; ++k)
+        for (var e = 0; e < 4; ++e) corners.push(c[e][0], c[e][1], c[e][2] + c[4] * k);
+    mesh.Clear();
+    check(mesh.GenHex("h", corners, 2, 1, 1) === 0, "hexahedron of corners " + corners);
+    near(blockVolume(), 1, 1e-12, "the unit cube");
+});
 mesh.Clear();
 dyna.Clear();
 
@@ -175,4 +186,13 @@ meshing.addmesh(1, 2);
 check(mesh.GetMesh() === -1, "a crack segment is not downloaded");
 meshing.addbar(1, 2);
 check(mesh.GetMesh() === 0, "six bars downloaded");
+// After a clear the current tag index (1, of t2) outlives the tag names: once a new name t3 is
+// the only one, the two bars of index 1 keep the default tag, a line each.
+mesh.Clear();
+mesh.SetTag("t1");
+mesh.SetTag("t2");
+mesh.Clear();
+mesh.GenBar("b", 0, 0, 0, 0, 0, 2, 2);
+mesh.SetTag("t3");
+mesh.GenBar("b", 5, 0, 0, 6, 0, 0, 1);
 print("mesh ok");
