@@ -40,6 +40,16 @@ var o = geo.GenPoint(0, 0, 100), a1 = geo.GenPoint(1, 0, 100), a2 = geo.GenPoint
 var loop = geo.GenLineLoop([geo.GenArc(a1, o, b1), geo.GenLine(b1, b2), geo.GenArc(b2, o, a2), geo.GenLine(a2, a1)]);
 check(mesh.GenParaMesh2D("l", loop, 8, 4) === 0, "quarter annulus on a loop");
 expectThrows(function () { mesh.GenParaMesh2D("l", loop, 8, 4, [2, 1, 2, -1]); }, "Failed to create CurvedQuad.\r\n");
+// A spline has no length on a side: beside a straight line it fails the element-size test, alone
+// on a side it is refused (both texts in the expected output).
+var sp = [[0, 0], [1, 0], [1, 1], [0.5, 1.2], [0, 1], [0.7, 1.15]].map(function (c) { return geo.GenPoint(c[0], c[1], 110); });
+var splineSide = geo.GenLineLoop([geo.GenLine(sp[0], sp[1]), geo.GenLine(sp[1], sp[2]),
+                                  geo.GenCurvedLine([sp[2], sp[3], sp[4]], "spline"), geo.GenLine(sp[4], sp[0])]);
+var mixedSide = geo.GenLineLoop([geo.GenLine(sp[0], sp[1]), geo.GenLine(sp[1], sp[2]),
+                                 geo.GenCurvedLine([sp[2], sp[5], sp[3]], "spline"), geo.GenLine(sp[3], sp[4]),
+                                 geo.GenLine(sp[4], sp[0])]);
+expectThrows(function () { mesh.GenParaMesh2D("l", splineSide, 2, 2); }, "Failed to create CurvedQuad.\r\n");
+expectThrows(function () { mesh.GenParaMesh2D("l", mixedSide, 4, 2, [1, 1, 2, 1]); }, "Failed to create CurvedQuad.\r\n");
 
 // Refusal texts, in argument order.
 var refusals = [
