@@ -33,6 +33,22 @@ check(mesh.GenSurfMesh("s", cloud, 2, 1, "TRI", "Kriging") === 0, "surface by kr
 expectThrows(function () { mesh.GenSurfMesh("s", cloud, 2, 2, "tri", "invdist1", "/no-such-dir/grid.txt"); },
              "Failed to create surf mesh.\r\n");
 check(mesh.GenSurfMesh("s", "", 2, 2) === undefined, "a cancelled dialog ends the call");
+// Kriging passes through every cloud point (the corners and the point at (0.5, 0.25), grid node
+// (2, 1) of a 4 x 4 grid), and heights in other units (times 1000) give the same surface scaled.
+function krigedHeights(file) {
+    mesh.Clear();
+    mesh.GenSurfMesh("s", file, 4, 4, "quad", "kriging");
+    dyna.Clear();
+    dyna.GetMesh();
+    var z = [];
+    for (var n = 1; n <= dyna.GetValue("Total_Node_Num"); ++n) z.push(kelmor.GetNodeValue(n, "Coord", 3));
+    return z;
+}
+var kriged = krigedHeights(cloud), krigedScaled = krigedHeights(GetSrcDir() + "data/mesh_cloud_scaled.txt");
+[[0, 0], [4, 1], [20, 1], [24, 2], [7, 0.8]].forEach(function (c) { near(kriged[c[0]], c[1], 1e-12, "kriged node " + c[0]); });
+for (var k = 0; k < kriged.length; ++k) near(krigedScaled[k], 1000 * kriged[k], 1e-9, "scaled kriged node " + k);
+mesh.Clear();
+dyna.Clear();
 
 // A line loop of the geometry store meshed by sides.
 var o = geo.GenPoint(0, 0, 100), a1 = geo.GenPoint(1, 0, 100), a2 = geo.GenPoint(2, 0, 100),
