@@ -141,6 +141,9 @@ var refusals = [
      " Error. When mirroring mesh, two points with same coord or three points in a line\r\n"],
     ["Mirror(0, 0, 0, 1, 1, 1, 2, 2, 2)",
      " Error. When mirroring mesh, two points with same coord or three points in a line\r\n"],
+    // In a line up to rounding: the distances miss the triangle equality by 1e-16.
+    ["Mirror(0, 0, 0, 0.1, 0.2, 0.3, 0.3, 0.6, 0.9)",
+     " Error. When mirroring mesh, two points with same coord or three points in a line\r\n"],
     ["Mirror(0, 0, 0, 0, 0, 0, 1, 0, 0)",
      " Error. When mirroring mesh, two points with same coord or three points in a line\r\n"],
 ];
