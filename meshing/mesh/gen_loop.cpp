@@ -106,16 +106,10 @@ int CMeshing::GenCurvedQuad(const std::string& group, int loopId, int nx, int ny
     }
     if (!MeshBudgetAllows((nx + 1.0) * (ny + 1.0), 1.0 * nx * ny)) return -1;
     auto line = [&](int id) -> const CLine& { return geo.m_vLines[id - 1]; };
-    for (int id : loop) {
-        const int kind = line(id).m_iKind;
-        if (kind != GEO_LINE && kind != GEO_CIRCLE_ARC) {
-            ShowErrorMessage(
-                tovrix::FormatC("Error! Line %d of the line loop is an ellipse arc or a spline; a mapped "
-                                "mesh takes straight lines and circle arcs only.",
-                                id));
-            return -1;
-        }
-    }
+    auto followed = [&](int id) {
+        const int kind = line(std::abs(id)).m_iKind;
+        return kind == GEO_LINE || kind == GEO_CIRCLE_ARC;
+    };
     // Chain: signed IDs, end to end from the first line.
     std::vector<int> chain{loop[0]};
     std::vector<bool> used(loop.size(), false);
@@ -147,11 +141,20 @@ int CMeshing::GenCurvedQuad(const std::string& group, int loopId, int nx, int ny
         const int n = k % 2 == 0 ? nx : ny;
         const std::vector<int> ids(chain.begin() + start, chain.begin() + start + seg[k]);
         start += seg[k];
+        // Ellipse arcs and splines have no length here: beside a straight line or a circle arc they
+        // fail the element-size test below; a side of nothing else has no size at all and is refused.
+        if (std::none_of(ids.begin(), ids.end(), followed)) {
+            ShowErrorMessage(tovrix::FormatC(
+                "Error! Side %d of the line loop holds only ellipse arcs or splines (line %d), a "
+                "mapped mesh follows straight lines and circle arcs only.",
+                k + 1, std::abs(ids[0])));
+            return -1;
+        }
         std::vector<double> lengths;
         double L = 0;
         std::size_t longest = 0;
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            lengths.push_back(LineLength(geo, line(std::abs(ids[i]))));
+            lengths.push_back(followed(ids[i]) ? LineLength(geo, line(std::abs(ids[i]))) : 0.0);
             L += lengths.back();
             if (lengths[i] > lengths[longest]) longest = i;
         }

@@ -102,6 +102,8 @@ int CMeshing::ImportGridFromLSDyna(const char* file) {
             return k >= f.size() || f[k].empty() ? (v = 0, true) : tovrix::ParseInt(f[k], v);
         };
         if (block == Block::Node) {
+            // Every field is read, the last one too: "5,1.0,2.0,3.0" is the node at z = 3, not 0.
+            // A line of one field names no node and refuses the file.
             long long id = 0;
             double c[3] = {0, 0, 0};
             bool ok = f.size() >= 2 && !f[0].empty() && number(0, id);

@@ -81,6 +81,8 @@ int CMeshing::GetValue(const char* key, double& value, int) {
 int CMeshing::SetValue(const char* key, double value, int) {
     const std::string k = key ? key : "";
     if (k == "Tol" || k == "Size") {
+        // Not a number passes the test below and would give the node search grid cells of no
+        // width: refused with its own text.
         if (!std::isfinite(value)) {
             ShowErrorMessage(tovrix::FormatC(
                 DemV::Tr("Error! The value of \"%s\" should be a finite number! Now the value is %f",

@@ -478,19 +478,19 @@ int CMeshing::AdvExtrudeMesh(std::vector<double3> path, double fSize, bool Erase
     const int nodeLayers = closed ? T - 1 : T;
     if (!MeshBudgetAllows(static_cast<double>(U) * nodeLayers, static_cast<double>(S) * T)) return -1;
 
-    // Section and closing turns act on the nodes of every selected element.
+    // Section and closing turns act on the nodes of every selected element, each ending as a
+    // turn of the selection does.
     MeshSelection all;
     const double* D0 = &D[0];
     const double* Dl = &D[3 * (segs - 1)];
     double n[3];
     BaseNormal(*this, base.elems, D0, n);
     const double p0[3] = {points[0].x, points[0].y, points[0].z};
-    bool turned = false;
     auto turn = [&](const double a[3], double x) {
         if (all.nodes.empty() && all.elems.empty()) SelectElements(all, kSelectNodes);
         const double p1[3] = {p0[0] + a[0], p0[1] + a[1], p0[2] + a[2]};
         TurnNodes(*this, all.nodes, p0, p1, std::acos(x) * 180 / kGeoPi);
-        turned = true;
+        EndOfMeshChange(*this, true);
         BaseNormal(*this, base.elems, D0, n);
     };
     if (CSFlag) {
@@ -513,7 +513,6 @@ int CMeshing::AdvExtrudeMesh(std::vector<double3> path, double fSize, bool Erase
             turn(a, x);
         }
     }
-    if (turned) EndOfMeshChange(*this, true);
 
     const std::size_t N0 = m_vNodes.size();
     m_vNodes.resize(N0 + U * static_cast<std::size_t>(nodeLayers));

@@ -83,7 +83,7 @@ int CMeshing::SetMeshToHost() {
     }
     DemV::ZOzi& model = *m_pModel;
     std::uint64_t counts[11] = {};
-    bool tagOverflow = false;
+    int tagOverflows = 0;
     {
         DemV::CModelWriteLock lock(model);
         model.ReleaseContacts();
@@ -124,13 +124,14 @@ int CMeshing::SetMeshToHost() {
                 if (e.tag < tagMap.size())
                     elem->m_iTag = static_cast<int>(tagMap[e.tag]);
                 else
-                    tagOverflow = true;
+                    ++tagOverflows;
             }
         }
         model.m_uMeshGeneration = m_uGeneration;
         m_uSyncedGeneration = m_uGeneration;
     }
-    if (tagOverflow) PrintMessage("Tag index exceeds upper bound.\r\n");
+    // One line for each element whose tag index lies beyond the tag names.
+    for (int i = 0; i < tagOverflows; ++i) PrintMessage("Tag index exceeds upper bound.\r\n");
     if (m_pCommon && m_pCommon->m_pDispCtrl) m_pCommon->m_pDispCtrl->NotifyExtCall(NotifyModelChanged, 0);
     PrintMessage(tovrix::FormatC("The model own %d nodes and %d elements\n",
                                  static_cast<int>(m_vNodes.size()), static_cast<int>(m_vElems.size())));

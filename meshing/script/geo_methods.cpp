@@ -48,7 +48,7 @@ int DeleteCode(const std::string& word) {
 }
 
 const char kDeleteWords[] =
-    "Invalid FileType argument, should be one of \"point\", \"line\", \"lineloop\", \"surface\", "
+    "Invalid sType argument, should be one of \"point\", \"line\", \"lineloop\", \"surface\", "
     "\"surfaceloop\", "
     "\"volume\", or \"compvolume\" \r\n";
 

@@ -195,7 +195,7 @@ check(geo.Delete("line", []) === 0 && geo.Delete("compvolume", [1]) === 0 && cou
 check(geo.Delete("line", [2]) === 0 && counts() === "8,3,0,0", "one line without its points");
 expectThrows(function () { geo.Delete(2, [1]); }, "Invalid sType argument\r\n");
 expectThrows(function () { geo.Delete("curve", [1]); },
-             "Invalid FileType argument, should be one of \"point\", \"line\", \"lineloop\", \"surface\", \"surfaceloop\", \"volume\", or \"compvolume\" \r\n");
+             "Invalid sType argument, should be one of \"point\", \"line\", \"lineloop\", \"surface\", \"surfaceloop\", \"volume\", or \"compvolume\" \r\n");
 check(geo.DeleteByBound("line", [-0.5, -1, 0, 0.5, -1, 0, 0.5, 2, 0, -0.5, 2, 0], 1, 0) === 0 && counts() === "4,2,0,0",
       "the line inside the bound goes, with every point no line uses: " + counts());
 expectThrows(function () { geo.DeleteByBound("line", [0, 0, 0, 1, 0, 0]); },

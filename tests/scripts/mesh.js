@@ -33,6 +33,22 @@ check(mesh.GenSurfMesh("s", cloud, 2, 1, "TRI", "Kriging") === 0, "surface by kr
 expectThrows(function () { mesh.GenSurfMesh("s", cloud, 2, 2, "tri", "invdist1", "/no-such-dir/grid.txt"); },
              "Failed to create surf mesh.\r\n");
 check(mesh.GenSurfMesh("s", "", 2, 2) === undefined, "a cancelled dialog ends the call");
+// Kriging passes through every cloud point (the corners and the point at (0.5, 0.25), grid node
+// (2, 1) of a 4 x 4 grid), and heights in other units (times 1000) give the same surface scaled.
+function krigedHeights(file) {
+    mesh.Clear();
+    mesh.GenSurfMesh("s", file, 4, 4, "quad", "kriging");
+    dyna.Clear();
+    dyna.GetMesh();
+    var z = [];
+    for (var n = 1; n <= dyna.GetValue("Total_Node_Num"); ++n) z.push(kelmor.GetNodeValue(n, "Coord", 3));
+    return z;
+}
+var kriged = krigedHeights(cloud), krigedScaled = krigedHeights(GetSrcDir() + "data/mesh_cloud_scaled.txt");
+[[0, 0], [4, 1], [20, 1], [24, 2], [7, 0.8]].forEach(function (c) { near(kriged[c[0]], c[1], 1e-12, "kriged node " + c[0]); });
+for (var k = 0; k < kriged.length; ++k) near(krigedScaled[k], 1000 * kriged[k], 1e-9, "scaled kriged node " + k);
+mesh.Clear();
+dyna.Clear();
 
 // A line loop of the geometry store meshed by sides.
 var o = geo.GenPoint(0, 0, 100), a1 = geo.GenPoint(1, 0, 100), a2 = geo.GenPoint(2, 0, 100),
@@ -40,6 +56,16 @@ var o = geo.GenPoint(0, 0, 100), a1 = geo.GenPoint(1, 0, 100), a2 = geo.GenPoint
 var loop = geo.GenLineLoop([geo.GenArc(a1, o, b1), geo.GenLine(b1, b2), geo.GenArc(b2, o, a2), geo.GenLine(a2, a1)]);
 check(mesh.GenParaMesh2D("l", loop, 8, 4) === 0, "quarter annulus on a loop");
 expectThrows(function () { mesh.GenParaMesh2D("l", loop, 8, 4, [2, 1, 2, -1]); }, "Failed to create CurvedQuad.\r\n");
+// A spline has no length on a side: beside a straight line it fails the element-size test, alone
+// on a side it is refused (both texts in the expected output).
+var sp = [[0, 0], [1, 0], [1, 1], [0.5, 1.2], [0, 1], [0.7, 1.15]].map(function (c) { return geo.GenPoint(c[0], c[1], 110); });
+var splineSide = geo.GenLineLoop([geo.GenLine(sp[0], sp[1]), geo.GenLine(sp[1], sp[2]),
+                                  geo.GenCurvedLine([sp[2], sp[3], sp[4]], "spline"), geo.GenLine(sp[4], sp[0])]);
+var mixedSide = geo.GenLineLoop([geo.GenLine(sp[0], sp[1]), geo.GenLine(sp[1], sp[2]),
+                                 geo.GenCurvedLine([sp[2], sp[5], sp[3]], "spline"), geo.GenLine(sp[3], sp[4]),
+                                 geo.GenLine(sp[4], sp[0])]);
+expectThrows(function () { mesh.GenParaMesh2D("l", splineSide, 2, 2); }, "Failed to create CurvedQuad.\r\n");
+expectThrows(function () { mesh.GenParaMesh2D("l", mixedSide, 4, 2, [1, 1, 2, 1]); }, "Failed to create CurvedQuad.\r\n");
 
 // Refusal texts, in argument order.
 var refusals = [
@@ -47,6 +73,7 @@ var refusals = [
     [function () { mesh.GetValue("Tol", 1.5); }, "iflag argument must be integer.\r\n"],
     [function () { mesh.SetValue("Tol", "abc"); }, "invalid fValue argument\r\n"],
     [function () { mesh.SetValue(5, 1); }, "Failed to set value.\r\n"],
+    [function () { mesh.SetValue("Tol", NaN); }, "Failed to set value.\r\n"],
     [function () { mesh.Clear(1); }, "Usage: mesh.Clear();\n"],
     [function () { mesh.GetMesh(1); }, "Usage: mesh.GetMesh();\n"],
     [function () { mesh.SetGroup(); }, "Usage: mesh.SetGroup(<sName>);\n"],
@@ -148,6 +175,16 @@ mesh.Clear();
 check(mesh.GenCircle("g", 1, 0, 4, 8) === 0, "an outer radius of 0 inside the inner one");
 near(blockVolume(), 2 * Math.SQRT2, 1e-9, "the octagon from radius 1 inwards");
 check(dyna.GetValue("Total_Block_Num") === 32 && dyna.GetValue("Total_Node_Num") === 40, "5 rings of 8 nodes");
+// Corners given clockwise seen from +z (or the top below the bottom) make the same cube,
+// every hexahedron of positive volume.
+[[[0, 0, 0], [0, 1, 0], [1, 1, 0], [1, 0, 0], 1], [[0, 0, 1], [1, 0, 1], [1, 1, 1], [0, 1, 1], -1]].forEach(function (c) {
+    var corners = [];
+    for (var k = 0; k < 2; ++k)
+        for (var e = 0; e < 4; ++e) corners.push(c[e][0], c[e][1], c[e][2] + c[4] * k);
+    mesh.Clear();
+    check(mesh.GenHex("h", corners, 2, 1, 1) === 0, "hexahedron of corners " + corners);
+    near(blockVolume(), 1, 1e-12, "the unit cube");
+});
 mesh.Clear();
 dyna.Clear();
 
@@ -175,4 +212,13 @@ meshing.addmesh(1, 2);
 check(mesh.GetMesh() === -1, "a crack segment is not downloaded");
 meshing.addbar(1, 2);
 check(mesh.GetMesh() === 0, "six bars downloaded");
+// After a clear the current tag index (1, of t2) outlives the tag names: once a new name t3 is
+// the only one, the two bars of index 1 keep the default tag, a line each.
+mesh.Clear();
+mesh.SetTag("t1");
+mesh.SetTag("t2");
+mesh.Clear();
+mesh.GenBar("b", 0, 0, 0, 0, 0, 2, 2);
+mesh.SetTag("t3");
+mesh.GenBar("b", 5, 0, 0, 6, 0, 0, 1);
 print("mesh ok");

@@ -53,6 +53,16 @@ check(mesh.Copy(0, 0, 5, 1) === 0, "the store changes alone");
 check(mesh.Move(1, 0, 0) === -1 && mesh.Extrude(0, 0, 1, 1) === -1, "the old selection is refused");
 check(mesh.SetValue("IfMeshShowAuto", 1) === 0 && mesh.Clear() === 0, "back in step");
 
+// A tilted section on a closed square path: turned square to the path, then onto the mitre of
+// the closing corner, each turn written into the model before the sweep (the expected output).
+check(mesh.Clear() === 0, "clear");
+mesh.GenQuad("section", [-0.1, -0.1, -0.05, 0.1, -0.1, 0.05, 0.1, 0.1, 0.05, -0.1, 0.1, -0.05], 1, 1);
+sel.box(elem, -1, 1, -1, 1, -1, 1);
+print("turned section");
+check(mesh.AdvExtrude([[0, 0, 0], [0, 0, 2], [2, 0, 2], [2, 0, 0], [0, 0, 0]], 1, 1, 1) === 0, "ring of a section");
+check(blocks() === 8, "8 hexahedra on 7 new node layers");
+check(mesh.Clear() === 0, "cleared");
+
 // Arguments that pass the checks.
 check(mesh.Extrude(0, 0, 1e-300, 3) === 0 && mesh.RotaExtrude(0, 0, 0, 0, 0, 1, -90, 1) === 0, "passes");
 check(mesh.AdvExtrude([0, 0, 0, 0, 0, 1], 0.5, 1, 1) === 0 && mesh.RotaCopy(0, 0, 0, 0, 0, 1, 400, 1) === 0,
@@ -130,6 +140,9 @@ var refusals = [
     ["Mirror(0, 0, 0, 1, 2, 3, 3, 6, 9)",
      " Error. When mirroring mesh, two points with same coord or three points in a line\r\n"],
     ["Mirror(0, 0, 0, 1, 1, 1, 2, 2, 2)",
+     " Error. When mirroring mesh, two points with same coord or three points in a line\r\n"],
+    // In a line up to rounding: the distances miss the triangle equality by 1e-16.
+    ["Mirror(0, 0, 0, 0.1, 0.2, 0.3, 0.3, 0.6, 0.9)",
      " Error. When mirroring mesh, two points with same coord or three points in a line\r\n"],
     ["Mirror(0, 0, 0, 0, 0, 0, 1, 0, 0)",
      " Error. When mirroring mesh, two points with same coord or three points in a line\r\n"],
