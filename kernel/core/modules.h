@@ -306,6 +306,7 @@ enum class TimeStepSlot : int {
     X(FracSeepage_Region_Value, double, (const HistRegion& region))                                         \
     /* Monitors: "pa_" values of a particle (position from 0) */                                            \
     X(Particle_Monitor_Value, double, (int32_t particle, const std::string& key))                           \
+    X(Particle_Monitor_Words, std::vector<std::string_view>, ()) /* the "pa_" quantities */                 \
     /* Monitors: particle history regions, by volume or summed */                                           \
     X(Particle_Region_Value, double, (const HistRegion& region))                                            \
     /* Global monitors: the "gv_ball_" and "gv_fracsp_" values of the two modules */                        \

@@ -21,6 +21,7 @@
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/ball_fields.h"
 #include "kernel/particles/particle_monitors.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/seepage/frac_seepage.h"
@@ -207,29 +208,15 @@ int ParticlesOfRow(int64_t t) {
                : 0;
 }
 
-// Writes the kinematic and stress values of slot s in the block variables' records of a row; the
-// principal stresses given, or formed here when null.
-template <class Source>
-void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, const double stress[6],
-                   const double strain[6], const double* principalGiven = nullptr) {
-    auto* dis = Record(b.Displace, row);
-    auto* vel = Record(b.Velocity, row);
-    auto* acc = Record(b.Acceleration, row);
+// Writes the values formed from the motion and the stress of slot s of a row: the magnitudes,
+// the principal stresses (given, or formed here when null), the mean and the Mises stress.
+void WriteDerivedNodeLike(HostResultBuffers& b, uint64_t row, int s, const double displace[3],
+                          const double velocity[3], const double acceleration[3], const double stress[6],
+                          const double* principalGiven) {
     auto* mag = Record(b.MagValue, row);
-    for (int c = 0; c < 3; ++c) {
-        dis->Value(c, s) = n.Displace[c];
-        vel->Value(c, s) = n.Velocity[c];
-        acc->Value(c, s) = n.Acceleration[c];
-    }
-    mag->Value(0, s) = Norm3(n.Displace);
-    mag->Value(1, s) = Norm3(n.Velocity);
-    mag->Value(2, s) = Norm3(n.Acceleration);
-    auto* str = Record(b.Stress, row);
-    auto* stn = Record(b.Strain, row);
-    for (int c = 0; c < 6; ++c) {
-        str->Value(c, s) = stress[c];
-        stn->Value(c, s) = strain[c];
-    }
+    mag->Value(0, s) = Norm3(displace);
+    mag->Value(1, s) = Norm3(velocity);
+    mag->Value(2, s) = Norm3(acceleration);
     double principal[3] = {};
     if (principalGiven)
         std::copy(principalGiven, principalGiven + 3, principal);
@@ -244,6 +231,54 @@ void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, c
     avr->Value(1, s) =
         std::sqrt(3.0) * std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
                                    0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
+}
+
+// Writes the kinematic and stress values of slot s in the block variables' records of a row; the
+// principal stresses given, or formed here when null.
+template <class Source>
+void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, const double stress[6],
+                   const double strain[6], const double* principalGiven = nullptr) {
+    auto* dis = Record(b.Displace, row);
+    auto* vel = Record(b.Velocity, row);
+    auto* acc = Record(b.Acceleration, row);
+    for (int c = 0; c < 3; ++c) {
+        dis->Value(c, s) = n.Displace[c];
+        vel->Value(c, s) = n.Velocity[c];
+        acc->Value(c, s) = n.Acceleration[c];
+    }
+    auto* str = Record(b.Stress, row);
+    auto* stn = Record(b.Strain, row);
+    for (int c = 0; c < 6; ++c) {
+        str->Value(c, s) = stress[c];
+        stn->Value(c, s) = strain[c];
+    }
+    WriteDerivedNodeLike(b, row, s, n.Displace, n.Velocity, n.Acceleration, stress, principalGiven);
+}
+
+// Component c of slot s of the published variable v in its record of a row.
+double& Published(HostResultBuffers& b, uint64_t row, BallFieldPublished v, int c, int s) {
+    switch (v) {
+        case BallFieldPublished::Displace:
+            return Record(b.Displace, row)->Value(c, s);
+        case BallFieldPublished::Velocity:
+            return Record(b.Velocity, row)->Value(c, s);
+        case BallFieldPublished::Acceleration:
+            return Record(b.Acceleration, row)->Value(c, s);
+        case BallFieldPublished::Stress:
+            return Record(b.Stress, row)->Value(c, s);
+        case BallFieldPublished::Strain:
+            return Record(b.Strain, row)->Value(c, s);
+        default:
+            return Record(b.ParInfo, row)->Value(c, s);
+    }
+}
+
+// The published rows of the particle field table.
+std::vector<const BallField*> Published_Ball_Fields() {
+    std::vector<const BallField*> rows;
+    for (const BallField& f : Ball_Field_Table())
+        if (f.published != BallFieldPublished::None) rows.push_back(&f);
+    return rows;
 }
 
 // The averaged values of the nodes of the solid rows being published (a block of rows at a
@@ -460,15 +495,21 @@ int Fill_Block_Results() {
     return 0;
 }
 
-int Fill_PoreSeepage_Results() {
+namespace {
+
+// Fills a variable of the solid rows from the nodes of each element: slot(record, slot, node),
+// the variable made at the first call (flag).
+template <class V, class Slot>
+int Fill_Node_Slots(V* HostResultBuffers::*buffer, bool HostResultFlags::*flag, Slot slot) {
     UniRst::CVarSet* set = HostSet();
     if (!set) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.PoreSeepage) {
-        AllocIfMissing(b.PoreSeepage, set, &b.Rows);
-        Host_Result_Flags.PoreSeepage = true;
+    if (!(Host_Result_Flags.*flag)) {
+        AllocIfMissing(b.*buffer, set, &b.Rows);
+        Host_Result_Flags.*flag = true;
     }
-    if (!b.PoreSeepage) return 0;
+    V* const values = b.*buffer;
+    if (!values) return 0;
     const int64_t rows = SolidRows(b.Rows);
     int64_t lo = 0, hi = 0;
     Clip_To_Rows(0, rows, lo, hi);
@@ -480,58 +521,40 @@ int Fill_PoreSeepage_Results() {
     for (int64_t r = lo; r < hi; ++r) {
         failure.Guard([&] {
             const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
-            auto* rec = Record(b.PoreSeepage, r);
-            for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
-                const BlockNode* n = e->Nodes[s];
-                const NodePoreData* p = n->PoreData;
-                rec->Value(0, s) = n->PoreP();
-                rec->Value(1, s) = Get_Node_Result_Value("satruation", n);
-                rec->Value(2, s) = p ? p->FXVel : 0.0;
-                rec->Value(3, s) = p ? p->FYVel : 0.0;
-                rec->Value(4, s) = p ? p->FZVel : 0.0;
-                rec->Value(5, s) = Get_Node_Result_Value("magf_vel", n);
-                rec->Value(6, s) = p ? p->Porosity : 0.0;
-            }
+            auto* rec = Record(values, r);
+            for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) slot(*rec, s, e->Nodes[s]);
         });
     }
     failure.Rethrow();
     return 0;
 }
 
+}  // namespace
+
+int Fill_PoreSeepage_Results() {
+    return Fill_Node_Slots(&HostResultBuffers::PoreSeepage, &HostResultFlags::PoreSeepage,
+                           [](PoreSeepageVar& rec, int s, const BlockNode* n) {
+                               const NodePoreData* p = n->PoreData;
+                               rec.Value(0, s) = n->PoreP();
+                               rec.Value(1, s) = Get_Node_Result_Value("satruation", n);
+                               rec.Value(2, s) = p ? p->FXVel : 0.0;
+                               rec.Value(3, s) = p ? p->FYVel : 0.0;
+                               rec.Value(4, s) = p ? p->FZVel : 0.0;
+                               rec.Value(5, s) = Get_Node_Result_Value("magf_vel", n);
+                               rec.Value(6, s) = p ? p->Porosity : 0.0;
+                           });
+}
+
 int Fill_Heat_Results() {
-    UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
-    HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.Heat) {
-        AllocIfMissing(b.Heat, set, &b.Rows);
-        Host_Result_Flags.Heat = true;
-    }
-    if (!b.Heat) return 0;
-    const int64_t rows = SolidRows(b.Rows);
-    int64_t lo = 0, hi = 0;
-    Clip_To_Rows(0, rows, lo, hi);
-    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
-    // the caller (no exception may leave the region).
-    kelmor::ParallelFailure failure;
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
-    for (int64_t r = lo; r < hi; ++r) {
-        failure.Guard([&] {
-            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
-            auto* rec = Record(b.Heat, r);
-            for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
-                const BlockNode* n = e->Nodes[s];
-                const NodeHeatData* h = n->HeatData;
-                rec->Value(0, s) = h ? h->Temp : 0.0;
-                rec->Value(1, s) = h ? h->HXVel : 0.0;
-                rec->Value(2, s) = h ? h->HYVel : 0.0;
-                rec->Value(3, s) = h ? h->HZVel : 0.0;
-                rec->Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
-            }
-        });
-    }
-    failure.Rethrow();
-    return 0;
+    return Fill_Node_Slots(&HostResultBuffers::Heat, &HostResultFlags::Heat,
+                           [](HeatVar& rec, int s, const BlockNode* n) {
+                               const NodeHeatData* h = n->HeatData;
+                               rec.Value(0, s) = h ? h->Temp : 0.0;
+                               rec.Value(1, s) = h ? h->HXVel : 0.0;
+                               rec.Value(2, s) = h ? h->HYVel : 0.0;
+                               rec.Value(3, s) = h ? h->HZVel : 0.0;
+                               rec.Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
+                           });
 }
 
 int Fill_Bar_Results() {
@@ -633,6 +656,9 @@ int Fill_Particle_Results() {
         plastic[2 * i] = Ball_Get_Monitor_Value("pa_bulk_strain", static_cast<int32_t>(i));
         plastic[2 * i + 1] = Ball_Get_Monitor_Value("pa_shear_strain", static_cast<int32_t>(i));
     }
+    // Cold parts made before the team: a worker reads the records, never makes them.
+    for (Ball& p : Balls) p.Cold();
+    const std::vector<const BallField*> fields = Published_Ball_Fields();
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
     for (int64_t t = lo; t < hi; ++t) {
@@ -643,15 +669,16 @@ int Fill_Particle_Results() {
         for (int j = 0; j < count; ++j) {
             const std::size_t i =
                 static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j);
-            const Ball& p = Balls[i];
-            WriteNodeLike(b, row, j, p, p.Cold().Stress, p.Cold().Strain);
+            Ball& p = Balls[i];
+            for (const BallField* f : fields)
+                for (int32_t c = 0; c < f->width; ++c)
+                    Published(b, row, f->published, f->publishedComponent + c, j) = f->Read(p, c);
+            WriteDerivedNodeLike(b, row, j, p.Displace, p.Velocity, p.Acceleration, p.Cold().Stress, nullptr);
             pls->Value(0, j) = plastic[2 * i];
             pls->Value(1, j) = plastic[2 * i + 1];
-            info->Value(0, j) = p.Rad;
             info->Value(1, j) = static_cast<double>(p.PP().size());
             info->Value(2, j) = static_cast<double>(p.PFContacts.size());
             info->Value(3, j) = static_cast<double>(p.PBContacts.size());
-            info->Value(4, j) = p.FailType;
         }
     }
     return 0;

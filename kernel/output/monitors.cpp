@@ -434,33 +434,10 @@ bool Is_Bar_Monitor_Keyword(const std::string& k) {
     return In(k, Bar_Words);
 }
 
-const std::initializer_list<const char*> Particle_Words = {"pa_xacc",          "pa_yacc",
-                                                           "pa_zacc",          "pa_magacc",
-                                                           "pa_xvel",          "pa_yvel",
-                                                           "pa_zvel",          "pa_magvel",
-                                                           "pa_xdis",          "pa_ydis",
-                                                           "pa_zdis",          "pa_magdis",
-                                                           "pa_xforce",        "pa_yforce",
-                                                           "pa_zforce",        "pa_magforce",
-                                                           "pa_xrodis",        "pa_yrodis",
-                                                           "pa_zrodis",        "pa_xmoment",
-                                                           "pa_ymoment",       "pa_zmoment",
-                                                           "pa_sxx",           "pa_syy",
-                                                           "pa_szz",           "pa_sxy",
-                                                           "pa_syz",           "pa_szx",
-                                                           "pa_soxx",          "pa_soyy",
-                                                           "pa_sozz",          "pa_soxy",
-                                                           "pa_soyz",          "pa_sozx",
-                                                           "pa_shear_strain",  "pa_bulk_strain",
-                                                           "pa_pcmm_pressure", "pa_pcmm_temperature",
-                                                           "pa_pcmm_energy",   "pa_in_angle",
-                                                           "pa_kinetic_energy"};
-
-const std::initializer_list<const char*> Particle_Gvar_Words = {"pa_gvar1", "pa_gvar2", "pa_gvar3",
-                                                                "pa_gvar4", "pa_gvar5", "pa_gvar6"};
-
 bool Is_Particle_Monitor_Keyword(const std::string& k) {
-    return In(k, Particle_Words) || In(k, Particle_Gvar_Words);
+    for (std::string_view w : kelmor::Call_Hook<kelmor::Hook::Particle_Monitor_Words>())
+        if (w == k) return true;
+    return false;
 }
 
 const std::initializer_list<const char*> FracSeepage_Words = {
@@ -818,8 +795,7 @@ std::vector<std::string_view> Monitor_Words(MonitorFamily family) {
             add(Bar_Words);
             break;
         case MonitorFamily::Particle:
-            add(Particle_Words);
-            add(Particle_Gvar_Words);
+            words = kelmor::Call_Hook<kelmor::Hook::Particle_Monitor_Words>();
             break;
         case MonitorFamily::FracSeepage:
             add(FracSeepage_Words);
