@@ -71,7 +71,8 @@ const BallField Table[] = {
     {"IfFixRotaVel", 3, K::U8, Named, HOT(IfFixRotaVel)},
     {"FixedRotaVel", 3, K::F64, Named, HOT(FixedRotaVel)},
     {"AppliedMoment", 3, K::F64, Named, HOT(AppliedMoment)},
-    {"InternalForceShow", 3, K::F64, Named, HOT(InternalForceShow), R::Finite, P::None, 0, M::Magnitude, "force"},
+    {"InternalForceShow", 3, K::F64, Named, HOT(InternalForceShow), R::Finite, P::None, 0, M::Magnitude,
+     "force"},
     {"AccumDisp", 3, K::F64, Field_Dump, COLD(AccumDisp)},
     {"IfNoReflection", 1, K::U8, Named, HOT(IfNoReflection)},
     {"IfShow", 1, K::U8, Field_Dump, HOT(IfShow)},
@@ -80,8 +81,7 @@ const BallField Table[] = {
     {"ShapeFactor", 1, K::F64, Named, COLD(ShapeFactor)},
     {"ContAux", 3, K::F64, Field_Dump, COLD(ContAux)},
     {"ContHistory", 6, K::F64, Field_Dump, COLD(ContHistory), R::Finite, P::None, 0, M::Numbered, "gvar"},
-    // Kept in the extras block after the particles (Save_Particle_Extras), not in the table's dump.
-    {"FromBlock", 1, K::U8, 0, HOT(FromBlock)},
+    {"FromBlock", 1, K::U8, Field_Extras, HOT(FromBlock)},
 };
 
 #undef HOT

@@ -18,14 +18,15 @@ enum class BallFieldKind : uint8_t { F64, I32, U8 };
 
 // What a field takes part in.
 enum BallFieldUse : uint16_t {
-    Field_Dump = 1,       // the state dump, in table order
-    Field_Get = 2,        // read by name
-    Field_Set = 4,        // written by name
-    Field_Material = 8,   // a write by name derives the particle's mass, stiffness and bonds again
-    Field_Search = 16,    // a write by name makes the next contact search due
-    Field_Settle = 32,    // the pending particle stress is settled before it is read or written
-    Field_Degrees = 64,   // held as a tangent, read and written by name as an angle in degrees
-    Field_ReadOnly = 128  // listed as a name that is read but not written
+    Field_Dump = 1,        // the state dump, in table order
+    Field_Get = 2,         // read by name
+    Field_Set = 4,         // written by name
+    Field_Material = 8,    // a write by name derives the particle's mass, stiffness and bonds again
+    Field_Search = 16,     // a write by name makes the next contact search due
+    Field_Settle = 32,     // the pending particle stress is settled before it is read or written
+    Field_Degrees = 64,    // held as a tangent, read and written by name as an angle in degrees
+    Field_ReadOnly = 128,  // listed as a name that is read but not written
+    Field_Extras = 256     // kept in the extras block that follows the particles of the state dump
 };
 
 // The published variable of a field, from its first component.
@@ -55,7 +56,9 @@ struct BallField {
     double Read(Ball& b, int32_t c) const;
     void Write(Ball& b, int32_t c, double value) const;
     // Bytes of the field in the state dump.
-    int32_t Dump_Bytes() const { return width * (kind == BallFieldKind::F64 ? 8 : kind == BallFieldKind::I32 ? 4 : 1); }
+    int32_t Dump_Bytes() const {
+        return width * (kind == BallFieldKind::F64 ? 8 : kind == BallFieldKind::I32 ? 4 : 1);
+    }
 };
 
 // Every field of the particle record, in dump order.

@@ -307,6 +307,7 @@ TEST_F(Publication, BarSegmentAndLinkRowsCarryTheirValues) {
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/ball_fields.h"
 #include "runtime/document/disp_document.h"
 
 namespace {
@@ -409,6 +410,45 @@ TEST_F(ParticlePublication, TwentyParticlesFillThreeRowsOfEightEightAndFour) {
         EXPECT_EQ(Value("Availability", 2, 0, slot), 1.0);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// Every published row of the particle field table lands in its variable, component by component,
+// for every particle of a row.
+TEST_F(ParticlePublication, EveryPublishedRowOfTheFieldTableIsInItsVariable) {
+    Discs(10);
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        int k = 0;
+        for (const BallField& f : Ball_Field_Table())
+            if (f.published != BallFieldPublished::None)
+                for (int32_t c = 0; c < f.width; ++c) f.Write(Balls[i], c, 1.0 + 10.0 * i + 0.5 * k++);
+    }
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    const struct {
+        BallFieldPublished v;
+        const char* name;
+    } vars[] = {{BallFieldPublished::Displace, "Displace"},
+                {BallFieldPublished::Velocity, "Velocity"},
+                {BallFieldPublished::Acceleration, "Acceleration"},
+                {BallFieldPublished::Stress, "Stress"},
+                {BallFieldPublished::Strain, "Strain"},
+                {BallFieldPublished::ParInfo, "ParInfo"}};
+    int published = 0;
+    for (const BallField& f : Ball_Field_Table()) {
+        if (f.published == BallFieldPublished::None) continue;
+        SCOPED_TRACE(f.name);
+        ++published;
+        const char* name = nullptr;
+        for (const auto& v : vars)
+            if (v.v == f.published) name = v.name;
+        ASSERT_NE(name, nullptr);
+        for (std::size_t i = 0; i < Balls.size(); ++i)
+            for (int32_t c = 0; c < f.width; ++c)
+                EXPECT_EQ(Value(name, i / 8, f.publishedComponent + c, static_cast<int>(i % 8)),
+                          f.Read(Balls[i], c))
+                    << i << " " << c;
+    }
+    EXPECT_GT(published, 0);
 }
 
 // Blocks and particles: the particle filler allocates only "ParInfo" after the block variables,
