@@ -20,8 +20,6 @@
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/output/global_monitors.h"
-#include "kernel/output/history_files.h"
-#include "kernel/output/region_monitors.h"
 #include "platform/numbers.h"
 #include "runtime/model/selections.h"
 
@@ -292,11 +290,6 @@ bool Monitor_Last_Value_Hook(int index, double* value) {
     return true;
 }
 
-void Clear_Monitors() {
-    Empty_Monitor_Point_List();
-    Empty_Hist_Region_List();
-}
-
 // The type words of the selection monitors: only stored, the monitors are node monitors.
 bool Is_Selection_Monitor_Type(const std::string& type) {
     return In(type, {"block", "spring", "fracsp", "bar", "rdface", "particle"});
@@ -374,9 +367,7 @@ int Check_Block_Monitor_Keyword(const std::string& q) {
 }
 
 KELMOR_MODULE(monitors) {
-    modules.AddLoadReset("monitors", &Clear_Monitors);
     modules.SetClearStep(kelmor::ClearSlot::GlobalValueMonitors, &Remove_Global_Monitors);
-    modules.SetClearStep(kelmor::ClearSlot::Monitors, &Clear_Monitors);
     modules.SetHook<kelmor::Hook::Monitor_Count>(&Monitor_Count_Hook);
     modules.SetHook<kelmor::Hook::Monitor_Last_Value>(&Monitor_Last_Value_Hook);
     modules.SetHook<kelmor::Hook::Restore_Clear_Monitor_Values>(&Monitor_Clear_Histories);
@@ -507,13 +498,6 @@ double Monitor_Current_Value(const MonitorPoint& m) {
 
 void Monitor_Clear_Histories() {
     for (MonitorPoint& m : MonitorTable) m.History.clear();
-}
-
-void Empty_Monitor_Point_List() {
-    Monitor_Clear_Histories();
-    MonitorTable.clear();
-    History_Header_Columns = -1;
-    History_Files_Forget_Begun();
 }
 
 const std::vector<const char*>& Monitor_Kinds() {

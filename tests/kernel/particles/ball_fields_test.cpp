@@ -5,7 +5,6 @@
 #include "kernel/particles/ball_fields.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -17,12 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "../core/kernel_fixture.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/output/monitors.h"
 #include "kernel/particles/particle_monitors.h"
 #include "kernel/particles/particle_props.h"
 #include "kernel/solver/state_files.h"
-#include "../core/kernel_fixture.h"
 
 namespace {
 
@@ -36,7 +35,9 @@ struct Any {
 
 template <class T, std::size_t... I>
 constexpr bool Takes(std::index_sequence<I...>) {
-    return requires { T{(static_cast<void>(I), Any{})...}; };
+    return requires {
+        T{(static_cast<void>(I), Any{})...};
+    };
 }
 
 template <class T, std::size_t N = 0>
@@ -58,28 +59,96 @@ struct Member {
     const char* elsewhere = nullptr;
 };
 
-#define HOT(m, ...) \
-    Member { #m, [](Ball& b) -> void* { return &b.m; }, sizeof(Ball::m), std::max<std::size_t>(std::extent_v<decltype(Ball::m)>, 1), false, ##__VA_ARGS__ }
-#define COLD(m, ...) \
-    Member { #m, [](Ball& b) -> void* { return &b.Cold().m; }, sizeof(BallCold::m), std::max<std::size_t>(std::extent_v<decltype(BallCold::m)>, 1), true, ##__VA_ARGS__ }
+#define HOT(m, ...)                                                                          \
+    Member {                                                                                 \
+#m, [](Ball & b) -> void* { return &b.m; }, sizeof(Ball::m),                         \
+                                                 std::max < std::size_t>                     \
+                                                     (std::extent_v <decltype(Ball::m)>, 1), \
+                                                 false, ##__VA_ARGS__                        \
+    }
+#define COLD(m, ...)                                                                                    \
+    Member {                                                                                            \
+#m, [](Ball & b) -> void* { return &b.Cold().m; }, sizeof(BallCold::m),                         \
+                                                        std::max < std::size_t>                         \
+                                                            (std::extent_v <decltype(BallCold::m)>, 1), \
+                                                        true, ##__VA_ARGS__                             \
+    }
 
 constexpr const char* Lists = "a contact list, dumped record by record after the fields";
 
 // Every member of Ball and BallCold. A member added to either record changes its scalar count
 // and fails the test until it is listed here, and then until it has its row.
 const Member Members[] = {
-    HOT(Centroid), HOT(Rad), HOT(Model), HOT(Type), HOT(Velocity), HOT(DeltDisp), HOT(Mass), HOT(VMass),
-    HOT(ViscDamp), HOT(LocalDamp), HOT(SearchDisp), HOT(PPContacts_, Lists), HOT(InternalForce), HOT(FailType),
-    HOT(IfFixVel), HOT(IfFixRotaVel), HOT(FromBlock), HOT(Gravity), HOT(AppliedForce), HOT(Acceleration),
-    HOT(Displace), HOT(InternalForceShow), HOT(InertiaFactor), HOT(RotaVel), HOT(Moment), HOT(AppliedMoment),
-    HOT(MomentShow), HOT(RotaDisp), HOT(PFContacts, Lists), HOT(PBContacts, Lists), HOT(PBNContacts, Lists),
-    HOT(PBEContacts, Lists), HOT(Kn), HOT(Kt), HOT(FrictionAngle), HOT(Cohesion), HOT(Tension), HOT(Young),
-    HOT(Poisson), HOT(In_I), HOT(FixedVel), HOT(FixedRotaVel), HOT(Group), HOT(IfNoReflection), HOT(IfShow),
+    HOT(Centroid),
+    HOT(Rad),
+    HOT(Model),
+    HOT(Type),
+    HOT(Velocity),
+    HOT(DeltDisp),
+    HOT(Mass),
+    HOT(VMass),
+    HOT(ViscDamp),
+    HOT(LocalDamp),
+    HOT(SearchDisp),
+    HOT(PPContacts_, Lists),
+    HOT(InternalForce),
+    HOT(FailType),
+    HOT(IfFixVel),
+    HOT(IfFixRotaVel),
+    HOT(FromBlock),
+    HOT(Gravity),
+    HOT(AppliedForce),
+    HOT(Acceleration),
+    HOT(Displace),
+    HOT(InternalForceShow),
+    HOT(InertiaFactor),
+    HOT(RotaVel),
+    HOT(Moment),
+    HOT(AppliedMoment),
+    HOT(MomentShow),
+    HOT(RotaDisp),
+    HOT(PFContacts, Lists),
+    HOT(PBContacts, Lists),
+    HOT(PBNContacts, Lists),
+    HOT(PBEContacts, Lists),
+    HOT(Kn),
+    HOT(Kt),
+    HOT(FrictionAngle),
+    HOT(Cohesion),
+    HOT(Tension),
+    HOT(Young),
+    HOT(Poisson),
+    HOT(In_I),
+    HOT(FixedVel),
+    HOT(FixedRotaVel),
+    HOT(Group),
+    HOT(IfNoReflection),
+    HOT(IfShow),
     HOT(ColdPart, "the holder of the cold part, whose members are listed below"),
-    COLD(Centroid0), COLD(AccumDisp), COLD(Density), COLD(Stress), COLD(Strain), COLD(OutOfRangeCounted),
-    COLD(ShapeType), COLD(WindwardArea), COLD(ShapeFactor), COLD(ContState), COLD(ContAux), COLD(ContHistory),
-    COLD(BulkModulus), COLD(ShearModulus), COLD(Viscosity), COLD(PcmmModel), COLD(JCMatNo), COLD(MGMatNo),
-    COLD(AirMatNo), COLD(JWLMatNo), COLD(LandauMatNo), COLD(JH2MatNo), COLD(TCKUSMatNo), COLD(HJCMatNo),
+    COLD(Centroid0),
+    COLD(AccumDisp),
+    COLD(Density),
+    COLD(Stress),
+    COLD(Strain),
+    COLD(OutOfRangeCounted),
+    COLD(ShapeType),
+    COLD(WindwardArea),
+    COLD(ShapeFactor),
+    COLD(ContState),
+    COLD(ContAux),
+    COLD(ContHistory),
+    COLD(BulkModulus),
+    COLD(ShearModulus),
+    COLD(Viscosity),
+    COLD(PcmmModel),
+    COLD(JCMatNo),
+    COLD(MGMatNo),
+    COLD(AirMatNo),
+    COLD(JWLMatNo),
+    COLD(LandauMatNo),
+    COLD(JH2MatNo),
+    COLD(TCKUSMatNo),
+    COLD(HJCMatNo),
     COLD(PCMMElements, Lists),
 };
 
@@ -112,7 +181,8 @@ TEST(BallFields, EveryMemberOfTheRecordIsARowOrHeldElsewhere) {
             continue;
         }
         ASSERT_NE(f, nullptr) << "no row of the table reaches it";
-        EXPECT_EQ(static_cast<std::size_t>(f->width) * Kind_Bytes(f->kind), m.bytes) << "the row covers part of it";
+        EXPECT_EQ(static_cast<std::size_t>(f->width) * Kind_Bytes(f->kind), m.bytes)
+            << "the row covers part of it";
         EXPECT_EQ(static_cast<std::size_t>(f->width), m.scalars);
         EXPECT_TRUE(matched.insert(f).second) << "two members on one row";
         // What the next cycle reads comes back from a saved state.
@@ -213,7 +283,8 @@ TEST_F(BallFieldEngines, EveryNamedRowIsReadAndWrittenByName) {
             if (f.uses & Field_Set) {
                 const double written = Named_Value(f, c);
                 ASSERT_EQ(SetParticleValue(1, f.name, c + 1, written), 0) << c;
-                const double held = (f.uses & Field_Degrees) ? std::tan(written * std::acos(-1.0) / 180.0) : written;
+                const double held =
+                    (f.uses & Field_Degrees) ? std::tan(written * std::acos(-1.0) / 180.0) : written;
                 EXPECT_DOUBLE_EQ(f.Read(b, c), held) << c;
                 ASSERT_EQ(GetParticleValue(1, f.name, c + 1, &v), 0) << c;
                 EXPECT_DOUBLE_EQ(v, written) << c;
@@ -253,7 +324,8 @@ TEST_F(BallFieldEngines, EveryMonitorRowAnswersItsKeys) {
             EXPECT_TRUE(Is_Particle_Monitor_Keyword(keys[k])) << keys[k];
             double expected = 0.0;
             if (static_cast<int32_t>(k) < f.width)
-                expected = (f.monitor == BallFieldMonitor::Degrees ? 180.0 / std::acos(-1.0) : 1.0) * (1.0 + k);
+                expected =
+                    (f.monitor == BallFieldMonitor::Degrees ? 180.0 / std::acos(-1.0) : 1.0) * (1.0 + k);
             else
                 expected = std::sqrt(1.0 + 4.0 + 9.0);
             EXPECT_DOUBLE_EQ(Ball_Get_Monitor_Value(keys[k], 0), expected) << keys[k];
