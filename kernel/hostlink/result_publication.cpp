@@ -740,6 +740,14 @@ int Fill_Availability_Results() {
     for (int64_t r = lo; r < hi; ++r)
         Record(b.Availability, r)->Value(0, 0) = Elem_Vector[static_cast<std::size_t>(r)]->Model != 0 ? 1 : 0;
 
+    if (Rows_Meet(RunFracSeepage)) {
+        const FracSeepageModel& m = Frac_Model();
+        const uint64_t first = Host_Run_First(RunFracSeepage);
+        for (uint64_t k = 0; k < HostRunCount[RunFracSeepage] && k < m.Elems.size(); ++k)
+            if (first + k < b.AvailabilityRows && In_Rows(first + k))
+                Record(b.Availability, first + k)->Value(0, 0) =
+                    m.Elems[static_cast<std::size_t>(k)].IfUsed ? 1 : 0;
+    }
     ForEachFlagFace([&](const BlockElement* e, int f, uint64_t row) {
         char value = 0;
         if (e->Model != 0) {

@@ -13,6 +13,7 @@
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
+#include "kernel/seepage/frac_seepage.h"
 
 namespace {
 
@@ -343,6 +344,29 @@ private:
     CDispDocState state_;
     UniRst::CUniResultSvr server_;
 };
+
+// A fracture-seepage element switched off after the mesh went to the host is hidden by the next
+// step; the others stay shown.
+TEST_F(Publication, FractureSeepageRowsShowWhetherTheirElementIsActive) {
+    FracSeepageModel& m = Frac_Model();
+    m.Nodes.resize(3);
+    for (int k = 0; k < 3; ++k) m.Nodes[k].Coord[1] = k;
+    m.Elems.resize(2);
+    m.Elems[0].NodeID = {0, 1};
+    m.Elems[1].NodeID = {1, 2};
+    m.Config_FracSeepage = 1;
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(HostRunCount[kelmor::RunFracSeepage], 2u);
+    m.Elems[1].IfUsed = false;
+    Set_ResultData_To_Host(0, 1, 0.0);
+    UniRst::CVarSet* snap = Newest();
+    const int used = Index(snap, "Availability");
+    ASSERT_GE(used, 0);
+    const std::uint64_t first = kelmor::Host_Run_First(kelmor::RunFracSeepage);
+    EXPECT_EQ(snap->GetRecord(used, first)->GetDouble(0, 0), 1.0);
+    EXPECT_EQ(snap->GetRecord(used, first + 1)->GetDouble(0, 0), 0.0);
+    m.ClearNetwork();
+}
 
 class ParticlePublication : public Publication {
 protected:
