@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/bars/bar_fields.h"
 #include "kernel/bars/bar_records.h"
 #include "kernel/bars/links.h"
 #include "kernel/blocks/block_element.h"
@@ -255,22 +256,28 @@ void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, c
     WriteDerivedNodeLike(b, row, s, n.Displace, n.Velocity, n.Acceleration, stress, principalGiven);
 }
 
-// Component c of slot s of the published variable v in its record of a row.
-double& Published(HostResultBuffers& b, uint64_t row, BallFieldPublished v, int c, int s) {
+// Component c of slot s of the published variable v in its record of a row; null for no
+// variable or one not made.
+double* Published(HostResultBuffers& b, uint64_t row, FieldPublished v, int c, int s) {
     switch (v) {
-        case BallFieldPublished::Displace:
-            return Record(b.Displace, row)->Value(c, s);
-        case BallFieldPublished::Velocity:
-            return Record(b.Velocity, row)->Value(c, s);
-        case BallFieldPublished::Acceleration:
-            return Record(b.Acceleration, row)->Value(c, s);
-        case BallFieldPublished::Stress:
-            return Record(b.Stress, row)->Value(c, s);
-        case BallFieldPublished::Strain:
-            return Record(b.Strain, row)->Value(c, s);
-        default:
-            return Record(b.ParInfo, row)->Value(c, s);
+        case FieldPublished::Displace:
+            return b.Displace ? &Record(b.Displace, row)->Value(c, s) : nullptr;
+        case FieldPublished::Velocity:
+            return b.Velocity ? &Record(b.Velocity, row)->Value(c, s) : nullptr;
+        case FieldPublished::Acceleration:
+            return b.Acceleration ? &Record(b.Acceleration, row)->Value(c, s) : nullptr;
+        case FieldPublished::Stress:
+            return b.Stress ? &Record(b.Stress, row)->Value(c, s) : nullptr;
+        case FieldPublished::Strain:
+            return b.Strain ? &Record(b.Strain, row)->Value(c, s) : nullptr;
+        case FieldPublished::ParInfo:
+            return b.ParInfo ? &Record(b.ParInfo, row)->Value(c, s) : nullptr;
+        case FieldPublished::Bar:
+            return b.Bar ? &Record(b.Bar, row)->Value(c, s) : nullptr;
+        case FieldPublished::None:
+            break;
     }
+    return nullptr;
 }
 
 // The published rows of the particle field table.
@@ -566,24 +573,22 @@ int Fill_Bar_Results() {
         Host_Result_Flags.Bar = true;
     }
     if (!b.Bar) return 0;
+    const std::span<const BarSegmentField> segmentRows = Bar_Segment_Field_Table();
+    const std::span<const BarNodeField> nodeRows = Bar_Node_Field_Table();
     ForEachBarSegment([&](const BarElement& bar, int32_t k, uint64_t row) {
         if (row >= b.Rows || !In_Rows(row)) return;
         const BarSegment& seg = bar.Segments[static_cast<std::size_t>(k)];
-        auto* rec = Record(b.Bar, row);
         for (int s = 0; s < 2; ++s) {
             const BarNode& n = bar.Nodes[static_cast<std::size_t>(k + s)];
-            for (int c = 0; c < 3; ++c) {
-                rec->Value(c, s) = seg.LocalForce[c];
-                rec->Value(3 + c, s) = seg.LocalMoment[c];
-            }
-            rec->Value(6, s) = seg.FailType;
-            rec->Value(7, s) = n.GroutFailType;
-            if (b.Displace)
-                for (int c = 0; c < 3; ++c) Record(b.Displace, row)->Value(c, s) = n.Displace[c];
-            if (b.Velocity)
-                for (int c = 0; c < 3; ++c) Record(b.Velocity, row)->Value(c, s) = n.Velocity[c];
-            if (b.Acceleration)
-                for (int c = 0; c < 3; ++c) Record(b.Acceleration, row)->Value(c, s) = n.Acceleration[c];
+            // The segment's values in both slots, those of end node s in slot s.
+            for (const BarSegmentField& f : segmentRows)
+                for (int32_t c = 0; c < f.width; ++c)
+                    if (double* v = Published(b, row, f.published, f.publishedComponent + c, s))
+                        *v = f.Read(seg, c);
+            for (const BarNodeField& f : nodeRows)
+                for (int32_t c = 0; c < f.width; ++c)
+                    if (double* v = Published(b, row, f.published, f.publishedComponent + c, s))
+                        *v = f.Read(n, c);
             if (b.MagValue) {
                 auto* mag = Record(b.MagValue, row);
                 mag->Value(0, s) = Norm3(n.Displace);
@@ -672,7 +677,8 @@ int Fill_Particle_Results() {
             Ball& p = Balls[i];
             for (const BallField* f : fields)
                 for (int32_t c = 0; c < f->width; ++c)
-                    Published(b, row, f->published, f->publishedComponent + c, j) = f->Read(p, c);
+                    if (double* v = Published(b, row, f->published, f->publishedComponent + c, j))
+                        *v = f->Read(p, c);
             WriteDerivedNodeLike(b, row, j, p.Displace, p.Velocity, p.Acceleration, p.Cold().Stress, nullptr);
             pls->Value(0, j) = plastic[2 * i];
             pls->Value(1, j) = plastic[2 * i + 1];

@@ -89,32 +89,6 @@ const BallField Table[] = {
 
 }  // namespace
 
-double BallField::Read(Ball& b, int32_t c) const {
-    switch (kind) {
-        case BallFieldKind::F64:
-            return F64(b)[c];
-        case BallFieldKind::I32:
-            return I32(b)[c];
-        case BallFieldKind::U8:
-            return U8(b)[c];
-    }
-    return 0.0;
-}
-
-void BallField::Write(Ball& b, int32_t c, double value) const {
-    switch (kind) {
-        case BallFieldKind::F64:
-            F64(b)[c] = value;
-            break;
-        case BallFieldKind::I32:
-            I32(b)[c] = static_cast<int32_t>(value);
-            break;
-        case BallFieldKind::U8:
-            U8(b)[c] = value != 0.0 ? 1 : 0;
-            break;
-    }
-}
-
 std::span<const BallField> Ball_Field_Table() {
     return Table;
 }

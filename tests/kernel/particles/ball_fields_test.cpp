@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../core/kernel_fixture.h"
+#include "../core/record_members.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/output/monitors.h"
 #include "kernel/particles/particle_monitors.h"
@@ -27,26 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Converts to any member type; counts the scalars an aggregate takes (arrays element by element).
-struct Any {
-    template <class U>
-    operator U() const;
-};
-
-template <class T, std::size_t... I>
-constexpr bool Takes(std::index_sequence<I...>) {
-    return requires {
-        T{(static_cast<void>(I), Any{})...};
-    };
-}
-
-template <class T, std::size_t N = 0>
-constexpr std::size_t Scalars() {
-    if constexpr (Takes<T>(std::make_index_sequence<N + 1>{}))
-        return Scalars<T, N + 1>();
-    else
-        return N;
-}
+using record_members::Scalars;
 
 // A member of the record: where it is, its bytes and its scalars; held elsewhere when it is no
 // row of the table (the reason given).
