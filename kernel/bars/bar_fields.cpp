@@ -60,7 +60,7 @@ const BarNodeField Node_Table[] = {
     {"OwnMoment", 3, K::F64, Field_Scratch, AT(OwnMoment)},
     {"HoleExpansion", 1, K::F64, Field_Scratch, AT(HoleExpansion)},
     {"VMassExtra", 1, K::F64, Field_Scratch, AT(VMassExtra)},
-        // The hole's expansion when its source begins, kept from then on.
+    // The hole's expansion when its source begins, kept from then on.
     {"HoleExpansion0", 1, K::F64, Field_Unsaved, AT(HoleExpansion0)},
     {"Mass", 1, K::F64, Field_Setup, AT(Mass)},
     {"VMass", 1, K::F64, Field_Setup, AT(VMass)},

@@ -504,19 +504,27 @@ int Fill_Block_Results() {
 
 namespace {
 
-// Fills a variable of the solid rows from the nodes of each element: slot(record, slot, node),
-// the variable made at the first call (flag).
-template <class V, class Slot>
-int Fill_Node_Slots(V* HostResultBuffers::*buffer, bool HostResultFlags::*flag, Slot slot) {
+// The one variable of a filler, made at the filler's first call (flag); null without a host set
+// or when the host refused it.
+template <class V>
+V* Filler_Variable(V* HostResultBuffers::*buffer, bool HostResultFlags::*flag) {
     UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
+    if (!set) return nullptr;
     HostResultBuffers& b = Host_Result_Buffers;
     if (!(Host_Result_Flags.*flag)) {
         AllocIfMissing(b.*buffer, set, &b.Rows);
         Host_Result_Flags.*flag = true;
     }
-    V* const values = b.*buffer;
+    return b.*buffer;
+}
+
+// Fills a variable of the solid rows from the nodes of each element: slot(record, slot, node),
+// the variable made at the first call (flag).
+template <class V, class Slot>
+int Fill_Node_Slots(V* HostResultBuffers::*buffer, bool HostResultFlags::*flag, Slot slot) {
+    V* const values = Filler_Variable(buffer, flag);
     if (!values) return 0;
+    const HostResultBuffers& b = Host_Result_Buffers;
     const int64_t rows = SolidRows(b.Rows);
     int64_t lo = 0, hi = 0;
     Clip_To_Rows(0, rows, lo, hi);
@@ -565,14 +573,8 @@ int Fill_Heat_Results() {
 }
 
 int Fill_Bar_Results() {
-    UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
+    if (!Filler_Variable(&HostResultBuffers::Bar, &HostResultFlags::Bar)) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.Bar) {
-        AllocIfMissing(b.Bar, set, &b.Rows);
-        Host_Result_Flags.Bar = true;
-    }
-    if (!b.Bar) return 0;
     const std::span<const BarSegmentField> segmentRows = Bar_Segment_Field_Table();
     const std::span<const BarNodeField> nodeRows = Bar_Node_Field_Table();
     ForEachBarSegment([&](const BarElement& bar, int32_t k, uint64_t row) {
@@ -603,14 +605,8 @@ int Fill_Bar_Results() {
 // Rows of the fracture-seepage run: each element's node values by its node order, its own values
 // in every slot.
 int Fill_FracSeepage_Results() {
-    UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
+    if (!Filler_Variable(&HostResultBuffers::FracSeepage, &HostResultFlags::FracSeepage)) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.FracSeepage) {
-        AllocIfMissing(b.FracSeepage, set, &b.Rows);
-        Host_Result_Flags.FracSeepage = true;
-    }
-    if (!b.FracSeepage) return 0;
     const FracSeepageModel& m = Frac_Model();
     const uint64_t first = Host_Run_First(RunFracSeepage);
     const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
@@ -692,14 +688,8 @@ int Fill_Particle_Results() {
 
 // Rows of the gas run: each corner's cell values.
 int Fill_ShockWave_Results() {
-    UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
+    if (!Filler_Variable(&HostResultBuffers::SkSave, &HostResultFlags::ShockWave)) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.ShockWave) {
-        AllocIfMissing(b.SkSave, set, &b.Rows);
-        Host_Result_Flags.ShockWave = true;
-    }
-    if (!b.SkSave) return 0;
     const uint64_t first = Host_Run_First(RunShockWave);
     const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
         {HostRunCount[RunShockWave], Gas_Host_Elements(), b.Rows > first ? b.Rows - first : 0}));

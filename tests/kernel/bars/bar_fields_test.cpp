@@ -4,7 +4,6 @@
 #include "kernel/bars/bar_fields.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,37 +32,44 @@ struct Member {
     bool list = false;  // a list of records of its own
 };
 
-#define MEMBER(T, m, ...)                                                                            \
-    Member<T> {                                                                                      \
-        #m, [](T& r) -> void* { return &r.m; }, sizeof(T::m),                                        \
-            std::max<std::size_t>(std::extent_v<decltype(T::m)>, 1), ##__VA_ARGS__                   \
+#define MEMBER(T, m, ...)                                                                                 \
+    Member<T> {                                                                                           \
+#m, [](T & r) -> void* { return &r.m; }, sizeof(T::m),                                            \
+                                              std::max < std::size_t>(std::extent_v <decltype(T::m)>, 1), \
+                                              ##__VA_ARGS__                                               \
     }
 
 // Every member of BarNode and BarSegment. A member added to either record changes its scalar
 // count and fails the test until it is listed here, and then until it has its row.
 const Member<BarNode> Node_Members[] = {
-    MEMBER(BarNode, Mass), MEMBER(BarNode, VMass), MEMBER(BarNode, VMassExtra), MEMBER(BarNode, Coord0),
-    MEMBER(BarNode, Coord), MEMBER(BarNode, Acceleration), MEMBER(BarNode, Velocity), MEMBER(BarNode, Displace),
-    MEMBER(BarNode, DeltDisp), MEMBER(BarNode, InternalForce), MEMBER(BarNode, IfApplyForce),
-    MEMBER(BarNode, IfFixVel), MEMBER(BarNode, AppliedForce), MEMBER(BarNode, FixedVel),
-    MEMBER(BarNode, InternalMoment), MEMBER(BarNode, RotaAcc), MEMBER(BarNode, RotaVel),
-    MEMBER(BarNode, DeltRotaDisp), MEMBER(BarNode, RotaDisp), MEMBER(BarNode, IfFixRotaVel),
-    MEMBER(BarNode, FixedRotaVel), MEMBER(BarNode, IfApplyMoment), MEMBER(BarNode, AppliedMoment),
-    MEMBER(BarNode, PreTension), MEMBER(BarNode, RelaElem), MEMBER(BarNode, ElemRatio),
-    MEMBER(BarNode, GrLocalForce), MEMBER(BarNode, BoundParticle), MEMBER(BarNode, GroutFailType),
-    MEMBER(BarNode, JunctionNodes, true), MEMBER(BarNode, HoleExpansion), MEMBER(BarNode, HoleExpansion0),
-    MEMBER(BarNode, UnbalancedForce), MEMBER(BarNode, OwnForce), MEMBER(BarNode, OwnMoment),
+    MEMBER(BarNode, Mass),          MEMBER(BarNode, VMass),          MEMBER(BarNode, VMassExtra),
+    MEMBER(BarNode, Coord0),        MEMBER(BarNode, Coord),          MEMBER(BarNode, Acceleration),
+    MEMBER(BarNode, Velocity),      MEMBER(BarNode, Displace),       MEMBER(BarNode, DeltDisp),
+    MEMBER(BarNode, InternalForce), MEMBER(BarNode, IfApplyForce),   MEMBER(BarNode, IfFixVel),
+    MEMBER(BarNode, AppliedForce),  MEMBER(BarNode, FixedVel),       MEMBER(BarNode, InternalMoment),
+    MEMBER(BarNode, RotaAcc),       MEMBER(BarNode, RotaVel),        MEMBER(BarNode, DeltRotaDisp),
+    MEMBER(BarNode, RotaDisp),      MEMBER(BarNode, IfFixRotaVel),   MEMBER(BarNode, FixedRotaVel),
+    MEMBER(BarNode, IfApplyMoment), MEMBER(BarNode, AppliedMoment),  MEMBER(BarNode, PreTension),
+    MEMBER(BarNode, RelaElem),      MEMBER(BarNode, ElemRatio),      MEMBER(BarNode, GrLocalForce),
+    MEMBER(BarNode, BoundParticle), MEMBER(BarNode, GroutFailType),  MEMBER(BarNode, JunctionNodes, true),
+    MEMBER(BarNode, HoleExpansion), MEMBER(BarNode, HoleExpansion0), MEMBER(BarNode, UnbalancedForce),
+    MEMBER(BarNode, OwnForce),      MEMBER(BarNode, OwnMoment),
 };
 const Member<BarSegment> Segment_Members[] = {
-    MEMBER(BarSegment, Length), MEMBER(BarSegment, LocalDir), MEMBER(BarSegment, Stiffness),
-    MEMBER(BarSegment, SegForce), MEMBER(BarSegment, GlobalMoment), MEMBER(BarSegment, LocalForce),
-    MEMBER(BarSegment, LocalMoment), MEMBER(BarSegment, PlasticStrain), MEMBER(BarSegment, FailType),
-    MEMBER(BarSegment, HoleElems, true), MEMBER(BarSegment, SectionArea), MEMBER(BarSegment, Density),
-    MEMBER(BarSegment, Young), MEMBER(BarSegment, Poisson), MEMBER(BarSegment, Tension),
-    MEMBER(BarSegment, Compression), MEMBER(BarSegment, GrCohesion), MEMBER(BarSegment, GrFrictionAngle),
-    MEMBER(BarSegment, GrStiffness), MEMBER(BarSegment, LocalDamp), MEMBER(BarSegment, StiffDamp),
-    MEMBER(BarSegment, MomIneArea), MEMBER(BarSegment, Width), MEMBER(BarSegment, MomIneRota),
-    MEMBER(BarSegment, Mass), MEMBER(BarSegment, VMass), MEMBER(BarSegment, GForce), MEMBER(BarSegment, CMoment),
+    MEMBER(BarSegment, Length),       MEMBER(BarSegment, LocalDir),
+    MEMBER(BarSegment, Stiffness),    MEMBER(BarSegment, SegForce),
+    MEMBER(BarSegment, GlobalMoment), MEMBER(BarSegment, LocalForce),
+    MEMBER(BarSegment, LocalMoment),  MEMBER(BarSegment, PlasticStrain),
+    MEMBER(BarSegment, FailType),     MEMBER(BarSegment, HoleElems, true),
+    MEMBER(BarSegment, SectionArea),  MEMBER(BarSegment, Density),
+    MEMBER(BarSegment, Young),        MEMBER(BarSegment, Poisson),
+    MEMBER(BarSegment, Tension),      MEMBER(BarSegment, Compression),
+    MEMBER(BarSegment, GrCohesion),   MEMBER(BarSegment, GrFrictionAngle),
+    MEMBER(BarSegment, GrStiffness),  MEMBER(BarSegment, LocalDamp),
+    MEMBER(BarSegment, StiffDamp),    MEMBER(BarSegment, MomIneArea),
+    MEMBER(BarSegment, Width),        MEMBER(BarSegment, MomIneRota),
+    MEMBER(BarSegment, Mass),         MEMBER(BarSegment, VMass),
+    MEMBER(BarSegment, GForce),       MEMBER(BarSegment, CMoment),
 };
 
 #undef MEMBER
@@ -168,7 +174,8 @@ TEST_F(BarFieldDump, EveryDumpRowOfABoltAndAPileComesBack) {
             }
         };
         for (std::size_t k = 0; k < BarList[i].Segments.size(); ++k)
-            expect(Bar_Segment_Field_Table(), BarList[i].Segments[k], saved[i].Segments[k], changed[i].Segments[k]);
+            expect(Bar_Segment_Field_Table(), BarList[i].Segments[k], saved[i].Segments[k],
+                   changed[i].Segments[k]);
         for (std::size_t k = 0; k < BarList[i].Nodes.size(); ++k)
             expect(Bar_Node_Field_Table(), BarList[i].Nodes[k], saved[i].Nodes[k], changed[i].Nodes[k]);
     }

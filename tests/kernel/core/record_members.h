@@ -16,7 +16,9 @@ struct Any {
 
 template <class T, std::size_t... I>
 constexpr bool Takes(std::index_sequence<I...>) {
-    return requires { T{(static_cast<void>(I), Any{})...}; };
+    return requires {
+        T{(static_cast<void>(I), Any{})...};
+    };
 }
 
 template <class T, std::size_t N = 0>
