@@ -1,5 +1,7 @@
 #include "kernel/bars/bar_fields.h"
 
+#include <utility>
+
 namespace {
 
 #define AT(m) [](auto& r) -> void* { return &r.m; }
@@ -7,13 +9,14 @@ namespace {
 using K = FieldKind;
 using P = FieldPublished;
 using R = ValueRange;
+using M = FieldMonitor;
 
 const BarSegmentField Segment_Table[] = {
     {"SegForce", 3, K::F64, Field_Dump, AT(SegForce)},
     {"FailType", 1, K::I32, Field_Dump, AT(FailType), R::Finite, P::Bar, 6},
     {"GlobalMoment", 3, K::F64, Field_Dump, AT(GlobalMoment)},
-    {"LocalForce", 3, K::F64, Field_Dump, AT(LocalForce), R::Finite, P::Bar, 0},
-    {"LocalMoment", 3, K::F64, Field_Dump, AT(LocalMoment), R::Finite, P::Bar, 3},
+    {"LocalForce", 3, K::F64, Field_Dump, AT(LocalForce), R::Finite, P::Bar, 0, M::Local, "force"},
+    {"LocalMoment", 3, K::F64, Field_Dump, AT(LocalMoment), R::Finite, P::Bar, 3, M::Local, "moment"},
     // The yield of the failure law, summed from cycle to cycle and checked against the kill strain.
     {"PlasticStrain", 3, K::F64, Field_Unsaved, AT(PlasticStrain)},
     {"Length", 1, K::F64, Field_Setup, AT(Length)},
@@ -41,21 +44,23 @@ const BarSegmentField Segment_Table[] = {
 
 const BarNodeField Node_Table[] = {
     {"Coord", 3, K::F64, Field_Dump, AT(Coord)},
-    {"Displace", 3, K::F64, Field_Dump, AT(Displace), R::Finite, P::Displace, 0},
+    {"Displace", 3, K::F64, Field_Dump, AT(Displace), R::Finite, P::Displace, 0, M::Axes, "dis"},
     {"DeltDisp", 3, K::F64, Field_Dump, AT(DeltDisp)},
-    {"Velocity", 3, K::F64, Field_Dump, AT(Velocity), R::Finite, P::Velocity, 0},
+    {"Velocity", 3, K::F64, Field_Dump, AT(Velocity), R::Finite, P::Velocity, 0, M::Axes, "vel"},
     {"GrLocalForce", 3, K::F64, Field_Dump, AT(GrLocalForce)},
     {"GroutFailType", 1, K::I32, Field_Dump, AT(GroutFailType), R::Finite, P::Bar, 7},
     {"ElemRatio", 8, K::F64, Field_Dump, AT(ElemRatio)},
     {"RelaElem", 1, K::I32, Field_Dump | Field_Host, AT(RelaElem)},
     {"RotaVel", 3, K::F64, Field_Dump | Field_Pile, AT(RotaVel)},
-    {"RotaDisp", 3, K::F64, Field_Dump | Field_Pile, AT(RotaDisp)},
+    {"RotaDisp", 3, K::F64, Field_Dump | Field_Pile, AT(RotaDisp), R::Finite, P::None, 0, M::Axes, "rot"},
     {"DeltRotaDisp", 3, K::F64, Field_Working | Field_Pile, AT(DeltRotaDisp)},
-    {"Acceleration", 3, K::F64, Field_Scratch, AT(Acceleration), R::Finite, P::Acceleration, 0},
+    {"Acceleration", 3, K::F64, Field_Scratch, AT(Acceleration), R::Finite, P::Acceleration, 0, M::Axes,
+     "acc"},
     {"InternalForce", 3, K::F64, Field_Scratch, AT(InternalForce)},
     {"InternalMoment", 3, K::F64, Field_Scratch, AT(InternalMoment)},
     {"RotaAcc", 3, K::F64, Field_Scratch, AT(RotaAcc)},
-    {"UnbalancedForce", 3, K::F64, Field_Scratch, AT(UnbalancedForce)},
+    {"UnbalancedForce", 3, K::F64, Field_Scratch, AT(UnbalancedForce), R::Finite, P::None, 0, M::Axes,
+     "force"},
     {"OwnForce", 3, K::F64, Field_Scratch, AT(OwnForce)},
     {"OwnMoment", 3, K::F64, Field_Scratch, AT(OwnMoment)},
     {"HoleExpansion", 1, K::F64, Field_Scratch, AT(HoleExpansion)},
@@ -88,4 +93,42 @@ std::span<const BarNodeField> Bar_Node_Field_Table() {
 
 std::span<const BarSegmentField> Bar_Segment_Field_Table() {
     return Segment_Table;
+}
+
+std::vector<std::string_view> Bar_Monitor_Words() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all;
+        for (const BarNodeField& f : Node_Table)
+            for (std::string& k : Field_Monitor_Keys(f.monitor, f.monitorStem, f.width, "a_"))
+                all.push_back(std::move(k));
+        for (const BarSegmentField& f : Segment_Table)
+            for (std::string& k : Field_Monitor_Keys(f.monitor, f.monitorStem, f.width, "a_"))
+                all.push_back(std::move(k));
+        return all;
+    }();
+    return std::vector<std::string_view>(keys.begin(), keys.end());
+}
+
+namespace {
+
+template <class Record>
+bool Monitor_Row_Value(std::span<const RecordField<Record>> table, const Record& r, const std::string& key,
+                       double* out) {
+    for (const RecordField<Record>& f : table) {
+        if (f.monitor == FieldMonitor::None) continue;
+        const std::vector<std::string> keys = Field_Monitor_Keys(f.monitor, f.monitorStem, f.width, "a_");
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (keys[k] == key) {
+                *out = Field_Monitor_Value(f.monitor, f.F64(r), f.width, k);
+                return true;
+            }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Bar_Field_Monitor_Value(const BarNode& n, const BarSegment& s, const std::string& key, double* out) {
+    return Monitor_Row_Value(std::span<const BarNodeField>(Node_Table), n, key, out) ||
+           Monitor_Row_Value(std::span<const BarSegmentField>(Segment_Table), s, key, out);
 }

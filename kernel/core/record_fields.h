@@ -4,7 +4,10 @@
 // publication of a record walk its table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "kernel/core/value_ranges.h"
 
@@ -32,10 +35,17 @@ enum FieldUse : uint16_t {
 // The published variable of a field, from its first component.
 enum class FieldPublished : uint8_t { None, Displace, Velocity, Acceleration, Stress, Strain, ParInfo, Bar };
 
-// The monitor keys of a field: "pa_<x|y|z><stem>", with "pa_mag<stem>" (Magnitude) or in degrees
-// of a value in radians (Degrees); "pa_<stem><xx|yy|zz|xy|yz|zx>" (Tensor); "pa_<stem><1..6>"
-// (Numbered).
-enum class FieldMonitor : uint8_t { None, Axes, Magnitude, Degrees, Tensor, Numbered };
+// The monitor keys of a field, after the record's key prefix: "<x|y|z><stem>", with "mag<stem>"
+// (Magnitude) or in degrees of a value in radians (Degrees); "<stem><xx|yy|zz|xy|yz|zx>"
+// (Tensor); "<stem><1..n>" (Numbered); "shear_<stem>1", "shear_<stem>2", "normal_<stem>" of a
+// vector in the local axes t1, t2, n (Local).
+enum class FieldMonitor : uint8_t { None, Axes, Magnitude, Degrees, Tensor, Numbered, Local };
+
+// The keys of a field's monitor, in the order of its components (Magnitude adds its key last).
+std::vector<std::string> Field_Monitor_Keys(FieldMonitor monitor, const char* stem, int32_t width,
+                                            const char* prefix);
+// The value of key k of Field_Monitor_Keys for the field's values v.
+double Field_Monitor_Value(FieldMonitor monitor, const double* v, int32_t width, std::size_t k);
 
 template <class Record>
 struct RecordField {

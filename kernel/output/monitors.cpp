@@ -414,15 +414,10 @@ bool Is_Spring_Monitor_Keyword(const std::string& k) {
     return In(k, Spring_Words);
 }
 
-const std::initializer_list<const char*> Bar_Words = {
-    "a_xacc",         "a_yacc",         "a_zacc",         "a_xvel",          "a_yvel",
-    "a_zvel",         "a_xdis",         "a_ydis",         "a_zdis",          "a_xforce",
-    "a_yforce",       "a_zforce",       "a_xrot",         "a_yrot",          "a_zrot",
-    "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
-    "a_normal_moment"};
-
 bool Is_Bar_Monitor_Keyword(const std::string& k) {
-    return In(k, Bar_Words);
+    for (std::string_view w : kelmor::Call_Hook<kelmor::Hook::Bar_Monitor_Words>())
+        if (w == k) return true;
+    return false;
 }
 
 bool Is_Particle_Monitor_Keyword(const std::string& k) {
@@ -776,7 +771,7 @@ std::vector<std::string_view> Monitor_Words(MonitorFamily family) {
             add(Spring_Words);
             break;
         case MonitorFamily::Bar:
-            add(Bar_Words);
+            words = kelmor::Call_Hook<kelmor::Hook::Bar_Monitor_Words>();
             break;
         case MonitorFamily::Particle:
             words = kelmor::Call_Hook<kelmor::Hook::Particle_Monitor_Words>();

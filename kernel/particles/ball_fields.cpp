@@ -100,23 +100,5 @@ const BallField* Find_Ball_Field(std::string_view name) {
 }
 
 std::vector<std::string> Ball_Field_Monitor_Keys(const BallField& f) {
-    std::vector<std::string> keys;
-    const std::string stem = f.monitorStem ? f.monitorStem : "";
-    switch (f.monitor) {
-        case BallFieldMonitor::None:
-            break;
-        case BallFieldMonitor::Axes:
-        case BallFieldMonitor::Magnitude:
-        case BallFieldMonitor::Degrees:
-            for (const char* axis : {"x", "y", "z"}) keys.push_back("pa_" + std::string(axis) + stem);
-            if (f.monitor == BallFieldMonitor::Magnitude) keys.push_back("pa_mag" + stem);
-            break;
-        case BallFieldMonitor::Tensor:
-            for (const char* c : {"xx", "yy", "zz", "xy", "yz", "zx"}) keys.push_back("pa_" + stem + c);
-            break;
-        case BallFieldMonitor::Numbered:
-            for (int32_t k = 1; k <= f.width; ++k) keys.push_back("pa_" + stem + std::to_string(k));
-            break;
-    }
-    return keys;
+    return Field_Monitor_Keys(f.monitor, f.monitorStem, f.width, "pa_");
 }

@@ -15,6 +15,7 @@
 #include "../core/kernel_fixture.h"
 #include "../core/record_members.h"
 #include "kernel/bars/bars.h"
+#include "kernel/output/monitors.h"
 #include "kernel/setup/mesh_generators.h"
 #include "kernel/solver/state_files.h"
 
@@ -109,6 +110,33 @@ void Expect_Table_Covers(std::span<const RecordField<Record>> table, const Membe
 TEST(BarFields, EveryMemberOfTheNodeAndSegmentIsARowOrAList) {
     Expect_Table_Covers(Bar_Node_Field_Table(), Node_Members);
     Expect_Table_Covers(Bar_Segment_Field_Table(), Segment_Members);
+}
+
+// Every monitor key of a node or segment row reads its component of the node, or of the segment
+// the node belongs to, and is a key the bar monitors take.
+TEST(BarFields, EveryMonitorRowAnswersItsKeys) {
+    BarNode n;
+    BarSegment s;
+    auto check = [&](const auto& table, auto& record, double base) {
+        for (const auto& f : table) {
+            if (f.monitor == FieldMonitor::None) continue;
+            SCOPED_TRACE(f.name);
+            for (int32_t c = 0; c < f.width; ++c) f.F64(record)[c] = base + c;
+            const std::vector<std::string> keys = Field_Monitor_Keys(f.monitor, f.monitorStem, f.width, "a_");
+            ASSERT_EQ(keys.size(), static_cast<std::size_t>(f.width));
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                EXPECT_TRUE(Is_Bar_Monitor_Keyword(keys[k])) << keys[k];
+                double v = -1.0;
+                ASSERT_TRUE(Bar_Field_Monitor_Value(n, s, keys[k], &v)) << keys[k];
+                EXPECT_EQ(v, base + static_cast<double>(k)) << keys[k];
+            }
+            base += 10.0;
+        }
+    };
+    check(Bar_Node_Field_Table(), n, 1.0);
+    check(Bar_Segment_Field_Table(), s, 100.0);
+    double v = 0.0;
+    EXPECT_FALSE(Bar_Field_Monitor_Value(n, s, "a_magvel", &v));
 }
 
 class BarFieldDump : public FreshKernel {
