@@ -15,6 +15,7 @@
 #include "../core/kernel_fixture.h"
 #include "../core/record_members.h"
 #include "kernel/bars/bars.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/output/monitors.h"
 #include "kernel/setup/mesh_generators.h"
 #include "kernel/solver/state_files.h"
@@ -207,6 +208,50 @@ TEST_F(BarFieldDump, EveryDumpRowOfABoltAndAPileComesBack) {
         for (std::size_t k = 0; k < BarList[i].Nodes.size(); ++k)
             expect(Bar_Node_Field_Table(), BarList[i].Nodes[k], saved[i].Nodes[k], changed[i].Nodes[k]);
     }
+}
+
+// A value of a row that a write by name takes.
+double Named_Value(FieldKind kind) {
+    return kind == FieldKind::F64 ? 0.25 : 1.0;
+}
+
+// The bar node and segment values by name keep their own tables: each name that is also a row
+// reads the row's member, and, when it is written by name, writes it (but "LocalForce", whose
+// write sets the compression-positive SegForce that the next cycle turns into it).
+TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
+    const double a[3] = {0.3, 0.5, 0.5}, b[3] = {3.3, 0.5, 0.5};
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 3), 0);
+    auto check = [](const auto& table, const std::vector<ValueNameInfo>& names, auto& record, auto get,
+                    auto set) {
+        int named = 0;
+        for (const auto& f : table)
+            for (const ValueNameInfo& n : names) {
+                if (std::string(n.name) != f.name) continue;
+                SCOPED_TRACE(f.name);
+                ++named;
+                EXPECT_EQ(n.components, f.width);
+                for (int32_t c = 0; c < f.width; ++c) {
+                    f.Write(record, c, 3.0 + c);
+                    double v = -1.0;
+                    ASSERT_EQ(get(f.name, c + 1, &v), 0);
+                    EXPECT_EQ(v, f.Read(record, c)) << c;
+                    if (!n.settable || std::string(f.name) == "LocalForce") continue;
+                    ASSERT_EQ(set(f.name, c + 1, Named_Value(f.kind)), 0) << c;
+                    EXPECT_EQ(f.Read(record, c), Named_Value(f.kind)) << c;
+                }
+            }
+        EXPECT_GT(named, 0);
+    };
+    testing::internal::CaptureStdout();
+    check(
+        Bar_Segment_Field_Table(), BarSeg_Value_Names(), BarList[0].Segments[1],
+        [](const char* n, int32_t c, double* v) { return GetBarSegValue(1, 2, n, c, v); },
+        [](const char* n, int32_t c, double v) { return SetBarSegValue(1, 2, n, c, v); });
+    check(
+        Bar_Node_Field_Table(), BarNode_Value_Names(), BarList[0].Nodes[2],
+        [](const char* n, int32_t c, double* v) { return GetBarNodalValue(1, 3, n, c, v); },
+        [](const char* n, int32_t c, double v) { return SetBarNodalValue(1, 3, n, c, v); });
+    testing::internal::GetCapturedStdout();
 }
 
 }  // namespace
