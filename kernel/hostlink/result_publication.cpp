@@ -209,6 +209,31 @@ int ParticlesOfRow(int64_t t) {
                : 0;
 }
 
+// The particle rows [lo, hi) that a buffer of bufferRows records and the rows being published
+// hold; false when they hold none.
+bool Particle_Rows_To_Fill(uint64_t bufferRows, int64_t& lo, int64_t& hi) {
+    const int64_t rows = ParticleRows(bufferRows);
+    lo = hi = 0;
+    if (rows <= 0) return false;
+    Clip_To_Rows(Host_Run_First(RunParticle), rows, lo, hi);
+    return lo < hi;
+}
+
+// fn(host row, slot, particle position) for every particle of the particle rows [lo, hi), on the
+// team; each row is one worker's.
+template <class Fn>
+void ForEachParticleSlot(int64_t lo, int64_t hi, Fn fn) {
+    const uint64_t first = Host_Run_First(RunParticle);
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t t = lo; t < hi; ++t) {
+        const int count = ParticlesOfRow(t);
+        for (int j = 0; j < count; ++j)
+            fn(first + static_cast<uint64_t>(t), j,
+               static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j));
+    }
+}
+
 // Writes the values formed from the motion and the stress of slot s of a row: the magnitudes,
 // the principal stresses (given, or formed here when null), the mean and the Mises stress.
 void WriteDerivedNodeLike(HostResultBuffers& b, uint64_t row, int s, const double displace[3],
@@ -644,12 +669,8 @@ int Fill_Particle_Results() {
         Host_Result_Flags.Particle = true;
     }
     if (!Have_Motion_And_Stress_Variables(b) || !b.ParInfo) return 0;
-    const int64_t rows = ParticleRows(b.Rows);
-    if (rows <= 0) return 0;
-    const uint64_t first = Host_Run_First(RunParticle);
     int64_t lo = 0, hi = 0;
-    Clip_To_Rows(first, rows, lo, hi);
-    if (lo >= hi) return 0;
+    if (!Particle_Rows_To_Fill(b.Rows, lo, hi)) return 0;
     // The plastic measures come from the monitor keys, read before the team: a key the
     // particle mode does not know must not raise its message from a worker.
     std::vector<double> plastic(2 * Balls.size());
@@ -660,29 +681,21 @@ int Fill_Particle_Results() {
     // Cold parts made before the team: a worker reads the records, never makes them.
     for (Ball& p : Balls) p.Cold();
     const std::vector<const BallField*> fields = Published_Ball_Fields();
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
-    for (int64_t t = lo; t < hi; ++t) {
-        const uint64_t row = first + static_cast<uint64_t>(t);
+    ForEachParticleSlot(lo, hi, [&](uint64_t row, int j, std::size_t i) {
+        Ball& p = Balls[i];
+        for (const BallField* f : fields)
+            for (int32_t c = 0; c < f->width; ++c)
+                if (double* v = Published(b, row, f->published, f->publishedComponent + c, j))
+                    *v = f->Read(p, c);
+        WriteDerivedNodeLike(b, row, j, p.Displace, p.Velocity, p.Acceleration, p.Cold().Stress, nullptr);
         auto* pls = Record(b.PlasticStrain, row);
+        pls->Value(0, j) = plastic[2 * i];
+        pls->Value(1, j) = plastic[2 * i + 1];
         auto* info = Record(b.ParInfo, row);
-        const int count = ParticlesOfRow(t);
-        for (int j = 0; j < count; ++j) {
-            const std::size_t i =
-                static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j);
-            Ball& p = Balls[i];
-            for (const BallField* f : fields)
-                for (int32_t c = 0; c < f->width; ++c)
-                    if (double* v = Published(b, row, f->published, f->publishedComponent + c, j))
-                        *v = f->Read(p, c);
-            WriteDerivedNodeLike(b, row, j, p.Displace, p.Velocity, p.Acceleration, p.Cold().Stress, nullptr);
-            pls->Value(0, j) = plastic[2 * i];
-            pls->Value(1, j) = plastic[2 * i + 1];
-            info->Value(1, j) = static_cast<double>(p.PP().size());
-            info->Value(2, j) = static_cast<double>(p.PFContacts.size());
-            info->Value(3, j) = static_cast<double>(p.PBContacts.size());
-        }
-    }
+        info->Value(1, j) = static_cast<double>(p.PP().size());
+        info->Value(2, j) = static_cast<double>(p.PFContacts.size());
+        info->Value(3, j) = static_cast<double>(p.PBContacts.size());
+    });
     return 0;
 }
 
@@ -775,10 +788,8 @@ int Fill_Availability_Results() {
             Record(b.Availability, row)->Value(0, 0) = link.Model != 0 ? 1 : 0;
     });
 
-    const int64_t particleRows = ParticleRows(b.AvailabilityRows);
     int64_t particleLo = 0, particleHi = 0;
-    Clip_To_Rows(Host_Run_First(RunParticle), particleRows, particleLo, particleHi);
-    if (particleRows > 0 && particleLo < particleHi) {
+    if (Particle_Rows_To_Fill(b.AvailabilityRows, particleLo, particleHi)) {
         // FEM-DEM evolvement: particle k stands for block node k + 1 and shows once an element
         // at that node is removed. Per node id: 1 has an element, 2 has a removed one.
         const bool evolving = If_Cal_FEM_DEM_Evolvement == 1;
@@ -793,23 +804,13 @@ int Fill_Availability_Results() {
                     nodeState[static_cast<std::size_t>(id)] |= e->Model == 0 ? 3 : 1;
                 }
         }
-        const uint64_t first = Host_Run_First(RunParticle);
-        const int64_t lo = particleLo, hi = particleHi;
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
-        for (int64_t t = lo; t < hi; ++t) {
-            auto* rec = Record(b.Availability, first + static_cast<uint64_t>(t));
-            const int count = ParticlesOfRow(t);
-            for (int j = 0; j < count; ++j) {
-                const std::size_t i =
-                    static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j);
-                char shown = Ball_Is_Live(Balls[i]) ? 1 : 0;
-                // A particle without a node of its number is shown while it is live.
-                if (shown && evolving && i + 1 < nodeState.size() && nodeState[i + 1] != 0)
-                    shown = (nodeState[i + 1] & 2) ? 1 : 0;
-                rec->Value(0, j) = shown;
-            }
-        }
+        ForEachParticleSlot(particleLo, particleHi, [&](uint64_t row, int j, std::size_t i) {
+            char shown = Ball_Is_Live(Balls[i]) ? 1 : 0;
+            // A particle without a node of its number is shown while it is live.
+            if (shown && evolving && i + 1 < nodeState.size() && nodeState[i + 1] != 0)
+                shown = (nodeState[i + 1] & 2) ? 1 : 0;
+            Record(b.Availability, row)->Value(0, j) = shown;
+        });
     }
     return 0;
 }
@@ -880,21 +881,13 @@ int Fill_RDispShow_Results() {
                 for (int c = 0; c < 3; ++c)
                     rec->Value(c, s) = Node_Vector[static_cast<std::size_t>(nodes[s])]->Displace()[c];
     });
-    const int64_t particleRows = ParticleRows(b.RDispShowRows);
-    const uint64_t particleFirst = Host_Run_First(RunParticle);
     int64_t pLo = 0, pHi = 0;
-    Clip_To_Rows(particleFirst, particleRows, pLo, pHi);
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(pHi - pLo), kelmor::Team_Medium_Items))
-    for (int64_t t = pLo; t < pHi; ++t) {
-        auto* rec = Record(b.RDispShow, particleFirst + static_cast<uint64_t>(t));
-        const int count = ParticlesOfRow(t);
-        for (int j = 0; j < count; ++j) {
-            const Ball& p =
-                Balls[static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j)];
-            for (int c = 0; c < 3; ++c) rec->Value(c, j) = p.Cold().AccumDisp[c] + p.Displace[c];
-        }
-    }
+    if (Particle_Rows_To_Fill(b.RDispShowRows, pLo, pHi))
+        ForEachParticleSlot(pLo, pHi, [&](uint64_t row, int j, std::size_t i) {
+            const Ball& p = Balls[i];
+            for (int c = 0; c < 3; ++c)
+                Record(b.RDispShow, row)->Value(c, j) = p.Cold().AccumDisp[c] + p.Displace[c];
+        });
     return 0;
 }
 
