@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/settings_table.h"
 
 namespace {
 

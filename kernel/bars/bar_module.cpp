@@ -3,10 +3,13 @@
 // record counts other modules read.
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "kernel/bars/bar_contact.h"
+#include "kernel/bars/bar_fields.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_element.h"
@@ -63,44 +66,57 @@ void Extend_Box(double lower[3], double upper[3]) {
             }
 }
 
-constexpr uint64_t kSegmentBytes = 3 * 8 + 4 + 3 * 3 * 8;
-constexpr uint64_t kNodeBytes = 5 * 3 * 8 + 4 + 8 * 8 + 4;
-constexpr uint64_t kPileNodeBytes = 2 * 3 * 8;
+// Bytes of the dump rows of a table for a record of a bar of the given type.
+template <class Record>
+uint64_t Row_Bytes(std::span<const RecordField<Record>> rows, int32_t type) {
+    uint64_t bytes = 0;
+    for (const auto& f : rows)
+        if ((f.uses & Field_Dump) && (!(f.uses & Field_Pile) || type == Bar_Pile))
+            bytes += static_cast<uint64_t>(f.width) * (f.kind == FieldKind::F64   ? 8
+                                                       : f.kind == FieldKind::I32 ? 4
+                                                                                  : 1);
+    return bytes;
+}
 
 uint64_t Bar_Block_Bytes() {
     uint64_t bytes = 0;
     for (int32_t b = 0; b < Live_Bars(); ++b) {
         const BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        bytes += bar.Segments.size() * kSegmentBytes;
-        bytes += bar.Nodes.size() * (kNodeBytes + (bar.Type == Bar_Pile ? kPileNodeBytes : 0));
+        bytes += bar.Segments.size() * Row_Bytes(Bar_Segment_Field_Table(), bar.Type);
+        bytes += bar.Nodes.size() * Row_Bytes(Bar_Node_Field_Table(), bar.Type);
     }
     return bytes;
 }
 
-// One bar's segments and nodes; the host element of a node is -1 unless it still stands.
-template <class IO, class Bar>
-void Bar_Fields(IO& io, Bar& bar) {
-    for (auto& s : bar.Segments) {
-        io.Vec3(s.SegForce);
-        io.I32(s.FailType);
-        io.Vec3(s.GlobalMoment);
-        io.Vec3(s.LocalForce);
-        io.Vec3(s.LocalMoment);
-    }
-    for (auto& n : bar.Nodes) {
-        io.Vec3(n.Coord);
-        io.Vec3(n.Displace);
-        io.Vec3(n.DeltDisp);
-        io.Vec3(n.Velocity);
-        io.Vec3(n.GrLocalForce);
-        io.I32(n.GroutFailType);
-        io.F64s(n.ElemRatio, 8);
-        io.I32_Through(n.RelaElem, [](int32_t host) { return Bar_Host_Element(host) ? host : -1; });
-        if (bar.Type == Bar_Pile) {
-            io.Vec3(n.RotaVel);
-            io.Vec3(n.RotaDisp);
+// The rows of a table that a record of a bar of the given type keeps in the dump (need: dump or
+// working values); a host element is -1 unless it still stands.
+template <class IO, class Record>
+void Field_Rows(IO& io, std::span<const RecordField<std::remove_const_t<Record>>> rows, Record& r,
+                int32_t type, uint16_t need) {
+    for (const auto& f : rows) {
+        if (!(f.uses & need) || ((f.uses & Field_Pile) && type != Bar_Pile)) continue;
+        auto* record = const_cast<std::remove_const_t<Record>*>(&r);
+        if (f.kind == FieldKind::I32) {
+            if (f.uses & Field_Host)
+                io.I32_Through(*f.I32(*record),
+                               [](int32_t host) { return Bar_Host_Element(host) ? host : -1; });
+            else
+                io.I32(*f.I32(*record));
+        } else if (f.kind == FieldKind::U8) {
+            for (int32_t c = 0; c < f.width; ++c) io.Flag8(f.U8(*record)[c]);
+        } else if (f.width == 3) {
+            io.Vec3(f.F64(*record));
+        } else {
+            io.F64s(f.F64(*record), static_cast<std::size_t>(f.width));
         }
     }
+}
+
+// One bar's segments and nodes.
+template <class IO, class Bar>
+void Bar_Fields(IO& io, Bar& bar) {
+    for (auto& s : bar.Segments) Field_Rows(io, Bar_Segment_Field_Table(), s, bar.Type, Field_Dump);
+    for (auto& n : bar.Nodes) Field_Rows(io, Bar_Node_Field_Table(), n, bar.Type, Field_Dump);
 }
 
 int Save_Bars(kelmor::StateWriter& out) {
@@ -143,8 +159,7 @@ template <class IO, class Bars>
 void Bar_Working_Fields(IO& io, Bars& bars) {
     for (int32_t b = 0; b < Live_Bars(); ++b) {
         auto& bar = bars[static_cast<std::size_t>(b)];
-        if (bar.Type != Bar_Pile) continue;
-        for (auto& n : bar.Nodes) io.Vec3(n.DeltRotaDisp);
+        for (auto& n : bar.Nodes) Field_Rows(io, Bar_Node_Field_Table(), n, bar.Type, Field_Working);
     }
 }
 

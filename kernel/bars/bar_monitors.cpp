@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/bars/bar_fields.h"
 #include "kernel/bars/bars.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/value_names.h"
@@ -74,37 +75,8 @@ double Value(int32_t b, int32_t k, const std::string& key) {
     const BarElement& bar = BarList[static_cast<std::size_t>(b)];
     const BarNode& n = bar.Nodes[static_cast<std::size_t>(k)];
     const BarSegment& s = bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, k))];
-    struct Key {
-        const char* name;
-        const double* field;
-        int comp;
-    };
-    const Key keys[] = {
-        {"a_xacc", n.Acceleration, 0},
-        {"a_yacc", n.Acceleration, 1},
-        {"a_zacc", n.Acceleration, 2},
-        {"a_xvel", n.Velocity, 0},
-        {"a_yvel", n.Velocity, 1},
-        {"a_zvel", n.Velocity, 2},
-        {"a_xdis", n.Displace, 0},
-        {"a_ydis", n.Displace, 1},
-        {"a_zdis", n.Displace, 2},
-        // The unbalanced force of the node's last motion update.
-        {"a_xforce", n.UnbalancedForce, 0},
-        {"a_yforce", n.UnbalancedForce, 1},
-        {"a_zforce", n.UnbalancedForce, 2},
-        {"a_shear_force1", s.LocalForce, 0},
-        {"a_shear_force2", s.LocalForce, 1},
-        {"a_normal_force", s.LocalForce, 2},
-        {"a_xrot", n.RotaDisp, 0},
-        {"a_yrot", n.RotaDisp, 1},
-        {"a_zrot", n.RotaDisp, 2},
-        {"a_shear_moment1", s.LocalMoment, 0},
-        {"a_shear_moment2", s.LocalMoment, 1},
-        {"a_normal_moment", s.LocalMoment, 2},
-    };
-    for (const Key& key_ : keys)
-        if (key == key_.name) return key_.field[key_.comp];
+    double v = 0.0;
+    if (Bar_Field_Monitor_Value(n, s, key, &v)) return v;
     return 0.0;
 }
 
@@ -169,4 +141,5 @@ KELMOR_MODULE(bar_monitors) {
     modules.SetHook<kelmor::Hook::Bar_Node_Coord>(&Node_Coord);
     modules.SetHook<kelmor::Hook::Bar_Monitor_Value>(&Monitor_Value);
     modules.SetHook<kelmor::Hook::Bar_Region_Value>(&Region_Value);
+    modules.SetHook<kelmor::Hook::Bar_Monitor_Words>(&Bar_Monitor_Words);
 }

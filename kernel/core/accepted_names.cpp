@@ -4,7 +4,6 @@
 #include <numeric>
 
 #include "kernel/core/message_table.h"
-#include "kernel/core/settings_table.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -67,13 +66,4 @@ std::string Accepted_Names(const std::vector<std::string_view>& names, std::stri
         Kernel_Tr("\nNearest accepted names: %s (%zu names in all; docs/scripting.md lists them)",
                   "\n最接近的可用名称：%s（共%zu个名称，docs/scripting.md中列出全部）"),
         Joined(nearest).c_str(), names.size());
-}
-
-std::string Accepted_Setting_Keywords(std::string_view given) {
-    std::vector<std::string_view> names;
-    for (const kelmor_settings::SettingEntry& e : kelmor_settings::SettingsTable()) {
-        if (e.keyword) names.emplace_back(e.keyword);
-        if (e.alias) names.emplace_back(e.alias);
-    }
-    return Accepted_Names(names, given);
 }

@@ -1,6 +1,7 @@
 // The line a refusal of a name ends with: the names the command accepts, in the host's language.
 // A short vocabulary is listed whole; of a long one (the setting keywords) the names nearest the
-// one given, with the count.
+// one given, with the count. The vocabularies are their owners' (the settings table's line is
+// Accepted_Setting_Keywords, settings_table.h).
 #pragma once
 
 #include <initializer_list>
@@ -21,6 +22,3 @@ std::string Accepted_Names_Of(const Range& range, std::string_view given) {
 inline std::string Accepted_Names_Of(std::initializer_list<const char*> range, std::string_view given) {
     return Accepted_Names(std::vector<std::string_view>(range.begin(), range.end()), given);
 }
-
-// The accepted line of the setting keywords (every keyword and alias of the settings table).
-std::string Accepted_Setting_Keywords(std::string_view given);

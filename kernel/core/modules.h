@@ -283,6 +283,7 @@ enum class TimeStepSlot : int {
     X(Bar_Node_Record_Count, uint64_t, ())                                                                  \
     X(Bar_Node_Coord, bool, (uint64_t index, double coord[3])) /* false: outside */                         \
     X(Bar_Monitor_Value, double, (int32_t node, const std::string& key))                                    \
+    X(Bar_Monitor_Words, std::vector<std::string_view>, ()) /* the "a_" quantities */                       \
     X(Bar_Region_Value, double, (const HistRegion& region))                                                 \
     /* Periodic output: the bar information file, written by the bars (0, -1 not written) */                \
     X(Bar_Write_Info_File, int, (const char* path))                                                         \
@@ -309,6 +310,7 @@ enum class TimeStepSlot : int {
     X(FracSeepage_Region_Value, double, (const HistRegion& region))                                         \
     /* Monitors: "pa_" values of a particle (position from 0) */                                            \
     X(Particle_Monitor_Value, double, (int32_t particle, const std::string& key))                           \
+    X(Particle_Monitor_Words, std::vector<std::string_view>, ()) /* the "pa_" quantities */                 \
     /* Monitors: particle history regions, by volume or summed */                                           \
     X(Particle_Region_Value, double, (const HistRegion& region))                                            \
     /* Global monitors: the "gv_ball_" and "gv_fracsp_" values of the two modules */                        \

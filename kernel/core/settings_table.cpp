@@ -1172,3 +1172,12 @@ KELMOR_MODULE(settings) {
     modules.AddLoadReset("settings", &ResetSettingsToLoad);
     modules.SetClearStep(kelmor::ClearSlot::GlobalSettings, &Reset_Global_Settings);
 }
+
+std::string Accepted_Setting_Keywords(std::string_view given) {
+    std::vector<std::string_view> names;
+    for (const kelmor_settings::SettingEntry& e : kelmor_settings::SettingsTable()) {
+        if (e.keyword) names.emplace_back(e.keyword);
+        if (e.alias) names.emplace_back(e.alias);
+    }
+    return Accepted_Names(names, given);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/core/settings.h"
@@ -68,3 +69,6 @@ const std::vector<SettingEntry>& SettingsTable();
 const SettingEntry* FindSetting(const std::string& keyword);
 
 }  // namespace kelmor_settings
+
+// The accepted line of the setting keywords (every keyword and alias of the settings table).
+std::string Accepted_Setting_Keywords(std::string_view given);

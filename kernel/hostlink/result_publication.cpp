@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/bars/bar_fields.h"
 #include "kernel/bars/bar_records.h"
 #include "kernel/bars/links.h"
 #include "kernel/blocks/block_element.h"
@@ -21,6 +22,7 @@
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/ball_fields.h"
 #include "kernel/particles/particle_monitors.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/seepage/frac_seepage.h"
@@ -207,29 +209,40 @@ int ParticlesOfRow(int64_t t) {
                : 0;
 }
 
-// Writes the kinematic and stress values of slot s in the block variables' records of a row; the
-// principal stresses given, or formed here when null.
-template <class Source>
-void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, const double stress[6],
-                   const double strain[6], const double* principalGiven = nullptr) {
-    auto* dis = Record(b.Displace, row);
-    auto* vel = Record(b.Velocity, row);
-    auto* acc = Record(b.Acceleration, row);
+// The particle rows [lo, hi) that a buffer of bufferRows records and the rows being published
+// hold; false when they hold none.
+bool Particle_Rows_To_Fill(uint64_t bufferRows, int64_t& lo, int64_t& hi) {
+    const int64_t rows = ParticleRows(bufferRows);
+    lo = hi = 0;
+    if (rows <= 0) return false;
+    Clip_To_Rows(Host_Run_First(RunParticle), rows, lo, hi);
+    return lo < hi;
+}
+
+// fn(host row, slot, particle position) for every particle of the particle rows [lo, hi), on the
+// team; each row is one worker's.
+template <class Fn>
+void ForEachParticleSlot(int64_t lo, int64_t hi, Fn fn) {
+    const uint64_t first = Host_Run_First(RunParticle);
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t t = lo; t < hi; ++t) {
+        const int count = ParticlesOfRow(t);
+        for (int j = 0; j < count; ++j)
+            fn(first + static_cast<uint64_t>(t), j,
+               static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j));
+    }
+}
+
+// Writes the values formed from the motion and the stress of slot s of a row: the magnitudes,
+// the principal stresses (given, or formed here when null), the mean and the Mises stress.
+void WriteDerivedNodeLike(HostResultBuffers& b, uint64_t row, int s, const double displace[3],
+                          const double velocity[3], const double acceleration[3], const double stress[6],
+                          const double* principalGiven) {
     auto* mag = Record(b.MagValue, row);
-    for (int c = 0; c < 3; ++c) {
-        dis->Value(c, s) = n.Displace[c];
-        vel->Value(c, s) = n.Velocity[c];
-        acc->Value(c, s) = n.Acceleration[c];
-    }
-    mag->Value(0, s) = Norm3(n.Displace);
-    mag->Value(1, s) = Norm3(n.Velocity);
-    mag->Value(2, s) = Norm3(n.Acceleration);
-    auto* str = Record(b.Stress, row);
-    auto* stn = Record(b.Strain, row);
-    for (int c = 0; c < 6; ++c) {
-        str->Value(c, s) = stress[c];
-        stn->Value(c, s) = strain[c];
-    }
+    mag->Value(0, s) = Norm3(displace);
+    mag->Value(1, s) = Norm3(velocity);
+    mag->Value(2, s) = Norm3(acceleration);
     double principal[3] = {};
     if (principalGiven)
         std::copy(principalGiven, principalGiven + 3, principal);
@@ -244,6 +257,60 @@ void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, c
     avr->Value(1, s) =
         std::sqrt(3.0) * std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
                                    0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
+}
+
+// Writes the kinematic and stress values of slot s in the block variables' records of a row; the
+// principal stresses given, or formed here when null.
+template <class Source>
+void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, const double stress[6],
+                   const double strain[6], const double* principalGiven = nullptr) {
+    auto* dis = Record(b.Displace, row);
+    auto* vel = Record(b.Velocity, row);
+    auto* acc = Record(b.Acceleration, row);
+    for (int c = 0; c < 3; ++c) {
+        dis->Value(c, s) = n.Displace[c];
+        vel->Value(c, s) = n.Velocity[c];
+        acc->Value(c, s) = n.Acceleration[c];
+    }
+    auto* str = Record(b.Stress, row);
+    auto* stn = Record(b.Strain, row);
+    for (int c = 0; c < 6; ++c) {
+        str->Value(c, s) = stress[c];
+        stn->Value(c, s) = strain[c];
+    }
+    WriteDerivedNodeLike(b, row, s, n.Displace, n.Velocity, n.Acceleration, stress, principalGiven);
+}
+
+// Component c of slot s of the published variable v in its record of a row; null for no
+// variable or one not made.
+double* Published(HostResultBuffers& b, uint64_t row, FieldPublished v, int c, int s) {
+    switch (v) {
+        case FieldPublished::Displace:
+            return b.Displace ? &Record(b.Displace, row)->Value(c, s) : nullptr;
+        case FieldPublished::Velocity:
+            return b.Velocity ? &Record(b.Velocity, row)->Value(c, s) : nullptr;
+        case FieldPublished::Acceleration:
+            return b.Acceleration ? &Record(b.Acceleration, row)->Value(c, s) : nullptr;
+        case FieldPublished::Stress:
+            return b.Stress ? &Record(b.Stress, row)->Value(c, s) : nullptr;
+        case FieldPublished::Strain:
+            return b.Strain ? &Record(b.Strain, row)->Value(c, s) : nullptr;
+        case FieldPublished::ParInfo:
+            return b.ParInfo ? &Record(b.ParInfo, row)->Value(c, s) : nullptr;
+        case FieldPublished::Bar:
+            return b.Bar ? &Record(b.Bar, row)->Value(c, s) : nullptr;
+        case FieldPublished::None:
+            break;
+    }
+    return nullptr;
+}
+
+// The published rows of the particle field table.
+std::vector<const BallField*> Published_Ball_Fields() {
+    std::vector<const BallField*> rows;
+    for (const BallField& f : Ball_Field_Table())
+        if (f.published != BallFieldPublished::None) rows.push_back(&f);
+    return rows;
 }
 
 // The averaged values of the nodes of the solid rows being published (a block of rows at a
@@ -460,15 +527,29 @@ int Fill_Block_Results() {
     return 0;
 }
 
-int Fill_PoreSeepage_Results() {
+namespace {
+
+// The one variable of a filler, made at the filler's first call (flag); null without a host set
+// or when the host refused it.
+template <class V>
+V* Filler_Variable(V* HostResultBuffers::*buffer, bool HostResultFlags::*flag) {
     UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
+    if (!set) return nullptr;
     HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.PoreSeepage) {
-        AllocIfMissing(b.PoreSeepage, set, &b.Rows);
-        Host_Result_Flags.PoreSeepage = true;
+    if (!(Host_Result_Flags.*flag)) {
+        AllocIfMissing(b.*buffer, set, &b.Rows);
+        Host_Result_Flags.*flag = true;
     }
-    if (!b.PoreSeepage) return 0;
+    return b.*buffer;
+}
+
+// Fills a variable of the solid rows from the nodes of each element: slot(record, slot, node),
+// the variable made at the first call (flag).
+template <class V, class Slot>
+int Fill_Node_Slots(V* HostResultBuffers::*buffer, bool HostResultFlags::*flag, Slot slot) {
+    V* const values = Filler_Variable(buffer, flag);
+    if (!values) return 0;
+    const HostResultBuffers& b = Host_Result_Buffers;
     const int64_t rows = SolidRows(b.Rows);
     int64_t lo = 0, hi = 0;
     Clip_To_Rows(0, rows, lo, hi);
@@ -480,87 +561,61 @@ int Fill_PoreSeepage_Results() {
     for (int64_t r = lo; r < hi; ++r) {
         failure.Guard([&] {
             const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
-            auto* rec = Record(b.PoreSeepage, r);
-            for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
-                const BlockNode* n = e->Nodes[s];
-                const NodePoreData* p = n->PoreData;
-                rec->Value(0, s) = n->PoreP();
-                rec->Value(1, s) = Get_Node_Result_Value("satruation", n);
-                rec->Value(2, s) = p ? p->FXVel : 0.0;
-                rec->Value(3, s) = p ? p->FYVel : 0.0;
-                rec->Value(4, s) = p ? p->FZVel : 0.0;
-                rec->Value(5, s) = Get_Node_Result_Value("magf_vel", n);
-                rec->Value(6, s) = p ? p->Porosity : 0.0;
-            }
+            auto* rec = Record(values, r);
+            for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) slot(*rec, s, e->Nodes[s]);
         });
     }
     failure.Rethrow();
     return 0;
+}
+
+}  // namespace
+
+int Fill_PoreSeepage_Results() {
+    return Fill_Node_Slots(&HostResultBuffers::PoreSeepage, &HostResultFlags::PoreSeepage,
+                           [](PoreSeepageVar& rec, int s, const BlockNode* n) {
+                               const NodePoreData* p = n->PoreData;
+                               rec.Value(0, s) = n->PoreP();
+                               rec.Value(1, s) = Get_Node_Result_Value("satruation", n);
+                               rec.Value(2, s) = p ? p->FXVel : 0.0;
+                               rec.Value(3, s) = p ? p->FYVel : 0.0;
+                               rec.Value(4, s) = p ? p->FZVel : 0.0;
+                               rec.Value(5, s) = Get_Node_Result_Value("magf_vel", n);
+                               rec.Value(6, s) = p ? p->Porosity : 0.0;
+                           });
 }
 
 int Fill_Heat_Results() {
-    UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
-    HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.Heat) {
-        AllocIfMissing(b.Heat, set, &b.Rows);
-        Host_Result_Flags.Heat = true;
-    }
-    if (!b.Heat) return 0;
-    const int64_t rows = SolidRows(b.Rows);
-    int64_t lo = 0, hi = 0;
-    Clip_To_Rows(0, rows, lo, hi);
-    // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
-    // the caller (no exception may leave the region).
-    kelmor::ParallelFailure failure;
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
-    for (int64_t r = lo; r < hi; ++r) {
-        failure.Guard([&] {
-            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
-            auto* rec = Record(b.Heat, r);
-            for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
-                const BlockNode* n = e->Nodes[s];
-                const NodeHeatData* h = n->HeatData;
-                rec->Value(0, s) = h ? h->Temp : 0.0;
-                rec->Value(1, s) = h ? h->HXVel : 0.0;
-                rec->Value(2, s) = h ? h->HYVel : 0.0;
-                rec->Value(3, s) = h ? h->HZVel : 0.0;
-                rec->Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
-            }
-        });
-    }
-    failure.Rethrow();
-    return 0;
+    return Fill_Node_Slots(&HostResultBuffers::Heat, &HostResultFlags::Heat,
+                           [](HeatVar& rec, int s, const BlockNode* n) {
+                               const NodeHeatData* h = n->HeatData;
+                               rec.Value(0, s) = h ? h->Temp : 0.0;
+                               rec.Value(1, s) = h ? h->HXVel : 0.0;
+                               rec.Value(2, s) = h ? h->HYVel : 0.0;
+                               rec.Value(3, s) = h ? h->HZVel : 0.0;
+                               rec.Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
+                           });
 }
 
 int Fill_Bar_Results() {
-    UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
+    if (!Filler_Variable(&HostResultBuffers::Bar, &HostResultFlags::Bar)) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.Bar) {
-        AllocIfMissing(b.Bar, set, &b.Rows);
-        Host_Result_Flags.Bar = true;
-    }
-    if (!b.Bar) return 0;
+    const std::span<const BarSegmentField> segmentRows = Bar_Segment_Field_Table();
+    const std::span<const BarNodeField> nodeRows = Bar_Node_Field_Table();
     ForEachBarSegment([&](const BarElement& bar, int32_t k, uint64_t row) {
         if (row >= b.Rows || !In_Rows(row)) return;
         const BarSegment& seg = bar.Segments[static_cast<std::size_t>(k)];
-        auto* rec = Record(b.Bar, row);
         for (int s = 0; s < 2; ++s) {
             const BarNode& n = bar.Nodes[static_cast<std::size_t>(k + s)];
-            for (int c = 0; c < 3; ++c) {
-                rec->Value(c, s) = seg.LocalForce[c];
-                rec->Value(3 + c, s) = seg.LocalMoment[c];
-            }
-            rec->Value(6, s) = seg.FailType;
-            rec->Value(7, s) = n.GroutFailType;
-            if (b.Displace)
-                for (int c = 0; c < 3; ++c) Record(b.Displace, row)->Value(c, s) = n.Displace[c];
-            if (b.Velocity)
-                for (int c = 0; c < 3; ++c) Record(b.Velocity, row)->Value(c, s) = n.Velocity[c];
-            if (b.Acceleration)
-                for (int c = 0; c < 3; ++c) Record(b.Acceleration, row)->Value(c, s) = n.Acceleration[c];
+            // The segment's values in both slots, those of end node s in slot s.
+            for (const BarSegmentField& f : segmentRows)
+                for (int32_t c = 0; c < f.width; ++c)
+                    if (double* v = Published(b, row, f.published, f.publishedComponent + c, s))
+                        *v = f.Read(seg, c);
+            for (const BarNodeField& f : nodeRows)
+                for (int32_t c = 0; c < f.width; ++c)
+                    if (double* v = Published(b, row, f.published, f.publishedComponent + c, s))
+                        *v = f.Read(n, c);
             if (b.MagValue) {
                 auto* mag = Record(b.MagValue, row);
                 mag->Value(0, s) = Norm3(n.Displace);
@@ -575,14 +630,8 @@ int Fill_Bar_Results() {
 // Rows of the fracture-seepage run: each element's node values by its node order, its own values
 // in every slot.
 int Fill_FracSeepage_Results() {
-    UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
+    if (!Filler_Variable(&HostResultBuffers::FracSeepage, &HostResultFlags::FracSeepage)) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.FracSeepage) {
-        AllocIfMissing(b.FracSeepage, set, &b.Rows);
-        Host_Result_Flags.FracSeepage = true;
-    }
-    if (!b.FracSeepage) return 0;
     const FracSeepageModel& m = Frac_Model();
     const uint64_t first = Host_Run_First(RunFracSeepage);
     const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
@@ -620,12 +669,8 @@ int Fill_Particle_Results() {
         Host_Result_Flags.Particle = true;
     }
     if (!Have_Motion_And_Stress_Variables(b) || !b.ParInfo) return 0;
-    const int64_t rows = ParticleRows(b.Rows);
-    if (rows <= 0) return 0;
-    const uint64_t first = Host_Run_First(RunParticle);
     int64_t lo = 0, hi = 0;
-    Clip_To_Rows(first, rows, lo, hi);
-    if (lo >= hi) return 0;
+    if (!Particle_Rows_To_Fill(b.Rows, lo, hi)) return 0;
     // The plastic measures come from the monitor keys, read before the team: a key the
     // particle mode does not know must not raise its message from a worker.
     std::vector<double> plastic(2 * Balls.size());
@@ -633,40 +678,31 @@ int Fill_Particle_Results() {
         plastic[2 * i] = Ball_Get_Monitor_Value("pa_bulk_strain", static_cast<int32_t>(i));
         plastic[2 * i + 1] = Ball_Get_Monitor_Value("pa_shear_strain", static_cast<int32_t>(i));
     }
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
-    for (int64_t t = lo; t < hi; ++t) {
-        const uint64_t row = first + static_cast<uint64_t>(t);
+    // Cold parts made before the team: a worker reads the records, never makes them.
+    for (Ball& p : Balls) p.Cold();
+    const std::vector<const BallField*> fields = Published_Ball_Fields();
+    ForEachParticleSlot(lo, hi, [&](uint64_t row, int j, std::size_t i) {
+        Ball& p = Balls[i];
+        for (const BallField* f : fields)
+            for (int32_t c = 0; c < f->width; ++c)
+                if (double* v = Published(b, row, f->published, f->publishedComponent + c, j))
+                    *v = f->Read(p, c);
+        WriteDerivedNodeLike(b, row, j, p.Displace, p.Velocity, p.Acceleration, p.Cold().Stress, nullptr);
         auto* pls = Record(b.PlasticStrain, row);
+        pls->Value(0, j) = plastic[2 * i];
+        pls->Value(1, j) = plastic[2 * i + 1];
         auto* info = Record(b.ParInfo, row);
-        const int count = ParticlesOfRow(t);
-        for (int j = 0; j < count; ++j) {
-            const std::size_t i =
-                static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j);
-            const Ball& p = Balls[i];
-            WriteNodeLike(b, row, j, p, p.Cold().Stress, p.Cold().Strain);
-            pls->Value(0, j) = plastic[2 * i];
-            pls->Value(1, j) = plastic[2 * i + 1];
-            info->Value(0, j) = p.Rad;
-            info->Value(1, j) = static_cast<double>(p.PP().size());
-            info->Value(2, j) = static_cast<double>(p.PFContacts.size());
-            info->Value(3, j) = static_cast<double>(p.PBContacts.size());
-            info->Value(4, j) = p.FailType;
-        }
-    }
+        info->Value(1, j) = static_cast<double>(p.PP().size());
+        info->Value(2, j) = static_cast<double>(p.PFContacts.size());
+        info->Value(3, j) = static_cast<double>(p.PBContacts.size());
+    });
     return 0;
 }
 
 // Rows of the gas run: each corner's cell values.
 int Fill_ShockWave_Results() {
-    UniRst::CVarSet* set = HostSet();
-    if (!set) return 0;
+    if (!Filler_Variable(&HostResultBuffers::SkSave, &HostResultFlags::ShockWave)) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
-    if (!Host_Result_Flags.ShockWave) {
-        AllocIfMissing(b.SkSave, set, &b.Rows);
-        Host_Result_Flags.ShockWave = true;
-    }
-    if (!b.SkSave) return 0;
     const uint64_t first = Host_Run_First(RunShockWave);
     const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
         {HostRunCount[RunShockWave], Gas_Host_Elements(), b.Rows > first ? b.Rows - first : 0}));
@@ -713,6 +749,14 @@ int Fill_Availability_Results() {
     for (int64_t r = lo; r < hi; ++r)
         Record(b.Availability, r)->Value(0, 0) = Elem_Vector[static_cast<std::size_t>(r)]->Model != 0 ? 1 : 0;
 
+    if (Rows_Meet(RunFracSeepage)) {
+        const FracSeepageModel& m = Frac_Model();
+        const uint64_t first = Host_Run_First(RunFracSeepage);
+        for (uint64_t k = 0; k < HostRunCount[RunFracSeepage] && k < m.Elems.size(); ++k)
+            if (first + k < b.AvailabilityRows && In_Rows(first + k))
+                Record(b.Availability, first + k)->Value(0, 0) =
+                    m.Elems[static_cast<std::size_t>(k)].IfUsed ? 1 : 0;
+    }
     ForEachFlagFace([&](const BlockElement* e, int f, uint64_t row) {
         char value = 0;
         if (e->Model != 0) {
@@ -744,10 +788,8 @@ int Fill_Availability_Results() {
             Record(b.Availability, row)->Value(0, 0) = link.Model != 0 ? 1 : 0;
     });
 
-    const int64_t particleRows = ParticleRows(b.AvailabilityRows);
     int64_t particleLo = 0, particleHi = 0;
-    Clip_To_Rows(Host_Run_First(RunParticle), particleRows, particleLo, particleHi);
-    if (particleRows > 0 && particleLo < particleHi) {
+    if (Particle_Rows_To_Fill(b.AvailabilityRows, particleLo, particleHi)) {
         // FEM-DEM evolvement: particle k stands for block node k + 1 and shows once an element
         // at that node is removed. Per node id: 1 has an element, 2 has a removed one.
         const bool evolving = If_Cal_FEM_DEM_Evolvement == 1;
@@ -762,23 +804,13 @@ int Fill_Availability_Results() {
                     nodeState[static_cast<std::size_t>(id)] |= e->Model == 0 ? 3 : 1;
                 }
         }
-        const uint64_t first = Host_Run_First(RunParticle);
-        const int64_t lo = particleLo, hi = particleHi;
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
-        for (int64_t t = lo; t < hi; ++t) {
-            auto* rec = Record(b.Availability, first + static_cast<uint64_t>(t));
-            const int count = ParticlesOfRow(t);
-            for (int j = 0; j < count; ++j) {
-                const std::size_t i =
-                    static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j);
-                char shown = Ball_Is_Live(Balls[i]) ? 1 : 0;
-                // A particle without a node of its number is shown while it is live.
-                if (shown && evolving && i + 1 < nodeState.size() && nodeState[i + 1] != 0)
-                    shown = (nodeState[i + 1] & 2) ? 1 : 0;
-                rec->Value(0, j) = shown;
-            }
-        }
+        ForEachParticleSlot(particleLo, particleHi, [&](uint64_t row, int j, std::size_t i) {
+            char shown = Ball_Is_Live(Balls[i]) ? 1 : 0;
+            // A particle without a node of its number is shown while it is live.
+            if (shown && evolving && i + 1 < nodeState.size() && nodeState[i + 1] != 0)
+                shown = (nodeState[i + 1] & 2) ? 1 : 0;
+            Record(b.Availability, row)->Value(0, j) = shown;
+        });
     }
     return 0;
 }
@@ -849,21 +881,13 @@ int Fill_RDispShow_Results() {
                 for (int c = 0; c < 3; ++c)
                     rec->Value(c, s) = Node_Vector[static_cast<std::size_t>(nodes[s])]->Displace()[c];
     });
-    const int64_t particleRows = ParticleRows(b.RDispShowRows);
-    const uint64_t particleFirst = Host_Run_First(RunParticle);
     int64_t pLo = 0, pHi = 0;
-    Clip_To_Rows(particleFirst, particleRows, pLo, pHi);
-#pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(pHi - pLo), kelmor::Team_Medium_Items))
-    for (int64_t t = pLo; t < pHi; ++t) {
-        auto* rec = Record(b.RDispShow, particleFirst + static_cast<uint64_t>(t));
-        const int count = ParticlesOfRow(t);
-        for (int j = 0; j < count; ++j) {
-            const Ball& p =
-                Balls[static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j)];
-            for (int c = 0; c < 3; ++c) rec->Value(c, j) = p.Cold().AccumDisp[c] + p.Displace[c];
-        }
-    }
+    if (Particle_Rows_To_Fill(b.RDispShowRows, pLo, pHi))
+        ForEachParticleSlot(pLo, pHi, [&](uint64_t row, int j, std::size_t i) {
+            const Ball& p = Balls[i];
+            for (int c = 0; c < 3; ++c)
+                Record(b.RDispShow, row)->Value(c, j) = p.Cold().AccumDisp[c] + p.Displace[c];
+        });
     return 0;
 }
 

@@ -122,8 +122,27 @@ void History_Files_Anew_If_Empty(const std::string& monitorPath, const std::stri
     if (Missing_Or_Empty(regionPath)) HistRegion_File_Opened_Anew();
 }
 
+void Empty_Monitor_Point_List() {
+    Monitor_Clear_Histories();
+    MonitorTable.clear();
+    History_Header_Columns = -1;
+    History_Files_Forget_Begun();
+}
+
+namespace {
+
+// The monitors, the region monitors and the history files' header state (load and clear-all).
+void Clear_Monitors() {
+    Empty_Monitor_Point_List();
+    Empty_Hist_Region_List();
+}
+
+}  // namespace
+
 KELMOR_MODULE(history_files) {
     modules.AddLoadReset("history_files", &Reset_History_State);
+    modules.AddLoadReset("monitors", &Clear_Monitors);
+    modules.SetClearStep(kelmor::ClearSlot::Monitors, &Clear_Monitors);
     modules.SetHook<kelmor::Hook::WriteMonitorRecords>(&WriteMonitorRecords);
     modules.SetHook<kelmor::Hook::WriteUnbalRatioRecord>(&WriteUnbalRatioRecord);
     modules.SetHook<kelmor::Hook::PrintSolveProgress>([] { PrintSolveProgress(); });

@@ -31,5 +31,9 @@ void History_Files_Anew_If_Empty(const std::string& monitorPath, const std::stri
 // Rows written on request (Dyna_OutputMonitorData) before the first solve of a model start that
 // model's history files, as the first solve would; the first solve then goes on in them. Emptying
 // the monitor table (a clear, a reset) forgets it.
+// Removes every monitor and forgets the header of the history files (settings reset and
+// clear-all).
+void Empty_Monitor_Point_List();
+
 bool History_Files_Begun();
 void History_Files_Forget_Begun();

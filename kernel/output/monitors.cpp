@@ -20,8 +20,6 @@
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/output/global_monitors.h"
-#include "kernel/output/history_files.h"
-#include "kernel/output/region_monitors.h"
 #include "platform/numbers.h"
 #include "runtime/model/selections.h"
 
@@ -292,11 +290,6 @@ bool Monitor_Last_Value_Hook(int index, double* value) {
     return true;
 }
 
-void Clear_Monitors() {
-    Empty_Monitor_Point_List();
-    Empty_Hist_Region_List();
-}
-
 // The type words of the selection monitors: only stored, the monitors are node monitors.
 bool Is_Selection_Monitor_Type(const std::string& type) {
     return In(type, {"block", "spring", "fracsp", "bar", "rdface", "particle"});
@@ -374,9 +367,7 @@ int Check_Block_Monitor_Keyword(const std::string& q) {
 }
 
 KELMOR_MODULE(monitors) {
-    modules.AddLoadReset("monitors", &Clear_Monitors);
     modules.SetClearStep(kelmor::ClearSlot::GlobalValueMonitors, &Remove_Global_Monitors);
-    modules.SetClearStep(kelmor::ClearSlot::Monitors, &Clear_Monitors);
     modules.SetHook<kelmor::Hook::Monitor_Count>(&Monitor_Count_Hook);
     modules.SetHook<kelmor::Hook::Monitor_Last_Value>(&Monitor_Last_Value_Hook);
     modules.SetHook<kelmor::Hook::Restore_Clear_Monitor_Values>(&Monitor_Clear_Histories);
@@ -423,44 +414,16 @@ bool Is_Spring_Monitor_Keyword(const std::string& k) {
     return In(k, Spring_Words);
 }
 
-const std::initializer_list<const char*> Bar_Words = {
-    "a_xacc",         "a_yacc",         "a_zacc",         "a_xvel",          "a_yvel",
-    "a_zvel",         "a_xdis",         "a_ydis",         "a_zdis",          "a_xforce",
-    "a_yforce",       "a_zforce",       "a_xrot",         "a_yrot",          "a_zrot",
-    "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
-    "a_normal_moment"};
-
 bool Is_Bar_Monitor_Keyword(const std::string& k) {
-    return In(k, Bar_Words);
+    for (std::string_view w : kelmor::Call_Hook<kelmor::Hook::Bar_Monitor_Words>())
+        if (w == k) return true;
+    return false;
 }
 
-const std::initializer_list<const char*> Particle_Words = {"pa_xacc",          "pa_yacc",
-                                                           "pa_zacc",          "pa_magacc",
-                                                           "pa_xvel",          "pa_yvel",
-                                                           "pa_zvel",          "pa_magvel",
-                                                           "pa_xdis",          "pa_ydis",
-                                                           "pa_zdis",          "pa_magdis",
-                                                           "pa_xforce",        "pa_yforce",
-                                                           "pa_zforce",        "pa_magforce",
-                                                           "pa_xrodis",        "pa_yrodis",
-                                                           "pa_zrodis",        "pa_xmoment",
-                                                           "pa_ymoment",       "pa_zmoment",
-                                                           "pa_sxx",           "pa_syy",
-                                                           "pa_szz",           "pa_sxy",
-                                                           "pa_syz",           "pa_szx",
-                                                           "pa_soxx",          "pa_soyy",
-                                                           "pa_sozz",          "pa_soxy",
-                                                           "pa_soyz",          "pa_sozx",
-                                                           "pa_shear_strain",  "pa_bulk_strain",
-                                                           "pa_pcmm_pressure", "pa_pcmm_temperature",
-                                                           "pa_pcmm_energy",   "pa_in_angle",
-                                                           "pa_kinetic_energy"};
-
-const std::initializer_list<const char*> Particle_Gvar_Words = {"pa_gvar1", "pa_gvar2", "pa_gvar3",
-                                                                "pa_gvar4", "pa_gvar5", "pa_gvar6"};
-
 bool Is_Particle_Monitor_Keyword(const std::string& k) {
-    return In(k, Particle_Words) || In(k, Particle_Gvar_Words);
+    for (std::string_view w : kelmor::Call_Hook<kelmor::Hook::Particle_Monitor_Words>())
+        if (w == k) return true;
+    return false;
 }
 
 const std::initializer_list<const char*> FracSeepage_Words = {
@@ -530,13 +493,6 @@ double Monitor_Current_Value(const MonitorPoint& m) {
 
 void Monitor_Clear_Histories() {
     for (MonitorPoint& m : MonitorTable) m.History.clear();
-}
-
-void Empty_Monitor_Point_List() {
-    Monitor_Clear_Histories();
-    MonitorTable.clear();
-    History_Header_Columns = -1;
-    History_Files_Forget_Begun();
 }
 
 const std::vector<const char*>& Monitor_Kinds() {
@@ -815,11 +771,10 @@ std::vector<std::string_view> Monitor_Words(MonitorFamily family) {
             add(Spring_Words);
             break;
         case MonitorFamily::Bar:
-            add(Bar_Words);
+            words = kelmor::Call_Hook<kelmor::Hook::Bar_Monitor_Words>();
             break;
         case MonitorFamily::Particle:
-            add(Particle_Words);
-            add(Particle_Gvar_Words);
+            words = kelmor::Call_Hook<kelmor::Hook::Particle_Monitor_Words>();
             break;
         case MonitorFamily::FracSeepage:
             add(FracSeepage_Words);

@@ -66,8 +66,6 @@ bool Monitor_Position(const MonitorPoint& monitor, bool shrunkSprings, double p[
 
 // Empties every history (restore); the monitors stay.
 void Monitor_Clear_Histories();
-// Removes every monitor (settings reset and clear-all).
-void Empty_Monitor_Point_List();
 
 // The kinds dyna.Monitor takes, in the order of its refusal text.
 const std::vector<const char*>& Monitor_Kinds();

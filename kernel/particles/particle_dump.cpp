@@ -13,6 +13,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/ball_fields.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
@@ -141,72 +142,24 @@ void Block_Contact_Fields(IO& io, PBEContact& c) {
     io.I32(c.NodeB);
 }
 
-// The fields of the dump order, then the set-up state that a restore must not lose.
+// The dump rows of the particle field table, in table order.
 template <class IO>
 void Ball_Fields(IO& io, Ball& b) {
-    io.F64s(b.Cold().Centroid0, 3);
-    io.F64s(b.Centroid, 3);
-    io.F64(b.Rad);
-    io.I32(b.Type);
-    io.F64(b.Kn);
-    io.F64(b.Kt);
-    io.F64(b.Cold().Density);
-    io.F64(b.Young);
-    io.F64(b.Poisson);
-    io.F64(b.Cohesion);
-    io.F64(b.Tension);
-    io.F64(b.FrictionAngle);
-    io.F64(b.LocalDamp);
-    io.F64(b.Mass);
-    io.F64(b.VMass);
-    io.I32(b.Model);
-    io.I32(b.Group);
-    io.F64s(b.Acceleration, 3);
-    io.F64s(b.Velocity, 3);
-    io.F64s(b.Displace, 3);
-    io.F64s(b.DeltDisp, 3);
-    io.F64s(b.InternalForce, 3);
-    io.U8s(b.IfFixVel, 3);
-    io.F64s(b.AppliedForce, 3);
-    io.F64s(b.Gravity, 3);
-    io.F64s(b.FixedVel, 3);
-    io.F64(b.InertiaFactor);
-    io.F64(b.In_I);
-    io.F64s(b.Moment, 3);
-    io.F64s(b.MomentShow, 3);
-    io.F64s(b.RotaVel, 3);
-    io.F64s(b.RotaDisp, 3);
-    io.F64(b.ViscDamp);
-    io.I32(b.FailType);
-    io.F64(b.SearchDisp);
-    io.F64s(b.Cold().Stress, 6);
-    io.F64s(b.Cold().Strain, 6);
-    io.U8(b.Cold().OutOfRangeCounted);
-    io.F64(b.Cold().BulkModulus);
-    io.F64(b.Cold().ShearModulus);
-    io.F64(b.Cold().Viscosity);
-    io.I32(b.Cold().PcmmModel);
-    io.F64s(b.Cold().ContState, 6);
-    io.I32(b.Cold().JCMatNo);
-    io.I32(b.Cold().MGMatNo);
-    io.I32(b.Cold().AirMatNo);
-    io.I32(b.Cold().JWLMatNo);
-    io.I32(b.Cold().LandauMatNo);
-    io.I32(b.Cold().JH2MatNo);
-    io.I32(b.Cold().TCKUSMatNo);
-    io.I32(b.Cold().HJCMatNo);
-    io.U8s(b.IfFixRotaVel, 3);
-    io.F64s(b.FixedRotaVel, 3);
-    io.F64s(b.AppliedMoment, 3);
-    io.F64s(b.InternalForceShow, 3);
-    io.F64s(b.Cold().AccumDisp, 3);
-    io.U8(b.IfNoReflection);
-    io.U8(b.IfShow);
-    io.I32(b.Cold().ShapeType);
-    io.F64(b.Cold().WindwardArea);
-    io.F64(b.Cold().ShapeFactor);
-    io.F64s(b.Cold().ContAux, 3);
-    io.F64s(b.Cold().ContHistory, 6);
+    for (const BallField& f : Ball_Field_Table()) {
+        if (!(f.uses & Field_Dump)) continue;
+        const std::size_t n = static_cast<std::size_t>(f.width);
+        switch (f.kind) {
+            case BallFieldKind::F64:
+                io.F64s(f.F64(b), n);
+                break;
+            case BallFieldKind::I32:
+                for (std::size_t k = 0; k < n; ++k) io.I32(f.I32(b)[k]);
+                break;
+            case BallFieldKind::U8:
+                io.U8s(f.U8(b), n);
+                break;
+        }
+    }
 }
 
 // The bytes of one record in the file, counted from the same field order.

@@ -12,6 +12,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/output/region_monitors.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/ball_fields.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
@@ -22,21 +23,27 @@ double Length(const double* v) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
-// An axis letter's value of a vector key "pa_<x|y|z|mag><name>".
-bool Vector_Key(const std::string& key, const char* name, const double* v, double scale, bool mag,
-                double* out) {
-    const std::string n = name;
-    for (int a = 0; a < 3; ++a)
-        if (key == std::string("pa_") + "xyz"[a] + n) {
-            *out = scale * v[a];
-            return true;
-        }
-    if (mag && key == "pa_mag" + n) {
-        *out = Length(v);
+// The monitor keys of a field row: its keys, component by component, then the magnitude.
+bool Field_Key(const std::string& key, const BallField& f, Ball& b, double* out) {
+    if (f.monitor == BallFieldMonitor::None) return false;
+    const std::vector<std::string> keys = Ball_Field_Monitor_Keys(f);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (key != keys[k]) continue;
+        if (f.uses & Field_Settle) Settle_Particle_Stress();
+        const double* v = f.F64(b);
+        if (static_cast<int32_t>(k) == f.width)
+            *out = Length(v);
+        else
+            *out = (f.monitor == BallFieldMonitor::Degrees ? 180.0 / Pi : 1.0) * v[k];
         return true;
     }
     return false;
 }
+
+// The "pa_" keys that are no field of the record, formed from the fields.
+const char* const Derived_Keys[] = {"pa_shear_strain",     "pa_bulk_strain", "pa_pcmm_pressure",
+                                    "pa_pcmm_temperature", "pa_pcmm_energy", "pa_in_angle",
+                                    "pa_kinetic_energy"};
 
 // Bulk and shear measures of a plastic strain: ev = xx + yy + zz and
 // sqrt((xx - ev/3)^2 + (yy - ev/3)^2 + (zz - ev/3)^2 + 2 (xy^2 + yz^2 + zx^2)).
@@ -61,22 +68,11 @@ double Unknown(const std::string& key) {
 
 double Ball_Get_Monitor_Value(const std::string& key, int32_t i) {
     if (i < 0 || static_cast<std::size_t>(i) >= Balls.size()) return Unknown(key);
-    const Ball& b = Balls[static_cast<std::size_t>(i)];
+    Ball& b = Balls[static_cast<std::size_t>(i)];
     double v = 0.0;
-    if (Vector_Key(key, "acc", b.Acceleration, 1.0, true, &v) ||
-        Vector_Key(key, "vel", b.Velocity, 1.0, true, &v) ||
-        Vector_Key(key, "dis", b.Displace, 1.0, true, &v) ||
-        Vector_Key(key, "force", b.InternalForceShow, 1.0, true, &v) ||
-        Vector_Key(key, "moment", b.MomentShow, 1.0, false, &v) ||
-        Vector_Key(key, "rodis", b.RotaDisp, 180.0 / Pi, false, &v))
-        return v;
+    for (const BallField& f : Ball_Field_Table())
+        if (Field_Key(key, f, b, &v)) return v;
     Settle_Particle_Stress();
-    static const char* const stress[6] = {"pa_sxx", "pa_syy", "pa_szz", "pa_sxy", "pa_syz", "pa_szx"};
-    static const char* const strain[6] = {"pa_soxx", "pa_soyy", "pa_sozz", "pa_soxy", "pa_soyz", "pa_sozx"};
-    for (int k = 0; k < 6; ++k) {
-        if (key == stress[k]) return b.Cold().Stress[k];
-        if (key == strain[k]) return b.Cold().Strain[k];
-    }
     if (key == "pa_bulk_strain" || key == "pa_shear_strain") {
         const bool bulk = key == "pa_bulk_strain";
         if (Particle_Cal_Type == 1) return b.Cold().Strain[bulk ? 0 : 1];
@@ -85,10 +81,6 @@ double Ball_Get_Monitor_Value(const std::string& key, int32_t i) {
         if (b.Cold().PcmmModel < 2) return 0.0;
         return bulk ? Plastic_Bulk(b.Cold().ContState) : Plastic_Shear(b.Cold().ContState);
     }
-    static const char* const gvar[6] = {"pa_gvar1", "pa_gvar2", "pa_gvar3",
-                                        "pa_gvar4", "pa_gvar5", "pa_gvar6"};
-    for (int k = 0; k < 6; ++k)
-        if (key == gvar[k]) return b.Cold().ContHistory[k];
     // The three state values of the Johnson-Cook continuum law under their own names: pressure,
     // temperature rise and internal energy (the first three model state values).
     if (key == "pa_pcmm_pressure") return b.Cold().ContHistory[0];
@@ -100,6 +92,17 @@ double Ball_Get_Monitor_Value(const std::string& key, int32_t i) {
     }
     if (key == "pa_kinetic_energy") return 0.5 * b.Mass * Length(b.Velocity) * Length(b.Velocity);
     return Unknown(key);
+}
+
+std::vector<std::string_view> Ball_Monitor_Words() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all;
+        for (const BallField& f : Ball_Field_Table())
+            for (std::string& k : Ball_Field_Monitor_Keys(f)) all.push_back(std::move(k));
+        for (const char* k : Derived_Keys) all.emplace_back(k);
+        return all;
+    }();
+    return std::vector<std::string_view>(keys.begin(), keys.end());
 }
 
 double Ball_Get_Region_Hist_Value(const HistRegion& r) {
@@ -197,4 +200,5 @@ KELMOR_MODULE(particle_monitors) {
     modules.SetHook<kelmor::Hook::Particle_Monitor_Value>(&Hook_Value);
     modules.SetHook<kelmor::Hook::Particle_Region_Value>(&Ball_Get_Region_Hist_Value);
     modules.SetHook<kelmor::Hook::Particle_Global_Value>(&Ball_Get_Global_Value);
+    modules.SetHook<kelmor::Hook::Particle_Monitor_Words>(&Ball_Monitor_Words);
 }

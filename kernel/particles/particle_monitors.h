@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The value of key for particle i (from 0); an unknown key or particle: message box, the stop
 // flag set, 0.
 double Ball_Get_Monitor_Value(const std::string& key, int32_t i);
+
+// Every "pa_" key: the keys of the particle field table, then those formed from the fields.
+std::vector<std::string_view> Ball_Monitor_Words();
 
 struct HistRegion;
 // The region's value over the live particles inside it (box or sphere on the initial or current

@@ -14,6 +14,7 @@
 #include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/ball_fields.h"
 #include "kernel/particles/contact_values.h"
 #include "kernel/particles/particle_regions.h"
 #include "kernel/particles/particle_stress.h"
@@ -63,57 +64,33 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
     Ball_Derive(b);
 }
 
-// The particle vocabularies; every reader and writer passes its list first.
-const values::Listed kParticleValues[] = {
-    {"Rad", 1, true},
-    {"Kn", 1, true},
-    {"Kt", 1, true},
-    {"Density", 1, true},
-    {"Young", 1, true},
-    {"Poisson", 1, true},
-    {"Cohesion", 1, true},
-    {"Tension", 1, true},
-    {"Type", 1, true},
-    {"FrictionAngle", 1, true},
-    {"In_J", 1, false},
-    {"PPContactSum", 1, false},
-    {"PFContactSum", 1, false},
-    {"PBContactSum", 1, false},
-    {"PBNContactSum", 1, false},
-    {"PBEContactSum", 1, false},
-    {"Centroid0", 3, true},
-    {"Centroid", 3, true},
-    {"Acceleration", 3, true},
-    {"Velocity", 3, true},
-    {"Displace", 3, true},
-    {"DeltDisp", 3, true},
-    {"RotaDisp", 3, true},
-    {"RotaVel", 3, true},
-    {"FixedVel", 3, true},
-    {"AppliedForce", 3, true},
-    {"Gravity", 3, true},
-    {"FixedRotaVel", 3, true},
-    {"AppliedMoment", 3, true},
-    {"InternalForce", 3, true},
-    {"Stress", 6, true},
-    {"Strain", 6, true},
-    {"InternalForceShow", 3, true},
-    {"MomentShow", 3, true},
-    {"Moment", 3, true},
-    {"IfFixVel", 3, true},
-    {"IfFixRotaVel", 3, true},
-    {"IfNoReflection", 1, true},
-    {"LocalDamp", 1, true},
-    {"ViscDamp", 1, true},
-    {"Mass", 1, false},
-    {"VMass", 1, false},
-    {"In_I", 1, false},
-    {"Model", 1, true},
-    {"Group", 1, true},
-    {"ShapeType", 1, true},
-    {"ShapeFactor", 1, true},
-    {"WindwardArea", 1, true},
+// The particle values by name that are no field of the record: formed when read.
+struct DerivedValue {
+    const char* name;
+    double (*value)(const Ball&);
 };
+const DerivedValue kDerivedValues[] = {
+    {"In_J", [](const Ball& b) { return b.Mass * b.InertiaFactor; }},
+    {"PPContactSum", [](const Ball& b) { return static_cast<double>(b.PP().size()); }},
+    {"PFContactSum", [](const Ball& b) { return static_cast<double>(b.PFContacts.size()); }},
+    {"PBContactSum", [](const Ball& b) { return static_cast<double>(b.PBContacts.size()); }},
+    {"PBNContactSum", [](const Ball& b) { return static_cast<double>(b.PBNContacts.size()); }},
+    {"PBEContactSum", [](const Ball& b) { return static_cast<double>(b.PBEContacts.size()); }},
+};
+
+const DerivedValue* Find_Derived(const std::string& n) {
+    for (const DerivedValue& d : kDerivedValues)
+        if (n == d.name) return &d;
+    return nullptr;
+}
+
+// The field a particle value by name reads (for writing: writes), or null.
+const BallField* Named_Field(const std::string& n, bool write) {
+    const BallField* f = Find_Ball_Field(n);
+    if (!f || !(f->uses & (write ? Field_Set : Field_Get))) return nullptr;
+    return f;
+}
+
 const values::Listed kPPContactValues[] = {
     {"GlobalForce", 3, true},
     {"GlobalDisp", 3, true},
@@ -145,66 +122,12 @@ const values::Listed kPFContactValues[] = {
     {"InitialFailureIter", 1, true},
 };
 
-// A named field: a vector of doubles, one double, an int or a flag triple/one flag.
-struct Field {
-    double* d = nullptr;
-    int32_t* i = nullptr;
-    uint8_t* u = nullptr;
-    int count = 1;
-    bool writable = true;
-};
-
-Field Ball_Field(Ball& b, const std::string& n) {
-    if (n == "Stress" || n == "Strain") Settle_Particle_Stress();
-    if (n == "Centroid0") return {b.Cold().Centroid0, nullptr, nullptr, 3};
-    if (n == "Centroid") return {b.Centroid, nullptr, nullptr, 3};
-    if (n == "Acceleration") return {b.Acceleration, nullptr, nullptr, 3};
-    if (n == "Velocity") return {b.Velocity, nullptr, nullptr, 3};
-    if (n == "Displace") return {b.Displace, nullptr, nullptr, 3};
-    if (n == "DeltDisp") return {b.DeltDisp, nullptr, nullptr, 3};
-    if (n == "RotaDisp") return {b.RotaDisp, nullptr, nullptr, 3};
-    if (n == "RotaVel") return {b.RotaVel, nullptr, nullptr, 3};
-    if (n == "FixedVel") return {b.FixedVel, nullptr, nullptr, 3};
-    if (n == "AppliedForce") return {b.AppliedForce, nullptr, nullptr, 3};
-    if (n == "Gravity") return {b.Gravity, nullptr, nullptr, 3};
-    if (n == "FixedRotaVel") return {b.FixedRotaVel, nullptr, nullptr, 3};
-    if (n == "AppliedMoment") return {b.AppliedMoment, nullptr, nullptr, 3};
-    if (n == "InternalForce") return {b.InternalForce, nullptr, nullptr, 3};
-    if (n == "Stress") return {b.Cold().Stress, nullptr, nullptr, 6};
-    if (n == "Strain") return {b.Cold().Strain, nullptr, nullptr, 6};
-    if (n == "InternalForceShow") return {b.InternalForceShow, nullptr, nullptr, 3};
-    if (n == "MomentShow") return {b.MomentShow, nullptr, nullptr, 3};
-    if (n == "Moment") return {b.Moment, nullptr, nullptr, 3};
-    if (n == "IfFixVel") return {nullptr, nullptr, b.IfFixVel, 3};
-    if (n == "IfFixRotaVel") return {nullptr, nullptr, b.IfFixRotaVel, 3};
-    if (n == "IfNoReflection") return {nullptr, nullptr, &b.IfNoReflection, 1};
-    if (n == "LocalDamp") return {&b.LocalDamp};
-    if (n == "ViscDamp") return {&b.ViscDamp};
-    if (n == "Mass") return {&b.Mass, nullptr, nullptr, 1, false};
-    if (n == "VMass") return {&b.VMass, nullptr, nullptr, 1, false};
-    if (n == "In_I") return {&b.In_I, nullptr, nullptr, 1, false};
-    if (n == "Model") return {nullptr, &b.Model};
-    if (n == "Group") return {nullptr, &b.Group};
-    if (n == "ShapeType") return {nullptr, &b.Cold().ShapeType};
-    if (n == "ShapeFactor") return {&b.Cold().ShapeFactor};
-    if (n == "WindwardArea") return {&b.Cold().WindwardArea};
-    return {};
-}
-
 // Material names whose write re-derives the particle.
 double* Material_Field(Ball& b, const std::string& n) {
-    if (n == "Rad") {
-        Settle_Particle_Stress();
-        return &b.Rad;
-    }
-    if (n == "Kn") return &b.Kn;
-    if (n == "Kt") return &b.Kt;
-    if (n == "Density") return &b.Cold().Density;
-    if (n == "Young") return &b.Young;
-    if (n == "Poisson") return &b.Poisson;
-    if (n == "Cohesion") return &b.Cohesion;
-    if (n == "Tension") return &b.Tension;
-    return nullptr;
+    const BallField* f = Named_Field(n, true);
+    if (!f || !(f->uses & Field_Material)) return nullptr;
+    if (f->uses & Field_Settle) Settle_Particle_Stress();
+    return f->F64(b);
 }
 
 // Contact `contact` (from 1) of particle `particle` (from 1), or null after the message box.
@@ -635,75 +558,39 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
     if (!Particle_Number_In(particle)) return -1;
     Ball& b = Balls[particle - 1];
     const std::string n = name;
-    if (!values::Gets(kParticleValues, name)) return Unknown_Name(name, Text_Get_Name);
+    const BallField* f = Named_Field(n, false);
+    const DerivedValue* derived = f ? nullptr : Find_Derived(n);
+    if (!f && !derived) return Unknown_Name(name, Text_Get_Name);
     // PCMM masses come from the triangles, which are built here if no step has built them yet.
     if (Particle_Cal_Type == 2 && (n == "Mass" || n == "VMass")) Ball_PCMM_Build();
-    if (double* m = Material_Field(b, n)) {
-        *value = *m;
+    if (derived) {
+        *value = derived->value(b);
         return 0;
     }
-    if (n == "Type") {
-        *value = b.Type;
-        return 0;
-    }
-    if (n == "FrictionAngle") {
-        *value = std::atan(b.FrictionAngle) * 180.0 / Pi;
-        return 0;
-    }
-    if (n == "In_J") {
-        *value = b.Mass * b.InertiaFactor;
-        return 0;
-    }
-    if (n == "PPContactSum") {
-        *value = static_cast<double>(b.PP().size());
-        return 0;
-    }
-    if (n == "PFContactSum") {
-        *value = static_cast<double>(b.PFContacts.size());
-        return 0;
-    }
-    if (n == "PBContactSum" || n == "PBNContactSum" || n == "PBEContactSum") {
-        const std::size_t k = n == "PBContactSum"    ? b.PBContacts.size()
-                              : n == "PBNContactSum" ? b.PBNContacts.size()
-                                                     : b.PBEContacts.size();
-        *value = static_cast<double>(k);
-        return 0;
-    }
-    const Field f = Ball_Field(b, n);
-    if (!f.d && !f.i && !f.u) return Unknown_Name(name, Text_Get_Name);
-    if (f.count > 1 && !Value_Component_In(name, component, f.count)) return -1;
-    const int c = f.count > 1 ? component - 1 : 0;
-    *value = f.d ? f.d[c] : f.i ? f.i[c] : f.u[c];
+    if (f->uses & Field_Settle) Settle_Particle_Stress();
+    if (f->width > 1 && !Value_Component_In(name, component, f->width)) return -1;
+    const int32_t c = f->width > 1 ? component - 1 : 0;
+    *value = f->Read(b, c);
+    if (f->uses & Field_Degrees) *value = std::atan(*value) * 180.0 / Pi;
     return 0;
 }
-
-namespace {
-
-// The range of a particle value that a calculation can use, as the material setters hold them.
-ValueRange Particle_Value_Range(const std::string& n) {
-    if (n == "Rad" || n == "Density" || n == "Young") return ValueRange::Positive;
-    if (n == "Poisson") return ValueRange::Poisson;
-    if (n == "Kn" || n == "Kt" || n == "Cohesion" || n == "Tension" || n == "ViscDamp")
-        return ValueRange::NonNegative;
-    if (n == "LocalDamp") return ValueRange::Fraction;
-    return ValueRange::Finite;
-}
-
-}  // namespace
 
 int SetParticleValue(int32_t particle, const char* name, int32_t component, double value) {
     Forget_PP_Pairs();
     if (!Particle_Number_In(particle)) return -1;
     Ball& b = Balls[particle - 1];
     const std::string n = name;
-    if (!values::Sets(kParticleValues, name)) return Unknown_Name(name, Text_Set_Name);
+    const BallField* f = Named_Field(n, true);
+    // A name outside the written ones (the read-only values among them) is refused by name.
+    if (!f) return Unknown_Name(name, Text_Set_Name);
+    if (f->uses & Field_Settle) Settle_Particle_Stress();
     // No calculation can use a value outside its range, or one that is no finite number (flags
     // and whole numbers convert).
-    if (double* m = Material_Field(b, n)) {
-        if (!Check_Value_Range(Particle_Value_Range(n), name, value)) return -1;
-        *m = value;
+    if (f->uses & Field_Material) {
+        if (!Check_Value_Range(f->range, name, value)) return -1;
+        *f->F64(b) = value;
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
-        if (n == "Rad") Ball_Make_Search_Due(b);
+        if (f->uses & Field_Search) Ball_Make_Search_Due(b);
         Ball_Update_Derived_Prop(particle - 1, name);
         return 0;
     }
@@ -716,28 +603,20 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
         b.Type = static_cast<int32_t>(value);
         return 0;
     }
-    if (n == "FrictionAngle") {
+    if (f->uses & Field_Degrees) {
         if (!(value >= 0.0 && value < 90.0)) {
             Kernel_MessageBox(tovrix::FormatC(Value_Text(Text_Friction), value));
             return -1;
         }
-        b.FrictionAngle = std::tan(value * Pi / 180.0);
+        *f->F64(b) = std::tan(value * Pi / 180.0);
         Ball_Update_Derived_Prop(particle - 1, name);
         return 0;
     }
-    const Field f = Ball_Field(b, n);
-    // A name outside the written ones (the read-only values among them) is refused by name.
-    if ((!f.d && !f.i && !f.u) || !f.writable) return Unknown_Name(name, Text_Set_Name);
-    if (f.count > 1 && !Value_Component_In(name, component, f.count)) return -1;
-    const int c = f.count > 1 ? component - 1 : 0;
-    if (f.d && !Check_Value_Range(Particle_Value_Range(n), name, value)) return -1;
-    if (n == "Centroid" || n == "Centroid0") Ball_Make_Search_Due(b);
-    if (f.d)
-        f.d[c] = value;
-    else if (f.i)
-        f.i[c] = static_cast<int32_t>(value);
-    else
-        f.u[c] = value != 0.0 ? 1 : 0;
+    if (f->width > 1 && !Value_Component_In(name, component, f->width)) return -1;
+    const int32_t c = f->width > 1 ? component - 1 : 0;
+    if (f->kind == BallFieldKind::F64 && !Check_Value_Range(f->range, name, value)) return -1;
+    if (f->uses & Field_Search) Ball_Make_Search_Due(b);
+    f->Write(b, c, value);
     return 0;
 }
 
@@ -833,7 +712,11 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
 }  // extern "C"
 
 std::vector<ValueNameInfo> Particle_Value_Names() {
-    return values::Listed_Names(kParticleValues);
+    std::vector<ValueNameInfo> names;
+    for (const BallField& f : Ball_Field_Table())
+        if (f.uses & Field_Get) names.push_back({f.name, f.width, (f.uses & Field_Set) != 0});
+    for (const DerivedValue& d : kDerivedValues) names.push_back({d.name, 1, false});
+    return names;
 }
 std::vector<ValueNameInfo> PPContact_Value_Names() {
     return values::Listed_Names(kPPContactValues);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/settings_table.h"
 #include "kernel_fixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
+#include "kernel/seepage/frac_seepage.h"
 
 namespace {
 
@@ -307,6 +308,7 @@ TEST_F(Publication, BarSegmentAndLinkRowsCarryTheirValues) {
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/ball_fields.h"
 #include "runtime/document/disp_document.h"
 
 namespace {
@@ -342,6 +344,29 @@ private:
     CDispDocState state_;
     UniRst::CUniResultSvr server_;
 };
+
+// A fracture-seepage element switched off after the mesh went to the host is hidden by the next
+// step; the others stay shown.
+TEST_F(Publication, FractureSeepageRowsShowWhetherTheirElementIsActive) {
+    FracSeepageModel& m = Frac_Model();
+    m.Nodes.resize(3);
+    for (int k = 0; k < 3; ++k) m.Nodes[k].Coord[1] = k;
+    m.Elems.resize(2);
+    m.Elems[0].NodeID = {0, 1};
+    m.Elems[1].NodeID = {1, 2};
+    m.Config_FracSeepage = 1;
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(HostRunCount[kelmor::RunFracSeepage], 2u);
+    m.Elems[1].IfUsed = false;
+    Set_ResultData_To_Host(0, 1, 0.0);
+    UniRst::CVarSet* snap = Newest();
+    const int used = Index(snap, "Availability");
+    ASSERT_GE(used, 0);
+    const std::uint64_t first = kelmor::Host_Run_First(kelmor::RunFracSeepage);
+    EXPECT_EQ(snap->GetRecord(used, first)->GetDouble(0, 0), 1.0);
+    EXPECT_EQ(snap->GetRecord(used, first + 1)->GetDouble(0, 0), 0.0);
+    m.ClearNetwork();
+}
 
 class ParticlePublication : public Publication {
 protected:
@@ -409,6 +434,45 @@ TEST_F(ParticlePublication, TwentyParticlesFillThreeRowsOfEightEightAndFour) {
         EXPECT_EQ(Value("Availability", 2, 0, slot), 1.0);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// Every published row of the particle field table lands in its variable, component by component,
+// for every particle of a row.
+TEST_F(ParticlePublication, EveryPublishedRowOfTheFieldTableIsInItsVariable) {
+    Discs(10);
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        int k = 0;
+        for (const BallField& f : Ball_Field_Table())
+            if (f.published != BallFieldPublished::None)
+                for (int32_t c = 0; c < f.width; ++c) f.Write(Balls[i], c, 1.0 + 10.0 * i + 0.5 * k++);
+    }
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    const struct {
+        BallFieldPublished v;
+        const char* name;
+    } vars[] = {{BallFieldPublished::Displace, "Displace"},
+                {BallFieldPublished::Velocity, "Velocity"},
+                {BallFieldPublished::Acceleration, "Acceleration"},
+                {BallFieldPublished::Stress, "Stress"},
+                {BallFieldPublished::Strain, "Strain"},
+                {BallFieldPublished::ParInfo, "ParInfo"}};
+    int published = 0;
+    for (const BallField& f : Ball_Field_Table()) {
+        if (f.published == BallFieldPublished::None) continue;
+        SCOPED_TRACE(f.name);
+        ++published;
+        const char* name = nullptr;
+        for (const auto& v : vars)
+            if (v.v == f.published) name = v.name;
+        ASSERT_NE(name, nullptr);
+        for (std::size_t i = 0; i < Balls.size(); ++i)
+            for (int32_t c = 0; c < f.width; ++c)
+                EXPECT_EQ(Value(name, i / 8, f.publishedComponent + c, static_cast<int>(i % 8)),
+                          f.Read(Balls[i], c))
+                    << i << " " << c;
+    }
+    EXPECT_GT(published, 0);
 }
 
 // Blocks and particles: the particle filler allocates only "ParInfo" after the block variables,
