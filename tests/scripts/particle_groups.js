@@ -44,6 +44,11 @@ var g = groups().split(",");
 check(g[3] >= 12 && g[3] <= 13 && g[4] >= 12 && g[4] <= 13, "RandomizeGroup into 12 and 13: " + g);
 expectRefused(function () { sabulo.RandomizeGroup(3, [1], 11); }, "Error! The random group count 3 should be 1 to the number of fractions given (1).");
 check(groups().split(",")[1] === "11", "a short fraction list changes nothing");
+// Fractions adding up to 2: a warning, and every particle falls in the first new group.
+var first = Math.max(+g[3], +g[4]) + 1;
+sabulo.RandomizeGroup(2, [2, 0], 11);
+check(groups() === "8," + first + "," + first + "," + g[3] + "," + g[4], "a split with fractions beyond 1 goes on: " + groups());
+sabulo.SetGroupByID(11, 2, 3);
 
 // Transforms: rotation about z through the origin, a move and a zoom by group and by box.
 sabulo.RotaByGroup(90, [0, 0], [0, 0, 1], 11, 11);  // discs 2 and 3
