@@ -786,7 +786,8 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
         if ((own == "Kn" || own == "Kt" || own == "Cohesion" || own == "Tension") &&
             !Check_Value_Range(ValueRange::NonNegative, name, value))
             return -1;
-        if (own == "FrictionAngle" && !Check_Value_Range(ValueRange::Finite, name, value)) return -1;
+        // Held as its tangent: an angle outside [0, 90) would give a negative or endless friction.
+        if (own == "FrictionAngle" && !Check_Value_Range(ValueRange::Angle, name, value)) return -1;
     }
     return Write_Contact(record, name, component, value, [value](PPContact& c, const std::string& n) {
         if (n == "Kn")
