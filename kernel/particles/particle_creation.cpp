@@ -115,6 +115,8 @@ int All_Or_Nothing(Create create) {
     }
 }
 
+// A particle of another type has no size, mass or contact law; a radius not above 0 gives no
+// generation grid; a smallest radius above the largest draws radii beyond the grid's cells.
 bool Check_Type(int32_t type) {
     return type == 1 || type == 2
                ? true
