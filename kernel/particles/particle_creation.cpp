@@ -460,11 +460,7 @@ int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, c
                      const double normal[3], double circleRad) {
     return All_Or_Nothing([&] {
         if (!Check_Type(type) || !Check_Radius(rad)) return -1;
-        if (totalNo < 1) {
-            Kernel_MessageBox(Kernel_Tr("Error! The number of particles on the circle should be at least 1.",
-                                        "错误! 圆上的颗粒数应不小于1。"));
-            return -1;
-        }
+        // A count below 1 places no particle; the epilogue still runs.
         if (!Check_Lattice_Size(totalNo)) return -1;
         Ball_Limit_Tolerance_By_Radius(rad);
         double lo[3], hi[3];
