@@ -511,6 +511,7 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
         else
             *Material_Field(b, n) = value;
         if (n == "LocalDamp" || n == "ViscDamp") continue;
+        // The virtual mass follows the stiffness: a stiffer particle on the old one diverges.
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
         Ball_Update_Derived_Prop(p, name);
     }
