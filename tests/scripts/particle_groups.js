@@ -95,6 +95,15 @@ kelmor.ImportGrid("ansys", "fan.dat");
 var blocks = dyna.GetValue("Total_Block_Num");
 check(blocks >= 12 && blocks <= 28, "three to seven triangles per disc: " + blocks);
 for (var i = 1; i <= blocks; ++i) check(kelmor.GetElemValue(i, "Volume") > 0, "positive area of triangle " + i);
+// The bounds in either order draw between them; a count of 0 leaves each disc's centre node alone.
+dyna.Clear();
+sabulo.LineCreate(1, 1, 3, 0, 0, 0, 2, 0, 0);
+sabulo.GenElemFromParticle(0, 0, 0, "fan0.dat");
+sabulo.GenElemFromParticle(7, 5, 0, "fan.dat");
+dyna.Clear();
+kelmor.ImportGrid("ansys", "fan.dat");
+blocks = dyna.GetValue("Total_Block_Num");
+check(blocks >= 15 && blocks <= 21 && dyna.GetValue("Total_Node_Num") === blocks + 3, "five to seven triangles per disc: " + blocks);
 
 var cases = [
     [function () { sabulo.GenElemFromParticle(6, 6, 0); }, "Usage: sabulo.GenElemFromParticle(<edgelow, edgeup, randomCoeff, filename>);\r\n"],
