@@ -210,6 +210,7 @@ BKIT_HANDLER(SetKGVByGroup) {
     return nullptr;
 }
 
+// The usage line writes the method as a script calls it (pcmm.Name), as every other one does.
 BKIT_HANDLER(ApplyQuietBoundByCoord) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({6}, "Usage: pcmm.ApplyQuietBoundByCoord(x0, x1, y0, y1, z0, z1);\r\n"))

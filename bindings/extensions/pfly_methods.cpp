@@ -237,6 +237,7 @@ BKIT_HANDLER(ExportPeneTargetInfo) {
     return nullptr;
 }
 
+// The usage line writes the method as a script calls it (pfly.Name), as every other one does.
 BKIT_HANDLER(ExportGroundTargetInfo) {
     bkit::Call call(argv, argc);
     if (!call.Enter() ||

@@ -32,6 +32,13 @@ Arg Type_Arg(int i, int32_t& out) {
     return Int(i, "type", out);
 }
 
+// "Failed to run sabulo.Name.", the name taken from the usage line "Usage: sabulo.Name(...".
+std::string Failed_Text(const char* usage) {
+    const std::string u = usage;
+    const std::size_t from = u.find("sabulo."), to = u.find('(');
+    return "Failed to run " + u.substr(from, to - from) + ".\r\n";
+}
+
 using LatticeFn = int (*)(int32_t, int32_t, double, const double*, const double*, const double*);
 using CylinderFn = int (*)(int32_t, int32_t, double, const double*, const double*, double, double);
 
@@ -44,7 +51,7 @@ JsValueRef Box_Lattice(JsValueRef* argv, unsigned short argc, const char* usage,
     if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, radText, rad)}) ||
         !Read_Box(call, 3, x, y, z) || !Finite("rad", &rad) || !Finite_Box(x, y, z))
         return nullptr;
-    create(group, type, rad, x, y, z);
+    bkit::Refused(create(group, type, rad, x, y, z), Failed_Text(usage));
     return nullptr;
 }
 
@@ -60,7 +67,7 @@ JsValueRef Cylinder_Lattice(JsValueRef* argv, unsigned short argc, const char* u
         !Finite("rad", &rad) || !FiniteList(call, 3, "point1[3]", e1, 3) ||
         !FiniteList(call, 4, "point2[3]", e2, 3) || !Finite("fRad1", &r1) || !Finite("fRad2", &r2))
         return nullptr;
-    create(group, type, rad, e1, e2, r1, r2);
+    bkit::Refused(create(group, type, rad, e1, e2, r1, r2), Failed_Text(usage));
     return nullptr;
 }
 

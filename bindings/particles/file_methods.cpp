@@ -37,8 +37,8 @@ bool File_Type(const Call& call, int32_t& type) {
 
 }  // namespace
 
-// Without a path there is no file dialog in this shell: nothing is imported (the dialog's
-// cancel). The result is true when the import succeeded.
+// Without a path the host's file dialog asks for the file; a cancelled dialog imports nothing
+// and returns undefined. The result is true when the import succeeded.
 BKIT_HANDLER(Import) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({1, 2}, "Usage: sabulo.Import(<FileType[, FilePath]>);\r\n"))
@@ -48,7 +48,13 @@ BKIT_HANDLER(Import) {
     if (!File_Type(call, type) ||
         (call.Size() == 2 && !call.Read(Str(1, "invalid filename argument\r\n", path))))
         return nullptr;
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        PathChoice choice;
+        choice.filter = type == 1 ? "Sabulo File (*.dat)|*.dat|All Files (*.*)|*.*||"
+                                  : "GiD Mesh File (*.msh)|*.msh|All Files (*.*)|*.*||";
+        choice.extension = type == 1 ? "dat" : "msh";
+        if (!AskFilePath(choice, path) || path.empty()) return nullptr;
+    }
     // True once the file is read; a refused file raises the kernel's reason.
     if (BallImportFromFile(path.c_str(), type) != 0)
         return Refused(-1, "Failed to run sabulo.Import.\r\n"), nullptr;

@@ -18,7 +18,7 @@ JsValueRef Phase(JsValueRef* argv, unsigned short argc, const char* usage, Run r
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, usage)) return nullptr;
     const double value = run();
-    return numberResult ? Number(value) : nullptr;
+    return numberResult ? Number(value, "invalid value argument when converting.\r\n") : nullptr;
 }
 
 }  // namespace

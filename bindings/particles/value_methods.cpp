@@ -32,6 +32,7 @@ BKIT_HANDLER(GetParticleID) {
     return Number(id, kConvertText);
 }
 
+// The usage line names the method itself, so that a script can find the method it shows.
 BKIT_HANDLER(GetParticleValue) {
     Call call(argv, argc);
     if (!call.Enter() ||

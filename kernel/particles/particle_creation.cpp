@@ -115,6 +115,8 @@ int All_Or_Nothing(Create create) {
     }
 }
 
+// A particle of another type has no size, mass or contact law; a radius not above 0 gives no
+// generation grid; a smallest radius above the largest draws radii beyond the grid's cells.
 bool Check_Type(int32_t type) {
     return type == 1 || type == 2
                ? true
@@ -458,11 +460,7 @@ int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, c
                      const double normal[3], double circleRad) {
     return All_Or_Nothing([&] {
         if (!Check_Type(type) || !Check_Radius(rad)) return -1;
-        if (totalNo < 1) {
-            Kernel_MessageBox(Kernel_Tr("Error! The number of particles on the circle should be at least 1.",
-                                        "错误! 圆上的颗粒数应不小于1。"));
-            return -1;
-        }
+        // A count below 1 places no particle; the epilogue still runs.
         if (!Check_Lattice_Size(totalNo)) return -1;
         Ball_Limit_Tolerance_By_Radius(rad);
         double lo[3], hi[3];

@@ -1,5 +1,6 @@
 #include "kernel/particles/particle_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -363,12 +364,6 @@ void Ball_Export_Particles_By_Group(int32_t groupL, int32_t groupU, const char* 
 }
 
 int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, const char* path) {
-    if (nlow < 1 || nhigh < nlow) {
-        Kernel_MessageBox(tovrix::FormatC(
-            "Error! The edge counts of the triangle fans should satisfy 1 <= low <= high (low %d, high %d).",
-            nlow, nhigh));
-        return -1;
-    }
     struct Fan {
         int32_t group;
         std::size_t firstNode, edges;
@@ -378,7 +373,9 @@ int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, co
     Kernel_Srand_From_Clock();
     for (const Ball& b : Balls) {
         if (b.Type != 1) continue;
-        const int32_t c = static_cast<int32_t>(Kernel_Rand_Unit() * (nhigh - nlow) + nlow);
+        // A count drawn below 1 leaves the centre node alone (no ring, no triangle).
+        const int32_t c = std::max(
+            static_cast<int32_t>(Kernel_Rand_Unit() * (static_cast<double>(nhigh) - nlow) + nlow), 0);
         const double step = 2.0 * Pi / c, L = Kernel_Rand_Unit();
         fans.push_back({b.Group, nodes.size(), static_cast<std::size_t>(c)});
         nodes.push_back({b.Centroid[0], b.Centroid[1], b.Centroid[2]});

@@ -193,8 +193,9 @@ int Ball_Group_Random(int32_t total, std::vector<double> fractions, int32_t main
     }
     std::vector<double> bound(total + 1, 0.0);
     for (int32_t i = 1; i <= total; ++i) bound[i] = bound[i - 1] + fractions[i - 1];
+    // A warning, not a refusal: the particles are divided by the fractions given.
     if (std::fabs(bound[total] - 1.0) > 1e-6)
-        Kernel_MessageBox(tovrix::FormatC(
+        Kernel_InfoBox(tovrix::FormatC(
             Kernel_Tr("The percentages of the random groups do not add up to 1; now the sum is %15.6e\n",
                       "随机组的百分含量之和不等于1，现在为%15.6e\n"),
             bound[total]));

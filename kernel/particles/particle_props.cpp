@@ -434,6 +434,7 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
         else
             *Material_Field(b, n) = value;
         if (n == "LocalDamp" || n == "ViscDamp") continue;
+        // The virtual mass follows the stiffness: a stiffer particle on the old one diverges.
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
         Ball_Update_Derived_Prop(p, name);
     }
@@ -665,7 +666,8 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
         if ((own == "Kn" || own == "Kt" || own == "Cohesion" || own == "Tension") &&
             !Check_Value_Range(ValueRange::NonNegative, name, value))
             return -1;
-        if (own == "FrictionAngle" && !Check_Value_Range(ValueRange::Finite, name, value)) return -1;
+        // Held as its tangent: an angle outside [0, 90) would give a negative or endless friction.
+        if (own == "FrictionAngle" && !Check_Value_Range(ValueRange::Angle, name, value)) return -1;
     }
     return Write_Contact(record, name, component, value, [value](PPContact& c, const std::string& n) {
         if (n == "Kn")

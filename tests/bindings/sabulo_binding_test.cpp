@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "binding_engine.h"
+#include "bindings/kit/binding_kit.h"
 #include "kernel/particles/ball.h"
 #include "runtime/model/elements.h"
 #include "tovrix/run_flags.h"
@@ -75,6 +76,49 @@ TEST_F(Sabulo, ListsAndFormsReachTheKernel) {
     }
     EXPECT_NEAR(std::stod(engine.ValueOf("sabulo.GetParticleValue(1, 'FrictionAngle')")), 30.0, 1e-12);
     EXPECT_EQ(engine.ValueOf("sabulo.GetPPContactValue(1, 1, 'NeighbourID')"), "2");
+}
+
+// The file dialog that Import opens without a path: its filter and extension follow the file
+// type; a confirmed path is read and a cancelled dialog reads nothing and returns undefined.
+struct DialogSeen {
+    std::string filter, extension, answer;
+    bool confirm = false;
+};
+DialogSeen g_dialog;
+
+bool Answer_Dialog(const bkit::PathChoice& choice, const std::string&, std::string& path) {
+    g_dialog.filter = choice.filter;
+    g_dialog.extension = choice.extension;
+    path = g_dialog.answer;
+    return g_dialog.confirm;
+}
+
+void Set_Dialog(bkit::FileDialogFn dialog) {
+    for (const auto& plugin : BindingEngine::Get().m_plugins.Plugins())
+        if (auto set =
+                reinterpret_cast<void (*)(bkit::FileDialogFn)>(plugin->m_lib.Symbol("Bkit_SetFileDialog")))
+            set(dialog);
+}
+
+TEST_F(Sabulo, ImportWithoutAPathAsksForTheFile) {
+    const std::string file = ::testing::TempDir() + "dialog_particles.dat";
+    ASSERT_TRUE(engine.Run("sabulo.SingleCreate(4, 1, 0.25, 1, 2, 0); sabulo.Export('" + file + "');"));
+    ASSERT_TRUE(engine.Restart());
+    Set_Dialog(&Answer_Dialog);
+    g_dialog = {};
+    g_dialog.answer = file;
+    EXPECT_EQ(engine.ValueOf("sabulo.Import('gid')"), "undefined");
+    EXPECT_EQ(g_dialog.filter, "GiD Mesh File (*.msh)|*.msh|All Files (*.*)|*.*||");
+    EXPECT_EQ(g_dialog.extension, "msh");
+    EXPECT_TRUE(Balls.empty());
+    g_dialog.confirm = true;
+    EXPECT_EQ(engine.ValueOf("sabulo.Import(1)"), "true");
+    EXPECT_EQ(g_dialog.filter, "Sabulo File (*.dat)|*.dat|All Files (*.*)|*.*||");
+    EXPECT_EQ(g_dialog.extension, "dat");
+    Set_Dialog(nullptr);
+    ASSERT_EQ(Balls.size(), 1u);
+    EXPECT_EQ(engine.ValueOf("sabulo.GetParticleValue(1, 'Rad')"), "0.25");
+    EXPECT_EQ(engine.ValueOf("sabulo.GetParticleValue(1, 'Group')"), "4");
 }
 
 }  // namespace

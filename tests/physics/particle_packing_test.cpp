@@ -62,7 +62,7 @@ TEST(ParticlePacking, CreatorsRefuseImpossibleArgumentsBeforePlacing) {
     EXPECT_EQ(Ball_Creat(10, 1, 1, 0.2, 0.1, 0.0, x, x, x), -1);
     EXPECT_EQ(Ball_SingleCreat(1, 2, -1.0, c), -1);
     EXPECT_EQ(Ball_SingleCreat(1, 3, 1.0, c), -1);
-    EXPECT_EQ(Ball_CircleCreat(1, 1, 0.1, 0, c, c, 1.0), -1);
+    EXPECT_EQ(Ball_CircleCreat(1, 1, 0.1, 0, c, c, 1.0), 0);  // a circle of no particles: none made
     EXPECT_EQ(Ball_LineCreat(1, 1, 5, c, c), -1);
     EXPECT_TRUE(Balls.empty());
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/contacts/cell_grid.h"
@@ -147,20 +148,24 @@ TEST(ParticleTools, AppendEntersTheCellAndRefusesACentreOutside) {
     EXPECT_EQ(Balls.size(), n + 1);
 }
 
-TEST(ParticleTools, TriangleFansRefuseEdgeCountsBelowOne) {
+TEST(ParticleTools, TriangleFanCountsBelowOneKeepTheCentreAloneAndBoundsComeInEitherOrder) {
     partfix::Reset();
     partfix::Add(1, 0.1, 0, 0, 0);
-    const std::string file = Work_Path + "/fan_refused.dat";
-    std::filesystem::remove(file);
-    EXPECT_EQ(Ball_Generete_Element_From_Ball_2D(0, 6, 0.0, file.c_str()), -1);
-    EXPECT_EQ(Ball_Generete_Element_From_Ball_2D(6, 5, 0.0, file.c_str()), -1);
-    EXPECT_FALSE(std::filesystem::exists(file));
+    const std::string file = Work_Path + "/fan_counts.dat";
+    const auto counts = [&] {
+        std::ifstream in(file);
+        int nodes = -1, elements = -1;
+        in >> nodes >> elements;
+        return std::pair{nodes, elements};
+    };
+    ASSERT_EQ(Ball_Generete_Element_From_Ball_2D(0, 0, 0.0, file.c_str()), 0);
+    EXPECT_EQ(counts(), std::pair(1, 0));  // the centre node alone
+    ASSERT_EQ(Ball_Generete_Element_From_Ball_2D(6, 5, 0.0, file.c_str()), 0);
+    const auto [nodes, elements] = counts();
+    EXPECT_TRUE(elements == 5 || elements == 6) << elements;
+    EXPECT_EQ(nodes, elements + 1);
     ASSERT_EQ(Ball_Generete_Element_From_Ball_2D(1, 1, 0.0, file.c_str()), 0);
-    std::ifstream in(file);
-    int nodes = 0, elements = 0;
-    in >> nodes >> elements;
-    EXPECT_EQ(nodes, 2);  // the centre and one ring node: a degenerate triangle
-    EXPECT_EQ(elements, 1);
+    EXPECT_EQ(counts(), std::pair(2, 1));  // the centre and one ring node: a degenerate triangle
     std::filesystem::remove(file);
 }
 

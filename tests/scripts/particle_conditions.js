@@ -85,6 +85,10 @@ near(value(2, "InternalForce", 2) / c, 1, 1e-9, "viscous force of the quiet boun
 // A contact value written by name: the friction angle in degrees, a force component.
 sabulo.SetPPContactValue(1, 1, "FrictionAngle", 35);
 near(sabulo.GetPPContactValue(1, 1, "FrictionAngle"), 35, 1e-12, "contact friction written in degrees");
+[95, -5, 90].forEach(function (angle) {
+    expectRefused(function () { sabulo.SetPPContactValue(1, 1, "FrictionAngle", angle); }, "Error! FrictionAngle should be");
+});
+near(sabulo.GetPPContactValue(1, 1, "FrictionAngle"), 35, 1e-12, "an angle outside 0 to 90 degrees changes nothing");
 sabulo.SetPPContactValue(1, 1, "GlobalForce", -2, 2);
 check(sabulo.GetPPContactValue(1, 1, "GlobalForce", 2) === -2, "contact force component 2");
 expectRefused(function () { sabulo.SetPPContactValue(1, 1, "GlobalForce", 5, 4);  // refused by the kernel: no script error

@@ -44,6 +44,11 @@ var g = groups().split(",");
 check(g[3] >= 12 && g[3] <= 13 && g[4] >= 12 && g[4] <= 13, "RandomizeGroup into 12 and 13: " + g);
 expectRefused(function () { sabulo.RandomizeGroup(3, [1], 11); }, "Error! The random group count 3 should be 1 to the number of fractions given (1).");
 check(groups().split(",")[1] === "11", "a short fraction list changes nothing");
+// Fractions adding up to 2: a warning, and every particle falls in the first new group.
+var first = Math.max(+g[3], +g[4]) + 1;
+sabulo.RandomizeGroup(2, [2, 0], 11);
+check(groups() === "8," + first + "," + first + "," + g[3] + "," + g[4], "a split with fractions beyond 1 goes on: " + groups());
+sabulo.SetGroupByID(11, 2, 3);
 
 // Transforms: rotation about z through the origin, a move and a zoom by group and by box.
 sabulo.RotaByGroup(90, [0, 0], [0, 0, 1], 11, 11);  // discs 2 and 3
@@ -90,6 +95,15 @@ kelmor.ImportGrid("ansys", "fan.dat");
 var blocks = dyna.GetValue("Total_Block_Num");
 check(blocks >= 12 && blocks <= 28, "three to seven triangles per disc: " + blocks);
 for (var i = 1; i <= blocks; ++i) check(kelmor.GetElemValue(i, "Volume") > 0, "positive area of triangle " + i);
+// The bounds in either order draw between them; a count of 0 leaves each disc's centre node alone.
+dyna.Clear();
+sabulo.LineCreate(1, 1, 3, 0, 0, 0, 2, 0, 0);
+sabulo.GenElemFromParticle(0, 0, 0, "fan0.dat");
+sabulo.GenElemFromParticle(7, 5, 0, "fan.dat");
+dyna.Clear();
+kelmor.ImportGrid("ansys", "fan.dat");
+blocks = dyna.GetValue("Total_Block_Num");
+check(blocks >= 15 && blocks <= 21 && dyna.GetValue("Total_Node_Num") === blocks + 3, "five to seven triangles per disc: " + blocks);
 
 var cases = [
     [function () { sabulo.GenElemFromParticle(6, 6, 0); }, "Usage: sabulo.GenElemFromParticle(<edgelow, edgeup, randomCoeff, filename>);\r\n"],

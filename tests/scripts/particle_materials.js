@@ -86,4 +86,14 @@ cases.forEach(function (c, i) {
         throw new Error("case " + i + ": " + e.message);
     }
 });
+// A stiffness set by name carries the virtual mass with it (the virtual-mass step stays stable)
+// and lasts until the particle is derived again from its Young's modulus.
+dyna.Clear();
+sabulo.SingleCreate(1, 1, 0.05, 0, 0, 0);
+sabulo.SetMat(2000, 1e8, 0.25, 0, 0, 30, 0.1, 0);
+var factor = sabulo.GetParticleValue(1, "VMass") / sabulo.GetParticleValue(1, "Kn");  // 2.5 with rolling
+sabulo.SetMat("Kn", 5e8);
+check(sabulo.GetParticleValue(1, "Kn") === 5e8 && sabulo.GetParticleValue(1, "VMass") === factor * 5e8, "virtual mass of a named Kn");
+sabulo.SetMat("Density", 2500);
+check(sabulo.GetParticleValue(1, "Kn") === 2e8 && sabulo.GetParticleValue(1, "VMass") === factor * 2e8, "Kn derived again: " + sabulo.GetParticleValue(1, "Kn"));
 print("particle materials ok");

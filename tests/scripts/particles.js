@@ -80,6 +80,16 @@ var cases = [
      "Usage: sabulo.CreateByCoord(<TotalNo, GroupNo, type, radmin, radmax, embed, x[2],y[2],z[2]>);\r\n"],
     [function () { sabulo.CreateByCoord(10, 1, 1, 0.1, 0.1, 'e', [0, 1], [0, 1], [0, 0]); }, "invalid embed argument\r\n"],
     [function () { sabulo.CircleCreate(1, 1, 0.1, 8, [0, 0, 0], [0, 0, 1], 'r'); }, "invalid CircleRad argument.\r\n"],
+    [function () {
+        var before = dyna.GetValue("Total_Particle_Num");
+        sabulo.CircleCreate(1, 1, 0.01, 0, [5, 5, 0], [0, 0, 1], 1);
+        check(dyna.GetValue("Total_Particle_Num") === before, "a circle of no particles adds none");
+    }, null],
+    // The kernel refuses a particle of no known type and radius bounds in the wrong order.
+    [function () { sabulo.CreateByCoord(3, 1, 3, 0.01, 0.01, 0, [5, 6], [5, 6], [0, 0]); },
+     [Refused, "Error! The particle type should be 1 (disc) or 2 (sphere); now it is 3."]],
+    [function () { sabulo.CreateByCoord(3, 1, 1, 0.02, 0.01, 0, [5, 6], [5, 6], [0, 0]); },
+     [Refused, "Error! The smallest particle radius should not exceed the largest one."]],
     [function () { sabulo.CrossCreateByCylinder(1, 1, 0.1, [0, 0, 0], [0, 0, 1], 0); },
      "Usage: sabulo.CrossCreateByCylinder(<GroupNo, type, rad, end1[3], end2[3], fRad1, fRad2>);\r\n"],
     // Models and materials.

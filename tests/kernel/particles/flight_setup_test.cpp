@@ -109,10 +109,16 @@ TEST_F(FlightSetup, UserTableFileAndItsLookups) {
     EXPECT_EQ(Fly_Ground_Height, 0.0);
     const double table[][2] = {{150, 0.6}, {10, 0.5}, {500, 0.7}, {100, 0.5}, {200, 0.7}};
     for (const auto& t : table) EXPECT_NEAR(Ball_Drag_Coeff_By_User_Table(t[0], s), t[1], 1e-12) << t[0];
-    // A table with a negative coefficient (it would speed fragments up) is refused and the
-    // earlier table stays.
+    // A table file with a coefficient below 0 is refused; a table that holds one anyway (set in
+    // the kernel directly) returns the negative interpolated coefficient and flags it.
     EXPECT_EQ(Ball_Set_AirResistPraByUdfFILE(1.29, 0.0, 4, Write("n.txt", "2 0 1 10 -1").c_str()), -1);
-    for (const auto& t : table) EXPECT_NEAR(Ball_Drag_Coeff_By_User_Table(t[0], s), t[1], 1e-12) << t[0];
+    ASSERT_EQ(Fly_Drag_Table.size(), 2u);
+    EXPECT_EQ(Fly_Drag_Table[1].Coeff, 0.7);  // the table loaded before is kept
+    Fly_Drag_Table = {{0.0, 1.0}, {10.0, -1.0}};
+    EXPECT_NEAR(Ball_Drag_Coeff_By_User_Table(7.5, s), -0.5, 1e-12);
+    EXPECT_EQ(s, DragStatus::Negative);
+    EXPECT_EQ(Ball_Drag_Coeff_By_User_Table(20.0, s), -1.0);  // beyond the end: no flag
+    EXPECT_EQ(s, DragStatus::Ok);
     // Equal speeds: the lower point's coefficient, no division by zero.
     ASSERT_EQ(Ball_Set_AirResistPraByUdfFILE(1.29, 0.0, 4, Write("e.txt", "3 0 1 5 2 5 3").c_str()), 0);
     EXPECT_NEAR(Ball_Drag_Coeff_By_User_Table(5.0, s), 2.0, 1e-12);
