@@ -33,15 +33,15 @@
 #include <sstream>
 #include <thread>
 
-#include "app/gui/disp_view.h"
+#include "app/gui/document/tovrix_doc.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
-#include "app/gui/selection_sheet.h"
 #include "app/gui/tovrix_app.h"
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_selection.h"
 #include "gui_program.h"
 #include "kernel/core/state.h"
 #include "kernel/particles/ball.h"

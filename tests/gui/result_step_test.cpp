@@ -5,8 +5,8 @@
 #include <regex>
 #include <vector>
 
-#include "app/gui/disp_view.h"
-#include "app/gui/model_frame.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
 #include "runtime/document/result_server.h"
 #include "tests/gui/gui_program.h"
 

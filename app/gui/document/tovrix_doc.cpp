@@ -1,17 +1,17 @@
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/document/tovrix_doc.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <cstdio>
 
-#include "app/gui/disp_view.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/input_dialogs.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
 #include "app/gui/tree_images.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
 #include "runtime/document/var_set.h"

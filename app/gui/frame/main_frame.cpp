@@ -1,4 +1,4 @@
-#include "app/gui/main_frame.h"
+#include "app/gui/frame/main_frame.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -32,16 +32,16 @@
 #include <QWidgetAction>
 #include <algorithm>
 
-#include "app/gui/disp_view.h"
+#include "app/gui/document/tovrix_doc.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/lock_keys.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
 #include "app/gui/toolbar_customize.h"
 #include "app/gui/tovrix_app.h"
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
 #include "app/gui/windows_dialog.h"
 #include "runtime/document/output_window.h"
 #include "runtime/model/topology.h"

@@ -1,4 +1,4 @@
-#include "app/gui/selection_sheet.h"
+#include "app/gui/views/model_view_selection.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -14,9 +14,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_view.h"
+#include "app/gui/views/model_view.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
 

@@ -1,4 +1,4 @@
-#include "app/gui/disp_view.h"
+#include "app/gui/views/disp_view.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <map>
 
+#include "app/gui/document/tovrix_doc.h"
 #include "app/gui/input_dialogs.h"
-#include "app/gui/tovrix_doc.h"
 #include "app/gui/tree_images.h"
 #include "runtime/document/result_server.h"
 

@@ -19,11 +19,11 @@
 #include <cstdlib>
 
 #include "app/gui/depth_read.h"
+#include "app/gui/document/tovrix_doc.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_view.h"
-#include "app/gui/section_page.h"
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_section.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
 #include "runtime/model/topology.h"

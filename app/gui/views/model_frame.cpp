@@ -1,8 +1,8 @@
-#include "app/gui/model_frame.h"
+#include "app/gui/views/model_frame.h"
 
-#include "app/gui/disp_view.h"
-#include "app/gui/model_view.h"
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/document/tovrix_doc.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_view.h"
 
 CModelFrame::CModelFrame(CTovrixDoc* doc, QWidget* parent) : QSplitter(Qt::Horizontal, parent), m_pDoc(doc) {
     setObjectName("ModelFrame");
