@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/gui/commands/command_set.h"
 #include "app/gui/document/tovrix_doc.h"
 #include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
@@ -170,6 +171,8 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
     // 15. The main frame.
     m_nAppLook = m_pProfile->value("Workspace/ApplicationLook", 218).toInt();
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    // The commands on the frame's actions (children of the frame: they go with it).
+    new CCommandSet(*this, *m_pMainFrame);
     m_pMainFrame->Pane().m_iLanguage = language;
     if (m_pProfile->contains("Workspace/State"))
         m_pMainFrame->restoreState(m_pProfile->value("Workspace/State").toByteArray());
@@ -265,10 +268,10 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     if (!CloseAll()) return nullptr;
 
     CMainFrame& frame = *m_pMainFrame;
-    auto doc = std::make_unique<CTovrixDoc>(&frame);
+    auto doc = std::make_unique<CTovrixDoc>();
     CTovrixDoc* d = doc.get();
+    d->SetRunControl(&frame.Pane());
     auto* modelFrame = new CModelFrame(d, &frame);
-    d->SetModelFrame(modelFrame);
     CDispCtrl& tree = modelFrame->Tree()->GetDispCtrl();
     tree.SetLanguage(gui::Language());
     tree.FillWnd();
@@ -323,7 +326,6 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         // document (the reader has said why).
         const std::string file = PathBytes(path);
         if (::OpenDocumentFile(*d, file, tail) != 0) {
-            d->SetModelFrame(nullptr);
             delete modelFrame;
             return nullptr;
         }
@@ -513,7 +515,7 @@ void CTovrixApp::CloseDocumentNow() {
     QCoreApplication::processEvents();  // codes the engine posted before it stopped
     frame.PaneView()->Drain();
     m_oUiModules.NotifyAll(gui::UIN_DOC_CLOSING, m_pDoc.get(), nullptr);
-    CModelFrame* modelFrame = m_pDoc->ModelFrame();
+    CModelFrame* modelFrame = frame.ModelFrame();
     if (modelFrame) modelFrame->Tree()->GetDispCtrl().SetChannel(nullptr);
     frame.Channel()->m_fnAfter = nullptr;
     m_pDoc->m_oCommon.m_pDispCtrl = nullptr;

@@ -12,6 +12,39 @@ CModelFrame::CModelFrame(CTovrixDoc* doc, QWidget* parent) : QSplitter(Qt::Horiz
     addWidget(m_pView);
     setStretchFactor(1, 1);
     setSizes({300, 1000});
+    // The view does what the document asks of it, and lets the document's buffers go with it.
+    CDocNotifier& notifier = doc->Notifier();
+    CModelView* view = m_pView;
+    connect(&notifier, &CDocNotifier::viewDirectionAsked, view, [view](int direction) {
+        switch (direction) {
+            case 0:
+                view->ViewFront();
+                break;
+            case 1:
+                view->ViewTop();
+                break;
+            case 2:
+                view->ViewLeft();
+                break;
+            case 3:
+                view->ViewIso();
+                break;
+            case 4:
+                view->ViewIso2();
+                break;
+            default:
+                break;
+        }
+    });
+    connect(&notifier, &CDocNotifier::pickAsked, view, [view](int kind) { view->DoSelPick(kind); });
+    connect(&notifier, &CDocNotifier::backColourChanged, view, [view] {
+        view->SetBackColor();
+        view->update();
+    });
+    connect(&notifier, &CDocNotifier::closing, this, [this] {
+        m_pView->DetachDisplay();
+        m_pDoc = nullptr;
+    });
 }
 
 bool CModelFrame::OnCommand(unsigned id) {

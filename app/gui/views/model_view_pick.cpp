@@ -14,7 +14,6 @@
 #include <mutex>
 
 #include "app/gui/document/tovrix_doc.h"
-#include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/info_dialogs.h"
 #include "app/gui/input_dialogs.h"
@@ -557,5 +556,5 @@ void CModelView::OnInfo(int type) {
         dialog.exec();
     }
     m_oSelection.Clear();
-    if (auto* frame = dynamic_cast<CMainFrame*>(window())) frame->EnableControls(1);
+    EnableControls(1);
 }
