@@ -94,7 +94,8 @@ TEST_F(CommandStates, AScriptedCutEnablesUndoSectionWhileItsScriptStillRuns) {
     EXPECT_TRUE(Frame()->Action(cmd::Section)->isChecked());
     EXPECT_TRUE(ButtonEnabled(cmd::UndoSection));
     // The section ended by the same script greys it again, the script still running.
-    ASSERT_TRUE(PostedOnly([&] { return !Enabled(cmd::UndoSection); }, 20000)) << "no Undo Section once ended";
+    ASSERT_TRUE(PostedOnly([&] { return !Enabled(cmd::UndoSection); }, 20000))
+        << "no Undo Section once ended";
     EXPECT_FALSE(Frame()->Pane().IsRunEnabled());
     EXPECT_FALSE(Frame()->Action(cmd::Section)->isChecked());
     ASSERT_TRUE(WaitFor([&] { return Shown().find("uncut\r\n") != std::string::npos; }));

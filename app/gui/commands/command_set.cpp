@@ -48,7 +48,8 @@ void CCommand::Refresh() {
 
 CCommandSet::CCommandSet(IShell& shell, CMainFrame& frame) : QObject(&frame), m_oContext{shell, frame} {
     for (const CommandRow& row : CommandTable())
-        if (QAction* action = frame.Action(row.id)) m_apCommands.push_back(new CCommand(row, m_oContext, action));
+        if (QAction* action = frame.Action(row.id))
+            m_apCommands.push_back(new CCommand(row, m_oContext, action));
     connect(&frame, &CMainFrame::commandStatesChanged, this, [this] { Refresh(); });
     Refresh();
 }

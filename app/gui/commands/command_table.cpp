@@ -86,7 +86,8 @@ std::vector<CommandRow> MakeTable() {
     using R = CommandRow;
     std::vector<R> rows = {
         // File. New, Open, Close and Exit replace or close windows, an editor's menu among them.
-        {cmd::FileNew, [](Ctx& c, bool) { c.shell.OpenDocumentFile(QString()); }, nullptr, nullptr, R::Queued},
+        {cmd::FileNew, [](Ctx& c, bool) { c.shell.OpenDocumentFile(QString()); }, nullptr, nullptr,
+         R::Queued},
         {cmd::NewScript, [](Ctx& c, bool) { c.shell.NewScriptEditor(QString()); }},
         {cmd::FileOpen, Open, nullptr, nullptr, R::Queued},
         {cmd::FileClose, [](Ctx& c, bool) { c.shell.CloseDocument(); }, nullptr, nullptr, R::Queued},
