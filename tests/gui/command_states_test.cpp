@@ -120,4 +120,31 @@ TEST_F(CommandStates, StepCommandsComeWithTheStepsASolvePublishes) {
     ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; }));
 }
 
+TEST_F(CommandStates, JumpNextIsCheckedAtTheClickAndLetGoWhenTheSolveIsSkipped) {
+    Start();
+    ASSERT_TRUE(
+        RunAndWait("kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1); kelmor.SetModel(\"linear\"); "
+                   "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); dyna.Set(\"Output_Interval 100000000\"); "
+                   "print(\"built\");",
+                   "built\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    // A solve far longer than the case, then the rest of the script.
+    TypeLine("dyna.Solve(100000000); " + Spin(4000) + " print(\"went on\");");
+    ASSERT_TRUE(PostedOnly([&] { return !Frame()->Pane().IsRunEnabled(); }, 20000));
+    QToolButton* jump = ToolButtonOf(cmd::JumpNext);
+    ASSERT_NE(jump, nullptr);
+    const QPoint at = jump->mapToGlobal(jump->rect().center());
+    Xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    Xdo({"click", "1"});
+    // The kernel takes the skip off the run-control word and the script goes on: the mark goes
+    // with it while the script still runs.
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("Script skipped by user.") != std::string::npos; }, 30000));
+    EXPECT_TRUE(PostedOnly([&] { return !Frame()->Action(cmd::JumpNext)->isChecked(); }, 2000))
+        << "Jump Next still checked after the skip";
+    EXPECT_FALSE(Frame()->Pane().IsRunEnabled()) << "the script goes on after the skipped solve";
+    EXPECT_FALSE(Doc()->IsSkipRequested());
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("went on\r\n") != std::string::npos; }));
+}
+
 }  // namespace

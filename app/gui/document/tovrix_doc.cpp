@@ -40,6 +40,11 @@ void CTovrixDoc::OnSelectionChanged(const std::uint8_t* colour) {
     emit m_oNotifier.selectionChanged();
 }
 
+void CTovrixDoc::RunFlagsCleared() {
+    QMetaObject::invokeMethod(
+        &m_oNotifier, [this] { emit m_oNotifier.runFlagsChanged(); }, Qt::QueuedConnection);
+}
+
 void CTovrixDoc::OnCalcDone() {
     CKorvanDoc::OnCalcDone();
     emit m_oNotifier.runFlagsChanged();

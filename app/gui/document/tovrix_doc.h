@@ -132,6 +132,8 @@ public:
     void OnCancelTask();
     // A command ended: the break and skip it may have asked for are done with.
     void OnCalcDone() override;
+    // The kernel took a break or skip off the run-control word (engine thread).
+    void RunFlagsCleared() override;
     bool IsPaused() const { return (m_iRunFlags.load() & tovrix::RUNFLAG_PAUSED) != 0; }
     bool IsSkipRequested() const;
     bool IsBreakRequested() const;
