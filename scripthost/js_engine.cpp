@@ -366,6 +366,8 @@ bool CJsEngine::RunControlEntryTest() {
     else
         ThrowException(u"Script broken by user.\r\n");
     flags->fetch_and(~kBreakBits);
+    // A skipped call lets the script go on: the shell's marks of the request follow now.
+    m_pOutputWnd->NotifyRunState();
     return true;
 }
 

@@ -88,6 +88,7 @@ void CJsOutputWnd::OnStop() {
     pthread_join(static_cast<pthread_t>(m_hThread), nullptr);
     m_bThread = false;
     m_hThread = 0;
+    NotifyRunState();  // no engine: nothing runs a command now
 }
 
 void CJsOutputWnd::OnCmd() {

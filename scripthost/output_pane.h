@@ -99,6 +99,10 @@ public:
     // Engine side.
     std::string TakeCommandText(bool& quiet);  // reads, records in history (unless quiet), clears
     void SetRunEnabled(bool enabled);
+    // Tells the run-state sink that the run-control word changed without a command's start or end.
+    void NotifyRunState() {
+        if (m_fnRunStateSink) m_fnRunStateSink();
+    }
     void SetLastCommandResult(unsigned code) { m_nLastResult.store(code); }
     void ShowMessage(const std::string& text);
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/gui/main_frame.h"
-#include "app/gui/model_view.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/tovrix_app.h"
+#include "app/gui/views/model_view.h"
 #include "app/shell/document_lock.h"
 #include "platform/team_waits.h"
 #include "platform/utf.h"

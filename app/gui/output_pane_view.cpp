@@ -91,10 +91,8 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
     m_pDrainTimer = new QTimer(this);
     m_pDrainTimer->setSingleShot(true);
     connect(m_pDrainTimer, &QTimer::timeout, this, [this] { Drain(); });
-    // The engine switches the run state from its own thread.
-    m_pPoll = new QTimer(this);
-    connect(m_pPoll, &QTimer::timeout, this, [this] { UpdateRunButton(); });
-    m_pPoll->start(50);
+    // The engine tells each switch of the run state from its own thread (m_fnRunStateSink above).
+    UpdateRunButton();
 }
 
 COutputPaneView::~COutputPaneView() {
@@ -137,6 +135,8 @@ void COutputPaneView::QueueText(const std::string& text) {
 
 void COutputPaneView::Drain() {
     m_pDrainTimer->stop();  // a showing still due would come after this one, in a later command's run
+    // A write error ends the recording (the pane reports it in this text): the toggle follows.
+    if (m_pRec->isChecked() && !m_rPane.IsRecording()) ShowRecording(false);
     std::vector<std::string> pieces;
     {
         std::lock_guard lock(m_lock);

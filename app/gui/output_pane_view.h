@@ -68,7 +68,6 @@ private:
     QComboBox* m_pCommand = nullptr;
     QPushButton* m_pRun = nullptr;
     QPushButton* m_pRec = nullptr;
-    QTimer* m_pPoll = nullptr;
     QTimer* m_pDrainTimer = nullptr;  // the next showing of queued text
     std::mutex m_lock;
     std::vector<std::string> m_aQueued;

@@ -18,19 +18,20 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/gui/disp_view.h"
+#include "app/gui/commands/command_set.h"
+#include "app/gui/document/tovrix_doc.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/input_dialogs.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
 #include "app/gui/script_editor.h"
-#include "app/gui/script_view_port.h"
-#include "app/gui/selection_sheet.h"
-#include "app/gui/tovrix_doc.h"
 #include "app/gui/ui_records.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_selection.h"
+#include "app/gui/views/script_view_port.h"
 #include "bindings/kit/binding_kit.h"
 #include "platform/program_path.h"
 #include "platform/utf.h"
@@ -170,6 +171,8 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
     // 15. The main frame.
     m_nAppLook = m_pProfile->value("Workspace/ApplicationLook", 218).toInt();
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    // The commands on the frame's actions (children of the frame: they go with it).
+    new CCommandSet(*this, *m_pMainFrame);
     m_pMainFrame->Pane().m_iLanguage = language;
     if (m_pProfile->contains("Workspace/State"))
         m_pMainFrame->restoreState(m_pProfile->value("Workspace/State").toByteArray());
@@ -265,10 +268,10 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     if (!CloseAll()) return nullptr;
 
     CMainFrame& frame = *m_pMainFrame;
-    auto doc = std::make_unique<CTovrixDoc>(&frame);
+    auto doc = std::make_unique<CTovrixDoc>();
     CTovrixDoc* d = doc.get();
+    d->SetRunControl(&frame.Pane());
     auto* modelFrame = new CModelFrame(d, &frame);
-    d->SetModelFrame(modelFrame);
     CDispCtrl& tree = modelFrame->Tree()->GetDispCtrl();
     tree.SetLanguage(gui::Language());
     tree.FillWnd();
@@ -323,7 +326,6 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         // document (the reader has said why).
         const std::string file = PathBytes(path);
         if (::OpenDocumentFile(*d, file, tail) != 0) {
-            d->SetModelFrame(nullptr);
             delete modelFrame;
             return nullptr;
         }
@@ -513,7 +515,7 @@ void CTovrixApp::CloseDocumentNow() {
     QCoreApplication::processEvents();  // codes the engine posted before it stopped
     frame.PaneView()->Drain();
     m_oUiModules.NotifyAll(gui::UIN_DOC_CLOSING, m_pDoc.get(), nullptr);
-    CModelFrame* modelFrame = m_pDoc->ModelFrame();
+    CModelFrame* modelFrame = frame.ModelFrame();
     if (modelFrame) modelFrame->Tree()->GetDispCtrl().SetChannel(nullptr);
     frame.Channel()->m_fnAfter = nullptr;
     m_pDoc->m_oCommon.m_pDispCtrl = nullptr;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/gui/frame/shell.h"
 #include "app/gui/start_page.h"
 #include "app/gui/ui_modules.h"
 #include "app/shell/document_lock.h"
@@ -25,7 +26,7 @@ class CScriptEditor;
 struct WindowEntry;
 }  // namespace gui
 
-class CTovrixApp {
+class CTovrixApp : public IShell {
 public:
     CTovrixApp();
     ~CTovrixApp();
@@ -36,16 +37,16 @@ public:
 
     // Opens a model document (none: a new one); the open document when it is the same path.
     // Null when the previous document refuses to close or the file cannot be opened.
-    CTovrixDoc* OpenDocumentFile(const QString& path);
+    CTovrixDoc* OpenDocumentFile(const QString& path) override;
     // Writes the document and the UI modules' records (a path of its own, else the document's,
     // else one asked for). False when nothing was written: no document, a script running, the
     // dialog cancelled, or a failed write (reported; an earlier file stays intact).
-    bool SaveDocument(const QString& path = QString());
+    bool SaveDocument(const QString& path = QString()) override;
     // Asks the closing questions, then closes the document. False when the user refused.
-    bool CloseDocument();
+    bool CloseDocument() override;
     // Every editor's save question, then the document's; false (nothing closed) when one is
     // cancelled. True: the editors and the document are closed.
-    bool CloseAll();
+    bool CloseAll() override;
     // Asks each modified editor its save question; false when one is cancelled or its save
     // fails. Closes nothing.
     bool QueryCloseEditors();
@@ -57,32 +58,32 @@ public:
 
     void OnLanguage(const QString& selection);  // "Default", "English(US)" or "Chinese(Simplified)"
     // Language...: the language dialog, then OnLanguage after OK.
-    void OnLanguageDialog();
+    void OnLanguageDialog() override;
     // Help > About...
-    void OnAppAbout();
+    void OnAppAbout() override;
     // Tools > Options...: the options sheet; after OK what changed is written and the views
     // and editors concerned take it (hint 2).
-    void OnOptions();
+    void OnOptions() override;
     // A recent file's item: opened as any document; a file that is gone leaves the list.
-    void OnOpenRecentFile(const QString& path);
+    void OnOpenRecentFile(const QString& path) override;
     // Help: Contents, Help Topics and F1 (32799, 57667, 57670) open the help file, Index (57666)
     // at its index, Search (32800) at its search, context help (57669) at the topic of what was
     // clicked. "Failed to launch help." when the help cannot be shown.
-    void OnHelp(int command, const QString& topic = QString());
+    void OnHelp(int command, const QString& topic = QString()) override;
     // Where the help file lies: Tovrix.html in the program's folder unless set.
     QString HelpFile() const;
     QString m_strHelpFile;
     // Opens a URL with the desktop's viewer; tests replace it.
     std::function<bool(const QUrl& url)> m_fnOpenUrl;
     // The windows the windows dialog lists: the model window, then each editor.
-    std::vector<gui::WindowEntry> WindowEntries();
+    std::vector<gui::WindowEntry> WindowEntries() override;
     // A script editor, empty or with a ".js" file (null when the file cannot be read).
-    gui::CScriptEditor* NewScriptEditor(const QString& path = QString());
+    gui::CScriptEditor* NewScriptEditor(const QString& path = QString()) override;
     // The script font for every open editor at once, and for the next ones.
     void SetScriptFont(const QFont& font);
     const std::vector<QPointer<gui::CScriptEditor>>& Editors() const { return m_aEditors; }
     // Run Script and the editors' run state follow the engine.
-    void UpdateEditors();
+    void UpdateEditors() override;
     // The start page with the multisample probe (the program sets it; tests leave it off).
     bool m_bStartPage = false;
     gui::CMsFormats m_oMsFormats;
@@ -91,18 +92,22 @@ public:
     // their versions, scrolling up.
     QString StartText() const;
     // Saves the workspace and deletes it again when a reset was asked for (at exit).
-    void SaveWorkspaceState();
+    void SaveWorkspaceState() override;
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     CTovrixDoc* Document() const { return m_pDoc.get(); }
     const gui::CUiModules& UiModules() const { return m_oUiModules; }
-    QSettings& Profile() { return *m_pProfile; }
+    QSettings& Profile() override { return *m_pProfile; }
     const QFont& ScriptFont() const { return m_fontScript; }
     // Where plug-ins and UI modules are found: the program's folder unless set before start-up.
     std::string m_strModuleFolder;
     int m_nAppLook = 218;
     bool m_bResetWorkspace = false;
     QStringList m_astrRecentFiles;  // newest first, at most 6
+    int AppLook() const override { return m_nAppLook; }
+    void SetAppLook(int look) override { m_nAppLook = look; }
+    const QStringList& RecentFiles() const override { return m_astrRecentFiles; }
+    void AskResetWorkspace() override { m_bResetWorkspace = true; }
 
     // Answers a question box (Yes/No); tests replace it. Returns true for Yes.
     std::function<bool(const QString& text)> m_fnAskYesNo;

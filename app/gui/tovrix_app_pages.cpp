@@ -5,14 +5,14 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/gui/document/tovrix_doc.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
-#include "app/gui/main_frame.h"
 #include "app/gui/options_sheet.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/script_editor.h"
 #include "app/gui/start_page.h"
 #include "app/gui/tovrix_app.h"
-#include "app/gui/tovrix_doc.h"
 #include "app/gui/windows_dialog.h"
 
 void CTovrixApp::OnLanguageDialog() {

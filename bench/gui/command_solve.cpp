@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_frame.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/tovrix_app.h"
 #include "platform/team_waits.h"

@@ -45,6 +45,10 @@ public:
         while (RunFlags()->load() & RUNFLAG_PAUSED)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+
+    // Told on the engine thread once the kernel has taken a break or skip off RunFlags() (a
+    // shell's marks of them follow); the default does nothing.
+    virtual void RunFlagsCleared() {}
 };
 
 }  // namespace tovrix

@@ -52,6 +52,7 @@ int JUDGE_IF_STOP_KERNEL() {
     else
         Host_Services->RaiseScriptError("Script broken by user.\n");
     flags->fetch_and(~(tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP), std::memory_order_acq_rel);
+    Host_Services->RunFlagsCleared();
     Stop_Cal = 1;
     return 1;
 }

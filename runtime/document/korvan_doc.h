@@ -109,7 +109,8 @@ public:
     // Rebuilds what the views show after the way of drawing changed (a section, a cut): the shown
     // step of the result store in contours while results are shown, else the model with the open
     // stream's shown frame.
-    void RegenShownPrims();
+    // Virtual: a shell learns from it that what the view shows changed (a section set or ended).
+    virtual void RegenShownPrims();
     // Converts the result exchange text at textPath into a result stream at streamPath for this
     // model (result_exchange.cpp). 0 when every step was written, 402 otherwise.
     int Gre2Msr(const char* textPath, const char* streamPath);

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/main_frame.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/tovrix_app.h"
 #include "settings_folder.h"

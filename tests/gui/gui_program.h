@@ -21,10 +21,10 @@
 #include <memory>
 #include <string>
 
-#include "app/gui/main_frame.h"
+#include "app/gui/document/tovrix_doc.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/tovrix_app.h"
-#include "app/gui/tovrix_doc.h"
 #include "settings_folder.h"
 
 class GuiProgramCase : public ::testing::Test {

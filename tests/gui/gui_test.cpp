@@ -33,15 +33,15 @@
 #include <sstream>
 #include <thread>
 
-#include "app/gui/disp_view.h"
+#include "app/gui/document/tovrix_doc.h"
+#include "app/gui/frame/main_frame.h"
 #include "app/gui/gui_strings.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
-#include "app/gui/selection_sheet.h"
 #include "app/gui/tovrix_app.h"
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_selection.h"
 #include "gui_program.h"
 #include "kernel/core/state.h"
 #include "kernel/particles/ball.h"
@@ -84,9 +84,9 @@ TEST_F(GuiProgram, StartsMaximisedWithToolbarsDockedPaneAndTheTree) {
     EXPECT_EQ(frame->StepBox()->itemText(1).toStdString(), "End");
     ASSERT_NE(Doc(), nullptr);
     EXPECT_EQ(Doc()->m_oCommon.m_iLanguage, 0);
-    EXPECT_EQ(Doc()->m_oCommon.m_pDispCtrl, &Doc()->ModelFrame()->Tree()->GetDispCtrl());
+    EXPECT_EQ(Doc()->m_oCommon.m_pDispCtrl, &Frame()->ModelFrame()->Tree()->GetDispCtrl());
     EXPECT_EQ(
-        TopItems(Doc()->ModelFrame()->Tree()),
+        TopItems(Frame()->ModelFrame()->Tree()),
         (std::vector<std::string>{"Sight", "View Control", "Group Visibility", "Type Visibility", "Render"}));
     EXPECT_EQ(frame->menuBar()->actions().front()->text().toStdString(), "&File");
     Screenshot("main_window");
@@ -97,7 +97,7 @@ TEST_F(GuiProgram, LanguageIdOfChineseGivesChineseMenusAndLanguageOne) {
     Start();
     EXPECT_EQ(Doc()->m_oCommon.m_iLanguage, 1);
     EXPECT_EQ(Frame()->menuBar()->actions().front()->text().toStdString(), "文件(&F)");
-    EXPECT_EQ(TopItems(Doc()->ModelFrame()->Tree()).front(), "视图");
+    EXPECT_EQ(TopItems(Frame()->ModelFrame()->Tree()).front(), "视图");
     EXPECT_EQ(Frame()->OutputDock()->windowTitle().toStdString(), "输出");
     Screenshot("chinese_menus");
 }
@@ -164,7 +164,7 @@ TEST_F(GuiProgram, ARunningCommandsTextIsShownOnceASecondAndItsLastLinesAsItEnds
 // commands of the running command.
 TEST_F(GuiProgram, ALongSolveWaitsForTheDrawingOfItsNewModelAndGoesOn) {
     Start();
-    CModelView* view = Doc()->ModelFrame()->ModelView();
+    CModelView* view = Frame()->ModelFrame()->ModelView();
     const auto chained = view->m_fnDrawn;
     bool drawn = false, runOffAtDraw = false, saveOffAtDraw = false;
     int midDraw = -1, drawEnd = -1;  // the cycle count halfway through and at the end of the drawing
@@ -195,7 +195,7 @@ TEST_F(GuiProgram, ALongSolveWaitsForTheDrawingOfItsNewModelAndGoesOn) {
 // drawn as its solve ends.
 TEST_F(GuiProgram, AOneCycleSolveDoesNotWaitForTheDrawingOfItsModelWhichIsDrawnAsItEnds) {
     Start();
-    CModelView* view = Doc()->ModelFrame()->ModelView();
+    CModelView* view = Frame()->ModelFrame()->ModelView();
     const auto chained = view->m_fnDrawn;
     int slowDraws = 0, lastPrims = 0, drawnPrims = -1;
     // The first drawing of each new model (its face count differs from the model before) is slow.
@@ -233,7 +233,7 @@ TEST_F(GuiProgram, AOneCycleSolveDoesNotWaitForTheDrawingOfItsModelWhichIsDrawnA
 // the model it rebuilds asks for it; as the command ends its last model is drawn.
 TEST_F(GuiProgram, ARunningCommandDrawsTheWindowAtMostTenTimesASecond) {
     Start();
-    CModelView* view = Doc()->ModelFrame()->ModelView();
+    CModelView* view = Frame()->ModelFrame()->ModelView();
     const auto chained = view->m_fnDrawn;
     int draws = 0;
     view->m_fnDrawn = [&] {
@@ -330,7 +330,7 @@ TEST_F(GuiProgram, BoltsMadeByAScriptAreDrawnAndListedOnceItEnds) {
     Settle();
     EXPECT_EQ(Doc()->GetModelElemCount(), 8u + 6u * 4u);
     EXPECT_EQ(Doc()->m_oDisplay.m_oBarPrims.m_nPrimCount, 6 * 4);
-    CDispCtrl& ctrl = Doc()->ModelFrame()->Tree()->GetDispCtrl();
+    CDispCtrl& ctrl = Frame()->ModelFrame()->Tree()->GetDispCtrl();
     ASSERT_EQ(ctrl.GetTagRoot()->m_vChildren.size(), 2u);
     EXPECT_EQ(ctrl.GetTagRoot()->m_vChildren[0]->m_sText, "SolidElem");
     EXPECT_EQ(ctrl.GetTagRoot()->m_vChildren[1]->m_sText, "Bar");
@@ -354,7 +354,7 @@ TEST_F(GuiProgram, AGmshModelSolvedListsItsGroupsTypesAndResultSteps) {
     ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; })) << Shown();
     ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
     Settle();
-    CDispView* tree = Doc()->ModelFrame()->Tree();
+    CDispView* tree = Frame()->ModelFrame()->Tree();
     CDispCtrl& ctrl = tree->GetDispCtrl();
     ASSERT_EQ(ctrl.GetGroupRoot()->m_vChildren.size(), 2u);
     EXPECT_EQ(ctrl.GetGroupRoot()->m_vChildren[0]->m_iImage, ctrl.GetFirstSwatch());
@@ -700,7 +700,7 @@ TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) 
     Settle();
     EXPECT_EQ(messages, std::vector<std::string>{"Error reading UI data."});
     EXPECT_EQ(Doc()->GetModelElemCount(), 8u);
-    EXPECT_EQ(Doc()->ModelFrame()->Tree()->GetDispCtrl().GetGroupRoot()->m_vChildren.size(), 1u);
+    EXPECT_EQ(Frame()->ModelFrame()->Tree()->GetDispCtrl().GetGroupRoot()->m_vChildren.size(), 1u);
     Screenshot("cut_document_opened");
 }
 
@@ -728,7 +728,7 @@ QPoint PointOn(CDispView* tree, QTreeWidgetItem* item, int hit) {
 
 TEST_F(GuiProgram, TreeClicksToggleTheSwitchesAndSpaceOnTheColourFolderHidesExcavated) {
     Start();
-    CDispView* tree = Doc()->ModelFrame()->Tree();
+    CDispView* tree = Frame()->ModelFrame()->Tree();
     CDispCtrl& ctrl = tree->GetDispCtrl();
     tree->expandAll();
     Settle();
@@ -1020,7 +1020,7 @@ TEST_F(GuiProgram, MeshImportsFillAnEmptyModelAndTakeTheFilesTitle) {
     EXPECT_EQ(Doc()->Title(), "cube");
     EXPECT_EQ(Frame()->windowTitle().toStdString(), "cube - " + gui::Str(57344).toStdString());
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(Doc()->ModelFrame()->Tree()->GetDispCtrl().GetGroupRoot()->m_vChildren.size(), 1u);
+    EXPECT_EQ(Frame()->ModelFrame()->Tree()->GetDispCtrl().GetGroupRoot()->m_vChildren.size(), 1u);
     Frame()->UpdateCommandStates();
     for (int id : {32774, 32776, 32777, 32817}) EXPECT_FALSE(Frame()->Action(id)->isEnabled()) << id;
     EXPECT_TRUE(Frame()->Action(32772)->isEnabled());
@@ -1176,7 +1176,7 @@ TEST_F(GuiProgram, AParticleModelShowsItsVelocityContours) {
     ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
     Settle();
     ASSERT_EQ(Doc()->StepCount(), 2);
-    CDispView* tree = Doc()->ModelFrame()->Tree();
+    CDispView* tree = Frame()->ModelFrame()->Tree();
     CDispCtrl& ctrl = tree->GetDispCtrl();
     HTREEITEM vx = nullptr;
     for (const auto& var : ctrl.GetResultRoot()->m_vChildren)

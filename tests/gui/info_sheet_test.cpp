@@ -19,8 +19,8 @@
 
 #include "app/gui/gui_strings.h"
 #include "app/gui/info_dialogs.h"
-#include "app/gui/model_view.h"
-#include "app/gui/selection_sheet.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_selection.h"
 #include "runtime/document/output_window.h"
 #include "settings_folder.h"
 #include "tests/runtime/display/display_fixture.h"

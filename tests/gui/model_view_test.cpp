@@ -1,7 +1,7 @@
 // The model view in a window under Xvfb: the block of two groups drawn as the headless view
 // draws it (a window screenshot against the offscreen JPEG, both read back by PIL), the profile's
 // colours, and the mouse: wheel zoom, pan, the resize hold and the rotation.
-#include "app/gui/model_view.h"
+#include "app/gui/views/model_view.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

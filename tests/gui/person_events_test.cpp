@@ -29,12 +29,12 @@
 #include <iterator>
 #include <string>
 
-#include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
 #include "app/gui/script_editor.h"
-#include "app/gui/selection_sheet.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_selection.h"
 #include "kernel/core/state.h"
 #include "runtime/document/result_server.h"
 #include "runtime/model/model.h"

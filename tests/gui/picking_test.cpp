@@ -22,8 +22,8 @@
 #include <set>
 
 #include "app/gui/input_dialogs.h"
-#include "app/gui/model_view.h"
-#include "app/gui/section_page.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_section.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/selection_primitives.h"
 #include "runtime/model/topology.h"

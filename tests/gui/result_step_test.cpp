@@ -5,8 +5,8 @@
 #include <regex>
 #include <vector>
 
-#include "app/gui/disp_view.h"
-#include "app/gui/model_frame.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
 #include "runtime/document/result_server.h"
 #include "tests/gui/gui_program.h"
 
@@ -22,7 +22,7 @@ protected:
         Settle();
     }
     HTREEITEM Item(const std::string& name) {
-        CDispCtrl& ctrl = Doc()->ModelFrame()->Tree()->GetDispCtrl();
+        CDispCtrl& ctrl = Frame()->ModelFrame()->Tree()->GetDispCtrl();
         for (int k = 0; k < 699; ++k)
             if (HTREEITEM h = ctrl.GetResultItem(k); h && h->m_sText == name) return h;
         return nullptr;
@@ -36,7 +36,7 @@ protected:
     void Pick(const std::string& name) {
         HTREEITEM item = Item(name);
         ASSERT_NE(item, nullptr) << name;
-        Doc()->ModelFrame()->Tree()->OnTreeItemState(item);
+        Frame()->ModelFrame()->Tree()->OnTreeItemState(item);
         Settle();
     }
     // What the model view draws: its title and the texture coordinates of the faces (the shown
@@ -95,14 +95,14 @@ TEST_F(ResultStepShown, AnItemPickedAtStepZeroShowsStepZero) {
     EXPECT_EQ(again.values, stepZero.values);
     Screenshot("result_item_at_step_zero");
     // The group hidden and shown again: built again at step 0, without and then with its faces.
-    CDispCtrl& ctrl = Doc()->ModelFrame()->Tree()->GetDispCtrl();
+    CDispCtrl& ctrl = Frame()->ModelFrame()->Tree()->GetDispCtrl();
     ASSERT_EQ(ctrl.GetGroupRoot()->m_vChildren.size(), 1u);
     HTREEITEM group = ctrl.GetGroupRoot()->m_vChildren[0].get();
-    Doc()->ModelFrame()->Tree()->OnTreeItemState(group);
+    Frame()->ModelFrame()->Tree()->OnTreeItemState(group);
     Settle();
     EXPECT_TRUE(Now().values.empty());
     EXPECT_NE(Now().title.find("Step: 100"), std::string::npos) << Now().title;
-    Doc()->ModelFrame()->Tree()->OnTreeItemState(group);
+    Frame()->ModelFrame()->Tree()->OnTreeItemState(group);
     Settle();
     EXPECT_EQ(Now().title, stepZero.title);
     EXPECT_EQ(Now().values, stepZero.values);
@@ -121,7 +121,7 @@ TEST_F(ResultStepShown, AnItemPickedAtStepZeroShowsStepZero) {
     const std::vector<float> flat(
         Doc()->m_oDisplay.m_oFacePrims.m_pVertices,
         Doc()->m_oDisplay.m_oFacePrims.m_pVertices + 3 * Doc()->m_oDisplay.m_oFacePrims.m_nVertCount);
-    Doc()->ModelFrame()->Tree()->OnTreeItemState(displace);
+    Frame()->ModelFrame()->Tree()->OnTreeItemState(displace);
     Settle();
     EXPECT_EQ(Doc()->DispState().m_dDispScale, 1000.0);
     EXPECT_EQ(Now().title, stepZero.title);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/gui/selection_sheet.h"
+#include "app/gui/views/model_view_selection.h"
 #include "tests/gui/gui_program.h"
 
 namespace {

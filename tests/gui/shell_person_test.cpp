@@ -37,14 +37,14 @@
 #include <string>
 #include <tuple>
 
-#include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/input_dialogs.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
 #include "app/gui/script_editor.h"
 #include "app/gui/start_page.h"
 #include "app/gui/toolbar_customize.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
 #include "app/gui/windows_dialog.h"
 #include "tests/gui/gui_program.h"
 

@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "app/gui/info_dialogs.h"
-#include "app/gui/model_view.h"
+#include "app/gui/views/model_view.h"
 #include "runtime/document/binary_io.h"
 #include "tests/runtime/display/display_fixture.h"
 

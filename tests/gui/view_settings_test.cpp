@@ -22,10 +22,10 @@
 #include <string>
 
 #include "app/gui/colour_button.h"
-#include "app/gui/disp_view.h"
 #include "app/gui/input_dialogs.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
 #include "runtime/document/display_records.h"
 #include "runtime/model/model.h"
 #include "tests/gui/gui_program.h"

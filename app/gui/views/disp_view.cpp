@@ -1,4 +1,4 @@
-#include "app/gui/disp_view.h"
+#include "app/gui/views/disp_view.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <map>
 
+#include "app/gui/document/tovrix_doc.h"
 #include "app/gui/input_dialogs.h"
-#include "app/gui/tovrix_doc.h"
 #include "app/gui/tree_images.h"
 #include "runtime/document/result_server.h"
 
@@ -44,9 +44,37 @@ CDispView::CDispView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void CDispView::SetDocument(CTovrixDoc* doc) {
+    if (m_pDoc) disconnect(&m_pDoc->Notifier(), nullptr, this, nullptr);
     m_pDoc = doc;
     m_oCtrl.SetDocument(doc);
-    if (doc) UpdateCheck(doc);
+    if (!doc) return;
+    connect(&doc->Notifier(), &CDocNotifier::groupsChanged, this, [this] { RebuildGroupTree(); });
+    connect(&doc->Notifier(), &CDocNotifier::resultsChanged, this, [this] { Refresh(); });
+    connect(&doc->Notifier(), &CDocNotifier::closing, this, [this] {
+        m_pDoc = nullptr;
+        m_oCtrl.SetDocument(nullptr);
+    });
+    UpdateCheck(doc);
+}
+
+void CDispView::RebuildGroupTree() {
+    if (!m_pDoc) return;
+    std::vector<CTreeVisEntry> groups, tags;
+    m_pDoc->CollectGroupTree(groups, tags);
+    m_oCtrl.CreateGrpTree(groups, tags);
+    Refresh();
+}
+
+void CDispView::OnViewModelColor() {
+    if (!m_pDoc) return;
+    gui::CDlgModelColor dialog(window());
+    dialog.m_iColorMode = m_pDoc->m_iColorMode;
+    dialog.m_crColor = m_pDoc->m_crUniform;
+    dialog.m_iTransparency = m_pDoc->m_iTransparency == 8 ? 3 : m_pDoc->m_iTransparency;
+    dialog.m_iShowFractures = m_pDoc->m_bShowFractures ? 1 : 0;
+    if (dialog.exec() != QDialog::Accepted || !m_pDoc) return;
+    m_pDoc->SetModelColour(dialog.m_iColorMode, dialog.m_crColor, dialog.m_iTransparency,
+                           dialog.m_iShowFractures != 0);
 }
 
 void CDispView::UpdateCheck(CTovrixDoc* doc) {
@@ -258,7 +286,7 @@ void CDispView::OnDblClkTree(HTREEITEM item) {
     HTREEITEM result = m_oCtrl.GetResultRoot();
     UniRst::CUniResultSvr* server = m_pDoc->m_pResultSvr;
     if (item == m_oCtrl.GetModelItem()) {
-        m_pDoc->OnViewModelColor();
+        OnViewModelColor();
     } else if (parent && parent != result && parent->m_pParent == result && server) {
         // A component under a variable: the legend range of (variable, component).
         OnTreeItemState(item);

@@ -29,12 +29,13 @@ class QToolButton;
 class CModelFrame;
 class COutputPaneView;
 class CQtNotifyChannel;
-class CTovrixApp;
+class IShell;
 class CTovrixDoc;
 
 class CMainFrame : public QMainWindow {
+    Q_OBJECT
 public:
-    explicit CMainFrame(CTovrixApp& app);
+    explicit CMainFrame(IShell& shell);
     ~CMainFrame() override;
 
     CJsOutputWnd& Pane() { return m_wndOutput; }
@@ -67,7 +68,9 @@ public:
     // Puts the model frame of a document in the centre (null removes it) and shows its menus.
     void SetModelFrame(CTovrixDoc* doc, CModelFrame* frame);
     CModelFrame* ModelFrame() const { return m_pModelFrame; }
-    // Commands and marks from the document and the engine state.
+    CTovrixDoc* Document() const { return m_pDoc; }
+    // The step box from the document, then commandStatesChanged: called whenever the document,
+    // the run state, the focus or the active window may have changed a command's state.
     void UpdateCommandStates();
     void ApplyLook(int look);
     void OnStepGoto(const QString& text);
@@ -110,6 +113,10 @@ public:
     static constexpr int Run_Draw_Gap_Ms = 100;
     void DrawNow();
 
+signals:
+    // The commands read their enabled and checked states again.
+    void commandStatesChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -128,7 +135,7 @@ private:
     // result-step toolbar's own widgets; toolbar "" asks whether the id is known at all).
     QAction* BarItem(const QString& toolbar, int id) const;
 
-    CTovrixApp& m_rApp;
+    IShell& m_rShell;
     CJsOutputWnd m_wndOutput;
     COutputPaneView* m_pPaneView = nullptr;
     QDockWidget* m_pOutputDock = nullptr;

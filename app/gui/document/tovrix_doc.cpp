@@ -1,23 +1,17 @@
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/document/tovrix_doc.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <cstdio>
 
-#include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
-#include "app/gui/input_dialogs.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
-#include "app/gui/tree_images.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
 #include "runtime/document/var_set.h"
+#include "scripthost/output_pane.h"
 
-CTovrixDoc::CTovrixDoc(CMainFrame* mainFrame)
-    : m_pMainFrame(mainFrame), m_pDisplay(std::make_unique<CDocDisplay>(*this)) {
+CTovrixDoc::CTovrixDoc() : m_pDisplay(std::make_unique<CDocDisplay>(*this)) {
     // A new shell document shows results from its result store.
     m_oDisp.m_iResultSource = 1;
     SetDisplayPart(m_pDisplay.get());
@@ -25,7 +19,7 @@ CTovrixDoc::CTovrixDoc(CMainFrame* mainFrame)
 
 CTovrixDoc::~CTovrixDoc() {
     m_oSession.Close();
-    if (m_pModelFrame) m_pModelFrame->ModelView()->DetachDisplay();
+    emit m_oNotifier.closing();
     SetDisplayPart(nullptr);
 }
 
@@ -37,11 +31,23 @@ void CTovrixDoc::OnModelChanged() {
     RebuildGroupTree();
     CKorvanDoc::OnModelChanged();
     SetModifiedFlag();
+    emit m_oNotifier.modelChanged();
 }
 
 void CTovrixDoc::OnSelectionChanged(const std::uint8_t* colour) {
     CKorvanDoc::OnSelectionChanged(colour);
     SetModifiedFlag();
+    emit m_oNotifier.selectionChanged();
+}
+
+void CTovrixDoc::RunFlagsCleared() {
+    QMetaObject::invokeMethod(
+        &m_oNotifier, [this] { emit m_oNotifier.runFlagsChanged(); }, Qt::QueuedConnection);
+}
+
+void CTovrixDoc::OnCalcDone() {
+    CKorvanDoc::OnCalcDone();
+    emit m_oNotifier.runFlagsChanged();
 }
 
 void CTovrixDoc::FitView() {
@@ -50,6 +56,11 @@ void CTovrixDoc::FitView() {
 
 void CTovrixDoc::GenResultPrims(bool fromFile) {
     GenResultPrimsAndRedraw(fromFile);
+}
+
+void CTovrixDoc::RegenShownPrims() {
+    CKorvanDoc::RegenShownPrims();
+    emit m_oNotifier.displayChanged();
 }
 
 void CTovrixDoc::RefreshFromResultStore() {
@@ -85,49 +96,10 @@ void CTovrixDoc::ShowResultChange() {
     }
 }
 
-void CTovrixDoc::ViewDirection(int direction) {
-    CModelView* view = m_pModelFrame ? m_pModelFrame->ModelView() : nullptr;
-    if (!view) return;
-    switch (direction) {
-        case 0:
-            view->ViewFront();
-            break;
-        case 1:
-            view->ViewTop();
-            break;
-        case 2:
-            view->ViewLeft();
-            break;
-        case 3:
-            view->ViewIso();
-            break;
-        case 4:
-            view->ViewIso2();
-            break;
-        default:
-            break;
-    }
-}
-
-void CTovrixDoc::DoSelPick(int selKind) {
-    if (m_pModelFrame && m_pModelFrame->ModelView()) m_pModelFrame->ModelView()->DoSelPick(selKind);
-}
-
 void CTovrixDoc::UpdateStepCombo(std::int64_t step) {
-    if (!m_pMainFrame) return;
-    // A step shown as it is published: the step list and its controls follow the count at once,
-    // not at the next idle update.
-    m_pMainFrame->UpdateCommandStates();
-    m_pMainFrame->UpdateStepCombo(step);
-}
-
-void CTovrixDoc::RebuildGroupTree() {
-    if (!m_pModelFrame) return;
-    std::vector<CTreeVisEntry> groups, tags;
-    CollectGroupTree(groups, tags);
-    CDispView* tree = m_pModelFrame->Tree();
-    tree->GetDispCtrl().CreateGrpTree(groups, tags);
-    tree->Refresh();
+    // A step shown as it is published: the step list and its controls follow the count at once.
+    emit m_oNotifier.stepsChanged();
+    emit m_oNotifier.stepShown(step);
 }
 
 void CTovrixDoc::ToggleGroup(int group) {
@@ -154,27 +126,19 @@ void CTovrixDoc::SetGroupColor(int group, const QColor& colour) {
                                  static_cast<std::uint32_t>(colour.blue()) << 16);
 }
 
-void CTovrixDoc::OnViewModelColor() {
-    CModelView* view = m_pModelFrame ? m_pModelFrame->ModelView() : nullptr;
-    gui::CDlgModelColor dialog(view);
-    dialog.m_iColorMode = m_iColorMode;
-    dialog.m_crColor = m_crUniform;
-    dialog.m_iTransparency = m_iTransparency == 8 ? 3 : m_iTransparency;
-    dialog.m_iShowFractures = m_bShowFractures ? 1 : 0;
-    if (dialog.exec() != QDialog::Accepted) return;
-    m_iColorMode = dialog.m_iColorMode;
-    m_crUniform = dialog.m_crColor;
-    m_iTransparency = dialog.m_iTransparency == 3 ? 8 : dialog.m_iTransparency;
+void CTovrixDoc::SetModelColour(int colourMode, std::uint32_t colour, int transparency, bool fractures) {
+    m_iColorMode = colourMode;
+    m_crUniform = colour;
+    m_iTransparency = transparency == 3 ? 8 : transparency;
     if (m_iTransparency == 1) {
         // Semitransparent (fast) blends onto the background: a black one.
         QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
         if (profile.value("ModelView/BackColor", 0).toUInt() != 0) {
             profile.setValue("ModelView/BackColor", 0);
             profile.sync();
-            if (view) view->SetBackColor();
+            emit m_oNotifier.backColourChanged();
         }
     }
-    const bool fractures = dialog.m_iShowFractures != 0;
     const bool fracturesChanged = fractures != m_bShowFractures;
     m_bShowFractures = fractures;
     ApplyDisplaySettings();
@@ -190,7 +154,7 @@ void CTovrixDoc::OnViewModelColor() {
     }
     RebuildGroupTree();
     SetModifiedFlag();
-    if (view) view->update();
+    CKorvanDoc::UpdateAllViews(0);
 }
 
 std::int64_t CTovrixDoc::StepCount() const {
@@ -212,7 +176,7 @@ void CTovrixDoc::ShowStep(std::int64_t step) {
     UpdateStepCombo(step);
     if (m_oDisp.m_iResultSource == 1 && m_pResultSvr) {
         m_pResultSvr->SetCurDrawingStep(step);
-        if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
+        emit m_oNotifier.resultsChanged();
     } else if (m_oDisp.m_iResultSource == 0) {
         SetDynResultEx(static_cast<std::uint64_t>(step), m_oDisp.m_iShownVar, false, false, 0, nullptr);
         CKorvanDoc::UpdateAllViews(0);
@@ -236,7 +200,7 @@ void CTovrixDoc::ResumeFromPause() {
 }
 
 void CTovrixDoc::ReleaseRunButton() {
-    if (m_bPauseHoldsButton && m_pMainFrame) m_pMainFrame->Pane().SetRunEnabled(true);
+    if (m_bPauseHoldsButton && m_pRunControl) m_pRunControl->SetRunEnabled(true);
     m_bPauseHoldsButton = false;
 }
 
@@ -245,8 +209,8 @@ void CTovrixDoc::OnPauseContinue() {
         m_hResumeEvent.Reset();
         m_iRunFlags.fetch_or(tovrix::RUNFLAG_PAUSED);
         // A pause while no command runs keeps the command box from running one until Continue.
-        if (m_pMainFrame && m_pMainFrame->Pane().IsRunEnabled()) {
-            m_pMainFrame->Pane().SetRunEnabled(false);
+        if (m_pRunControl && m_pRunControl->IsRunEnabled()) {
+            m_pRunControl->SetRunEnabled(false);
             m_bPauseHoldsButton = true;
         }
         OutputTextWnd(gui::Str(10003).toStdString());
@@ -256,16 +220,19 @@ void CTovrixDoc::OnPauseContinue() {
         m_hResumeEvent.Set();
         ReleaseRunButton();
     }
+    emit m_oNotifier.runFlagsChanged();
 }
 
 void CTovrixDoc::OnJumpNext() {
     m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP);
     if (IsPaused()) ResumeFromPause();
+    emit m_oNotifier.runFlagsChanged();
 }
 
 void CTovrixDoc::OnCancelTask() {
     m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK);
     if (IsPaused()) ResumeFromPause();
+    emit m_oNotifier.runFlagsChanged();
 }
 
 QString CTovrixDoc::Title() const {
@@ -276,7 +243,7 @@ QString CTovrixDoc::Title() const {
 
 void CTovrixDoc::SetTitle(const QString& title) {
     m_strTitle = title;
-    if (m_pMainFrame) m_pMainFrame->setWindowTitle(Title() + " - " + gui::Str(57344));
+    emit m_oNotifier.titleChanged(Title());
 }
 
 int CTovrixDoc::OnImportMesh(int command, const QString& path) {
@@ -320,7 +287,7 @@ int CTovrixDoc::OnImportMesh(int command, const QString& path) {
         OnModelChanged();
     }
     SetTitle(QFileInfo(path).completeBaseName());
-    if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
+    emit m_oNotifier.modelChanged();
     return rc;
 }
 
@@ -336,8 +303,8 @@ int CTovrixDoc::OnImportResult(const QString& path) {
         rc = ImportDynamicResult(path.toStdString().c_str());
         if (rc == 0) {
             ShowImportedStream();
-            if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
-            if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
+            emit m_oNotifier.resultsChanged();
+            emit m_oNotifier.stepsChanged();
             CKorvanDoc::UpdateAllViews(0);
         }
         return rc;
@@ -369,8 +336,8 @@ int CTovrixDoc::OnImportResult(const QString& path) {
 }
 
 void CTovrixDoc::ShowImportedSteps() {
-    if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
-    if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
+    emit m_oNotifier.resultsChanged();
+    emit m_oNotifier.stepsChanged();
     const std::int64_t steps = StepCount();
     if (steps > 0) ShowStep(steps - 1);
     CKorvanDoc::UpdateAllViews(0);

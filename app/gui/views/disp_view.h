@@ -17,7 +17,12 @@ public:
     explicit CDispView(QWidget* parent = nullptr);
 
     CDispCtrl& GetDispCtrl() { return m_oCtrl; }
+    // The document whose items the tree shows; the tree follows its group and result changes.
     void SetDocument(CTovrixDoc* doc);
+    // The group and tag lists built anew from the model.
+    void RebuildGroupTree();
+    // Model Visibility Settings (a double click on "Model").
+    void OnViewModelColor();
     // Sets every mark from the document and shows the items again.
     void UpdateCheck(CTovrixDoc* doc);
     // Shows the items of the tree data again (after a notification or a change).

@@ -13,13 +13,12 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/gui/document/tovrix_doc.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/info_dialogs.h"
 #include "app/gui/input_dialogs.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_view.h"
-#include "app/gui/selection_sheet.h"
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_selection.h"
 #include "runtime/display/view_math.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/selection_primitives.h"
@@ -557,5 +556,5 @@ void CModelView::OnInfo(int type) {
         dialog.exec();
     }
     m_oSelection.Clear();
-    if (auto* frame = dynamic_cast<CMainFrame*>(window())) frame->EnableControls(1);
+    EnableControls(1);
 }

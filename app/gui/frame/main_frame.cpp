@@ -1,4 +1,4 @@
-#include "app/gui/main_frame.h"
+#include "app/gui/frame/main_frame.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
@@ -34,16 +35,17 @@
 #include <QWidgetAction>
 #include <algorithm>
 
-#include "app/gui/disp_view.h"
+#include "app/gui/document/tovrix_doc.h"
+#include "app/gui/frame/command_ids.h"
+#include "app/gui/frame/shell.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/lock_keys.h"
-#include "app/gui/model_frame.h"
-#include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
 #include "app/gui/toolbar_customize.h"
-#include "app/gui/tovrix_app.h"
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/views/disp_view.h"
+#include "app/gui/views/model_frame.h"
+#include "app/gui/views/model_view.h"
 #include "app/gui/windows_dialog.h"
 #include "runtime/document/output_window.h"
 #include "runtime/model/topology.h"
@@ -72,8 +74,6 @@ private:
     QMenu* m_pMenu;
 };
 
-constexpr int kLookFirst = 210;
-constexpr int kLookLast = 218;
 constexpr char kCoordSample[] = "X:0.000000E+000, Y:0.000000E+000, Z:0.000000E+000";
 
 // The palette of an application look.
@@ -126,7 +126,7 @@ QPalette LookPalette(int look) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
+CMainFrame::CMainFrame(IShell& shell) : m_rShell(shell) {
     setObjectName("MainFrame");
     setWindowTitle(Str(57344));
     m_pChannel = new CQtNotifyChannel(this);
@@ -148,27 +148,24 @@ CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
     // Every command of both menus exists before the stored toolbar layouts name them.
     BuildMenus(true);
     BuildMenus(false);
-    ApplyToolbarLayouts(gui::LoadToolbarLayouts(m_rApp.Profile(), m_aToolbarDefaults,
+    ApplyToolbarLayouts(gui::LoadToolbarLayouts(m_rShell.Profile(), m_aToolbarDefaults,
                                                 [this](int id) { return BarItem("", id) != nullptr; }));
-    ApplyLook(m_rApp.m_nAppLook);
+    ApplyLook(m_rShell.AppLook());
     // Files dropped on the window are opened.
     setAcceptDrops(true);
     // Accelerators without a menu item: help, context help, the next and the previous pane.
     const struct {
         int id;
         QKeySequence key;
-        std::function<void()> run;
     } keys[] = {
-        {57670, QKeySequence(Qt::Key_F1), [this] { m_rApp.OnHelp(57670); }},
-        {57669, QKeySequence(Qt::SHIFT | Qt::Key_F1), [] { QWhatsThis::enterWhatsThisMode(); }},
-        {57680, QKeySequence(Qt::Key_F6), [this] { NextPane(true); }},
-        {57681, QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { NextPane(false); }},
+        {cmd::Help, QKeySequence(Qt::Key_F1)},
+        {cmd::ContextHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {cmd::NextPane, QKeySequence(Qt::Key_F6)},
+        {cmd::PrevPane, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
     };
     for (const auto& key : keys) {
         QAction* action = MakeAction(key.id);
-        action->setEnabled(true);
         action->setShortcut(key.key);
-        connect(action, &QAction::triggered, this, key.run);
         addAction(action);
     }
     // The lock keys and the context help's click, wherever the focus is.
@@ -191,13 +188,13 @@ CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
         gui::PostToGuiThread(
             [text] { QMessageBox::warning(nullptr, Str(57344), QString::fromStdString(text)); });
     };
-
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
-    timer->start(100);
+    // The commands follow the keyboard focus and the active window (the editors' commands, the
+    // step box) as they follow the document and the run state.
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandStates(); });
 }
 
 CMainFrame::~CMainFrame() {
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     qApp->removeEventFilter(this);
     SetOutputTextSink(nullptr);
     m_wndOutput.OnStop();
@@ -222,7 +219,7 @@ QAction* CMainFrame::MakeAction(int id) {
     // The prompt shows in the status bar's message pane while the item is under the mouse.
     action->setStatusTip(gui::Prompt(id));
     if (!gui::Tip(id).isEmpty()) action->setToolTip(gui::Tip(id));
-    action->setEnabled(false);  // until a handler is connected
+    action->setEnabled(false);  // until its command says otherwise
     m_mapActions[id] = action;
     return action;
 }
@@ -239,57 +236,36 @@ void CMainFrame::BuildOutputPane() {
 }
 
 void CMainFrame::BuildToolbars() {
-    // The commands that replace or close windows run once the menu or button that asked for them
-    // is done with its event: an editor's menu may be among the windows they close.
-    auto connectTo = [this](int id, auto handler) {
-        QAction* action = MakeAction(id);
-        action->setEnabled(true);
-        const bool closes = id == 57600 || id == 57601;
-        connect(action, &QAction::triggered, this, handler,
-                closes ? Qt::QueuedConnection : Qt::AutoConnection);
-        return action;
+    const struct {
+        int id;
+        QStyle::StandardPixmap icon;
+    } icons[] = {
+        {cmd::FileNew, QStyle::SP_FileIcon},
+        {cmd::NewScript, QStyle::SP_FileDialogContentsView},
+        {cmd::FileOpen, QStyle::SP_DialogOpenButton},
+        {cmd::FileSave, QStyle::SP_DialogSaveButton},
+        {cmd::InfoButton, QStyle::SP_FileDialogInfoView},
+        {cmd::RunScript, QStyle::SP_MediaPlay},
+        {cmd::PauseContinue, QStyle::SP_MediaPause},
+        {cmd::JumpNext, QStyle::SP_MediaSeekForward},
+        {cmd::CancelTask, QStyle::SP_MediaStop},
+        {cmd::NodalInfo, QStyle::SP_MessageBoxInformation},
+        {cmd::Section, QStyle::SP_ToolBarHorizontalExtensionButton},
+        {cmd::UndoSection, QStyle::SP_DialogResetButton},
+        {cmd::ResultVideo, QStyle::SP_MediaVolume},
+        {cmd::Screenshot, QStyle::SP_DesktopIcon},
+        {cmd::StepBack, QStyle::SP_MediaSeekBackward},
+        {cmd::StepNext, QStyle::SP_MediaSeekForward},
     };
     QStyle* st = style();
-    connectTo(57600, [this] {
-        m_rApp.OpenDocumentFile(QString());
-    })->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    connectTo(32814, [this] {
-        m_rApp.NewScriptEditor();
-    })->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    connectTo(57601, [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            this, QString(), QString(), "Tovrix Files (*.qvx);;JavaScript Source Files (*.js)");
-        if (!path.isEmpty()) m_rApp.OpenDocumentFile(path);
-    })->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
-    connectTo(57603, [this] {
-        m_rApp.SaveDocument();
-    })->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    connectTo(57604, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), "Tovrix Files (*.qvx)");
-        if (!path.isEmpty()) m_rApp.SaveDocument(QFileInfo(path).suffix().isEmpty() ? path + ".qvx" : path);
-    });
-    MakeAction(32789)->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
-    connectTo(32811, [this] { OnRunScript(); })->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
-    connectTo(32790, [this] {
-        if (m_pDoc) m_pDoc->OnPauseContinue();
-    })->setIcon(st->standardIcon(QStyle::SP_MediaPause));
-    connectTo(32791, [this] {
-        if (m_pDoc) m_pDoc->OnJumpNext();
-    })->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
-    connectTo(32792, [this] {
-        if (m_pDoc) m_pDoc->OnCancelTask();
-    })->setIcon(st->standardIcon(QStyle::SP_MediaStop));
-    for (int id : {32790, 32791, 32792}) Action(id)->setCheckable(true);
-    MakeAction(32783)->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
-    MakeAction(32785)->setIcon(st->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
-    MakeAction(32786)->setIcon(st->standardIcon(QStyle::SP_DialogResetButton));
-    MakeAction(32795)->setIcon(st->standardIcon(QStyle::SP_MediaVolume));
-    MakeAction(32796)->setIcon(st->standardIcon(QStyle::SP_DesktopIcon));
+    for (const auto& icon : icons) MakeAction(icon.id)->setIcon(st->standardIcon(icon.icon));
 
     m_pToolBar = new QToolBar(Str(124), this);
     m_pToolBar->setObjectName("Standard");
-    for (int id : {57600, 32814, 57601, 57603, 32789, 0, 32811, 32790, 32791, 32792, 0, 32783, 32785, 32786,
-                   0, 32795, 32796}) {
+    for (int id : std::initializer_list<int>{cmd::FileNew, cmd::NewScript, cmd::FileOpen, cmd::FileSave,
+                                             cmd::InfoButton, 0, cmd::RunScript, cmd::PauseContinue,
+                                             cmd::JumpNext, cmd::CancelTask, 0, cmd::NodalInfo, cmd::Section,
+                                             cmd::UndoSection, 0, cmd::ResultVideo, cmd::Screenshot}) {
         if (id == 0)
             m_pToolBar->addSeparator();
         else
@@ -298,8 +274,7 @@ void CMainFrame::BuildToolbars() {
 
     m_pStepBar = new QToolBar(Str(320), this);
     m_pStepBar->setObjectName("ResultSteps");
-    connectTo(32848, [this] { OnStepBack(); })->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
-    m_pStepBar->addAction(Action(32848));
+    m_pStepBar->addAction(Action(cmd::StepBack));
     m_pStepBox = new QComboBox(m_pStepBar);
     m_pStepBox->setObjectName("StepBox");
     m_pStepBox->setEditable(true);
@@ -324,8 +299,7 @@ void CMainFrame::BuildToolbars() {
     auto* boxAction = new QWidgetAction(this);
     boxAction->setDefaultWidget(m_pStepBox);
     m_pStepBoxAction = boxAction;
-    QAction* next = connectTo(32850, [this] { OnStepNext(); });
-    next->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
+    QAction* next = Action(cmd::StepNext);
     m_pSliderButton = new QToolButton(m_pStepBar);
     m_pSliderButton->setObjectName("StepSlider");
     m_pSliderButton->setDefaultAction(next);
@@ -345,40 +319,40 @@ void CMainFrame::BuildToolbars() {
     // The buttons of each toolbar as the user left them (the defaults the first time).
     auto* customize = new QAction(Str(125), this);
     customize->setObjectName("cmd126");
-    m_mapActions[126] = customize;
-    connect(customize, &QAction::triggered, this, [this] { OnViewCustomize(); });
-    m_aToolbarDefaults = {{"Standard",
-                           Str(124),
-                           false,
-                           {{57600},
-                            {32814},
-                            {57601},
-                            {57603},
-                            {32789},
-                            {0},
-                            {32811},
-                            {32790},
-                            {32791},
-                            {32792},
-                            {0},
-                            {32783},
-                            {32785},
-                            {32786},
-                            {0},
-                            {32795},
-                            {32796}}},
-                          {"ResultSteps", Str(320), false, {{32848}, {32849}, {32850}}}};
+    m_mapActions[cmd::Customize] = customize;
+    m_aToolbarDefaults = {
+        {"Standard",
+         Str(124),
+         false,
+         {{cmd::FileNew},
+          {cmd::NewScript},
+          {cmd::FileOpen},
+          {cmd::FileSave},
+          {cmd::InfoButton},
+          {0},
+          {cmd::RunScript},
+          {cmd::PauseContinue},
+          {cmd::JumpNext},
+          {cmd::CancelTask},
+          {0},
+          {cmd::NodalInfo},
+          {cmd::Section},
+          {cmd::UndoSection},
+          {0},
+          {cmd::ResultVideo},
+          {cmd::Screenshot}}},
+        {"ResultSteps", Str(320), false, {{cmd::StepBack}, {cmd::StepBox}, {cmd::StepNext}}}};
     // The defaults until the stored layouts are read (once every command exists).
     ApplyToolbarLayouts(m_aToolbarDefaults);
 }
 
 QAction* CMainFrame::BarItem(const QString& toolbar, int id) const {
     // The step box and the slider are widgets of the result-step toolbar only.
-    if (id == 32849 || id == 32850)
+    if (id == cmd::StepBox || id == cmd::StepNext)
         return toolbar.isEmpty() || toolbar == "ResultSteps"
-                   ? (id == 32849 ? m_pStepBoxAction : m_pSliderAction)
+                   ? (id == cmd::StepBox ? m_pStepBoxAction : m_pSliderAction)
                    : nullptr;
-    if (id == 126) return nullptr;
+    if (id == cmd::Customize) return nullptr;
     return Action(id);
 }
 
@@ -443,23 +417,23 @@ void CMainFrame::OnViewCustomize() {
     std::vector<int> commands;
     for (const auto& [id, action] : m_mapActions)
         // A command without an image of its own may take a user image.
-        if (id != 126 && id != 32849 && id != 32850 && !action->text().isEmpty() &&
+        if (id != cmd::Customize && id != cmd::StepBox && id != cmd::StepNext && !action->text().isEmpty() &&
             (!action->icon().isNull() || !m_aUserImages.empty()))
             commands.push_back(id);
     gui::CDlgCustomizeToolbars dialog(
         m_aToolbarLayouts, m_aToolbarDefaults, commands,
-        [this](int id) { return id == 126 ? nullptr : Action(id); }, this);
+        [this](int id) { return id == cmd::Customize ? nullptr : Action(id); }, this);
     dialog.SetUserImages(m_aUserImages);
     if (dialog.exec() != QDialog::Accepted) return;
     ApplyToolbarLayouts(dialog.Layouts());
-    gui::SaveToolbarLayouts(m_rApp.Profile(), m_aToolbarLayouts);
+    gui::SaveToolbarLayouts(m_rShell.Profile(), m_aToolbarLayouts);
 }
 
 QMenu* CMainFrame::createPopupMenu() {
     QMenu* menu = QMainWindow::createPopupMenu();
     if (!menu) menu = new QMenu(this);
     menu->addSeparator();
-    menu->addAction(Action(126));
+    menu->addAction(Action(cmd::Customize));
     return menu;
 }
 
@@ -512,93 +486,8 @@ void CMainFrame::BuildStatusBar() {
 void CMainFrame::BuildMenus(bool withDocument) {
     QMenuBar* bar = menuBar();
     bar->clear();
-    auto handled = [this](int id, auto handler) {
-        QAction* action = MakeAction(id);
-        action->setEnabled(true);
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    // Queued as New and Open are (BuildToolbars).
-    for (int id : {57602, 57665}) {
-        QAction* action = handled(id, [] {});
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(
-            action, &QAction::triggered, this,
-            [this, id] {
-                if (id == 57602)
-                    m_rApp.CloseDocument();
-                else
-                    close();
-            },
-            Qt::QueuedConnection);
-    }
-    handled(32802, [this] { m_rApp.OnLanguageDialog(); });
-    handled(32793, [this] { m_rApp.OnOptions(); });
-    handled(57664, [this] { m_rApp.OnAppAbout(); });
-    handled(32783, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnInfo(0);
-    });
-    handled(32784, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnInfo(2);
-    });
-    handled(32785, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnViewSection();
-    })->setCheckable(true);
-    handled(32786, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnUndoSection();
-    });
-    handled(57607, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrint(&Printer());
-    });
-    handled(57609, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrintPreview(&Printer());
-    });
-    handled(32796, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnToolsScreen();
-    });
-    handled(32772, [this] {
-        if (!m_pDoc) return;
-        const QString path = QFileDialog::getOpenFileName(nullptr, QString(), m_pDoc->ResultFileName(),
-                                                          "Universal Result Files (*.uvr);;All Files (*)");
-        if (!path.isEmpty()) m_pDoc->OnImportResult(path);
-    });
-    // The mesh and particle imports: the file dialog, then the document's import.
-    const struct {
-        int id;
-        const char* filter;
-    } imports[] = {
-        {32774, "Ansys Mesh Files (*.qdat);;Ansys Mesh Files (Old version) (*.dat);;All Files (*)"},
-        {32777, "Gmsh mesh Files (*.msh);;All Files (*)"},
-        {32776, "GiD Mesh Files (*.msh);;All Files (*)"},
-        {32817, "Particle File (*.dat);;Particle File (*.txt);;All Files (*)"},
-    };
-    for (const auto& import : imports)
-        handled(import.id, [this, id = import.id, filter = QString(import.filter)] {
-            if (!m_pDoc || !m_wndOutput.IsRunEnabled() || m_pDoc->HasElements()) return;
-            QFileDialog dialog(nullptr);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            dialog.setNameFilters(filter.split(";;"));
-            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-            m_pDoc->OnImportMesh(id, dialog.selectedFiles().front());
-        });
-    handled(32795, [this] {
-        if (m_pModelFrame) m_pModelFrame->ModelView()->OnMakeResultVideo();
-    });
-    handled(32826, [this] {
-        QMessageBox::information(this, Str(57344), Str(104));
-        m_rApp.m_bResetWorkspace = true;
-    });
-    QAction* statusAction = handled(59393, [this](bool on) { statusBar()->setVisible(on); });
-    statusAction->setCheckable(true);
-    statusAction->setChecked(true);
-    handled(32797, [this] { OnPluginsMenu(); });
-    handled(131, [this] { OnWindowManager(); })->setText(Str(132));
-    handled(57606, [this] {
-        QPageSetupDialog dialog(&Printer(), this);
-        dialog.exec();
-    });
-    for (int id : {32799, 57666, 32800, 57667}) handled(id, [this, id] { m_rApp.OnHelp(id); });
+    MakeAction(cmd::Windows)->setText(Str(132));
+    for (int id : {cmd::Section, cmd::StatusBar}) MakeAction(id)->setCheckable(true);
 
     auto add = [&](QMenu* menu, std::initializer_list<int> ids) {
         for (int id : ids) {
@@ -610,69 +499,72 @@ void CMainFrame::BuildMenus(bool withDocument) {
     };
     QMenu* file = bar->addMenu(Str(gui::POP_FILE));
     QMenu* fileNew = file->addMenu(Str(gui::POP_NEW));
-    add(fileNew, {57600, 32814});
-    add(file, {57601, 57602});
+    add(fileNew, {cmd::FileNew, cmd::NewScript});
+    add(file, {cmd::FileOpen, cmd::FileClose});
     if (withDocument) {
-        add(file, {57603, 57604});
+        add(file, {cmd::FileSave, cmd::FileSaveAs});
         QMenu* import = file->addMenu(Str(gui::POP_IMPORT));
-        add(import, {32771, 32772, 32773, 32774, 32775, 32776, 32777, 32817});
+        add(import, {cmd::ImportExecData, cmd::ImportResult, cmd::ImportPatranMesh, cmd::ImportAnsysMesh,
+                     cmd::ImportGidData, cmd::ImportGidMesh, cmd::ImportGmshMesh, cmd::ImportParticles});
         QMenu* exportMenu = file->addMenu(Str(gui::POP_EXPORT));
-        add(exportMenu, {32778, 32779, 32780, 32781, 32782, 32803});
-        add(file, {0, 57607, 57609});
+        add(exportMenu, {cmd::ExportExecData, cmd::ExportResult, cmd::ExportPatranMesh,
+                         cmd::ExportPatranResults, cmd::ExportGidMesh, cmd::ExportGidResults});
+        add(file, {0, cmd::Print, cmd::PrintPreview});
     }
-    add(file, {57606, 0});
+    add(file, {cmd::PrintSetup, 0});
     // The recent files, filled each time the menu opens, before the separator above Exit.
     QAction* recentEnd = file->addSeparator();
     connect(file, &QMenu::aboutToShow, this, [this, file, recentEnd] { FillRecentFiles(file, recentEnd); });
     FillRecentFiles(file, recentEnd);
-    add(file, {57665});
+    add(file, {cmd::Exit});
 
     QMenu* view = bar->addMenu(Str(gui::POP_VIEW));
-    if (withDocument) add(view, {32783, 32784, 0, 32785, 32786, 0});
+    if (withDocument) add(view, {cmd::NodalInfo, cmd::ElemInfo, 0, cmd::Section, cmd::UndoSection, 0});
     QMenu* toolbars = view->addMenu(Str(gui::POP_TOOLBARS));
     for (const gui::ToolbarLayout& layout : m_aToolbarLayouts)
         if (QToolBar* bar = m_mapToolbars.count(layout.name) ? m_mapToolbars[layout.name] : nullptr)
             toolbars->addAction(bar->toggleViewAction());
     toolbars->addAction(m_pOutputDock->toggleViewAction());
     toolbars->addSeparator();
-    toolbars->addAction(Action(126));
-    add(view, {59393});
-    if (withDocument) add(view, {32787, 32788});
+    toolbars->addAction(Action(cmd::Customize));
+    add(view, {cmd::StatusBar});
+    if (withDocument) add(view, {cmd::ImageResolution, cmd::ModelVisibility});
     QMenu* look = view->addMenu(Str(gui::POP_LOOK));
     auto* looks = new QActionGroup(look);
-    for (int id = kLookFirst; id <= kLookLast; ++id) {
-        QAction* action = handled(id, [this, id] { ApplyLook(id); });
+    for (int id = cmd::LookFirst; id <= cmd::LookLast; ++id) {
+        QAction* action = MakeAction(id);
         action->setCheckable(true);
-        action->setChecked(id == m_rApp.m_nAppLook);
+        action->setChecked(id == m_rShell.AppLook());
         looks->addAction(action);
         look->addAction(action);
     }
-    add(view, {32826, 0, 131});
+    add(view, {cmd::ResetLayout, 0, cmd::Windows});
 
     if (withDocument) {
         QMenu* results = bar->addMenu(Str(gui::POP_VIEW_RESULTS));
-        add(results, {32848, 32849, 32850});
+        add(results, {cmd::StepBack, cmd::StepBox, cmd::StepNext});
         QMenu* task = bar->addMenu(Str(gui::POP_TASK));
         QMenu* select = task->addMenu(Str(gui::POP_SELECT));
-        add(select, {32807, 32808, 32809});
-        add(task, {32790, 32791, 32792, 0, 32811});
+        add(select, {cmd::SelectNodes, cmd::SelectFaces, cmd::SelectElems});
+        add(task, {cmd::PauseContinue, cmd::JumpNext, cmd::CancelTask, 0, cmd::RunScript});
     }
     QMenu* tools = bar->addMenu(Str(gui::POP_TOOLS));
-    add(tools, {32793});
+    add(tools, {cmd::Options});
     if (withDocument)
-        add(tools, {32795, 32796, 32826});
+        add(tools, {cmd::ResultVideo, cmd::Screenshot, cmd::ResetLayout});
     else
-        add(tools, {32794, 32826});
-    if (withDocument) bar->addAction(MakeAction(32797));
+        add(tools, {cmd::CalcControl, cmd::ResetLayout});
+    if (withDocument) bar->addAction(MakeAction(cmd::Plugins));
     QMenu* help = bar->addMenu(Str(gui::POP_HELP));
     if (withDocument)
-        add(help, {32798, 32799, 57666, 32800, 32801, 0, 57664});
+        add(help, {cmd::DynamicHelp, cmd::HelpContents, cmd::HelpIndex, cmd::HelpSearch, cmd::HelpButton, 0,
+                   cmd::About});
     else
-        add(help, {57667, 0, 57664});
+        add(help, {cmd::HelpTopics, 0, cmd::About});
     if (withDocument)
-        bar->addAction(MakeAction(32802));
+        bar->addAction(MakeAction(cmd::Language));
     else
-        view->addAction(MakeAction(32802));
+        view->addAction(MakeAction(cmd::Language));
 }
 
 void CMainFrame::FillRecentFiles(QMenu* menu, QAction* before) {
@@ -681,7 +573,7 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* before) {
             menu->removeAction(action);
             action->deleteLater();
         }
-    const QStringList& files = m_rApp.m_astrRecentFiles;
+    const QStringList& files = m_rShell.RecentFiles();
     if (files.isEmpty()) {
         auto* none = new QAction(Str(57616), menu);
         none->setProperty("recentFile", -1);
@@ -697,7 +589,7 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* before) {
         item->setProperty("recentFile", k);
         item->setStatusTip(gui::Prompt(57616));
         connect(
-            item, &QAction::triggered, this, [this, path = files[k]] { m_rApp.OnOpenRecentFile(path); },
+            item, &QAction::triggered, this, [this, path = files[k]] { m_rShell.OnOpenRecentFile(path); },
             Qt::QueuedConnection);
         menu->insertAction(before, item);
     }
@@ -713,7 +605,7 @@ void CMainFrame::OnPluginsMenu() {
         std::vector<QMenu*> groups;
         for (const std::string& name : m_pDoc->m_astrPluginGroups)
             groups.push_back(new QMenu(QString::fromStdString(name), &menu));
-        unsigned command = 32827;
+        unsigned command = cmd::PluginFirst;
         m_pModelFrame->m_nFirstPluginCmd = static_cast<int>(command);
         for (CKorvanDoc::CPluginEntry& entry : m_pDoc->m_aPlugins) {
             if (entry.m_nGroup < 0 || static_cast<std::size_t>(entry.m_nGroup) >= groups.size()) continue;
@@ -729,7 +621,7 @@ void CMainFrame::OnPluginsMenu() {
     }
     // The button's bottom-left corner, the bottom one pixel up; without the button nothing shows.
     QMenuBar* bar = menuBar();
-    QAction* button = Action(32797);
+    QAction* button = Action(cmd::Plugins);
     const QRect at = button && bar->actions().contains(button) ? bar->actionGeometry(button) : QRect();
     if (at.isEmpty()) return;
     m_pPluginsMenu = &menu;
@@ -738,7 +630,7 @@ void CMainFrame::OnPluginsMenu() {
 }
 
 void CMainFrame::OnWindowManager() {
-    gui::CDlgWindows dialog([this] { return m_rApp.WindowEntries(); }, this);
+    gui::CDlgWindows dialog([this] { return m_rShell.WindowEntries(); }, this);
     // Modal to the main window only: the editors it activates stay free to take the keyboard.
     dialog.setWindowModality(Qt::WindowModal);
     dialog.exec();
@@ -789,22 +681,37 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     activateWindow();
     // Opened after the drop has ended: the source waits for its answer meanwhile.
     QTimer::singleShot(0, this, [this, paths] {
-        for (const QString& path : paths) m_rApp.OpenDocumentFile(path);
+        for (const QString& path : paths) m_rShell.OpenDocumentFile(path);
     });
 }
 
 void CMainFrame::ApplyLook(int look) {
-    m_rApp.m_nAppLook = look;
+    m_rShell.SetAppLook(look);
     const bool classic = look == 210;
     QStyle* styleObject = QStyleFactory::create(classic ? "Windows" : "Fusion");
     if (!styleObject) styleObject = QStyleFactory::create("Fusion");
     QApplication::setStyle(styleObject);
     QApplication::setPalette(LookPalette(look));
-    m_rApp.Profile().setValue("Workspace/ApplicationLook", look);
+    m_rShell.Profile().setValue("Workspace/ApplicationLook", look);
     if (QAction* action = Action(look)) action->setChecked(true);
 }
 
 void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
+    if (m_pDoc && m_pDoc != doc) disconnect(&m_pDoc->Notifier(), nullptr, this, nullptr);
+    if (doc && doc != m_pDoc) {
+        // The commands, the step box and the title follow what the document tells.
+        CDocNotifier* notifier = &doc->Notifier();
+        auto states = [this] { UpdateCommandStates(); };
+        for (auto changed :
+             {&CDocNotifier::modelChanged, &CDocNotifier::selectionChanged, &CDocNotifier::stepsChanged,
+              &CDocNotifier::resultsChanged, &CDocNotifier::runFlagsChanged, &CDocNotifier::displayChanged})
+            connect(notifier, changed, this, states);
+        connect(notifier, &CDocNotifier::modified, this, states);
+        connect(notifier, &CDocNotifier::stepShown, this, [this](qint64 step) { UpdateStepCombo(step); });
+        connect(notifier, &CDocNotifier::titleChanged, this,
+                [this](const QString& title) { setWindowTitle(title + " - " + Str(57344)); });
+        connect(notifier, &CDocNotifier::closing, this, [this] { m_pDoc = nullptr; });
+    }
     m_pDoc = doc;
     if (m_pModelFrame && m_pModelFrame != frame) {
         m_pModelFrame->hide();
@@ -815,6 +722,7 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
     m_pCoordPane->setText(Str(109));
     if (frame) {
         frame->ModelView()->m_pCoordPane = m_pCoordPane;
+        frame->ModelView()->m_fnEnableControls = [this](int enable) { EnableControls(enable); };
         frame->m_fnRunCommand = [this](const QString& text) {
             if (m_pPaneView && m_wndOutput.IsRunEnabled()) m_pPaneView->RunCommand(text);
         };
@@ -877,7 +785,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
             QString topic;
             for (QWidget* w = widget; w && topic.isEmpty(); w = w->parentWidget()) topic = w->objectName();
             QWhatsThis::leaveWhatsThisMode();
-            m_rApp.OnHelp(57669, topic);
+            m_rShell.OnHelp(cmd::ContextHelp, topic);
             return true;
         }
     }
@@ -931,37 +839,12 @@ void CMainFrame::EnableControls(int enable) {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    m_rApp.UpdateEditors();
-    const bool running = !m_wndOutput.IsRunEnabled();
+    m_rShell.UpdateEditors();
     const std::int64_t stepCount = m_pDoc ? m_pDoc->StepCount() : 0;
-    const bool haveSteps = stepCount > 0;
     // The box holds "Begin", the listed steps, "End".
     if (stepCount != m_pStepBox->count() - 2) ListSteps(stepCount);
-    if (QAction* a = Action(32849)) a->setEnabled(haveSteps);
-    m_pStepBox->setEnabled(haveSteps);
-    Action(32850)->setEnabled(haveSteps);
-    Action(32848)->setEnabled(haveSteps && m_pDoc->DispState().m_nShownStep > 0);
-    for (int id : {32790, 32791, 32792}) Action(id)->setEnabled(m_pDoc != nullptr);
-    Action(32790)->setChecked(m_pDoc && m_pDoc->IsPaused());
-    Action(32791)->setChecked(m_pDoc && m_pDoc->IsSkipRequested());
-    Action(32792)->setChecked(m_pDoc && m_pDoc->IsBreakRequested());
-    Action(32811)->setEnabled(m_pDoc && !running);
-    if (QAction* a = Action(32795)) a->setEnabled(haveSteps);
-    // Saving and the imports wait until no script changes the model.
-    for (int id : {57603, 57604})
-        if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running);
-    // The result import needs elements.
-    if (QAction* a = Action(32772)) a->setEnabled(m_pDoc && !running && m_pDoc->HasElements());
-    // The information and section commands need elements; the section is checked while shown.
-    const bool elements = m_pDoc && m_pDoc->HasElements();
-    for (int id : {32783, 32784, 32785})
-        if (QAction* a = Action(id)) a->setEnabled(elements);
-    const bool section = elements && m_pDoc->m_dem.m_pAux && m_pDoc->m_dem.m_pAux->m_cSection != 0;
-    if (QAction* a = Action(32785)) a->setChecked(section);
-    if (QAction* a = Action(32786)) a->setEnabled(section);
-    // The mesh and particle imports need a model without elements.
-    for (int id : {32774, 32776, 32777, 32817})
-        if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running && !m_pDoc->HasElements());
+    m_pStepBox->setEnabled(stepCount > 0);
+    emit commandStatesChanged();
 }
 
 void CMainFrame::OnStepGoto(const QString& text) {
@@ -1010,11 +893,11 @@ void CMainFrame::OnRunScript() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!m_bCloseEnabled || !m_rApp.CloseAll()) {
+    if (!m_bCloseEnabled || !m_rShell.CloseAll()) {
         event->ignore();
         return;
     }
-    m_rApp.SaveWorkspaceState();
+    m_rShell.SaveWorkspaceState();
     event->accept();
     if (m_fnClosed) m_fnClosed();
 }

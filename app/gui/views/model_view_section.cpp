@@ -1,4 +1,4 @@
-#include "app/gui/section_page.h"
+#include "app/gui/views/model_view_section.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,7 +16,7 @@
 
 #include "app/gui/gui_strings.h"
 #include "app/gui/input_dialogs.h"
-#include "app/gui/model_view.h"
+#include "app/gui/views/model_view.h"
 #include "runtime/display/view_math.h"
 
 namespace gui {

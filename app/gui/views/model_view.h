@@ -136,6 +136,12 @@ public:
     void OnFilePrintPreview(QPrinter* setUp = nullptr);
     // Called after each drawing (the UI modules' code 9).
     std::function<void()> m_fnDrawn;
+    // Greys (0) or enables (1) the window's close command while a pick or section page is up;
+    // set by the window that shows the view.
+    std::function<void(int)> m_fnEnableControls;
+    void EnableControls(int enable) {
+        if (m_fnEnableControls) m_fnEnableControls(enable);
+    }
 
     // IDisplayView
     void OnDocUpdate(int hint) override;

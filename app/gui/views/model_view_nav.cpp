@@ -19,11 +19,10 @@
 #include <cstdlib>
 
 #include "app/gui/depth_read.h"
+#include "app/gui/document/tovrix_doc.h"
 #include "app/gui/gui_strings.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_view.h"
-#include "app/gui/section_page.h"
-#include "app/gui/tovrix_doc.h"
+#include "app/gui/views/model_view.h"
+#include "app/gui/views/model_view_section.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
 #include "runtime/model/topology.h"
@@ -200,7 +199,7 @@ void CModelView::OnViewSection() {
     m_pSectionSheet = sheet;
     // The sheet stays beside the view: the user drags the plane while it is open; the main
     // window's Close waits for it.
-    if (auto* frame = dynamic_cast<CMainFrame*>(window())) frame->EnableControls(0);
+    EnableControls(0);
     connect(sheet, &QDialog::finished, this,
             [this](int result) { FinishSection(result == QDialog::Accepted); });
     page->Load();
@@ -231,7 +230,7 @@ void CModelView::OnUndoSection() {
 
 void CModelView::FinishSection(bool accepted) {
     gui::CPgViewSec* page = m_pSectionSheet ? m_pSectionSheet->findChild<gui::CPgViewSec*>() : nullptr;
-    if (auto* frame = dynamic_cast<CMainFrame*>(window())) frame->EnableControls(1);
+    EnableControls(1);
     m_iPickMode = 0;
     m_bSectionDrag = false;
     if (accepted && page && m_pDisplay) {

@@ -1,9 +1,9 @@
-#include "app/gui/script_view_port.h"
+#include "app/gui/views/script_view_port.h"
 
 #include <QImage>
 #include <cstring>
 
-#include "app/gui/model_view.h"
+#include "app/gui/views/model_view.h"
 
 CScriptViewPort::CScriptViewPort(CModelView* view) : QObject(view), m_pView(view) {}
 

@@ -1,4 +1,4 @@
-#include "app/gui/selection_sheet.h"
+#include "app/gui/views/model_view_selection.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,8 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/gui/gui_strings.h"
-#include "app/gui/main_frame.h"
-#include "app/gui/model_view.h"
+#include "app/gui/views/model_view.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
 
@@ -37,10 +36,6 @@ QPushButton* Button(QLayout* layout, const char* english, const char* chinese) {
     b->setObjectName(QString(english).remove(' ').remove('.'));
     layout->addWidget(b);
     return b;
-}
-
-CMainFrame* MainFrameOf(QWidget* w) {
-    return w ? dynamic_cast<CMainFrame*>(w->window()) : nullptr;
 }
 
 }  // namespace
@@ -147,7 +142,7 @@ CSelectionSheet::~CSelectionSheet() {
         m_pView->m_pPickWnd = nullptr;
         m_pView->m_fnPickStatus = nullptr;
     }
-    if (CMainFrame* frame = MainFrameOf(m_pView)) frame->EnableControls(1);
+    if (m_pView) m_pView->EnableControls(1);
 }
 
 void CSelectionSheet::ShowSelectionPage() {
@@ -162,7 +157,7 @@ void CSelectionSheet::ShowSelectionPage() {
     m_pSecond->setCurrentIndex(0);
     const bool second = m_pView->m_iPickType == 1 || m_pView->m_iPickType == 3;
     m_pSecond->setEnabled(second);
-    if (CMainFrame* frame = MainFrameOf(m_pView)) frame->EnableControls(0);
+    if (m_pView) m_pView->EnableControls(0);
     m_pView->m_pPickWnd = this;
     m_pView->m_fnPickStatus = [this](const QString& text) { m_pReport->setPlainText(text); };
 }
@@ -252,7 +247,7 @@ void CSelectionSheet::OnFinish() {
     if (!m_pView) return;
     const bool empty =
         m_pView->m_iPickType == 3 ? m_pView->m_vPickedInterfaces.empty() : m_pView->m_oSelection.empty();
-    if (CMainFrame* frame = MainFrameOf(m_pView)) frame->EnableControls(1);
+    if (m_pView) m_pView->EnableControls(1);
     if (empty) {
         m_fnMessage(Str(61447));
         return;

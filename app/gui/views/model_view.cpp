@@ -1,4 +1,4 @@
-#include "app/gui/model_view.h"
+#include "app/gui/views/model_view.h"
 
 #include <fcntl.h>
 #include <unistd.h>
