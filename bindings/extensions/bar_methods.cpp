@@ -431,6 +431,8 @@ BKIT_HANDLER(SetNodeValue) {
                  &Set_Node);
 }
 
+// The three property setters refuse a list of fewer than 11 values, whose missing values would
+// read 0 (a bar of no diameter or stiffness).
 BKIT_HANDLER(SetPropByCoord) {
     bkit::Call call(argv, argc);
     if (!call.Enter() ||

@@ -334,8 +334,8 @@ BKIT_HANDLER(SetSinglePropByGroup) {
     std::string name;
     double v;
     int32_t low, up;
-    if (!call.Read({bkit::Str(0, kVName, name), bkit::Num(1, "fValue", v), bkit::Grp(2, "iGroupL", low),
-                    bkit::Grp(3, "iGroupU", up)}))
+    if (!call.Read({bkit::Str(0, kVName, name), bkit::Num(1, "fValue", v), bkit::Grp(2, "iGroupLow", low),
+                    bkit::Grp(3, "iGroupUp", up)}))
         return nullptr;
     if (FracSeepageSetSinglePropByGroup(name.c_str(), v, low, up) == -1) return bkit::Fail(kPropFail);
     return nullptr;

@@ -173,7 +173,7 @@ BKIT_HANDLER(SetPropByCoordAndGroup) {
     if (!call.Enter() ||
         !call.Count({14},
                     "Usage: poresp.SetPropByCoordAndGroup(fDensity, fBulk, fSatruation, fPorosity, fArrayK, "
-                    "fBiotCoeff, x0, x1, y0, y1, z0, z1, iGroupLow, iGroupUp);\n"))
+                    "fBiotCoeff,x0, x1, y0, y1, z0, z1, iGroupLow, iGroupUp);\n"))
         return nullptr;
     Props p;
     double x[2], y[2], z[2];

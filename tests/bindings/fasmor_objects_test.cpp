@@ -90,6 +90,9 @@ TEST_F(FasmorObjects, PropertyAndConditionArgumentsRaiseTheirTextsInCheckOrder) 
          "invalid fArrayK[3] argument.\n"},
         {"poresp.SetPropByGroup(1000, 2e9, 1, 0.5, [1], 1, 2.5)", "iGroup argument must be integer.\r\n"},
         {"poresp.SetPropByGroup(1000, 2e9, 1, 0.5, [1], 1, '2')", "iGroup argument must be integer.\r\n"},
+        {"poresp.SetPropByCoordAndGroup(1000, 2e9, 1, 0.5, [1], 1" + box + ")",
+         "Usage: poresp.SetPropByCoordAndGroup(fDensity, fBulk, fSatruation, fPorosity, fArrayK, "
+         "fBiotCoeff,x0, x1, y0, y1, z0, z1, iGroupLow, iGroupUp);\n"},
         {"poresp.SetPropByCoordAndGroup(1000, 2e9, 1, 0.5, [1], 1" + box + ", 1, 1.5)",
          "iGroupUp argument must be integer.\r\n"},
         {"poresp.SetSinglePropByCoord(1" + std::string(", 1") + box + ")", "Invalid strVName argument\r\n"},

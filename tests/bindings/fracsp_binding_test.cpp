@@ -86,6 +86,9 @@ TEST_F(FracspObject, ArgumentTextsInCheckOrder) {
         {"fracsp.SetPropByCylinder(1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 'r', 2)", "invalid fRad1 argument\r\n"},
         {"fracsp.SetPropByInterCoh(1, 1, 1, 1, 0, 'u')", "invalid fCohesionU argument\r\n"},
         {"fracsp.SetDynViscByCoord('m', 0, 1, 0, 1, 0, 1)", "invalid fVisc argument\r\n"},
+        // The group texts name iGroupLow and iGroupUp, whatever the usage line calls them.
+        {"fracsp.SetSinglePropByGroup('FBulk', 1, 1.5, 2)", "iGroupLow argument must be integer.\r\n"},
+        {"fracsp.SetSinglePropByGroup('FBulk', 1, 1, 'u')", "iGroupUp argument must be integer.\r\n"},
         {"fracsp.SetSinglePropBySat('FBulk', 1, 0)",
          "Usage: fracsp.SetSinglePropBySat(strVName, fValue, fLowSat, fUpSat);\n"},
         {"fracsp.RandomizeWidthByGroup('uniform', 1, 1, 1, 1, 0)",
