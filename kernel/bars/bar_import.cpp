@@ -296,6 +296,8 @@ extern "C" int AnchorImport(const char* format, const char* type, const char* pa
              : reader == 2 ? Parse_GiD(in, staged, gidMismatch)
                            : Parse_Midas(in, staged);
     }
+    // A file that cannot be read whole as two-node line elements is refused (-1) with nothing
+    // added, rather than reported as read with part of it kept.
     if (patranMismatch[0] != -1) {
         Kernel_MessageBox(tovrix::FormatC(
             "Type mismatch occurs when importing bar elements from Patran, Nshape = %d, TotalVertices = %d!",
