@@ -38,6 +38,37 @@ int32_t Bar_Axis_Index(int a, double x) {
     return q > 1e9 ? 1000000000 : static_cast<int32_t>(q);
 }
 
+bool Bar_Box_Cells(const double low[3], const double high[3], int32_t lo[3], int32_t hi[3]) {
+    const BarCellGridData& g = BarCellGrid;
+    for (int a = 0; a < 3; ++a) {
+        const int32_t n = g.CellNum[a];
+        if (n <= 0) return false;
+        lo[a] = Bar_Axis_Index(a, low[a]);
+        hi[a] = Bar_Axis_Index(a, high[a]);
+        if (hi[a] < 0 || lo[a] > n - 1) return false;
+        lo[a] = std::max(lo[a], 0);
+        hi[a] = std::min(hi[a], n - 1);
+    }
+    return true;
+}
+
+bool Bar_Search_Cells(const double centre[3], double reach, int32_t lo[3], int32_t hi[3]) {
+    const BarCellGridData& g = BarCellGrid;
+    if (Contact_Search_Method != 1) {
+        const double low[3] = {centre[0] - reach, centre[1] - reach, centre[2] - reach};
+        const double high[3] = {centre[0] + reach, centre[1] + reach, centre[2] + reach};
+        return Bar_Box_Cells(low, high, lo, hi);
+    }
+    for (int a = 0; a < 3; ++a) {
+        const int32_t n = g.CellNum[a];
+        const int32_t k = Bar_Axis_Index(a, centre[a]);
+        if (n <= 0 || k < 0 || k >= n) return false;
+        lo[a] = std::max(k - 1, 0);
+        hi[a] = std::min(k + 1, n - 1);
+    }
+    return true;
+}
+
 void Bar_Node_Add_Force(BarNode& n, double share, const double F[3]) {
     for (int c = 0; c < 3; ++c) n.InternalForce[c] += share * F[c];
     for (const BarJunction& jn : n.JunctionNodes)
@@ -299,22 +330,7 @@ void Visit_Node_Contacts(const std::vector<uint8_t>& flag, const std::vector<dou
         const double* p = node->Coord();
         const double h = length[j], k = stiffness[j];
         int32_t lo[3], hi[3];
-        bool skip = false;
-        for (int a = 0; a < 3; ++a) {
-            if (Contact_Search_Method == 1) {
-                const int32_t c = Bar_Axis_Index(a, p[a]);
-                if (c < 0 || c >= g.CellNum[a]) skip = true;
-                lo[a] = std::max(c - 1, 0);
-                hi[a] = std::min(c + 1, g.CellNum[a] - 1);
-            } else {
-                lo[a] = Bar_Axis_Index(a, p[a] - (h + 2 * t));
-                hi[a] = Bar_Axis_Index(a, p[a] + (h + 2 * t));
-                if (lo[a] < -1 || lo[a] >= g.CellNum[a] || hi[a] > g.CellNum[a] || hi[a] < 0) skip = true;
-                lo[a] = std::max(lo[a], 0);
-                hi[a] = std::min(hi[a], g.CellNum[a] - 1);
-            }
-        }
-        if (skip) continue;
+        if (!Bar_Search_Cells(p, h + 2 * t, lo, hi)) continue;
         met.clear();
         For_Cell_Segments(lo, hi, [&](const BarCellEntry& entry, BarNode& nA, BarNode& nB) {
             double F[3], shareA;

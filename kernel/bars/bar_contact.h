@@ -35,6 +35,14 @@ extern std::vector<double> ContactNodeStiffness;
 std::size_t Bar_Cell_Number(int32_t ix, int32_t iy, int32_t iz);
 // The grid cell index of coordinate x on axis a, before clamping (±1e9 far outside, -1e9 for NaN).
 int32_t Bar_Axis_Index(int a, double x);
+// The cells that a search around a point visits. Search method 1: the point's cell and the cells
+// around it; false when the point's cell lies outside the grid on an axis. Other methods: the cells
+// of the box centre ± reach, clamped to the grid; false only when the box lies wholly outside it.
+// A box that overhangs the grid by more than a cell still meets the segments inside it: a large
+// particle, element or contact radius beside a finely divided bar is not left without contact.
+bool Bar_Search_Cells(const double centre[3], double reach, int32_t lo[3], int32_t hi[3]);
+// Method 2 with a box given by its corners.
+bool Bar_Box_Cells(const double low[3], const double high[3], int32_t lo[3], int32_t hi[3]);
 // Each segment listed in the cells lo..hi (a segment listed in several cells comes once per
 // cell), with its bar's entry and end nodes.
 template <class Visit>

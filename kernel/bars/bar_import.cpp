@@ -33,6 +33,8 @@ struct LineElem {
 struct StagedBars {
     std::unordered_map<int32_t, std::array<double, 3>> Nodes;
     std::vector<LineElem> Elems;
+    // A Midas "LINE" named a node that no "NODE" before it defined.
+    bool NodeAfterLine = false;
 };
 
 // The header counts of a file bound what it may hold before anything is reserved.
@@ -108,6 +110,8 @@ bool Parse_Midas(kelmor_files::TokenReader& in, StagedBars& out) {
                 x = in.Integer();
             }
             if (in.Failed()) return false;
+            // The file is read in order: a node must be defined before a line names it.
+            if (!out.Nodes.count(v[2]) || !out.Nodes.count(v[3])) out.NodeAfterLine = true;
             out.Elems.push_back({{v[2], v[3]}, v[1]});
         }
     }
@@ -296,6 +300,8 @@ extern "C" int AnchorImport(const char* format, const char* type, const char* pa
              : reader == 2 ? Parse_GiD(in, staged, gidMismatch)
                            : Parse_Midas(in, staged);
     }
+    // A file that cannot be read whole as two-node line elements is refused (-1) with nothing
+    // added, rather than reported as read with part of it kept.
     if (patranMismatch[0] != -1) {
         Kernel_MessageBox(tovrix::FormatC(
             "Type mismatch occurs when importing bar elements from Patran, Nshape = %d, TotalVertices = %d!",
@@ -306,7 +312,7 @@ extern "C" int AnchorImport(const char* format, const char* type, const char* pa
         Kernel_MessageBox("Type mismatch occurs when importing bar elements from GiD!");
         return -1;
     }
-    const int result = ok ? Commit(staged, code) : -1;
+    const int result = !ok ? -1 : staged.NodeAfterLine ? -2 : Commit(staged, code);
     if (result == -4) {
         Kernel_MessageBox(tovrix::FormatC(
             Kernel_Tr("Bar import refused: \"%s\" holds a coordinate that is no finite number.\n",

@@ -86,32 +86,8 @@ void Ensure_Particle_Grid() {
 
 // The range of bar cells a particle at c (radius r) searches; false when it lies outside.
 bool Particle_Bar_Cells(const double c[3], double r, int32_t lo[3], int32_t hi[3]) {
-    const BarCellGridData& g = BarCellGrid;
-    auto index = [&](int a, double x) {
-        const double range = g.UpperCorner[a] - g.LowerCorner[a];
-        if (std::fabs(range) < 1e-6) return 0;
-        const double q = (x - g.LowerCorner[a]) / range * (g.CellNum[a] - 1);
-        if (!(q > -1e9)) return -1000000000;
-        return q > 1e9 ? 1000000000 : static_cast<int32_t>(q);
-    };
     const double t = Particle_Cal_Type == 2 ? PCMM_Elem_Tol : Contact_Detect_Tol;
-    for (int a = 0; a < 3; ++a) {
-        const int32_t n = g.CellNum[a];
-        if (n <= 0) return false;
-        if (Contact_Search_Method == 1) {
-            const int32_t k = index(a, c[a]);
-            if (k < 0 || k >= n) return false;
-            lo[a] = std::max(k - 1, 0);
-            hi[a] = std::min(k + 1, n - 1);
-        } else {
-            lo[a] = index(a, c[a] - (r + 2 * t));
-            hi[a] = index(a, c[a] + (r + 2 * t));
-            if (lo[a] < -1 || lo[a] >= n || hi[a] > n || hi[a] < 0) return false;
-            lo[a] = std::max(lo[a], 0);
-            hi[a] = std::min(hi[a], n - 1);
-        }
-    }
-    return true;
+    return Bar_Search_Cells(c, r + 2 * t, lo, hi);
 }
 
 }  // namespace

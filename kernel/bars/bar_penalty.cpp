@@ -107,24 +107,17 @@ void Block_Bar_Segment_Penalty() {
     for (BlockElement* e : Elem_Vector) {
         if (e->Model == 0 || e->IfUsed != 1) continue;
         int32_t lo[3], hi[3];
-        bool skip = false;
+        double low[3], high[3];
         for (int a = 0; a < 3; ++a) {
-            double low = e->Centroid[a], high = e->Centroid[a];
-            if (Contact_Search_Method != 1) {
-                for (int32_t i = 0; i < e->TotalVertex; ++i) {
-                    low = std::min(low, e->Nodes[i]->Coord()[a]);
-                    high = std::max(high, e->Nodes[i]->Coord()[a]);
-                }
-                low -= 2 * Contact_Detect_Tol;
-                high += 2 * Contact_Detect_Tol;
+            low[a] = high[a] = e->Centroid[a];
+            for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                low[a] = std::min(low[a], e->Nodes[i]->Coord()[a] - 2 * Contact_Detect_Tol);
+                high[a] = std::max(high[a], e->Nodes[i]->Coord()[a] + 2 * Contact_Detect_Tol);
             }
-            lo[a] = Bar_Axis_Index(a, low) - (Contact_Search_Method == 1 ? 1 : 0);
-            hi[a] = Bar_Axis_Index(a, high) + (Contact_Search_Method == 1 ? 1 : 0);
-            if (hi[a] < 0 || lo[a] > g.CellNum[a] - 1) skip = true;
-            lo[a] = std::max(lo[a], 0);
-            hi[a] = std::min(hi[a], g.CellNum[a] - 1);
         }
-        if (skip) continue;
+        if (!(Contact_Search_Method == 1 ? Bar_Search_Cells(e->Centroid, 0.0, lo, hi)
+                                         : Bar_Box_Cells(low, high, lo, hi)))
+            continue;
         For_Cell_Segments(lo, hi, [&](const BarCellEntry&, BarNode& n1, BarNode& n2) {
             double m[3];
             for (int j = 0; j < 3; ++j) m[j] = (n1.Coord[j] + n2.Coord[j]) / 2 - e->Centroid[j];

@@ -113,6 +113,54 @@ for (var n = 1; n <= 21; ++n) bond += bar.GetNodeValue(1, n, "GrLocalForce", 3);
 near(Math.abs(bond), 1e6 * Math.PI * d * 2, 0.005 * 157.1e3, "pull-out at c pi d L");
 for (var n = 1; n <= 21; ++n) check(bar.GetNodeValue(1, n, "GroutFailType") === 1, "slipped at node " + n);
 
+// A "BlastHole1" of 10 segments along x, ignited at x = 0 (rho 1000, D 4000, gamma1 3: the
+// Landau level rho D^2 / 8 = 2 GPa in an unwidened hole): after 99 us the segment whose mid-point
+// lies at x is reached at t_a = x / v and has risen over its crossing time l / D (always the
+// source's D), p = min(1, (t - t_a) D / l) p0, capped at P_CJ; v is the independent detonation
+// velocity when that is switched on. Past its burning time the hole is switched off with no load.
+function holePressures(indi, pcj) {
+    dyna.Clear();
+    dyna.Set("If_Cal_Bar 1");
+    dyna.Set("Time_Step 1e-6");
+    dyna.Set(indi ? "If_Use_Indi_Deto_Vel 1 " + indi : "If_Use_Indi_Deto_Vel 0 5000");
+    kelmor.SetLandauSource(1, 1000, 4000, 4e6, 3, 1.4, pcj, [[0, 0, 0]], 0, 1e-4);
+    bar.CreateByCoord("BlastHole1", [0, 0, 0], [1, 0, 0], 10);
+    bar.SetPropByID([0.1, 1000, 1e9, 0.3, 0, 0, 0, 0, 1, 0, 0], 1, 1, 1, 10);
+    bar.BindLandauSource(1, 1, 1);
+    for (var i = 0; i < 100; ++i) bar.Solver();
+    for (var k = 1; k <= 10; ++k) {
+        var t = 99e-6, ta = (0.1 * k - 0.05) / (indi || 4000);
+        var p = t > ta ? Math.min(Math.min(1, (t - ta) * 4000 / 0.1) * 2e9, pcj) : 0;
+        near(-bar.GetSegValue(1, k, "LocalForce", 1), p, 1e-6 * 2e9,
+             "hole pressure of segment " + k + " (velocity " + (indi || "D") + ", P_CJ " + pcj + ")");
+    }
+    for (var i = 0; i < 2; ++i) bar.Solver();
+    check(bar.GetBarInfo(1, "Model") === 0 && bar.GetSegValue(1, 1, "LocalForce", 1) === 0, "hole burnt out");
+}
+[[0, 1e12], [2000, 1e12], [0, 1e9]].forEach(function (c) { holePressures(c[0], c[1]); });
+dyna.Set("If_Use_Indi_Deto_Vel 0 5000");
+
+// Three one-segment bars of an ANSYS list meeting at mesh node 1: each coincident node carries the
+// half masses of all three segments (rho A L / 2 each), the far ends their own half; setting the
+// properties again, or adding a bar there later (a created bar is never joined), leaves them so.
+dyna.Clear();
+check(bar.Import("ansys", "blot", GetSrcDir() + "data/bars_star_ansys.dat") === 0, "star imported");
+var star = [0.1, 1000, 1e9, 0.3, 0, 0, 0, 0, 0, 0, 0], half = Math.PI * 0.01 / 4 * 1000 / 2;
+function starMasses(what) {
+    for (var b = 1; b <= 3; ++b) {
+        near(bar.GetNodeValue(b, 1, "Mass"), 3 * half, 1e-12, what + ": bar " + b + " at the junction");
+        near(bar.GetNodeValue(b, 2, "Mass"), half, 1e-12, what + ": bar " + b + " at its far end");
+    }
+}
+bar.SetPropByID(star, 1, 3, 1, 1);
+starMasses("first setting");
+bar.SetPropByID(star, 1, 3, 1, 1);
+starMasses("second setting");
+check(bar.CreateByCoord("blot", [0, 0, 0], [-1, 0, 0], 1) === 0 && bar.SetPropByID(star, 4, 4, 1, 1) === 0,
+      "a bar created at the junction");
+starMasses("after a fourth bar");
+near(bar.GetNodeValue(4, 1, "Mass"), half, 1e-12, "the created bar is not joined");
+
 // An ANSYS list of 3 nodes and 2 elements: two one-segment bars joined at node 2.
 var path = GetSrcDir() + "data/bars_ansys.dat";
 dyna.Clear();

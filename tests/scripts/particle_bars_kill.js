@@ -44,6 +44,37 @@ near((shear(1) + shear(4)) / W, 1, 0.01, "the supports carry the weight");
 near(sabulo.GetParticleValue(1, "Centroid", 3) - bar.GetNodeValue(1, 2, "Coord", 3), r + tol - W / 1e6, 2e-4,
      "resting a contact radius above the pile");
 
+// A sphere overlapping a held 10-segment pile by 0.05 m beside segment 6 takes the penalty
+// (tol + r - delta) Kn along the outward normal in each cycle, so two cycles give it
+// v = 2 F dt / m: a sphere much larger than the grid cells under either search method included.
+// Beside a one-segment bar it is pushed while the foot of its perpendicular lies within 0.1 % of
+// the segment's length beyond an end, and not beyond that.
+function pushed(method, segments, r, x) {
+    dyna.Clear();
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Time_Step 1e-6");
+    dyna.Set("If_Cal_Bar 1");
+    dyna.Set("Bar_Couple_Type 2");
+    dyna.Set("Contact_Search_Method " + method);
+    bar.CreateByCoord("pile", [0, 0, 0], [1, 0, 0], segments);
+    bar.SetPropByID([0.1, 2500, 3e10, 0.2, 1e15, 1e15, 0, 0, 1, 0.8, 0], 1, 1, 1, segments);
+    bar.FixVelByID([true, true, true], [0, 0, 0], 1, 1, 1, segments + 1);
+    bar.FixRotateVelByID([true, true, true], [0, 0, 0], 1, 1, 1, segments + 1);
+    sabulo.SingleCreate(1, 2, r, x, 0, r - 0.05);
+    sabulo.SetMat(2500, 1e8, 0.25, 0, 0, 30, 0, 0);
+    sabulo.SetParticleValue(1, "Kn", 1e6);
+    dyna.Solve(2);
+    var m = 4 / 3 * pi * r * r * r * 2500;
+    return sabulo.GetParticleValue(1, "Velocity", 3) / (2 * (tol + 0.05) * 1e6 * 1e-6 / m);
+}
+[[1, 10, 0.1, 0.55, 1], [2, 10, 0.1, 0.55, 1], [1, 10, 1, 0.55, 1], [2, 10, 1, 0.55, 1], [2, 10, 0.3, 0.55, 1],
+ [1, 1, 0.1, 1.0005, 1], [1, 1, 0.1, 1.002, 0], [2, 1, 0.1, -0.002, 0]].forEach(function (c) {
+    near(pushed(c[0], c[1], c[2], c[3]), c[4], 1e-6,
+         "method " + c[0] + ", " + c[1] + " segments, radius " + c[2] + " at x " + c[3]);
+});
+
+dyna.Set("Contact_Search_Method 1");
+
 // The bolt in two fixed particles, pulled at its far end.
 dyna.Clear();
 dyna.Set("Gravity 0 0 0");

@@ -264,6 +264,13 @@ TEST_F(BarKernel, ImportsLinkSharedNodesAndRefuseBrokenFiles) {
     ASSERT_EQ(BarList.size(), m0 + 1);
     EXPECT_EQ(BarList[m0].Group, 6);
     EXPECT_EQ(BarList[m0].LastCoord[2], 3.0);
+    // A line that names a node defined only after it is refused whole.
+    const std::string later =
+        File("l.fpn", "NODE , 1 , 0. , 0. , 0.\nLINE , 9 , 6 , 1 , 2\nNODE , 2 , 0. , 0. , 3.\n");
+    host.ClearRecords();
+    EXPECT_EQ(AnchorImport("midas", "blot", later.c_str()), -1);
+    EXPECT_EQ(BarList.size(), m0 + 1);
+    EXPECT_NE(Messages().find("names a node that it does not define"), std::string::npos) << Messages();
     const std::string nodesOnly = File("n.fpn", "NODE , 1 , 0. , 0. , 0.\n");
     host.ClearRecords();
     ASSERT_EQ(AnchorImport("midas", "blot", nodesOnly.c_str()), 0);
