@@ -181,5 +181,28 @@ function strip(empty, removed, threads) {
     near(usual[1], 1e5, 500, "the strip cut off from its outlet fills up on " + threads + " threads");
     check(empty.join() === usual.join(), "and left the face links as they were: " + empty + " " + usual);
 });
+// AdjustWidth scales every aperture by the ratio of the wanted mean aperture along a hole to the
+// one met (one element of 1e-4 across 2 m: 5e-5, ratio 4). The conductivity follows w^2 / 12 mu;
+// an element without a viscosity (-1 until set) keeps its own, as a set aperture does, where the
+// law would turn it negative and drive the flow towards the higher pressure.
+[[0, 1e-12], [1e-3, 16e-8 / 12e-3]].forEach(function (c) {
+    dyna.Clear();
+    dyna.Set("Config_FracSeepage 1");
+    dyna.Set("Mechanic_Cal 0");
+    kelmor.GenBrick2D(1, 0.1, 10, 1, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);
+    fracsp.CreateGridFromBlock(1);
+    var count = dyna.GetValue("Total_FS_ElemNum");
+    for (var e = 1; e <= count; ++e) {
+        if (c[0] > 0) fracsp.SetElemValue(e, "DynaVisc", c[0]);
+        fracsp.SetElemValue(e, "CWidthIni", 1e-4);
+    }
+    fracsp.AdjustWidth(2e-4, 0.55, -1, 0, 0.55, 1, 0);
+    for (e = 1; e <= count; ++e) {
+        near(fracsp.GetElemValue(e, "CWidth"), 4e-4, 1e-15, "the scaled aperture of element " + e);
+        near(fracsp.GetElemValue(e, "KCoeff"), c[1], c[1] * 1e-9, "its conductivity with viscosity " + c[0]);
+    }
+});
 dyna.Clear();
 print("fracture seepage ok");
