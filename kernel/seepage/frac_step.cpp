@@ -685,7 +685,8 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
                 const double phi = b->PoreData->Porosity;
                 const double a = S->Is2D() ? std::sqrt(phi) : std::cbrt(phi * phi);
                 const double move = B * F.NodeArea()[slot] * a;
-                // The fracture node gains what the pore node loses.
+                // The fracture node gains what the pore node loses, open share included (the
+                // pore side taken without it would not keep the fluid).
                 Shared_Add(Nodes[static_cast<std::size_t>(el.NodeID[k])].Discharge, gas ? move * rs : move);
                 Shared_Add(b->PoreData->Discharge, -move * rs);
             }

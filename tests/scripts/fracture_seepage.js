@@ -204,5 +204,28 @@ function strip(empty, removed, threads) {
         near(fracsp.GetElemValue(e, "KCoeff"), c[1], c[1] * 1e-9, "its conductivity with viscosity " + c[0]);
     }
 });
+// The exchange with pore seepage keeps the fluid: two 0.5 x 1 blocks at pore pressure 1e5
+// (k 1e-9, porosity 0.25) beside empty fractures on all their faces take in per face
+// dp k / h x length x sqrt(porosity), h the face's distance from its block's centre: 1e-3 m^2/s
+// over the seven fractures (the middle one from both sides); the pore nodes give exactly that.
+dyna.Clear();
+dyna.Set("Config_PoreSeepage 1");
+dyna.Set("Config_FracSeepage 1");
+dyna.Set("Mechanic_Cal 0");
+dyna.Set("Gravity 0 0 0");
+kelmor.GenBrick2D(1, 1, 2, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);
+fracsp.CreateGridFromBlock(1);
+poresp.SetPropByCoord(1000, 2e9, 1, 0.25, [1e-9, 1e-9, 1e-9], 0.5, -1, 2, -1, 2, -1, 1);
+poresp.InitConditionByCoord("pp", 1e5, [0, 0, 0], -1, 2, -1, 2, -1, 1, false);
+fracsp.SetPropByGroup(1000, 1e8, 1e-8 / 12e-3, 1e-4, 1, 1);
+fracsp.InitConditionByGroup("sat", 1, [0, 0, 0], 1, 1);
+fracsp.CalIntPoreSp();
+var gained = 0, given = 0;
+for (var i = 1; i <= dyna.GetValue("Total_FS_NodeNum"); ++i) gained -= fracsp.GetNodeValue(i, "Discharge");
+for (i = 1; i <= 6; ++i) given += poresp.GetNodeValue(i, "Discharge") / poresp.GetNodeValue(i, "FDensity");
+near(gained, 1e-3, 1e-12, "the fractures take in dp k / h l sqrt(n)");
+near(given, gained, 1e-15, "and the pore nodes give what the fractures take");
 dyna.Clear();
 print("fracture seepage ok");
