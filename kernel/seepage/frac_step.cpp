@@ -309,7 +309,8 @@ int FracSeepageModel::CalPressureGas() {
 
 int FracSeepageModel::CalSteadyFlow() {
     const std::size_t count = Nodes.size();
-    // Jacobi sweeps over two pressure buffers.
+    // Jacobi sweeps over two pressure buffers: each sweep reads the one before, so the pressures
+    // do not depend on the thread count (sweeping in place has the same fixed point).
     g_pressureA.resize(count);
     g_pressureB.resize(count);
     for (std::size_t i = 0; i < count; ++i)
