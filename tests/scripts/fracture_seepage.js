@@ -227,5 +227,19 @@ for (var i = 1; i <= dyna.GetValue("Total_FS_NodeNum"); ++i) gained -= fracsp.Ge
 for (i = 1; i <= 6; ++i) given += poresp.GetNodeValue(i, "Discharge") / poresp.GetNodeValue(i, "FDensity");
 near(gained, 1e-3, 1e-12, "the fractures take in dp k / h l sqrt(n)");
 near(given, gained, 1e-15, "and the pore nodes give what the fractures take");
+// Pipes join crossing line elements of different cracks: an X in one plane gets one pipe per
+// element, also when the connection is asked for twice; parallel lines 1 mm apart and a cross
+// whose second line lies 0.5 m above the first get none.
+[["an X", "0 -1 0", "0 1 0", 1], ["parallel lines 1 mm apart", "-1 0.001 0", "1 0.001 0", 0],
+ ["a cross 0.5 m above", "0 -1 0.5", "0 1 0.5", 0]].forEach(function (c) {
+    sys("printf '4 2\\n1 -1 0 0\\n2 1 0 0\\n3 " + c[1] + "\\n4 " + c[2] +
+        "\\n1 1 2 0 0 0 0 0 0 1\\n2 3 4 0 0 0 0 0 0 1\\n' > fracture_pipes.dat");
+    dyna.Clear();
+    dyna.Set("Config_FracSeepage 1");
+    fracsp.ImportGrid(1, "fracture_pipes.dat");
+    fracsp.ElemConnection();
+    fracsp.ElemConnection();
+    near(fracsp.GetElemValue(1, "PipeSum") + fracsp.GetElemValue(2, "PipeSum"), 2 * c[3], 0, "pipes of " + c[0]);
+});
 dyna.Clear();
 print("fracture seepage ok");
