@@ -155,6 +155,8 @@ struct FracSeepageModel : FracSeepageSettings {
     int CalSlurryDiffusion();
     int CalPressure();  // by Seepage_Mode
     int CalElemDischargeByDarcyLaw();
+    int CalLineElemDischarge(std::size_t e);  // one element, inside the element loop
+    int CalSurfElemDischarge(std::size_t e);  // one element, inside the element loop
     int CalPipeDischarge();
     int BuildPipes();
     int CalMechanicalInteraction();

@@ -67,8 +67,8 @@ void PoreSP_Elem_Darcy_Tri_Edge(BlockElement* e) {
         for (int i = 0; i < 3; ++i) normal[i] = -(w[i] - along * d[i]);
         const double nl = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
         if (!(nl > 0.0)) return;
-        const double flow =
-            rho * (v[0] * normal[0] + v[1] * normal[1] + v[2] * normal[2]) / nl * len / (2.0 * e->SubCellSets);
+        const double flow = rho * (v[0] * normal[0] + v[1] * normal[1] + v[2] * normal[2]) / nl * len /
+                            (2.0 * e->SubCellSets);
         local[p] -= flow;
         local[q] -= flow;
     }
