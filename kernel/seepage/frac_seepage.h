@@ -163,6 +163,13 @@ struct FracSeepageModel : FracSeepageSettings {
     int CalPoreSeepageInteraction();
     int KillElemByDisp();
     int CalLvRongValues();
+    // The value of node `node` (0-based) for a monitor key beginning with "sc_"; 0 for any other.
+    double GetMonitorValue(int32_t node, const std::string& key) const;
+    // The Lugeon sections on the nodes of the bore-hole elements of groups [low, high], built anew.
+    int SetLvRongPara(double radius, double z1, double z2, double widthRatio, int low, int high);
+    // Each section's first crossed element of every crack outside [low, high], in parallel.
+    void FindLvRongSectionElems(std::vector<LvRongSection>& sections, double z1, double z2, int low,
+                                int high) const;
     int CalJetBoreHoles();
     int CalJetConvection();
 
