@@ -146,6 +146,9 @@ struct FracSeepageModel : FracSeepageSettings {
     int BuildGridTopology();
     int BuildFaceNeighbors();
     int BuildIndiCracks();
+    // A grid on the block faces (all, or the interface faces only), replacing the one there.
+    int GenGridFromAllFaces();
+    int GenGridFromJointFaces();
 
     int CalStep();
     int CalDynaBound();
