@@ -284,16 +284,13 @@ int FracSeepageExportGrid(const char* path, int type) {
     return 0;
 }
 
-int FracSeepageMeshGenFromBlock(int type) {
-    if (type != 1 && type != 2) {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("The type of a fracture seepage grid made from blocks can only be 1-all block boundary "
-                      "faces or 2-only the real fracture joint faces; now the number is %d",
-                      "从块体中创建裂隙渗流网格的类型只能为  1-所有块体边界面， "
-                      "2-仅真实裂隙节理面，现在的编号为%d"),
-            type));
-        return -1;
-    }
+}  // extern "C"
+
+namespace {
+
+// Both kinds of grid from block faces: type 1 every face of the face table, type 2 only the
+// faces whose first owner carries the interface flag. A grid made replaces the one there.
+int Gen_Grid_From_Faces(int type) {
     FracSeepageModel& m = Frac_Model();
     // Block node positions by the ids of the face table, as they were when it was built (an
     // interface rebuild renumbers the nodes since). They replace the model's only with a new grid.
@@ -415,6 +412,31 @@ int FracSeepageMeshGenFromBlock(int type) {
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
     return 0;
+}
+
+}  // namespace
+
+int FracSeepageModel::GenGridFromAllFaces() {
+    return Gen_Grid_From_Faces(1);
+}
+
+int FracSeepageModel::GenGridFromJointFaces() {
+    return Gen_Grid_From_Faces(2);
+}
+
+extern "C" {
+
+int FracSeepageMeshGenFromBlock(int type) {
+    if (type != 1 && type != 2) {
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("The type of a fracture seepage grid made from blocks can only be 1-all block boundary "
+                      "faces or 2-only the real fracture joint faces; now the number is %d",
+                      "从块体中创建裂隙渗流网格的类型只能为  1-所有块体边界面， "
+                      "2-仅真实裂隙节理面，现在的编号为%d"),
+            type));
+        return -1;
+    }
+    return type == 1 ? Frac_Model().GenGridFromAllFaces() : Frac_Model().GenGridFromJointFaces();
 }
 
 }  // extern "C"

@@ -14,8 +14,8 @@
 #include "kernel/output/region_monitors.h"
 #include "kernel/seepage/frac_seepage.h"
 
-double FracSeepage_Monitor_Value(int32_t node, const std::string& key) {
-    const FracSeepageModel& m = Frac_Model();
+double FracSeepageModel::GetMonitorValue(int32_t node, const std::string& key) const {
+    const FracSeepageModel& m = *this;
     if (node < 0 || static_cast<std::size_t>(node) >= m.Nodes.size()) return 0.0;
     const FracSeepageNode& n = m.Nodes[static_cast<std::size_t>(node)];
     if (key == "sc_pp") return n.FracP;
@@ -29,6 +29,10 @@ double FracSeepage_Monitor_Value(int32_t node, const std::string& key) {
     if (key == "sc_discharge") return n.Discharge;
     if (key == "sc_width") return m.Node_Width(n);
     return 0.0;
+}
+
+double FracSeepage_Monitor_Value(int32_t node, const std::string& key) {
+    return Frac_Model().GetMonitorValue(node, key);
 }
 
 namespace {
@@ -136,14 +140,13 @@ int FracSeepageModel::CalLvRongValues() {
     return 0;
 }
 
-// The sections on the nodes of the bore-hole elements of groups [low, high], rebuilt from empty:
-// each lists the first element of every other crack that its vertical interval crosses.
-extern "C" int FracSeepageSetLvRongPara(double radius, double z1, double z2, double widthRatio, int low,
-                                        int high) {
-    FracSeepageModel& m = Frac_Model();
-    std::vector<char> marked(m.Nodes.size(), 0);
+// The sections of a call replace those there: a section set again would otherwise list its
+// elements a second time and count their apertures twice.
+int FracSeepageModel::SetLvRongPara(double radius, double z1, double z2, double widthRatio, int low,
+                                    int high) {
+    std::vector<char> marked(Nodes.size(), 0);
     bool any = false;
-    for (const FracSeepageElem& e : m.Elems)
+    for (const FracSeepageElem& e : Elems)
         if (e.Group >= low && e.Group <= high) {
             any = true;
             for (int32_t id : e.NodeID) marked[static_cast<std::size_t>(id)] = 1;
@@ -159,6 +162,14 @@ extern "C" int FracSeepageSetLvRongPara(double radius, double z1, double z2, dou
         s.WidthRatio = widthRatio;
         sections.push_back(std::move(s));
     }
+    FindLvRongSectionElems(sections, z1, z2, low, high);
+    LvRongSections = std::move(sections);
+    return 0;
+}
+
+void FracSeepageModel::FindLvRongSectionElems(std::vector<LvRongSection>& sections, double z1, double z2,
+                                              int low, int high) const {
+    const FracSeepageModel& m = *this;
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(sections.size());
     // Memory running out on a worker ends the loop after the region; std::bad_alloc goes on to
     // the caller (no exception may leave the region).
@@ -186,8 +197,13 @@ extern "C" int FracSeepageSetLvRongPara(double radius, double z1, double z2, dou
         }
     }
     failure.Rethrow();
-    m.LvRongSections = std::move(sections);
-    return 0;
+}
+
+// The sections on the nodes of the bore-hole elements of groups [low, high], rebuilt from empty:
+// each lists the first element of every other crack that its vertical interval crosses.
+extern "C" int FracSeepageSetLvRongPara(double radius, double z1, double z2, double widthRatio, int low,
+                                        int high) {
+    return Frac_Model().SetLvRongPara(radius, z1, z2, widthRatio, low, high);
 }
 
 KELMOR_MODULE(frac_monitors) {

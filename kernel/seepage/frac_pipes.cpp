@@ -59,6 +59,8 @@ bool Crosses(const FracSeepageModel& m, const FracSeepageElem& h, const FracSeep
 
 }  // namespace
 
+// The pipes are built anew at every call: appending again would join each crossing twice and
+// double its flow. Search ranges are clamped to the grid, so elements at its edge search too.
 int FracSeepageModel::BuildPipes() {
     std::vector<FracSeepagePipe>().swap(Pipes);
     for (FracSeepageElem& e : Elems) e.PipeID.clear();

@@ -146,6 +146,9 @@ struct FracSeepageModel : FracSeepageSettings {
     int BuildGridTopology();
     int BuildFaceNeighbors();
     int BuildIndiCracks();
+    // A grid on the block faces (all, or the interface faces only), replacing the one there.
+    int GenGridFromAllFaces();
+    int GenGridFromJointFaces();
 
     int CalStep();
     int CalDynaBound();
@@ -155,12 +158,21 @@ struct FracSeepageModel : FracSeepageSettings {
     int CalSlurryDiffusion();
     int CalPressure();  // by Seepage_Mode
     int CalElemDischargeByDarcyLaw();
+    int CalLineElemDischarge(std::size_t e);  // one element, inside the element loop
+    int CalSurfElemDischarge(std::size_t e);  // one element, inside the element loop
     int CalPipeDischarge();
     int BuildPipes();
     int CalMechanicalInteraction();
     int CalPoreSeepageInteraction();
     int KillElemByDisp();
     int CalLvRongValues();
+    // The value of node `node` (0-based) for a monitor key beginning with "sc_"; 0 for any other.
+    double GetMonitorValue(int32_t node, const std::string& key) const;
+    // The Lugeon sections on the nodes of the bore-hole elements of groups [low, high], built anew.
+    int SetLvRongPara(double radius, double z1, double z2, double widthRatio, int low, int high);
+    // Each section's first crossed element of every crack outside [low, high], in parallel.
+    void FindLvRongSectionElems(std::vector<LvRongSection>& sections, double z1, double z2, int low,
+                                int high) const;
     int CalJetBoreHoles();
     int CalJetConvection();
 

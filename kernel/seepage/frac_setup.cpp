@@ -633,11 +633,8 @@ extern "C" int FracSeepageAdjustWidthToInputValue(double averWidth, const double
     const double mean = sum / Distance3(p1, p2);
     if (!(mean > 0.0)) return 0;
     const double ratio = averWidth / mean;
-    for (FracSeepageElem& e : m.Elems) {
-        const double c = e.CWidthIni * ratio;
-        e.CWidthIni = e.CWidth = e.CWidthLast = c;
-        e.KCoeff = e.KCoeffIni = c * c / (12.0 * e.DynaVisc);
-    }
+    bool kept = false;  // an element without a positive viscosity keeps its KCoeff, as elsewhere
+    for (FracSeepageElem& e : m.Elems) Frac_Set_Aperture(e, e.CWidthIni * ratio, kept);
     Set_String_To_Host(
         tovrix::FormatC("Adjusting aperture of fracture, TotalFrac: %d\tInputAverWidth: %5.5e\tAverWidth: "
                         "%5.5e\tAdjustingRatio: "

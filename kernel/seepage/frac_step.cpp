@@ -309,7 +309,8 @@ int FracSeepageModel::CalPressureGas() {
 
 int FracSeepageModel::CalSteadyFlow() {
     const std::size_t count = Nodes.size();
-    // Jacobi sweeps over two pressure buffers.
+    // Jacobi sweeps over two pressure buffers: each sweep reads the one before, so the pressures
+    // do not depend on the thread count (sweeping in place has the same fixed point).
     g_pressureA.resize(count);
     g_pressureB.resize(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -469,109 +470,125 @@ int FracSeepageModel::CalPressure() {
     }
 }
 
-int FracSeepageModel::CalElemDischargeByDarcyLaw() {
+int FracSeepageModel::CalLineElemDischarge(std::size_t e) {
     const bool bingham = Liquid_Seepage_Law == 2;
     const bool gas = FS_Seepage_Mode == 2;
     const bool jets = !JetProps.empty();
+    FracSeepageElem& el = Elems[e];
+    auto Node = [&](int32_t j) -> FracSeepageNode& { return Nodes[static_cast<std::size_t>(j)]; };
+    FracSeepageNode& a = Node(el.NodeID[0]);
+    FracSeepageNode& b = Node(el.NodeID[1]);
+    const double s = std::clamp((a.Sat + b.Sat) / 2.0, 0.0, 1.0);
+    const double d[3] = {b.Coord[0] - a.Coord[0], b.Coord[1] - a.Coord[1], b.Coord[2] - a.Coord[2]};
+    const double G = (b.FracP - a.FracP - el.FDensity * s * Dot3(Gravity, d)) / el.Volume;
+    double v = -Relative_K(s) * el.KCoeff * G;
+    if (bingham && G != 0.0) v *= Bingham_Factor(el.Strength, std::fabs(G), el.CWidth);
+    const double* t = el.EdgeNormal[0];
+    for (int i = 0; i < 3; ++i) el.FVelocity[i] = v * t[i];
+    for (FracSeepageNode* n : {&a, &b}) {
+        const double share = 1.0 / static_cast<double>(n->NeighborElemID.size());
+        for (int i = 0; i < 3; ++i) Shared_Add(n->FVelocity[i], v * t[i] * share);
+    }
+    double q = v * el.CWidth;
+    if (gas) {
+        el.FDensity = (a.FDensity + b.FDensity) / 2.0;
+        q *= el.FDensity;
+    }
+    Shared_Add(a.Discharge, q);
+    Shared_Add(b.Discharge, -q);
+    if (jets && !gas) {
+        const double carried = q * el.ElemCharTime * Time_Step;
+        Shared_Add(a.CharTimeVolume, carried);
+        Shared_Add(b.CharTimeVolume, -carried);
+    }
+    return 0;
+}
+
+int FracSeepageModel::CalSurfElemDischarge(std::size_t e) {
+    const bool bingham = Liquid_Seepage_Law == 2;
+    const bool gas = FS_Seepage_Mode == 2;
+    const bool jets = !JetProps.empty();
+    FracSeepageElem& el = Elems[e];
+    auto Node = [&](int32_t j) -> FracSeepageNode& { return Nodes[static_cast<std::size_t>(j)]; };
+    const double q = el.NodeID.size() == 4 ? 2.0 : 1.0;
+    double V[3] = {};
+    double F[4] = {};
+    for (const FracSeepageSubTri& tri : el.SubTriangles) {
+        const int32_t c[3] = {tri.Corner[0], tri.Corner[1], tri.Corner[2]};
+        double s = 0.0;
+        for (int32_t k : c) s += Node(el.NodeID[static_cast<std::size_t>(k)]).Sat / 3.0;
+        s = std::clamp(s, 0.0, 1.0);
+        const double K = Relative_K(s) * el.KCoeff;
+        double grad[3] = {};
+        for (int side = 0; side < 3; ++side) {
+            const FracSeepageNode& ni = Node(el.NodeID[static_cast<std::size_t>(c[side])]);
+            const FracSeepageNode& nj = Node(el.NodeID[static_cast<std::size_t>(c[(side + 1) % 3])]);
+            const double L = Distance3(ni.Coord, nj.Coord);
+            for (int x = 0; x < 3; ++x) {
+                const double phiI = ni.FracP - el.FDensity * s * Gravity[x] * ni.Coord[x];
+                const double phiJ = nj.FracP - el.FDensity * s * Gravity[x] * nj.Coord[x];
+                grad[x] += (phiI + phiJ) * 0.5 * tri.Normal[side][x] * L / el.Volume;
+            }
+        }
+        double v[3] = {-K * grad[0], -K * grad[1], -K * grad[2]};
+        if (bingham) {
+            double hi = -1e20, lo = 1e20;
+            const double *pHi = nullptr, *pLo = nullptr;
+            for (int32_t k : c) {
+                const FracSeepageNode& nk = Node(el.NodeID[static_cast<std::size_t>(k)]);
+                if (nk.FracP > hi) hi = nk.FracP, pHi = nk.Coord;
+                if (nk.FracP < lo) lo = nk.FracP, pLo = nk.Coord;
+            }
+            const double Dd = pHi && pLo ? Distance3(pHi, pLo) : 0.0;
+            if (Dd > 0.0 && (hi - lo) / Dd > 0.0) {
+                const double B = Bingham_Factor(el.Strength, (hi - lo) / Dd, el.CWidth);
+                for (double& x : v) x *= B;
+            }
+        }
+        for (int x = 0; x < 3; ++x) V[x] += v[x] / q;
+        // The gradient above is taken over the whole element, which weights the element
+        // velocity by the triangle's share of the area; the node flows need the triangle's
+        // own gradient (each pair of triangles of a quadrilateral covers it once).
+        const double own = el.NodeID.size() == 4 ? (tri.Area > 0.0 ? el.Volume / tri.Area : 0.0) : 1.0;
+        for (int side = 0; side < 3; ++side) {
+            const int32_t i = c[side], j = c[(side + 1) % 3];
+            const FracSeepageNode& ni = Node(el.NodeID[static_cast<std::size_t>(i)]);
+            const FracSeepageNode& nj = Node(el.NodeID[static_cast<std::size_t>(j)]);
+            const double flow =
+                Distance3(ni.Coord, nj.Coord) * 0.5 * el.CWidth * Dot3(v, tri.Normal[side]) * own / q;
+            F[i] -= flow;
+            F[j] -= flow;
+        }
+    }
+    std::copy_n(V, 3, el.FVelocity);
+    if (gas) {
+        double rho = 0.0;
+        for (int32_t id : el.NodeID) rho += Node(id).FDensity / static_cast<double>(el.NodeID.size());
+        el.FDensity = rho;
+    }
+    for (std::size_t k = 0; k < el.NodeID.size(); ++k) {
+        FracSeepageNode& n = Node(el.NodeID[k]);
+        Shared_Add(n.Discharge, gas ? F[k] * el.FDensity : F[k]);
+        if (jets && !gas) Shared_Add(n.CharTimeVolume, F[k] * el.ElemCharTime * Time_Step);
+        for (int x = 0; x < 3; ++x) Shared_Add(n.FVelocity[x], V[x] / static_cast<double>(el.NodeID.size()));
+    }
+    return 0;
+}
+
+// Every element that carries flow, a line or a surface, on the threads of the loop; the node
+// additions are applied in element order after it.
+int FracSeepageModel::CalElemDischargeByDarcyLaw() {
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
     Begin_Adds();
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t ee = 0; ee < count; ++ee) {
-        FracSeepageElem& el = Elems[static_cast<std::size_t>(ee)];
+        const FracSeepageElem& el = Elems[static_cast<std::size_t>(ee)];
         if (!el.IfUsed || !(el.CWidth > FS_CirInject_Width) || el.NodeID.size() < 2) continue;
-        auto Node = [&](int32_t j) -> FracSeepageNode& { return Nodes[static_cast<std::size_t>(j)]; };
-        if (el.NodeID.size() == 2) {
-            FracSeepageNode& a = Node(el.NodeID[0]);
-            FracSeepageNode& b = Node(el.NodeID[1]);
-            const double s = std::clamp((a.Sat + b.Sat) / 2.0, 0.0, 1.0);
-            const double d[3] = {b.Coord[0] - a.Coord[0], b.Coord[1] - a.Coord[1], b.Coord[2] - a.Coord[2]};
-            const double G = (b.FracP - a.FracP - el.FDensity * s * Dot3(Gravity, d)) / el.Volume;
-            double v = -Relative_K(s) * el.KCoeff * G;
-            if (bingham && G != 0.0) v *= Bingham_Factor(el.Strength, std::fabs(G), el.CWidth);
-            const double* t = el.EdgeNormal[0];
-            for (int i = 0; i < 3; ++i) el.FVelocity[i] = v * t[i];
-            for (FracSeepageNode* n : {&a, &b}) {
-                const double share = 1.0 / static_cast<double>(n->NeighborElemID.size());
-                for (int i = 0; i < 3; ++i) Shared_Add(n->FVelocity[i], v * t[i] * share);
-            }
-            double q = v * el.CWidth;
-            if (gas) {
-                el.FDensity = (a.FDensity + b.FDensity) / 2.0;
-                q *= el.FDensity;
-            }
-            Shared_Add(a.Discharge, q);
-            Shared_Add(b.Discharge, -q);
-            if (jets && !gas) {
-                const double carried = q * el.ElemCharTime * Time_Step;
-                Shared_Add(a.CharTimeVolume, carried);
-                Shared_Add(b.CharTimeVolume, -carried);
-            }
-            continue;
-        }
-        const double q = el.NodeID.size() == 4 ? 2.0 : 1.0;
-        double V[3] = {};
-        double F[4] = {};
-        for (const FracSeepageSubTri& tri : el.SubTriangles) {
-            const int32_t c[3] = {tri.Corner[0], tri.Corner[1], tri.Corner[2]};
-            double s = 0.0;
-            for (int32_t k : c) s += Node(el.NodeID[static_cast<std::size_t>(k)]).Sat / 3.0;
-            s = std::clamp(s, 0.0, 1.0);
-            const double K = Relative_K(s) * el.KCoeff;
-            double grad[3] = {};
-            for (int side = 0; side < 3; ++side) {
-                const FracSeepageNode& ni = Node(el.NodeID[static_cast<std::size_t>(c[side])]);
-                const FracSeepageNode& nj = Node(el.NodeID[static_cast<std::size_t>(c[(side + 1) % 3])]);
-                const double L = Distance3(ni.Coord, nj.Coord);
-                for (int x = 0; x < 3; ++x) {
-                    const double phiI = ni.FracP - el.FDensity * s * Gravity[x] * ni.Coord[x];
-                    const double phiJ = nj.FracP - el.FDensity * s * Gravity[x] * nj.Coord[x];
-                    grad[x] += (phiI + phiJ) * 0.5 * tri.Normal[side][x] * L / el.Volume;
-                }
-            }
-            double v[3] = {-K * grad[0], -K * grad[1], -K * grad[2]};
-            if (bingham) {
-                double hi = -1e20, lo = 1e20;
-                const double *pHi = nullptr, *pLo = nullptr;
-                for (int32_t k : c) {
-                    const FracSeepageNode& nk = Node(el.NodeID[static_cast<std::size_t>(k)]);
-                    if (nk.FracP > hi) hi = nk.FracP, pHi = nk.Coord;
-                    if (nk.FracP < lo) lo = nk.FracP, pLo = nk.Coord;
-                }
-                const double Dd = pHi && pLo ? Distance3(pHi, pLo) : 0.0;
-                if (Dd > 0.0 && (hi - lo) / Dd > 0.0) {
-                    const double B = Bingham_Factor(el.Strength, (hi - lo) / Dd, el.CWidth);
-                    for (double& x : v) x *= B;
-                }
-            }
-            for (int x = 0; x < 3; ++x) V[x] += v[x] / q;
-            // The gradient above is taken over the whole element, which weights the element
-            // velocity by the triangle's share of the area; the node flows need the triangle's
-            // own gradient (each pair of triangles of a quadrilateral covers it once).
-            const double own = el.NodeID.size() == 4 ? (tri.Area > 0.0 ? el.Volume / tri.Area : 0.0) : 1.0;
-            for (int side = 0; side < 3; ++side) {
-                const int32_t i = c[side], j = c[(side + 1) % 3];
-                const FracSeepageNode& ni = Node(el.NodeID[static_cast<std::size_t>(i)]);
-                const FracSeepageNode& nj = Node(el.NodeID[static_cast<std::size_t>(j)]);
-                const double flow =
-                    Distance3(ni.Coord, nj.Coord) * 0.5 * el.CWidth * Dot3(v, tri.Normal[side]) * own / q;
-                F[i] -= flow;
-                F[j] -= flow;
-            }
-        }
-        std::copy_n(V, 3, el.FVelocity);
-        if (gas) {
-            double rho = 0.0;
-            for (int32_t id : el.NodeID) rho += Node(id).FDensity / static_cast<double>(el.NodeID.size());
-            el.FDensity = rho;
-        }
-        for (std::size_t k = 0; k < el.NodeID.size(); ++k) {
-            FracSeepageNode& n = Node(el.NodeID[k]);
-            Shared_Add(n.Discharge, gas ? F[k] * el.FDensity : F[k]);
-            if (jets && !gas) Shared_Add(n.CharTimeVolume, F[k] * el.ElemCharTime * Time_Step);
-            for (int x = 0; x < 3; ++x)
-                Shared_Add(n.FVelocity[x], V[x] / static_cast<double>(el.NodeID.size()));
-        }
+        if (el.NodeID.size() == 2)
+            CalLineElemDischarge(static_cast<std::size_t>(ee));
+        else
+            CalSurfElemDischarge(static_cast<std::size_t>(ee));
     }
     Frac_Adds.Apply();
     return 0;
@@ -685,7 +702,8 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
                 const double phi = b->PoreData->Porosity;
                 const double a = S->Is2D() ? std::sqrt(phi) : std::cbrt(phi * phi);
                 const double move = B * F.NodeArea()[slot] * a;
-                // The fracture node gains what the pore node loses.
+                // The fracture node gains what the pore node loses, open share included (the
+                // pore side taken without it would not keep the fluid).
                 Shared_Add(Nodes[static_cast<std::size_t>(el.NodeID[k])].Discharge, gas ? move * rs : move);
                 Shared_Add(b->PoreData->Discharge, -move * rs);
             }

@@ -145,6 +145,8 @@ int Nearest(const Items& items, Point point, const double p[3]) {
 }
 }  // namespace
 
+// A node set full in mode 1 stores its fracture volume, not NodeVolume (an area or length): the pressure
+// pass reads stored fluid against the fracture volume, and NodeVolume would start it at a huge pressure.
 void Frac_Set_Node_Sat(FracSeepageNode& n, double sat) {
     n.Sat = sat;
     if (sat >= 1.0 && Frac_Model().FS_Seepage_Mode == 1) n.FluidContent = Fracture_Volume(n);

@@ -24,6 +24,9 @@ void PoreSP_Node_Liquid();
 void PoreSP_Node_Liquid_Biot();
 void PoreSP_Node_Gas();
 void PoreSP_Elem_Darcy();
+// The edge form of the planar Darcy pass on one live triangle, which no step calls; it gathers
+// the flows of the sub-cell pass on that triangle (plain additions, on the calling thread).
+void PoreSP_Elem_Darcy_Tri_Edge(BlockElement* e);
 void PoreSP_Contact_Transfer();
 void PoreSP_Bound_Pres_To_Solid();
 void PoreSP_Absorb_Erosion();

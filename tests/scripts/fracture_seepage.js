@@ -181,5 +181,65 @@ function strip(empty, removed, threads) {
     near(usual[1], 1e5, 500, "the strip cut off from its outlet fills up on " + threads + " threads");
     check(empty.join() === usual.join(), "and left the face links as they were: " + empty + " " + usual);
 });
+// AdjustWidth scales every aperture by the ratio of the wanted mean aperture along a hole to the
+// one met (one element of 1e-4 across 2 m: 5e-5, ratio 4). The conductivity follows w^2 / 12 mu;
+// an element without a viscosity (-1 until set) keeps its own, as a set aperture does, where the
+// law would turn it negative and drive the flow towards the higher pressure.
+[[0, 1e-12], [1e-3, 16e-8 / 12e-3]].forEach(function (c) {
+    dyna.Clear();
+    dyna.Set("Config_FracSeepage 1");
+    dyna.Set("Mechanic_Cal 0");
+    kelmor.GenBrick2D(1, 0.1, 10, 1, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);
+    fracsp.CreateGridFromBlock(1);
+    var count = dyna.GetValue("Total_FS_ElemNum");
+    for (var e = 1; e <= count; ++e) {
+        if (c[0] > 0) fracsp.SetElemValue(e, "DynaVisc", c[0]);
+        fracsp.SetElemValue(e, "CWidthIni", 1e-4);
+    }
+    fracsp.AdjustWidth(2e-4, 0.55, -1, 0, 0.55, 1, 0);
+    for (e = 1; e <= count; ++e) {
+        near(fracsp.GetElemValue(e, "CWidth"), 4e-4, 1e-15, "the scaled aperture of element " + e);
+        near(fracsp.GetElemValue(e, "KCoeff"), c[1], c[1] * 1e-9, "its conductivity with viscosity " + c[0]);
+    }
+});
+// The exchange with pore seepage keeps the fluid: two 0.5 x 1 blocks at pore pressure 1e5
+// (k 1e-9, porosity 0.25) beside empty fractures on all their faces take in per face
+// dp k / h x length x sqrt(porosity), h the face's distance from its block's centre: 1e-3 m^2/s
+// over the seven fractures (the middle one from both sides); the pore nodes give exactly that.
+dyna.Clear();
+dyna.Set("Config_PoreSeepage 1");
+dyna.Set("Config_FracSeepage 1");
+dyna.Set("Mechanic_Cal 0");
+dyna.Set("Gravity 0 0 0");
+kelmor.GenBrick2D(1, 1, 2, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);
+fracsp.CreateGridFromBlock(1);
+poresp.SetPropByCoord(1000, 2e9, 1, 0.25, [1e-9, 1e-9, 1e-9], 0.5, -1, 2, -1, 2, -1, 1);
+poresp.InitConditionByCoord("pp", 1e5, [0, 0, 0], -1, 2, -1, 2, -1, 1, false);
+fracsp.SetPropByGroup(1000, 1e8, 1e-8 / 12e-3, 1e-4, 1, 1);
+fracsp.InitConditionByGroup("sat", 1, [0, 0, 0], 1, 1);
+fracsp.CalIntPoreSp();
+var gained = 0, given = 0;
+for (var i = 1; i <= dyna.GetValue("Total_FS_NodeNum"); ++i) gained -= fracsp.GetNodeValue(i, "Discharge");
+for (i = 1; i <= 6; ++i) given += poresp.GetNodeValue(i, "Discharge") / poresp.GetNodeValue(i, "FDensity");
+near(gained, 1e-3, 1e-12, "the fractures take in dp k / h l sqrt(n)");
+near(given, gained, 1e-15, "and the pore nodes give what the fractures take");
+// Pipes join crossing line elements of different cracks: an X in one plane gets one pipe per
+// element, also when the connection is asked for twice; parallel lines 1 mm apart and a cross
+// whose second line lies 0.5 m above the first get none.
+[["an X", "0 -1 0", "0 1 0", 1], ["parallel lines 1 mm apart", "-1 0.001 0", "1 0.001 0", 0],
+ ["a cross 0.5 m above", "0 -1 0.5", "0 1 0.5", 0]].forEach(function (c) {
+    sys("printf '4 2\\n1 -1 0 0\\n2 1 0 0\\n3 " + c[1] + "\\n4 " + c[2] +
+        "\\n1 1 2 0 0 0 0 0 0 1\\n2 3 4 0 0 0 0 0 0 1\\n' > fracture_pipes.dat");
+    dyna.Clear();
+    dyna.Set("Config_FracSeepage 1");
+    fracsp.ImportGrid(1, "fracture_pipes.dat");
+    fracsp.ElemConnection();
+    fracsp.ElemConnection();
+    near(fracsp.GetElemValue(1, "PipeSum") + fracsp.GetElemValue(2, "PipeSum"), 2 * c[3], 0, "pipes of " + c[0]);
+});
 dyna.Clear();
 print("fracture seepage ok");

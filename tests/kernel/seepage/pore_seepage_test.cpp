@@ -412,6 +412,54 @@ TEST_F(PoreKernel, TimeTableCreatorsRefuseAndSelectTheirTargets) {
     EXPECT_TRUE(PoreDynaBoundList.empty());
 }
 
+// The edge form of the planar Darcy pass on a triangle under a linear pressure gives Darcy's
+// velocity -k (grad p - rho g) at its nodes, and the nodes the mass flows of the sub-cell pass.
+TEST_F(PoreKernel, TriangleEdgeDarcyGivesDarcysVelocityAndTheSubCellFlows) {
+    ASSERT_EQ(SetGlobalValue("Config_PoreSeepage 1"), 0);
+    mesh.Node(0, 0);
+    mesh.Node(2, 0);
+    mesh.Node(0.5, 1.5);
+    mesh.Element(ElemType_Triangle, {1, 2, 3});
+    mesh.Finish();
+    testmesh::Link_Face_Neighbours();
+    testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
+    const double K[3] = {1e-9, 1e-9, 1e-9};
+    Fluid_prop(1000.0, 2e9, 1.0, 0.5, K, 1.0, -1, 3, -1, 2, -1, 1);
+    const double saved[3] = {Gravity[0], Gravity[1], Gravity[2]};
+    Gravity[0] = 0.0;
+    Gravity[1] = -9.8;
+    Gravity[2] = 0.0;
+    const double a[2] = {3e4, -1e4};
+    for (BlockNode* n : Node_Vector) n->PoreP() = 2e5 + a[0] * n->Coord()[0] + a[1] * n->Coord()[1];
+    auto Gather = [](bool edge) {
+        for (BlockNode* n : Node_Vector)
+            n->PoreData->Discharge = n->PoreData->FXVel = n->PoreData->FYVel = n->PoreData->FZVel = 0.0;
+        if (edge)
+            PoreSP_Elem_Darcy_Tri_Edge(Elem_Vector[0]);
+        else
+            PoreSP_Elem_Darcy();
+        std::vector<double> out;
+        for (const BlockNode* n : Node_Vector)
+            out.insert(out.end(), {n->PoreData->Discharge, n->PoreData->FXVel, n->PoreData->FYVel});
+        return out;
+    };
+    const std::vector<double> edge = Gather(true), cells = Gather(false);
+    Gravity[0] = saved[0];
+    Gravity[1] = saved[1];
+    Gravity[2] = saved[2];
+    const double vx = -1e-9 * a[0], vy = -1e-9 * (a[1] + 1000.0 * 9.8);
+    double total = 0.0, scale = 0.0;
+    for (std::size_t j = 0; j < 3; ++j) {
+        EXPECT_NEAR(edge[3 * j + 1], vx, 1e-12 * std::fabs(vx)) << j;
+        EXPECT_NEAR(edge[3 * j + 2], vy, 1e-12 * std::fabs(vy)) << j;
+        EXPECT_NEAR(edge[3 * j], cells[3 * j], 1e-12 * std::fabs(cells[3 * j])) << j;
+        total += edge[3 * j];
+        scale += std::fabs(edge[3 * j]);
+    }
+    ASSERT_GT(scale, 0.0);
+    EXPECT_NEAR(total, 0.0, 1e-12 * scale);  // the element only moves fluid between its nodes
+}
+
 // The Darcy pass on one thread and on three gives the same node sums, bit for bit.
 TEST_F(PoreKernel, DarcyAndHeatSumsDoNotDependOnTheThreadCount) {
     Bar(true);
