@@ -1,7 +1,7 @@
 #!/bin/sh
 # Eight-thread efficiency of the hexahedral cycle: ns per element-cycle of bench_block_memory's
 # elastic box on one thread and on eight, under three ways for idle team threads to wait: the
-# console's own (GOMP_SPINCOUNT=30000, what tovrix-console and the GUI set unless the user chose),
+# console's own (GOMP_SPINCOUNT=300000, what tovrix-console and the GUI set unless the user chose),
 # passive (OMP_WAIT_POLICY=passive, what the peer scripts use) and the OpenMP runtime's default
 # (neither set). The runs alternate, REPEATS rounds of every policy on one and eight threads; the
 # table gives the least of each and the efficiency, one thread's least / (8 x eight threads').
@@ -24,7 +24,7 @@ cycles=$(cycles_for "$count")
 
 ns() {  # threads policy cycles
     case $2 in
-    console) set -- "$1" "$3" env -u OMP_WAIT_POLICY GOMP_SPINCOUNT=30000 ;;
+    console) set -- "$1" "$3" env -u OMP_WAIT_POLICY GOMP_SPINCOUNT=300000 ;;
     passive) set -- "$1" "$3" env -u GOMP_SPINCOUNT OMP_WAIT_POLICY=passive ;;
     default) set -- "$1" "$3" env -u GOMP_SPINCOUNT -u OMP_WAIT_POLICY ;;
     esac

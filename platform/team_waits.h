@@ -18,9 +18,11 @@
 
 namespace tovrix {
 
-// Spins of an idle team thread before it sleeps: some tens of microseconds, against the
-// runtime's default of milliseconds.
-inline constexpr const char* Team_Spin_Count = "30000";
+// Spins of an idle team thread before it sleeps, about a millisecond: a thread waiting between
+// the parallel loops of one cycle keeps its core, which a sleeping one loses to programs of a
+// lower priority (niced jobs) until they are preempted (beside 15 niced loops a 30,000-spin team
+// of eight ran at one thread's speed); a team idle between commands still sleeps.
+inline constexpr const char* Team_Spin_Count = "300000";
 
 // Whether the user chose the waits (GOMP_SPINCOUNT or OMP_WAIT_POLICY set).
 inline bool Team_Waits_Chosen() {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The programs' team waits reach the OpenMP runtime: GOMP_SPINCOUNT 30000 unless the user chose
+# The programs' team waits reach the OpenMP runtime: GOMP_SPINCOUNT 300000 unless the user chose
 # the waits (GOMP_SPINCOUNT or OMP_WAIT_POLICY), whose choice stays. The runtime prints what it
 # read (OMP_DISPLAY_ENV); the GUI, which has the runtime before main, prints it twice, the last
 # after it ran itself anew, under its own name.
@@ -36,11 +36,11 @@ check() {
     fi
 }
 
-check "$program, nothing chosen" "$(spin_of)" 30000
+check "$program, nothing chosen" "$(spin_of)" 300000
 check "$program, GOMP_SPINCOUNT=1234" "$(spin_of GOMP_SPINCOUNT=1234)" 1234
 # The runtime's own figure for an active wait, whatever it is, and not ours.
 active=$(spin_of OMP_WAIT_POLICY=active)
-if [ -z "$active" ] || [ "$active" = 30000 ]; then
+if [ -z "$active" ] || [ "$active" = 300000 ]; then
     echo "$program, OMP_WAIT_POLICY=active: GOMP_SPINCOUNT '$active', expected the runtime's own"
     fail=1
 else
@@ -59,7 +59,7 @@ if [ "$program" = gui ]; then
         pid=$(cat "$work/pid" 2>/dev/null || true)
         [ -n "$pid" ] || continue
         # Anew once its environment holds the waits.
-        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx 'GOMP_SPINCOUNT=30000'; then
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx 'GOMP_SPINCOUNT=300000'; then
             name=$(cat "/proc/$pid/comm" 2>/dev/null || true)
             break
         fi
