@@ -107,16 +107,19 @@ void Block_Bar_Segment_Penalty() {
     for (BlockElement* e : Elem_Vector) {
         if (e->Model == 0 || e->IfUsed != 1) continue;
         int32_t lo[3], hi[3];
-        double low[3], high[3];
-        for (int a = 0; a < 3; ++a) {
-            low[a] = high[a] = e->Centroid[a];
-            for (int32_t i = 0; i < e->TotalVertex; ++i) {
-                low[a] = std::min(low[a], e->Nodes[i]->Coord()[a] - 2 * Contact_Detect_Tol);
-                high[a] = std::max(high[a], e->Nodes[i]->Coord()[a] + 2 * Contact_Detect_Tol);
+        // Method 1 searches around the centroid alone; the others the element's box.
+        const auto box = [e](int32_t lo3[3], int32_t hi3[3]) {
+            double low[3], high[3];
+            for (int a = 0; a < 3; ++a) {
+                low[a] = high[a] = e->Centroid[a];
+                for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                    low[a] = std::min(low[a], e->Nodes[i]->Coord()[a] - 2 * Contact_Detect_Tol);
+                    high[a] = std::max(high[a], e->Nodes[i]->Coord()[a] + 2 * Contact_Detect_Tol);
+                }
             }
-        }
-        if (!(Contact_Search_Method == 1 ? Bar_Search_Cells(e->Centroid, 0.0, lo, hi)
-                                         : Bar_Box_Cells(low, high, lo, hi)))
+            return Bar_Box_Cells(low, high, lo3, hi3);
+        };
+        if (!(Contact_Search_Method == 1 ? Bar_Search_Cells(e->Centroid, 0.0, lo, hi) : box(lo, hi)))
             continue;
         For_Cell_Segments(lo, hi, [&](const BarCellEntry&, BarNode& n1, BarNode& n2) {
             double m[3];

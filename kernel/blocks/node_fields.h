@@ -27,8 +27,8 @@ enum class NodeFieldRole : uint8_t {
 };
 
 enum NodeFieldUse : uint8_t {
-    Field_Get = 1,  // read by name
-    Field_Set = 2,  // written by name
+    Node_Field_Get = 1,  // read by name
+    Node_Field_Set = 2,  // written by name
 };
 
 template <class Record>
@@ -37,7 +37,7 @@ struct NodeField {
     int32_t width;     // components by name
     NodeFieldRole role;
     int8_t place;       // 1-based place in its dump block (State, Working), else 0
-    uint8_t use;        // Field_Get | Field_Set
+    uint8_t use;        // Node_Field_Get | Node_Field_Set
     const char* watch;  // the monitor keyword, or null
     // The member (null for a derived value) and its size in bytes.
     void* (*at)(Record&);
@@ -47,8 +47,8 @@ struct NodeField {
     // The monitor's value where it is not the value by name.
     double (*watched)(const BlockNode&, const Record&);
 
-    bool Gets() const { return (use & Field_Get) != 0; }
-    bool Sets() const { return (use & Field_Set) != 0; }
+    bool Gets() const { return (use & Node_Field_Get) != 0; }
+    bool Sets() const { return (use & Node_Field_Set) != 0; }
     // The dumped double of a State or Working field.
     double& Double(Record& r) const { return *static_cast<double*>(at(r)); }
     const double& Double(const Record& r) const { return Double(const_cast<Record&>(r)); }
@@ -88,8 +88,8 @@ constexpr NodeField<typename Member_Of<decltype(M)>::Record> Member(
     using R = typename Member_Of<decltype(M)>::Record;
     using T = typename Member_Of<decltype(M)>::Type;
     if constexpr (std::is_same_v<T, double>) {
-        if (!get && (use & Field_Get)) get = &Read_Member<M>;
-        if (!set && (use & Field_Set)) set = &Write_Member<M>;
+        if (!get && (use & Node_Field_Get)) get = &Read_Member<M>;
+        if (!set && (use & Node_Field_Set)) set = &Write_Member<M>;
     }
     return NodeField<R>{name, 1, role, place, use, watch, &Member_At<M>, sizeof(T), get, set, watched};
 }

@@ -514,28 +514,7 @@ void RemergeFaceNeighbourNodes() {
                             BlockNode* a = E->Nodes[f.Nodes[i]];
                             BlockNode* b = N->Nodes[g.Nodes[j]];
                             if (Distance3(a->Coord0, b->Coord0) >= 1e-12 || a->Id == b->Id) continue;
-                            const bool aCopy = a->Id > InitNodeCount, bCopy = b->Id > InitNodeCount;
-                            bool aSurvives;
-                            if (aCopy != bCopy)
-                                aSurvives = aCopy;
-                            else if (!aCopy)
-                                aSurvives = true;
-                            else
-                                aSurvives = !(b->NeighborElemCount() > a->NeighborElemCount());
-                            BlockNode* survivor = aSurvives ? a : b;
-                            BlockNode* loser = aSurvives ? b : a;
-                            if (aSurvives)
-                                N->Nodes[g.Nodes[j]] = a;
-                            else
-                                E->Nodes[f.Nodes[i]] = b;
-                            survivor->NeighborElemCount() += 1;
-                            loser->NeighborElemCount() -= 1;
-                            if (loser->NeighborElemCount() == 0) {
-                                merged[loser] = survivor;
-                                Node_List_Unlink(loser);
-                                BlockNode_Delete(loser);
-                                ++freed;
-                            }
+                            if (Merge_Node_Pair(E, f.Nodes[i], N, g.Nodes[j], merged)) ++freed;
                             break;
                         }
                     }

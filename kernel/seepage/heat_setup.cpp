@@ -220,7 +220,7 @@ using node_fields::Derived;
 using node_fields::Member;
 using Role = NodeFieldRole;
 using R = NodeHeatData;
-constexpr uint8_t Get = Field_Get, GetSet = Field_Get | Field_Set;
+constexpr uint8_t Get = Node_Field_Get, GetSet = Node_Field_Get | Node_Field_Set;
 
 // The value names in the order of the accepted-names lists, then the members without a name.
 constexpr HeatNodeField kHeatFields[] = {

@@ -44,7 +44,7 @@ using node_fields::Derived;
 using node_fields::Member;
 using Role = NodeFieldRole;
 using R = NodePoreData;
-constexpr uint8_t Get = Field_Get, GetSet = Field_Get | Field_Set;
+constexpr uint8_t Get = Node_Field_Get, GetSet = Node_Field_Get | Node_Field_Set;
 
 double Adsorb_Dens(const BlockNode& n, const R& d) {
     const double p = n.PoreP();
