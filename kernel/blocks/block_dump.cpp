@@ -60,13 +60,13 @@ void Set_Material(BlockElement* e, const double m[Material_Count]) {
 
 // The fields of a dump block of a node's pore or heat record, in the places of their tables.
 template <class IO, class Pore>
-void Pore_Fields(IO& io, Pore& p, NodeFieldRole block = NodeFieldRole::State) {
-    for (const PoreNodeField* f : Pore_Dump_Fields(block)) io.F64(f->Double(p));
+void Pore_Fields(IO& io, Pore& p, uint16_t block = Field_Dump) {
+    for (const PoreNodeField* f : Pore_Dump_Fields(block)) io.F64(*f->F64(p));
 }
 
 template <class IO, class Heat>
-void Heat_Fields(IO& io, Heat& h, NodeFieldRole block = NodeFieldRole::State) {
-    for (const HeatNodeField* f : Heat_Dump_Fields(block)) io.F64(f->Double(h));
+void Heat_Fields(IO& io, Heat& h, uint16_t block = Field_Dump) {
+    for (const HeatNodeField* f : Heat_Dump_Fields(block)) io.F64(*f->F64(h));
 }
 
 template <class IO, class Node>
@@ -257,8 +257,8 @@ uint64_t Working_Values_Bytes() {
 
 template <class IO, class Node>
 void Working_Fields(IO& io, Node* n, bool pore, bool heat) {
-    if (pore) Pore_Fields(io, Pore_Of(n), NodeFieldRole::Working);
-    if (heat) Heat_Fields(io, Heat_Of(n), NodeFieldRole::Working);
+    if (pore) Pore_Fields(io, Pore_Of(n), Field_Working);
+    if (heat) Heat_Fields(io, Heat_Of(n), Field_Working);
 }
 
 int Save_Working_Values(kelmor::StateWriter& out) {
@@ -291,13 +291,13 @@ void Renew_After_Particles() {
 }  // namespace
 
 uint64_t Node_Dump_Bytes(bool pore, bool heat) {
-    return Node_Base_Bytes + 8 * ((pore ? Pore_Dump_Fields(NodeFieldRole::State).size() : 0) +
-                                  (heat ? Heat_Dump_Fields(NodeFieldRole::State).size() : 0));
+    return Node_Base_Bytes + 8 * ((pore ? Pore_Dump_Fields(Field_Dump).size() : 0) +
+                                  (heat ? Heat_Dump_Fields(Field_Dump).size() : 0));
 }
 
 uint64_t Node_Working_Bytes(bool pore, bool heat) {
-    return 8 * ((pore ? Pore_Dump_Fields(NodeFieldRole::Working).size() : 0) +
-                (heat ? Heat_Dump_Fields(NodeFieldRole::Working).size() : 0));
+    return 8 * ((pore ? Pore_Dump_Fields(Field_Working).size() : 0) +
+                (heat ? Heat_Dump_Fields(Field_Working).size() : 0));
 }
 
 uint64_t Element_Dump_Bytes(const BlockElement* e) {

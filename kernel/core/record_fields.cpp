@@ -26,6 +26,9 @@ std::vector<std::string> Field_Monitor_Keys(FieldMonitor monitor, const char* st
         case FieldMonitor::Local:
             keys = {p + "shear_" + s + "1", p + "shear_" + s + "2", p + "normal_" + s};
             break;
+        case FieldMonitor::Named:
+            keys = {p + s};
+            break;
     }
     return keys;
 }

@@ -33,13 +33,24 @@ enum FieldUse : uint16_t {
 };
 
 // The published variable of a field, from its first component.
-enum class FieldPublished : uint8_t { None, Displace, Velocity, Acceleration, Stress, Strain, ParInfo, Bar };
+enum class FieldPublished : uint8_t {
+    None,
+    Displace,
+    Velocity,
+    Acceleration,
+    Stress,
+    Strain,
+    ParInfo,
+    Bar,
+    PoreSeepage,
+    Heat
+};
 
 // The monitor keys of a field, after the record's key prefix: "<x|y|z><stem>", with "mag<stem>"
 // (Magnitude) or in degrees of a value in radians (Degrees); "<stem><xx|yy|zz|xy|yz|zx>"
 // (Tensor); "<stem><1..n>" (Numbered); "shear_<stem>1", "shear_<stem>2", "normal_<stem>" of a
-// vector in the local axes t1, t2, n (Local).
-enum class FieldMonitor : uint8_t { None, Axes, Magnitude, Degrees, Tensor, Numbered, Local };
+// vector in the local axes t1, t2, n (Local); "<stem>" alone (Named).
+enum class FieldMonitor : uint8_t { None, Axes, Magnitude, Degrees, Tensor, Numbered, Local, Named };
 
 // The keys of a field's monitor, in the order of its components (Magnitude adds its key last).
 std::vector<std::string> Field_Monitor_Keys(FieldMonitor monitor, const char* stem, int32_t width,
@@ -47,7 +58,10 @@ std::vector<std::string> Field_Monitor_Keys(FieldMonitor monitor, const char* st
 // The value of key k of Field_Monitor_Keys for the field's values v.
 double Field_Monitor_Value(FieldMonitor monitor, const double* v, int32_t width, std::size_t k);
 
-template <class Record>
+// A row of the table of Record. Owner is what holds the record where a value by name needs more
+// than the record (a node holding its pore record); a row with no member (at null) is a value by
+// name formed by get from others.
+template <class Record, class Owner = Record>
 struct RecordField {
     const char* name;
     int32_t width;
@@ -59,6 +73,17 @@ struct RecordField {
     int32_t publishedComponent = 0;
     FieldMonitor monitor = FieldMonitor::None;
     const char* monitorStem = nullptr;
+    // The field's 1-based place in its dump block where that order is not the table's (0: the
+    // table's order).
+    int8_t place = 0;
+    // The value by name where it is not the member's first component, read and written through
+    // the owner; the monitor's and the published value where it is not the value by name.
+    double (*get)(const Owner&, const Record&) = nullptr;
+    void (*set)(Owner&, Record&, double) = nullptr;
+    double (*watched)(const Owner&, const Record&) = nullptr;
+    // The 1-based place of the field's keys among the record's monitor keys where that order is
+    // not the table's (0: the table's order).
+    int8_t monitorPlace = 0;
 
     double* F64(Record& r) const { return static_cast<double*>(at(r)); }
     int32_t* I32(Record& r) const { return static_cast<int32_t*>(at(r)); }
@@ -78,6 +103,17 @@ struct RecordField {
         }
         return 0.0;
     }
+    bool Gets() const { return (uses & Field_Get) != 0; }
+    bool Sets() const { return (uses & Field_Set) != 0; }
+    // The value by name, its write, and the value a monitor and the publication take.
+    double Value(const Owner& o, const Record& r) const { return get ? get(o, r) : Read(r, 0); }
+    void Assign(Owner& o, Record& r, double value) const {
+        if (set)
+            set(o, r, value);
+        else
+            Write(r, 0, value);
+    }
+    double Watched(const Owner& o, const Record& r) const { return watched ? watched(o, r) : Value(o, r); }
     void Write(Record& r, int32_t c, double value) const {
         void* p = at(r);
         switch (kind) {

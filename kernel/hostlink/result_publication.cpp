@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "kernel/bars/bar_fields.h"
@@ -11,6 +13,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/node_fields.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/parallel_failure.h"
@@ -299,6 +302,10 @@ double* Published(HostResultBuffers& b, uint64_t row, FieldPublished v, int c, i
             return b.ParInfo ? &Record(b.ParInfo, row)->Value(c, s) : nullptr;
         case FieldPublished::Bar:
             return b.Bar ? &Record(b.Bar, row)->Value(c, s) : nullptr;
+        case FieldPublished::PoreSeepage:
+            return b.PoreSeepage ? &Record(b.PoreSeepage, row)->Value(c, s) : nullptr;
+        case FieldPublished::Heat:
+            return b.Heat ? &Record(b.Heat, row)->Value(c, s) : nullptr;
         case FieldPublished::None:
             break;
     }
@@ -392,21 +399,24 @@ void ForEachLink(Fn fn) {
 
 }  // namespace
 
+namespace {
+
+// The published value of the row `field` of a node table at a node.
+template <class R>
+double Node_Row_Value(std::span<const RecordField<R, BlockNode>> table, std::string_view field,
+                      const BlockNode* node, const R* record) {
+    for (const RecordField<R, BlockNode>& f : table)
+        if (field == f.name) return node_fields::Published_Value(f, *node, record);
+    return 0.0;
+}
+
+}  // namespace
+
 double Get_Node_Result_Value(const char* name, const BlockNode* node) {
-    const std::string key = name ? name : "";
-    if (key == "satruation") {
-        const NodePoreData* p = node->PoreData;
-        if (!p || (p->KCoeff1 == 0.0 && p->KCoeff2 == 0.0 && p->KCoeff3 == 0.0)) return 0.0;
-        return std::clamp(p->Sat, 0.0, 1.0);
-    }
-    if (key == "magf_vel") {
-        const NodePoreData* p = node->PoreData;
-        return p ? std::sqrt(p->FXVel * p->FXVel + p->FYVel * p->FYVel + p->FZVel * p->FZVel) : 0.0;
-    }
-    if (key == "Mag_Heat_Vel") {
-        const NodeHeatData* h = node->HeatData;
-        return h ? std::sqrt(h->HXVel * h->HXVel + h->HYVel * h->HYVel + h->HZVel * h->HZVel) : 0.0;
-    }
+    const std::string_view key = name ? name : "";
+    if (key == "satruation") return Node_Row_Value(Pore_Node_Fields(), "Sat", node, node->PoreData);
+    if (key == "magf_vel") return Node_Row_Value(Pore_Node_Fields(), "FMagVel", node, node->PoreData);
+    if (key == "Mag_Heat_Vel") return Node_Row_Value(Heat_Node_Fields(), "HMagVel", node, node->HeatData);
     return 0.0;
 }
 
@@ -571,30 +581,33 @@ int Fill_Node_Slots(V* HostResultBuffers::*buffer, bool HostResultFlags::*flag, 
 
 }  // namespace
 
+namespace {
+
+// Fills variable v of the solid rows from the published rows of a node table, each slot from its
+// node and the node's record.
+template <class V, class R>
+int Fill_Node_Field_Slots(V* HostResultBuffers::*buffer, bool HostResultFlags::*flag,
+                          std::span<const RecordField<R, BlockNode>> table, R* BlockNode::*record,
+                          FieldPublished v) {
+    std::vector<const RecordField<R, BlockNode>*> rows;
+    for (const RecordField<R, BlockNode>& f : table)
+        if (f.published == v) rows.push_back(&f);
+    return Fill_Node_Slots(buffer, flag, [&rows, record](V& rec, int s, const BlockNode* n) {
+        for (const RecordField<R, BlockNode>* f : rows)
+            rec.Value(f->publishedComponent, s) = node_fields::Published_Value(*f, *n, n->*record);
+    });
+}
+
+}  // namespace
+
 int Fill_PoreSeepage_Results() {
-    return Fill_Node_Slots(&HostResultBuffers::PoreSeepage, &HostResultFlags::PoreSeepage,
-                           [](PoreSeepageVar& rec, int s, const BlockNode* n) {
-                               const NodePoreData* p = n->PoreData;
-                               rec.Value(0, s) = n->PoreP();
-                               rec.Value(1, s) = Get_Node_Result_Value("satruation", n);
-                               rec.Value(2, s) = p ? p->FXVel : 0.0;
-                               rec.Value(3, s) = p ? p->FYVel : 0.0;
-                               rec.Value(4, s) = p ? p->FZVel : 0.0;
-                               rec.Value(5, s) = Get_Node_Result_Value("magf_vel", n);
-                               rec.Value(6, s) = p ? p->Porosity : 0.0;
-                           });
+    return Fill_Node_Field_Slots(&HostResultBuffers::PoreSeepage, &HostResultFlags::PoreSeepage,
+                                 Pore_Node_Fields(), &BlockNode::PoreData, FieldPublished::PoreSeepage);
 }
 
 int Fill_Heat_Results() {
-    return Fill_Node_Slots(&HostResultBuffers::Heat, &HostResultFlags::Heat,
-                           [](HeatVar& rec, int s, const BlockNode* n) {
-                               const NodeHeatData* h = n->HeatData;
-                               rec.Value(0, s) = h ? h->Temp : 0.0;
-                               rec.Value(1, s) = h ? h->HXVel : 0.0;
-                               rec.Value(2, s) = h ? h->HYVel : 0.0;
-                               rec.Value(3, s) = h ? h->HZVel : 0.0;
-                               rec.Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
-                           });
+    return Fill_Node_Field_Slots(&HostResultBuffers::Heat, &HostResultFlags::Heat, Heat_Node_Fields(),
+                                 &BlockNode::HeatData, FieldPublished::Heat);
 }
 
 int Fill_Bar_Results() {

@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/node_fields.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/core/accepted_names.h"
@@ -174,41 +175,8 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
         return true;
     }
     if (k == "fpp") return v = n->PoreP(), true;
-    if (Config_PoreSeepage && Is_Pore_Monitor_Keyword(k)) {
-        const NodePoreData p = n->PoreData ? *n->PoreData : NodePoreData{};
-        if (k == "satruation")
-            v = (p.KCoeff1 == 0.0 && p.KCoeff2 == 0.0 && p.KCoeff3 == 0.0) ? 0.0
-                                                                           : std::clamp(p.Sat, 0.0, 1.0);
-        else if (k == "porosity")
-            v = p.Porosity;
-        else if (k == "fxvel")
-            v = p.FXVel;
-        else if (k == "fyvel")
-            v = p.FYVel;
-        else if (k == "fzvel")
-            v = p.FZVel;
-        else if (k == "magfvel")
-            v = std::sqrt(p.FYVel * p.FYVel + p.FXVel * p.FXVel + p.FZVel * p.FZVel);
-        else if (k == "discharge")
-            v = p.Discharge;
-        else
-            v = p.FDensity;
-        return true;
-    }
-    if (Config_Heat && Is_Heat_Monitor_Keyword(k)) {
-        const NodeHeatData h = n->HeatData ? *n->HeatData : NodeHeatData{};
-        if (k == "temperature")
-            v = h.Temp;
-        else if (k == "heat_xvel")
-            v = h.HXVel;
-        else if (k == "heat_yvel")
-            v = h.HYVel;
-        else if (k == "heat_zvel")
-            v = h.HZVel;
-        else
-            v = std::sqrt(h.HYVel * h.HYVel + h.HXVel * h.HXVel + h.HZVel * h.HZVel);
-        return true;
-    }
+    if (Config_PoreSeepage && Pore_Node_Watch(*n, k, v)) return true;
+    if (Config_Heat && Heat_Node_Watch(*n, k, v)) return true;
     for (int i = 0; i < 6; ++i) {
         if (k == "UDM_P" + std::to_string(i + 1)) return v = Node_Averages(n).UserDefNodeValue[i], true;
         if (k == "General_P" + std::to_string(i + 1))
@@ -385,18 +353,14 @@ MonitorFamily Monitor_Family(const std::string& q) {
     return MonitorFamily::BlockNode;
 }
 
-const std::initializer_list<const char*> Pore_Words = {"satruation", "porosity", "fxvel",     "fyvel",
-                                                       "fzvel",      "magfvel",  "discharge", "fdensity"};
-
 bool Is_Pore_Monitor_Keyword(const std::string& k) {
-    return In(k, Pore_Words);
+    const std::vector<std::string_view>& words = Pore_Monitor_Words();
+    return std::find(words.begin(), words.end(), k) != words.end();
 }
 
-const std::initializer_list<const char*> Heat_Words = {"temperature", "heat_xvel", "heat_yvel", "heat_zvel",
-                                                       "heat_magvel"};
-
 bool Is_Heat_Monitor_Keyword(const std::string& k) {
-    return In(k, Heat_Words);
+    const std::vector<std::string_view>& words = Heat_Monitor_Words();
+    return std::find(words.begin(), words.end(), k) != words.end();
 }
 
 bool Is_Block_Monitor_Keyword(const std::string& k) {
@@ -764,8 +728,10 @@ std::vector<std::string_view> Monitor_Words(MonitorFamily family) {
         case MonitorFamily::BlockNode:
             for (const std::string& w : Block_Words()) words.emplace_back(w);
             std::sort(words.begin(), words.end());
-            if (Config_PoreSeepage) add(Pore_Words);
-            if (Config_Heat) add(Heat_Words);
+            if (Config_PoreSeepage)
+                words.insert(words.end(), Pore_Monitor_Words().begin(), Pore_Monitor_Words().end());
+            if (Config_Heat)
+                words.insert(words.end(), Heat_Monitor_Words().begin(), Heat_Monitor_Words().end());
             break;
         case MonitorFamily::Spring:
             add(Spring_Words);

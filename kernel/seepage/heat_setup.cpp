@@ -218,41 +218,38 @@ namespace {
 
 using node_fields::Derived;
 using node_fields::Member;
-using Role = NodeFieldRole;
+using node_fields::Published_As;
 using R = NodeHeatData;
-constexpr uint8_t Get = Node_Field_Get, GetSet = Node_Field_Get | Node_Field_Set;
+using P = FieldPublished;
+constexpr uint16_t GetSet = Field_Get | Field_Set, Model = Field_Setup;
 
 // The value names in the order of the accepted-names lists, then the members without a name.
+// Dump rows give their places in the node block and the working values.
 constexpr HeatNodeField kHeatFields[] = {
-    Member<&R::Temp>("Temp", Role::State, 1, GetSet, "temperature"),
+    Published_As(Member<&R::Temp>("Temp", Field_Dump | GetSet, 1, "temperature"), P::Heat, 0),
     Derived<R>(
         "Temp0", GetSet, [](const BlockNode& n, const R&) { return n.Temp0; },
         [](BlockNode& n, R&, double v) { n.Temp0 = v; }),
-    Member<&R::IfFixTemp>(
-        "IfFixTemp", Role::Model, 0, GetSet, nullptr,
-        [](const BlockNode&, const R& h) { return h.IfFixTemp ? 1.0 : 0.0; },
-        [](BlockNode&, R& h, double v) { h.IfFixTemp = v != 0.0 ? 1 : 0; }),
-    Member<&R::HeatTransC>("HeatTransC", Role::Model, 0, GetSet),
-    Member<&R::SpeciHeat>("SpeciHeat", Role::Model, 0, GetSet),
-    Member<&R::BulkExpC>("BulkExpC", Role::Model, 0, GetSet),
-    Member<&R::Density>("Density", Role::Model, 0, GetSet),
-    Member<&R::HXVel>("HXVel", Role::State, 2, GetSet, "heat_xvel"),
-    Member<&R::HYVel>("HYVel", Role::State, 3, GetSet, "heat_yvel"),
-    Member<&R::HZVel>("HZVel", Role::State, 4, GetSet, "heat_zvel"),
-    Derived<R>(
-        "HMagVel", Get,
-        [](const BlockNode&, const R& h) {
-            return std::sqrt(h.HXVel * h.HXVel + h.HYVel * h.HYVel + h.HZVel * h.HZVel);
-        },
-        nullptr, "heat_magvel",
-        [](const BlockNode&, const R& h) {
-            return std::sqrt(h.HYVel * h.HYVel + h.HXVel * h.HXVel + h.HZVel * h.HZVel);
-        }),
-    Member<&R::FluxBound>("FluxBound", Role::Model, 0, GetSet),
-    Member<&R::SourceBound>("SourceBound", Role::Model, 0, GetSet),
-    Member<&R::Discharge>("Discharge", Role::Working, 1, GetSet),
-    Member<&R::ThermVolStrain>("ThermVolStrain", Role::Working, 2, 0),
-    Member<&R::ThermVolStrainPrev>("ThermVolStrainPrev", Role::Working, 3, 0),
+    Member<&R::IfFixTemp>("IfFixTemp", Model | GetSet),
+    Member<&R::HeatTransC>("HeatTransC", Model | GetSet),
+    Member<&R::SpeciHeat>("SpeciHeat", Model | GetSet),
+    Member<&R::BulkExpC>("BulkExpC", Model | GetSet),
+    Member<&R::Density>("Density", Model | GetSet),
+    Published_As(Member<&R::HXVel>("HXVel", Field_Dump | GetSet, 2, "heat_xvel"), P::Heat, 1),
+    Published_As(Member<&R::HYVel>("HYVel", Field_Dump | GetSet, 3, "heat_yvel"), P::Heat, 2),
+    Published_As(Member<&R::HZVel>("HZVel", Field_Dump | GetSet, 4, "heat_zvel"), P::Heat, 3),
+    Published_As(Derived<R>(
+                     "HMagVel", Field_Get,
+                     [](const BlockNode&, const R& h) {
+                         return std::sqrt(h.HXVel * h.HXVel + h.HYVel * h.HYVel + h.HZVel * h.HZVel);
+                     },
+                     nullptr, "heat_magvel"),
+                 P::Heat, 4),
+    Member<&R::FluxBound>("FluxBound", Model | GetSet),
+    Member<&R::SourceBound>("SourceBound", Model | GetSet),
+    Member<&R::Discharge>("Discharge", Field_Working | GetSet, 1),
+    Member<&R::ThermVolStrain>("ThermVolStrain", Field_Working, 2),
+    Member<&R::ThermVolStrainPrev>("ThermVolStrainPrev", Field_Working, 3),
 };
 
 const char* Heat_Unknown(bool set) {
@@ -286,9 +283,9 @@ int SetThermalNodeValue(int node, const char* name, double value) {
     BlockNode* n = Heat_Node_For(node, name, true, f);
     if (!n) return -1;
     // The fixity flag (a one-byte member) takes any number.
-    const bool flag = f->at && f->bytes == 1;
+    const bool flag = f->kind == FieldKind::U8;
     if (!flag && !Heat_Value_Usable(name, value)) return -1;
-    f->set(*n, *n->HeatData, value);
+    f->Assign(*n, *n->HeatData, value);
     return 0;
 }
 
@@ -296,7 +293,7 @@ int GetThermalNodeValue(int node, const char* name, double* value) {
     const HeatNodeField* f = nullptr;
     const BlockNode* n = Heat_Node_For(node, name, false, f);
     if (!n) return -1;
-    const double v = f->get(*n, *n->HeatData);
+    const double v = f->Value(*n, *n->HeatData);
     if (value) *value = v;
     return 0;
 }
@@ -311,10 +308,19 @@ std::span<const HeatNodeField> Heat_Node_Fields() {
     return kHeatFields;
 }
 
-const std::vector<const HeatNodeField*>& Heat_Dump_Fields(NodeFieldRole block) {
-    return node_fields::Dump_Fields(Heat_Node_Fields(), block);
+const std::vector<const HeatNodeField*>& Heat_Dump_Fields(uint16_t block) {
+    static const std::vector<const HeatNodeField*> state =
+        node_fields::Dump_Order(Heat_Node_Fields(), Field_Dump);
+    static const std::vector<const HeatNodeField*> working =
+        node_fields::Dump_Order(Heat_Node_Fields(), Field_Working);
+    return block == Field_Working ? working : state;
 }
 
 bool Heat_Node_Watch(const BlockNode& n, std::string_view keyword, double& v) {
     return node_fields::Watch(Heat_Node_Fields(), n, n.HeatData, keyword, v);
+}
+
+const std::vector<std::string_view>& Heat_Monitor_Words() {
+    static const std::vector<std::string_view> words = node_fields::Monitor_Words(Heat_Node_Fields());
+    return words;
 }

@@ -42,63 +42,63 @@ double Corrected_K(const BlockNode* n, double k) {
 
 using node_fields::Derived;
 using node_fields::Member;
-using Role = NodeFieldRole;
+using node_fields::Published_As;
 using R = NodePoreData;
-constexpr uint8_t Get = Node_Field_Get, GetSet = Node_Field_Get | Node_Field_Set;
+using P = FieldPublished;
+constexpr uint16_t Get = Field_Get, GetSet = Field_Get | Field_Set;
+constexpr uint16_t Dump = Field_Dump, Model = Field_Setup;
 
 double Adsorb_Dens(const BlockNode& n, const R& d) {
     const double p = n.PoreP();
     return d.LGbb * d.LGaa * p / (p * d.LGbb + 1.0) * d.LGSolidDens * d.FDensity;
 }
 
+double Magnitude(const BlockNode&, const R& d) {
+    return std::sqrt(d.FXVel * d.FXVel + d.FYVel * d.FYVel + d.FZVel * d.FZVel);
+}
+
 // The value names in the order of the accepted-names lists, then the members without a name.
+// Dump rows give their places in the node block, monitor rows theirs among the keywords.
 constexpr PoreNodeField kPoreFields[] = {
-    Member<&R::FDensity>("FDensity", Role::State, 8, GetSet, "fdensity"),
-    Member<&R::FBulk>("FBulk", Role::Model, 0, GetSet),
-    Member<&R::Porosity>("Porosity", Role::State, 12, GetSet, "porosity", nullptr,
-                         [](BlockNode&, R& d, double v) { d.Porosity = d.Porosity0 = v; }),
-    Member<&R::Porosity0>("Porosity0", Role::Model, 0, Get),
-    Member<&R::Sat>("Sat", Role::State, 1, GetSet, "satruation", nullptr, nullptr,
-                    [](const BlockNode&, const R& d) {
-                        return (d.KCoeff1 == 0.0 && d.KCoeff2 == 0.0 && d.KCoeff3 == 0.0) ? 0.0
-                                                                                          : Clamp01(d.Sat);
-                    }),
-    Member<&R::KCoeff1>("KCoeff1", Role::State, 9, Get, nullptr,
+    Published_As(Member<&R::FDensity>("FDensity", Dump | GetSet, 8, "fdensity"), P::None, 0, 8),
+    Member<&R::FBulk>("FBulk", Model | GetSet),
+    Published_As(Member<&R::Porosity>("Porosity", Dump | GetSet, 12, "porosity", nullptr,
+                                      [](BlockNode&, R& d, double v) { d.Porosity = d.Porosity0 = v; }),
+                 P::PoreSeepage, 6, 2),
+    Member<&R::Porosity0>("Porosity0", Model | Get),
+    Published_As(Member<&R::Sat>("Sat", Dump | GetSet, 1, "satruation", nullptr, nullptr,
+                                 [](const BlockNode&, const R& d) {
+                                     return (d.KCoeff1 == 0.0 && d.KCoeff2 == 0.0 && d.KCoeff3 == 0.0)
+                                                ? 0.0
+                                                : Clamp01(d.Sat);
+                                 }),
+                 P::PoreSeepage, 1, 1),
+    Member<&R::KCoeff1>("KCoeff1", Dump | Get, 9, nullptr,
                         [](const BlockNode& n, const R& d) { return Corrected_K(&n, d.KCoeff1); }),
-    Member<&R::KCoeff2>("KCoeff2", Role::State, 10, Get, nullptr,
+    Member<&R::KCoeff2>("KCoeff2", Dump | Get, 10, nullptr,
                         [](const BlockNode& n, const R& d) { return Corrected_K(&n, d.KCoeff2); }),
-    Member<&R::KCoeff3>("KCoeff3", Role::State, 11, Get, nullptr,
+    Member<&R::KCoeff3>("KCoeff3", Dump | Get, 11, nullptr,
                         [](const BlockNode& n, const R& d) { return Corrected_K(&n, d.KCoeff3); }),
-    Member<&R::BiotM>("BiotM", Role::Model, 0, GetSet),
-    Member<&R::BiotC>("BiotC", Role::Model, 0, GetSet),
-    Member<&R::Discharge>("Discharge", Role::State, 7, GetSet, "discharge"),
-    Member<&R::FluxBound>("FluxBound", Role::Model, 0, GetSet),
-    Member<&R::SourceBound>("SourceBound", Role::Model, 0, GetSet),
-    Member<&R::IfFixPP>(
-        "IfFixPP", Role::Model, 0, GetSet, nullptr,
-        [](const BlockNode&, const R& d) { return d.IfFixPP ? 1.0 : 0.0; },
-        [](BlockNode&, R& d, double v) { d.IfFixPP = v != 0.0 ? 1 : 0; }),
-    Member<&R::FixedPP>("FixedPP", Role::Model, 0, GetSet),
-    Derived<R>(
-        "PoreP", GetSet, [](const BlockNode& n, const R&) { return n.PoreP(); },
-        [](BlockNode& n, R&, double v) { n.PoreP() = v; }),
-    Member<&R::FXVel>("FXVel", Role::State, 2, GetSet, "fxvel"),
-    Member<&R::FYVel>("FYVel", Role::State, 3, GetSet, "fyvel"),
-    Member<&R::FZVel>("FZVel", Role::State, 4, GetSet, "fzvel"),
-    Derived<R>(
-        "FMagVel", Get,
-        [](const BlockNode&, const R& d) {
-            return std::sqrt(d.FXVel * d.FXVel + d.FYVel * d.FYVel + d.FZVel * d.FZVel);
-        },
-        nullptr, "magfvel",
-        [](const BlockNode&, const R& d) {
-            return std::sqrt(d.FYVel * d.FYVel + d.FXVel * d.FXVel + d.FZVel * d.FZVel);
-        }),
-    Member<&R::SatDurTime>("SatDurTime", Role::State, 13, Get),
-    Member<&R::LGaa>("LGaa", Role::Model, 0, GetSet),
-    Member<&R::LGbb>("LGbb", Role::Model, 0, GetSet),
-    Member<&R::LGSolidDens>("LGSolidDens", Role::Model, 0, GetSet),
-    Member<&R::LGKlinFactor>("LGKlinFactor", Role::Model, 0, GetSet),
+    Member<&R::BiotM>("BiotM", Model | GetSet),
+    Member<&R::BiotC>("BiotC", Model | GetSet),
+    Published_As(Member<&R::Discharge>("Discharge", Dump | GetSet, 7, "discharge"), P::None, 0, 7),
+    Member<&R::FluxBound>("FluxBound", Model | GetSet),
+    Member<&R::SourceBound>("SourceBound", Model | GetSet),
+    Member<&R::IfFixPP>("IfFixPP", Model | GetSet),
+    Member<&R::FixedPP>("FixedPP", Model | GetSet),
+    Published_As(Derived<R>(
+                     "PoreP", GetSet, [](const BlockNode& n, const R&) { return n.PoreP(); },
+                     [](BlockNode& n, R&, double v) { n.PoreP() = v; }),
+                 P::PoreSeepage, 0),
+    Published_As(Member<&R::FXVel>("FXVel", Dump | GetSet, 2, "fxvel"), P::PoreSeepage, 2, 3),
+    Published_As(Member<&R::FYVel>("FYVel", Dump | GetSet, 3, "fyvel"), P::PoreSeepage, 3, 4),
+    Published_As(Member<&R::FZVel>("FZVel", Dump | GetSet, 4, "fzvel"), P::PoreSeepage, 4, 5),
+    Published_As(Derived<R>("FMagVel", Get, &Magnitude, nullptr, "magfvel"), P::PoreSeepage, 5, 6),
+    Member<&R::SatDurTime>("SatDurTime", Dump | Get, 13),
+    Member<&R::LGaa>("LGaa", Model | GetSet),
+    Member<&R::LGbb>("LGbb", Model | GetSet),
+    Member<&R::LGSolidDens>("LGSolidDens", Model | GetSet),
+    Member<&R::LGKlinFactor>("LGKlinFactor", Model | GetSet),
     Derived<R>("Mass", Get,
                [](const BlockNode& n, const R& d) {
                    return d.Porosity * d.FDensity * n.NodeVolume * Clamp01(d.Sat);
@@ -106,15 +106,15 @@ constexpr PoreNodeField kPoreFields[] = {
     Derived<R>("AdsorbDens", Get, &Adsorb_Dens),
     Derived<R>("AdsorbMass", Get,
                [](const BlockNode& n, const R& d) { return Adsorb_Dens(n, d) * d.Porosity * n.NodeVolume; }),
-    Member<&R::VolStrain>("VolStrain", Role::State, 5, 0),
-    Member<&R::VolStrainLast>("VolStrainLast", Role::State, 6, 0),
-    Member<&R::DeltaPoreP>("DeltaPoreP", Role::Working, 1, 0),
-    Member<&R::DeltaSat>("DeltaSat", Role::Working, 2, 0),
+    Member<&R::VolStrain>("VolStrain", Dump, 5),
+    Member<&R::VolStrainLast>("VolStrainLast", Dump, 6),
+    Member<&R::DeltaPoreP>("DeltaPoreP", Field_Working, 1),
+    Member<&R::DeltaSat>("DeltaSat", Field_Working, 2),
     // The restore renews the fluid's share of the virtual masses.
-    Member<&R::FluidVMass>("FluidVMass", Role::Renewed, 0, 0),
-    Member<&R::FDensity0>("FDensity0", Role::Model, 0, 0),
+    Member<&R::FluidVMass>("FluidVMass", Field_Scratch),
+    Member<&R::FDensity0>("FDensity0", Model),
     // The viscous pass forms it from the nodal stresses; only the outputs read it.
-    Member<&R::FStress>("FStress", Role::Renewed, 0, 0),
+    Member<&R::FStress>("FStress", Field_Scratch),
 };
 
 }  // namespace
@@ -161,7 +161,7 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
     if (!n) return -1;
     const PoreNodeField* f = Named(name, false);
     if (!f) return Refuse_Pore_Name(name, false);
-    const double v = f->get(*n, *n->PoreData);
+    const double v = f->Value(*n, *n->PoreData);
     if (out) *out = v;
     return 0;
 }
@@ -172,7 +172,7 @@ int SetPoreSeepageNodeValue(int node, const char* name, double value) {
     const PoreNodeField* f = Named(name, true);
     if (!f) return Refuse_Pore_Name(name, true);
     if (!Pore_Value_Usable(name, value)) return -1;
-    f->set(*n, *n->PoreData, value);
+    f->Assign(*n, *n->PoreData, value);
     return 0;
 }
 
@@ -186,10 +186,19 @@ std::span<const PoreNodeField> Pore_Node_Fields() {
     return kPoreFields;
 }
 
-const std::vector<const PoreNodeField*>& Pore_Dump_Fields(NodeFieldRole block) {
-    return node_fields::Dump_Fields(Pore_Node_Fields(), block);
+const std::vector<const PoreNodeField*>& Pore_Dump_Fields(uint16_t block) {
+    static const std::vector<const PoreNodeField*> state =
+        node_fields::Dump_Order(Pore_Node_Fields(), Field_Dump);
+    static const std::vector<const PoreNodeField*> working =
+        node_fields::Dump_Order(Pore_Node_Fields(), Field_Working);
+    return block == Field_Working ? working : state;
 }
 
 bool Pore_Node_Watch(const BlockNode& n, std::string_view keyword, double& v) {
     return node_fields::Watch(Pore_Node_Fields(), n, n.PoreData, keyword, v);
+}
+
+const std::vector<std::string_view>& Pore_Monitor_Words() {
+    static const std::vector<std::string_view> words = node_fields::Monitor_Words(Pore_Node_Fields());
+    return words;
 }

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "kernel/bars/bars.h"
 #include "kernel/bars/links.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/node_fields.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/core/settings.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
@@ -125,6 +129,68 @@ TEST_F(Publication, NodeAndElementValuesReachTheirRowsAndSlots) {
     EXPECT_EQ(value("Availability", 0, 0, 0), 0.0);
     EXPECT_EQ(value("Availability", 1, 0, 0), 1.0);
     EXPECT_EQ(value("Availability", 1, 0, 7), 1.0);  // unwritten slots keep the prototype's 1
+}
+
+// Every published row of the pore-seepage and heat node tables lands in its component of
+// "PoreSeepage" and "Heat", in the slot of each element node: the table's published value from
+// the node's record; for a node without records 0 for the records' members and the pressure,
+// held by the node, still shown.
+TEST_F(Publication, EveryPublishedRowOfTheNodeTablesIsInItsVariable) {
+    Quads(2, 1);
+    Config_PoreSeepage = 1;
+    Config_Heat = 1;
+    BlockNode* bare = Elem_Vector[1]->Nodes[2];
+    for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
+        BlockNode* n = Node_Vector[i];
+        n->PoreP() = 100.0 + static_cast<double>(i);
+        if (n == bare) continue;
+        n->PoreData = new NodePoreData;
+        n->HeatData = new NodeHeatData;
+        const double s = 0.125 * static_cast<double>(i + 1);
+        NodePoreData& d = *n->PoreData;
+        d.Sat = i % 2 ? 1.5 : 0.5 * s, d.Porosity = 0.1 + s, d.FXVel = s, d.FYVel = -2 * s, d.FZVel = 3 + s;
+        NodeHeatData& h = *n->HeatData;
+        h.Temp = 20 + s, h.HXVel = -s, h.HYVel = 1 / 3.0 + s, h.HZVel = 7 * s;
+    }
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    UniRst::CVarSet* snap = Newest();
+    ASSERT_NE(snap, nullptr);
+    const auto expect = [&](auto table, const char* var, FieldPublished v, auto record, int width) {
+        SCOPED_TRACE(var);
+        const int index = Index(snap, var);
+        ASSERT_GE(index, 0);
+        using R = std::remove_pointer_t<std::decay_t<decltype(bare->*record)>>;
+        const R defaults{};
+        std::vector<int> components;
+        for (const auto& f : table) {
+            if (f.published != v) continue;
+            components.push_back(f.publishedComponent);
+            for (std::size_t r = 0; r < Elem_Vector.size(); ++r) {
+                const BlockElement* e = Elem_Vector[r];
+                for (int s = 0; s < e->TotalVertex; ++s) {
+                    const BlockNode* n = e->Nodes[s];
+                    const double want =
+                        n == bare ? (f.at ? 0.0 : f.Watched(*n, defaults)) : f.Watched(*n, *(n->*record));
+                    EXPECT_EQ(snap->GetRecord(index, r)->GetDouble(f.publishedComponent, s), want)
+                        << f.name << " row " << r << " slot " << s;
+                }
+            }
+        }
+        std::sort(components.begin(), components.end());
+        ASSERT_EQ(static_cast<int>(components.size()), width);
+        for (int c = 0; c < width; ++c) EXPECT_EQ(components[static_cast<std::size_t>(c)], c);
+    };
+    expect(Pore_Node_Fields(), "PoreSeepage", FieldPublished::PoreSeepage, &BlockNode::PoreData, 7);
+    expect(Heat_Node_Fields(), "Heat", FieldPublished::Heat, &BlockNode::HeatData, 5);
+    // The clamped saturation, zero without a permeability.
+    const BlockNode* wet = Elem_Vector[0]->Nodes[1];
+    ASSERT_NE(wet, bare);
+    EXPECT_EQ(Get_Node_Result_Value("satruation", wet), std::clamp(wet->PoreData->Sat, 0.0, 1.0));
+    wet->PoreData->KCoeff1 = wet->PoreData->KCoeff2 = wet->PoreData->KCoeff3 = 0.0;
+    EXPECT_EQ(Get_Node_Result_Value("satruation", wet), 0.0);
+    EXPECT_EQ(Get_Node_Result_Value("Mag_Heat_Vel", bare), 0.0);
+    EXPECT_EQ(snap->GetRecord(Index(snap, "PoreSeepage"), 1)->GetDouble(0, 2), bare->PoreP());
 }
 
 TEST_F(Publication, NothingToPublishCommitsNoStep) {

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../core/kernel_fixture.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/record_fields.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/output/monitors.h"
@@ -42,25 +44,43 @@ std::vector<bool> Member_Bytes() {
     return member;
 }
 
-// Every member byte of the record lies in exactly one field; the fields' members lie inside the
-// record; a field that takes part in the dump is one double at a place of its own.
 template <class R>
-void Expect_Table_Covers_Record(std::span<const NodeField<R>> table) {
+using Row = RecordField<R, BlockNode>;
+
+std::size_t Row_Bytes(const FieldKind k, int32_t width) {
+    return static_cast<std::size_t>(width) * (k == FieldKind::F64 ? 8 : k == FieldKind::I32 ? 4 : 1);
+}
+
+// What a member is to the next cycle: dumped (node block or working values), made by the set-up
+// commands, or formed anew before it is read. A member byte in no row, or a row in none of these,
+// fails.
+constexpr uint16_t Member_Uses = Field_Dump | Field_Working | Field_Setup | Field_Scratch;
+
+// Every member byte of the record lies in exactly one row and every row with a member says what
+// it is to a restart (the checked list: a member added to the record and left out of its table
+// fails); a row with no member is a value by name formed by get; the rows of a dump block are one
+// double each at places 1..n of their own.
+template <class R>
+void Expect_Table_Covers_Record(std::span<const Row<R>> table) {
     alignas(R) unsigned char storage[sizeof(R)];
     R* r = new (storage) R;
     std::vector<int> owners(sizeof(R), 0);
     std::vector<std::string> names(sizeof(R));
-    for (const NodeField<R>& f : table) {
-        if (f.role == NodeFieldRole::Derived) {
-            EXPECT_EQ(f.at, nullptr) << f.name;
+    for (const Row<R>& f : table) {
+        if (!f.at) {
+            EXPECT_EQ(f.uses & Member_Uses, 0) << f.name;
+            EXPECT_TRUE(f.Gets() && f.get) << f.name;
             continue;
         }
-        ASSERT_NE(f.at, nullptr) << f.name;
+        const uint16_t what = f.uses & Member_Uses;
+        EXPECT_TRUE(what == Field_Dump || what == Field_Working || what == Field_Setup ||
+                    what == Field_Scratch)
+            << f.name << ": one of dump, working values, set-up, formed each cycle";
         const auto* p = static_cast<const unsigned char*>(f.at(*r));
         ASSERT_GE(p, storage) << f.name;
-        const std::size_t first = static_cast<std::size_t>(p - storage);
-        ASSERT_LE(first + f.bytes, sizeof(R)) << f.name;
-        for (std::size_t b = first; b < first + f.bytes; ++b) {
+        const std::size_t first = static_cast<std::size_t>(p - storage), bytes = Row_Bytes(f.kind, f.width);
+        ASSERT_LE(first + bytes, sizeof(R)) << f.name;
+        for (std::size_t b = first; b < first + bytes; ++b) {
             ++owners[b];
             names[b] += std::string(f.name) + " ";
         }
@@ -73,25 +93,19 @@ void Expect_Table_Covers_Record(std::span<const NodeField<R>> table) {
         EXPECT_LE(owners[b], 1) << "byte " << b << ": fields " << names[b];
     }
     r->~R();
-    for (const NodeFieldRole block : {NodeFieldRole::State, NodeFieldRole::Working}) {
+    for (const uint16_t block : {Field_Dump, Field_Working}) {
         std::vector<int> places;
-        for (const NodeField<R>& f : table)
-            if (f.role == block) {
-                EXPECT_EQ(f.bytes, sizeof(double)) << f.name;
+        for (const Row<R>& f : table)
+            if (f.uses & block) {
+                EXPECT_TRUE(f.kind == FieldKind::F64 && f.width == 1) << f.name;
                 places.push_back(f.place);
             }
         std::sort(places.begin(), places.end());
         for (std::size_t k = 0; k < places.size(); ++k) EXPECT_EQ(places[k], static_cast<int>(k) + 1);
     }
-    for (const NodeField<R>& f : table) {
-        if (f.role != NodeFieldRole::State && f.role != NodeFieldRole::Working) {
+    for (const Row<R>& f : table) {
+        if (!(f.uses & (Field_Dump | Field_Working))) {
             EXPECT_EQ(f.place, 0) << f.name;
-        }
-        if (f.Gets()) {
-            EXPECT_NE(f.get, nullptr) << f.name;
-        }
-        if (f.Sets()) {
-            EXPECT_NE(f.set, nullptr) << f.name;
         }
     }
 }
@@ -99,6 +113,15 @@ void Expect_Table_Covers_Record(std::span<const NodeField<R>> table) {
 TEST(NodeFieldTables, EveryMemberOfTheRecordsHasOneField) {
     Expect_Table_Covers_Record(Pore_Node_Fields());
     Expect_Table_Covers_Record(Heat_Node_Fields());
+}
+
+// The monitor keywords in the order the refusals list them.
+TEST(NodeFieldTables, MonitorKeywordsKeepTheirOrder) {
+    EXPECT_EQ(Pore_Monitor_Words(),
+              (std::vector<std::string_view>{"satruation", "porosity", "fxvel", "fyvel", "fzvel", "magfvel",
+                                             "discharge", "fdensity"}));
+    EXPECT_EQ(Heat_Monitor_Words(), (std::vector<std::string_view>{"temperature", "heat_xvel", "heat_yvel",
+                                                                   "heat_zvel", "heat_magvel"}));
 }
 
 // A brick of eight nodes with pore seepage (Biot) and heat on.
@@ -129,11 +152,11 @@ double Mark(std::size_t node, int field) {
 
 // fn(field, k) for every field of a dump block, k the field's own mark number.
 template <class R, class Fn>
-void For_Dumped(std::span<const NodeField<R>> table, int first, Fn&& fn) {
+void For_Dumped(std::span<const Row<R>> table, int first, Fn&& fn) {
     int k = first;
-    for (const NodeField<R>& f : table) {
+    for (const Row<R>& f : table) {
         ++k;
-        if (f.role == NodeFieldRole::State || f.role == NodeFieldRole::Working) fn(f, k);
+        if (f.uses & (Field_Dump | Field_Working)) fn(f, k);
     }
 }
 
@@ -142,9 +165,9 @@ TEST_F(NodeFields, EveryDumpedFieldComesBackFromTheStateFile) {
         for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
             BlockNode& n = *Node_Vector[i];
             For_Dumped(Pore_Node_Fields(), 0,
-                       [&](const PoreNodeField& f, int k) { f.Double(*n.PoreData) = Mark(i, k) + shift; });
+                       [&](const PoreNodeField& f, int k) { *f.F64(*n.PoreData) = Mark(i, k) + shift; });
             For_Dumped(Heat_Node_Fields(), 100,
-                       [&](const HeatNodeField& f, int k) { f.Double(*n.HeatData) = Mark(i, k) + shift; });
+                       [&](const HeatNodeField& f, int k) { *f.F64(*n.HeatData) = Mark(i, k) + shift; });
         }
     };
     mark(0.0);
@@ -155,10 +178,10 @@ TEST_F(NodeFields, EveryDumpedFieldComesBackFromTheStateFile) {
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         const BlockNode& n = *Node_Vector[i];
         For_Dumped(Pore_Node_Fields(), 0, [&](const PoreNodeField& f, int k) {
-            EXPECT_EQ(f.Double(*n.PoreData), Mark(i, k)) << "node " << i << " " << f.name;
+            EXPECT_EQ(*f.F64(*n.PoreData), Mark(i, k)) << "node " << i << " " << f.name;
         });
         For_Dumped(Heat_Node_Fields(), 100, [&](const HeatNodeField& f, int k) {
-            EXPECT_EQ(f.Double(*n.HeatData), Mark(i, k)) << "node " << i << " " << f.name;
+            EXPECT_EQ(*f.F64(*n.HeatData), Mark(i, k)) << "node " << i << " " << f.name;
         });
     }
 }
@@ -167,10 +190,10 @@ TEST_F(NodeFields, EveryDumpedFieldComesBackFromTheStateFile) {
 // holds it in its member; a readable field reads what its accessor gives; a member without a
 // value name is refused by name.
 template <class R>
-void Expect_Named_Access(std::span<const NodeField<R>> table, R* BlockNode::*record,
+void Expect_Named_Access(std::span<const Row<R>> table, R* BlockNode::*record,
                          int (*get)(int, const char*, double*), int (*set)(int, const char*, double)) {
     BlockNode& n = *Node_Vector[1];
-    for (const NodeField<R>& f : table) {
+    for (const Row<R>& f : table) {
         double v = -1.0;
         if (!f.Gets()) {
             EXPECT_EQ(get(2, f.name, &v), -1) << f.name;
@@ -179,7 +202,7 @@ void Expect_Named_Access(std::span<const NodeField<R>> table, R* BlockNode::*rec
         }
         if (f.Sets()) {
             ASSERT_EQ(set(2, f.name, 0.25), 0) << f.name;
-            const bool flag = f.at && f.bytes == 1;
+            const bool flag = f.kind == FieldKind::U8;
             ASSERT_EQ(get(2, f.name, &v), 0) << f.name;
             EXPECT_EQ(v, flag ? 1.0 : 0.25) << f.name;
             if (f.at && !flag) {
@@ -187,7 +210,7 @@ void Expect_Named_Access(std::span<const NodeField<R>> table, R* BlockNode::*rec
             }
         } else {
             ASSERT_EQ(get(2, f.name, &v), 0) << f.name;
-            EXPECT_EQ(v, f.get(n, *(n.*record))) << f.name;
+            EXPECT_EQ(v, f.Value(n, *(n.*record))) << f.name;
             EXPECT_EQ(set(2, f.name, 0.25), -1) << f.name;
         }
     }
@@ -221,18 +244,20 @@ TEST_F(NodeFields, EveryMonitorKeywordGivesTheNodeMonitorsValue) {
         }
         for (const BlockNode* n : Node_Vector) {
             for (const PoreNodeField& f : Pore_Node_Fields()) {
-                if (!f.watch) continue;
+                if (f.monitor == FieldMonitor::None) continue;
                 double v = 0.0;
-                ASSERT_TRUE(Pore_Node_Watch(*n, f.watch, v));
-                EXPECT_TRUE(Is_Pore_Monitor_Keyword(f.watch)) << f.watch;
-                EXPECT_EQ(v, Block_Get_Monitor_Value(f.watch, n)) << f.watch << " sat " << c.sat;
+                ASSERT_TRUE(Pore_Node_Watch(*n, f.monitorStem, v));
+                EXPECT_TRUE(Is_Pore_Monitor_Keyword(f.monitorStem)) << f.monitorStem;
+                EXPECT_EQ(v, Block_Get_Monitor_Value(f.monitorStem, n)) << f.monitorStem << " sat " << c.sat;
+                EXPECT_EQ(v, f.Watched(*n, *n->PoreData)) << f.monitorStem;
             }
             for (const HeatNodeField& f : Heat_Node_Fields()) {
-                if (!f.watch) continue;
+                if (f.monitor == FieldMonitor::None) continue;
                 double v = 0.0;
-                ASSERT_TRUE(Heat_Node_Watch(*n, f.watch, v));
-                EXPECT_TRUE(Is_Heat_Monitor_Keyword(f.watch)) << f.watch;
-                EXPECT_EQ(v, Block_Get_Monitor_Value(f.watch, n)) << f.watch;
+                ASSERT_TRUE(Heat_Node_Watch(*n, f.monitorStem, v));
+                EXPECT_TRUE(Is_Heat_Monitor_Keyword(f.monitorStem)) << f.monitorStem;
+                EXPECT_EQ(v, Block_Get_Monitor_Value(f.monitorStem, n)) << f.monitorStem;
+                EXPECT_EQ(v, f.Watched(*n, *n->HeatData)) << f.monitorStem;
             }
         }
     }
