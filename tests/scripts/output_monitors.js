@@ -3,7 +3,8 @@
 // damages of three spheres in a row whose last bond is pulled apart; the fluid mass w s rho A
 // and the effective radius of a fracture strip of known saturation; the bar information file
 // and the bar rows of the displacement file of a bolt stretched by 10 kN (axial force 10 kN,
-// end displacement PL/EA); and the link count with and without transfer faces.
+// end displacement PL/EA); the link count with and without transfer faces; and every pore-seepage
+// and heat key of one node whose values are set by name.
 run("lib/assert.js");
 
 var folder = "output_monitors";
@@ -274,4 +275,27 @@ kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
     dyna.Monitor("gvalue", k);
 });
 monitorValues().forEach(function (v, i) { check(v === 0, "share " + (i + 1) + " without springs or failures: " + v); });
+
+// ---- Pore and heat node keys: one node whose values are set by name ----
+dyna.Clear();
+dyna.Set("Config_PoreSeepage 1");
+dyna.Set("Config_Heat 1");
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+var corner = kelmor.GetNodeID(1, 1, 1);
+var pore = {Sat: 1.5, Porosity: 0.3, FXVel: 3, FYVel: 4, FZVel: 12, Discharge: -2, FDensity: 990};
+var heat = {Temp: 25, HXVel: 2, HYVel: 3, HZVel: 6};
+for (var name in pore) poresp.SetNodeValue(corner, name, pore[name]);
+for (var name in heat) heatcd.SetNodeValue(corner, name, heat[name]);
+// The saturation is clamped to 1; the magnitudes are |(3, 4, 12)| and |(2, 3, 6)|.
+var nodeExpected = {satruation: 1, porosity: 0.3, fxvel: 3, fyvel: 4, fzvel: 12, magfvel: 13, discharge: -2,
+                    fdensity: 990, temperature: 25, heat_xvel: 2, heat_yvel: 3, heat_zvel: 6, heat_magvel: 7};
+var nodeKeys = Object.keys(nodeExpected);
+for (var k = 0; k < nodeKeys.length; ++k) dyna.Monitor("block", nodeKeys[k], 1, 1, 1);
+values = monitorValues();
+check(values.length === nodeKeys.length, "every pore and heat key accepted: one column each");
+for (var k = 0; k < nodeKeys.length; ++k) check(values[k] === nodeExpected[nodeKeys[k]], nodeKeys[k] + ": " + values[k]);
+dyna.Set("Config_PoreSeepage 0");
+dyna.Set("Config_Heat 0");
 print("output monitors ok");
