@@ -12,7 +12,6 @@
 
 #include "platform/input_file.h"
 #include "platform/output_file.h"
-#include "runtime/model/model_host.h"
 
 namespace {
 
@@ -77,7 +76,8 @@ int ExtractPackage(const char* packagePath, const char* folder,
                    const std::function<void(const std::string&)>& message) {
     File f(packagePath ? tovrix::OpenInputStream(packagePath, tovrix::kBinaryFileBound) : nullptr);
     if (!f) {
-        const std::string text = DemV::Tr("The program file cannot be found.", "找不到程序文件。");
+        // The message has this one text, in either language.
+        const std::string text = "找不到程序文件。";
         if (message)
             message(text);
         else
