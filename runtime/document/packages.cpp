@@ -40,7 +40,8 @@ bool SafeName(const std::string& name) {
 
 // False ends the whole package: a bad entry or the end of the file.
 bool Unpack(std::FILE* f, const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    // A folder that cannot be made still has its entries read: its files are skipped.
+    ::mkdir(folder.c_str(), 0777);
     for (;;) {
         std::int32_t length = 0;
         if (!ReadInt32(f, length)) return false;
