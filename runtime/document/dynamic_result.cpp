@@ -11,6 +11,7 @@
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
+#include "runtime/model/model_host.h"
 
 namespace {
 
@@ -20,16 +21,18 @@ constexpr char kVersionOlder[] = "    1.02";
 constexpr std::uint64_t kFrameHeadBytes = 24;
 constexpr int kNameLimit = 1024;
 
+// The library's strings 117, 161, 162 and 163 in the host's language.
 const char* DynString(int id) {
     switch (id) {
         case 117:
-            return "Result file format error. Please check the type-id before the variable name.";
+            return DemV::Tr("Result file format error. Please check the type-id before the variable name.",
+                            "结果文件格式错误。请检查变量名前的类型标识。");
         case 161:
-            return "The result file does not match the model.";
+            return DemV::Tr(UniRst::kResultMismatchText, UniRst::kResultMismatchTextZh);
         case 162:
-            return "The result has 0 step-record.";
+            return DemV::Tr("The result has 0 step-record.", "结果中没有步记录。");
         default:
-            return "Failed to load the result file.";
+            return DemV::Tr("Failed to load the result file.", "加载结果文件失败。");
     }
 }
 

@@ -12,7 +12,6 @@
 
 #include "platform/input_file.h"
 #include "platform/output_file.h"
-#include "runtime/model/model_host.h"
 
 namespace {
 
@@ -41,7 +40,8 @@ bool SafeName(const std::string& name) {
 
 // False ends the whole package: a bad entry or the end of the file.
 bool Unpack(std::FILE* f, const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    // A folder that cannot be made still has its entries read: its files are skipped.
+    ::mkdir(folder.c_str(), 0777);
     for (;;) {
         std::int32_t length = 0;
         if (!ReadInt32(f, length)) return false;
@@ -77,7 +77,8 @@ int ExtractPackage(const char* packagePath, const char* folder,
                    const std::function<void(const std::string&)>& message) {
     File f(packagePath ? tovrix::OpenInputStream(packagePath, tovrix::kBinaryFileBound) : nullptr);
     if (!f) {
-        const std::string text = DemV::Tr("The program file cannot be found.", "找不到程序文件。");
+        // The message has this one text, in either language.
+        const std::string text = "找不到程序文件。";
         if (message)
             message(text);
         else

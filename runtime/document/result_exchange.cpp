@@ -42,6 +42,11 @@ public:
         Line(rest);
         return rest.find_first_not_of(" \t\r\f\v") == std::string::npos;
     }
+    // The next line is exactly text.
+    bool FixedLine(const char* text) {
+        std::string line;
+        return Line(line) && line == text;
+    }
     // Skips blank lines; the first other line must be exactly text.
     bool FixedLineAfterBlanks(const char* text) {
         std::string line;
@@ -95,7 +100,8 @@ int CKorvanDoc::Gre2Msr(const char* textPath, const char* streamPath) {
     if (!text) return kFormatError;
     CExchangeText in(text.get());
     long long vars = 0, nodes = 0, steps = 0;
-    if (!in.FixedLineAfterBlanks("Qarn Result Exchange 1.0") || !in.FixedLineAfterBlanks("Var Number") ||
+    // The first two lines are fixed; blank lines may come only after the three counts.
+    if (!in.FixedLine("Qarn Result Exchange 1.0") || !in.FixedLine("Var Number") ||
         !in.Count(vars, "Node Number") || !in.Count(nodes, "Step Number") ||
         static_cast<unsigned long long>(nodes) != m.m_aNodes.size() || !in.Integer(steps) || steps <= 0)
         return kFormatError;

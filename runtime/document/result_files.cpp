@@ -21,6 +21,7 @@
 #include "runtime/document/disp_document.h"
 #include "runtime/document/output_loss.h"
 #include "runtime/document/result_server.h"
+#include "runtime/model/model_host.h"
 
 namespace UniRst {
 namespace {
@@ -892,7 +893,7 @@ int CUniResultSvr::ReadStepInfo(std::int64_t step) {
             rc = 1;
         } else if (parsed.elems != (m_pDoc ? m_pDoc->GetModelElemCount() : 0)) {
             m_sFileError = kResultMismatchText;
-            message = kResultMismatchText;
+            message = DemV::Tr(kResultMismatchText, kResultMismatchTextZh);
             rc = kResultMismatch;
         } else {
             m_nStage = parsed.stage;
@@ -967,7 +968,7 @@ int CUniResultSvr::ImportUvrFile(const std::string& name) {
     ParsedStep first;
     if (!ParseStep(uvr, uvi, entries, 0, first, why)) return refuse(why, 1);
     if (first.elems != (m_pDoc ? m_pDoc->GetModelElemCount() : 0)) {
-        ShowMessage(kResultMismatchText, false);
+        ShowMessage(DemV::Tr(kResultMismatchText, kResultMismatchTextZh), false);
         return refuse(kResultMismatchText, kResultMismatch);
     }
 

@@ -91,6 +91,7 @@ inline constexpr char kUvrHeader[] = "QarnUvr 1.00";
 inline constexpr std::size_t kUvrHeaderSize = 12;
 inline constexpr int kResultMismatch = 161;
 inline constexpr char kResultMismatchText[] = "The result file does not match the model.";
+inline constexpr char kResultMismatchTextZh[] = "结果文件与模型不匹配。";
 
 class CUniResultSvr {
 public:

@@ -182,6 +182,8 @@ TEST(DynamicResult, ExchangeTextsThatBreakTheFormatGive402) {
         {"node count one more than the model", ExchangeText(10, 2), false},
         {"wrong first line", replace("Qarn Result Exchange 1.0", "Qarn Result Exchange 1.1"), false},
         {"leading blank of a fixed line", replace("Var Number", " Var Number"), false},
+        {"a blank line before the first line", "\r\n" + good, false},
+        {"a blank line between the first two lines", replace("Var Number", "\r\nVar Number"), false},
         {"no NodeID", replace("NodeID", "NodeId"), true},
         {"row 3 where 2 is due", replace("\r\n2 ", "\r\n3 "), true},
         {"a blank after Time", replace("Time\r\n", "Time \r\n"), true},
@@ -246,6 +248,33 @@ TEST(DynamicResult, StreamsTheReaderRefuses) {
     Doc doc;
     EXPECT_EQ(doc.ImportDynamicResult(tmp.File("missing.msr").c_str()), 1);
     EXPECT_TRUE(doc.m_astrMessages.empty());
+
+    // The Chinese interface shows the same strings in Chinese (the version text is not one).
+    const std::string failedZh = "加载结果文件失败。";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> messages;
+    } chinese[] = {
+        {"made for 3 elements", with([](StreamLayout& s) { s.elems = 3; }), {"结果文件与模型不匹配。"}},
+        {"not a result stream", with([](StreamLayout& s) { s.magic = "ZoziRslX"; }), {failedZh}},
+        {"version 1.04",
+         with([](StreamLayout& s) { s.version = "    1.04"; }),
+         {"Wrong dynamic file version.", failedZh}},
+        {"no frame", with([](StreamLayout& s) { s.frames = 0; }), {"结果中没有步记录。"}},
+        {"type letter d",
+         with([](StreamLayout& s) { s.vars[0].second = "dUx"; }),
+         {"结果文件格式错误。请检查变量名前的类型标识。", failedZh}},
+    };
+    for (const auto& c : chinese) {
+        const std::string path = tmp.File("bad.msr");
+        WriteText(path, c.bytes);
+        Doc zh;
+        zh.m_oCommon.m_iLanguage = 1;
+        zh.MakeCurrent();
+        zh.ImportDynamicResult(path.c_str());
+        EXPECT_EQ(zh.m_astrMessages, c.messages) << c.what;
+    }
 }
 
 TEST(DynamicResult, LayoutOfVariablesAndFramesOfBothVersions) {

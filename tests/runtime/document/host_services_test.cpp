@@ -144,6 +144,18 @@ TEST(Packages, EntriesUnpackIntoTheFolderAndUnsafeNamesAreRefused) {
         {"nested folder then file",
          Package().Folder("d").File("x", "inner").End().File("y", "outer").End(),
          {{"d/x", "inner"}, {"y", "outer"}}},
+        // A folder that cannot be made (a file has its name): its files are skipped, the rest unpacked.
+        {"folder over a file",
+         Package()
+             .File("d", "file")
+             .Folder("d")
+             .Folder("e")
+             .File("x", "inner")
+             .End()
+             .End()
+             .File("y", "outer")
+             .End(),
+         {{"d", "file"}, {"y", "outer"}}},
         {"parent component", Package().File("ok", "1").File("..", "2").File("z", "3").End(), {{"ok", "1"}}},
         {"separator", Package().File("../x", "escaped").End(), {}},
         {"absolute path", Package().File("/tmp/tovrix-package-abs", "escaped").End(), {}},
@@ -178,7 +190,7 @@ TEST(Packages, EntriesUnpackIntoTheFolderAndUnsafeNamesAreRefused) {
 TEST(Packages, AMissingPackageShowsTheMessage) {
     std::string shown;
     EXPECT_EQ(ExtractPackage("/no/such/package", "/tmp", [&](const std::string& t) { shown = t; }), 1);
-    EXPECT_EQ(shown, "The program file cannot be found.");
+    EXPECT_EQ(shown, "找不到程序文件。");
 }
 
 TEST(DeleteDirectory, WithoutRecurseKeepsTheFolderAndItsSubFolders) {

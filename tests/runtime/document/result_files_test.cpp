@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fake_document.h"
+#include "runtime/model/model_host.h"
 
 namespace {
 
@@ -286,6 +287,11 @@ TEST_F(ResultFiles, PairOfAnotherModelIsRefusedAndChangesNothing) {
     EXPECT_EQ(t.server->GetStepCount(), 1);
     EXPECT_EQ(t.server->GetWorkSet()->GetSize(), 1u);
     EXPECT_EQ(t.server->GetSnapshotCount(), 1u);
+    // The Chinese interface shows the string in Chinese.
+    DemV::ModelHost().m_iLanguage = 1;
+    EXPECT_EQ(t.server->GetWorkSet()->ImportUvrFile(uvr), 161);
+    DemV::ModelHost().m_iLanguage = 0;
+    EXPECT_EQ(host.boxes.back(), "结果文件与模型不匹配。");
 }
 
 // Every truncation of either file, and corrupted fields, are refused without touching the store.
