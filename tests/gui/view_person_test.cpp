@@ -1,7 +1,7 @@
 // The model view's trackball and the step command as a person uses them: drags with the right
-// button (plain and with Ctrl, which a right-button turn ignores) and menu clicks sent by xdotool to the X server. The turn is
-// checked against the ball's formula over the pixels the pointer passed, and the picture against
-// the silhouette of the turned block; the step command against the step typed in the step box.
+// button (plain and with Ctrl, which a right-button turn ignores) and menu clicks sent by xdotool to the X
+// server. The turn is checked against the ball's formula over the pixels the pointer passed, and the picture
+// against the silhouette of the turned block; the step command against the step typed in the step box.
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -45,11 +45,12 @@ protected:
         if (ctrl) Xdo({"keyup", "ctrl"});
     }
     void BuildBlock(const QString& solve) {
-        ASSERT_TRUE(RunAndWait("kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1); kelmor.SetModel(\"linear\"); "
-                               "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixV(\"xyz\", 0, \"x\", "
-                               "-0.001, 0.001); dyna.Set(\"Output_Interval 100\"); " +
-                                   solve + " print(\"built\");",
-                               "built\r\n"));
+        ASSERT_TRUE(
+            RunAndWait("kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1); kelmor.SetModel(\"linear\"); "
+                       "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixV(\"xyz\", 0, \"x\", "
+                       "-0.001, 0.001); dyna.Set(\"Output_Interval 100\"); " +
+                           solve + " print(\"built\");",
+                       "built\r\n"));
     }
     // The turn of a drag by the ball's formula: between successive ball points a and b of the
     // pixels passed, 2 asin(|a - b| / 2r) about b x a (r = 0.8), each on the right.
@@ -109,7 +110,8 @@ TEST_F(ViewPerson, RightDragsTurnTheBlockAsTheBallSaysWithOrWithoutCtrl) {
     EXPECT_NEAR(turned.z(), 0, 1e-6);
     // The block, a prism along y, now shows hx cos t + hz sin t of its half width on every row.
     const CDisplayRecords& d = Doc()->m_oDisplay;
-    const double hx = (d.m_vModelMax[0] - d.m_vModelMin[0]) / 2, hz = (d.m_vModelMax[2] - d.m_vModelMin[2]) / 2;
+    const double hx = (d.m_vModelMax[0] - d.m_vModelMin[0]) / 2,
+                 hz = (d.m_vModelMax[2] - d.m_vModelMin[2]) / 2;
     const double t = 2 * std::acos(std::min(1.0, static_cast<double>(std::fabs(turned.w))));
     const auto [left1, right1] = Run(Pixels());
     const double ratio = (std::cos(t) * hx + std::sin(t) * hz) / hx;
@@ -166,7 +168,8 @@ TEST_F(ViewPerson, TheStepCommandShowsTheStepTypedInTheStepBox) {
     ASSERT_EQ(Doc()->DispState().m_nShownStep, 2) << "typing alone shows nothing";
     chooseStep();
     EXPECT_EQ(Doc()->DispState().m_nShownStep, 0);
-    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 100,"), std::string::npos) << Doc()->m_oDisplay.m_strTitle;
+    EXPECT_NE(Doc()->m_oDisplay.m_strTitle.find("Step: 100,"), std::string::npos)
+        << Doc()->m_oDisplay.m_strTitle;
     // A step beyond the last shows the last.
     ClickAt(box->lineEdit()->mapToGlobal(box->lineEdit()->rect().center()));
     Xdo({"key", "ctrl+a"});
