@@ -479,12 +479,13 @@ void CDocDisplay::BuildModel(bool bRegen, bool bTakeRange) {
     Build(in, bRegen || stream);
     CPrimitiveBuffer& faces = d.m_oFacePrims;
     faces.m_iValueSrc = 0;
+    // Without contours the range keeps its start: the largest value of the stream's width.
+    const bool wide = model.m_nMsrValueSize > 4;
     if (!in.values) {
-        faces.m_dValMin = kFloatMax;
-        faces.m_dValMax = -kFloatMax;
+        faces.m_dValMin = wide ? std::numeric_limits<double>::max() : kFloatMax;
+        faces.m_dValMax = -faces.m_dValMin;
         return;
     }
-    const bool wide = model.m_nMsrValueSize > 4;
     const double extreme = wide ? std::numeric_limits<double>::max() : kFloatMax;
     double lo = extreme, hi = -extreme;
     for (int i = 0; faces.m_pTexCoords && i < faces.m_nVertCount; ++i) {

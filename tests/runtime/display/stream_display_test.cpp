@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "runtime/display/offscreen_view.h"
 #include "runtime/document/binary_io.h"
@@ -125,6 +126,11 @@ TEST_F(StreamDisplay, TheShownVariableBecomesTextureCoordinatesOverItsRange) {
     EXPECT_EQ(dd.d().m_oFacePrims.m_dValMax, 2);
     EXPECT_EQ(dd.d().m_strTitle, "T, Step: 0");
     EXPECT_EQ(dd.model().m_aMsrVarRanges[3].m_dShowMax, 2);
+    // The model without contours: the range keeps its start, the extremes of 8-byte values.
+    dd.doc.DispState().m_iShowMode = 0;
+    dd.doc.GenPrim(true);
+    EXPECT_EQ(dd.d().m_oFacePrims.m_dValMin, std::numeric_limits<double>::max());
+    EXPECT_EQ(dd.d().m_oFacePrims.m_dValMax, -std::numeric_limits<double>::max());
 }
 
 TEST_F(StreamDisplay, TheDisplayScaleDisplacesTheFacesByTheStepsDisplacement) {
