@@ -254,7 +254,8 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
         const std::uint8_t side = aux.m_aNodeSide[e];
         auto away = [side](int k) { return (side >> k) & 1u; };
         if (dim == 0) {
-            // A cut-away drawing keeps the particles on the kept side of the plane.
+            // A cut-away drawing keeps the particles on the kept side of the plane, also those of a
+            // particle element the plane cuts (dropping the whole element would leave a gap along it).
             drawParticles(side);
             continue;
         }
