@@ -176,6 +176,10 @@ TEST(ViewMath, ProductsInversesAndAxisAngles) {
     EXPECT_EQ(AB(0, 1), 2);
     EXPECT_EQ(AB(1, 0), 3);
     EXPECT_EQ(AB.m[1], 3);  // element (row 1, column 0) at component 1
+    const double components[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const D3dmath::matrix4 C = D3dmath::matrix4::FromComponents(components);
+    EXPECT_EQ(C(1, 2), 10);  // column 2, row 1: component 9
+    EXPECT_EQ(C(3, 0), 4);
 }
 
 // The ball of radius 0.8 over a 200 x 100 window: normalised positions and ball points.
