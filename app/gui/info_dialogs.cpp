@@ -230,6 +230,9 @@ bool CDlgInfo::OnColumns() {
     }
     layout->addWidget(grid);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &chooser);
+    box->button(QDialogButtonBox::Ok)->setText(Language() == 1 ? QString::fromUtf8("确定") : QString("OK"));
+    box->button(QDialogButtonBox::Cancel)
+        ->setText(Language() == 1 ? QString::fromUtf8("取消") : QString("Cancel"));
     connect(box, &QDialogButtonBox::accepted, &chooser, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &chooser, &QDialog::reject);
     layout->addWidget(box);

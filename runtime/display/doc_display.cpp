@@ -8,6 +8,7 @@
 
 #include "runtime/display/colour_maps.h"
 #include "runtime/display/prim_walk.h"
+#include "runtime/document/binary_io.h"
 #include "runtime/document/dynamic_result.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/result_server.h"
@@ -343,6 +344,29 @@ void CDocDisplay::GenPrimFrm() {
 
 struct CDocDisplay::BuildInput : primwalk::Input {};
 
+namespace {
+
+// The contact states of frame step of the open stream: after the element records, two 8-byte
+// values and one state byte per contact. A section that the file does not hold whole leaves the
+// states as they were; false then.
+bool ReadContactStates(DemV::ZOzi& model, std::uint64_t step, CDynResultRecord& record) {
+    std::uint64_t size = 0;
+    if (!model.m_pMsrFile || step >= model.m_nMsrFrames || !UniRst::bin::FileSize(model.m_pMsrFile, size))
+        return false;
+    const std::uint64_t at =
+        MsrFramePosition(model, step) + 24 + model.m_nMsrElems * (std::uint64_t(model.m_nMsrElemBytes) + 4);
+    if (record.m_aCloneBuffer.size() != record.m_nCloneCount) return false;
+    UniRst::bin::Reader r(model.m_pMsrFile, at, size);
+    std::vector<std::uint8_t> states(record.m_aCloneBuffer.size());
+    std::uint64_t first = 0, second = 0;
+    if (!r.U64(first) || !r.U64(second) || (!states.empty() && !r.Raw(states.data(), states.size())))
+        return false;
+    record.m_aCloneBuffer = std::move(states);
+    return true;
+}
+
+}  // namespace
+
 void CDocDisplay::Build(const BuildInput& in, bool bRegen) {
     DemV::ZOzi& model = m_doc.m_dem;
     CDisplayRecords& d = m_doc.m_oDisplay;
@@ -357,6 +381,11 @@ void CDocDisplay::Build(const BuildInput& in, bool bRegen) {
     }
     if (bRegen) {
         model.GenFacesByDifGrp(aux);
+        // The faces of broken contacts join the drawn ones before the cut clears those of the
+        // elements cut away.
+        if (in.crackFaces)
+            for (std::size_t e = 0; e < in.crackFaces->size() && e < aux.m_aDrawFace.size(); ++e)
+                aux.m_aDrawFace[e] |= (*in.crackFaces)[e];
         model.FindElemCut(aux);
     }
     primwalk::Cursors cursors;
@@ -422,16 +451,41 @@ void CDocDisplay::BuildModel(bool bRegen, bool bTakeRange) {
     in.scale = in.deformed ? state.m_dDispScale : 0.0;
     in.resultMode = in.values;
     d.m_dLastDispScale = state.m_dDispScale;
+    // Fractures of a stream that carries contact states: the faces on both sides of every
+    // contact whose state in the shown step is not 0, where the side's group is shown.
+    std::vector<std::uint8_t> cracks;
+    if (stream && d.m_bShowFractures && m_doc.m_oDynResult.m_nCloneFlag != 0 &&
+        ReadContactStates(model, step, m_doc.m_oDynResult)) {
+        cracks.assign(model.m_aElems.size(), 0);
+        const std::vector<std::uint8_t>& states = m_doc.m_oDynResult.m_aCloneBuffer;
+        auto groupShown = [&](std::uint32_t e) {
+            const DemV::CVirtualElem* elem = model.m_aElems[e];
+            const int g = elem ? elem->GetGroupNo() : -1;
+            return elem && (g < 0 || static_cast<std::size_t>(g) >= model.m_aGroups.size() ||
+                            model.m_aGroups[static_cast<std::size_t>(g)].m_bShow != 0);
+        };
+        for (std::size_t i = 0; i < states.size() && i < model.m_aContacts.size(); ++i) {
+            const DemV::CSimpleContact* c = model.m_aContacts[i];
+            if (!c || states[i] == 0) continue;
+            const std::pair<std::uint32_t, std::uint8_t> sides[2] = {{c->m_nElem1, c->m_nFace1},
+                                                                     {c->m_nElem2, c->m_nFace2}};
+            for (const auto& [e, f] : sides)
+                if (e < cracks.size() && f < 8 && groupShown(e))
+                    cracks[e] |= static_cast<std::uint8_t>(1u << f);
+        }
+        in.crackFaces = &cracks;
+    }
     // Texture coordinates come and go with the contours: the buffers are sized again.
     Build(in, bRegen || stream);
     CPrimitiveBuffer& faces = d.m_oFacePrims;
     faces.m_iValueSrc = 0;
+    // Without contours the range keeps its start: the largest value of the stream's width.
+    const bool wide = model.m_nMsrValueSize > 4;
     if (!in.values) {
-        faces.m_dValMin = kFloatMax;
-        faces.m_dValMax = -kFloatMax;
+        faces.m_dValMin = wide ? std::numeric_limits<double>::max() : kFloatMax;
+        faces.m_dValMax = -faces.m_dValMin;
         return;
     }
-    const bool wide = model.m_nMsrValueSize > 4;
     const double extreme = wide ? std::numeric_limits<double>::max() : kFloatMax;
     double lo = extreme, hi = -extreme;
     for (int i = 0; faces.m_pTexCoords && i < faces.m_nVertCount; ++i) {

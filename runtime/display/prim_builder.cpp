@@ -139,7 +139,8 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
         DemV::CVirtualElem* elem = model.m_aElems[e];
         if (!elem || !aux.m_aElemShow[e]) continue;
         // Most elements of a block lie inside it: nothing of them is drawn.
-        const std::uint8_t mask = profile ? 0 : aux.m_aDrawFace[e];
+        const std::uint8_t crack = in.crackFaces && e < in.crackFaces->size() ? (*in.crackFaces)[e] : 0;
+        const std::uint8_t mask = profile ? crack : aux.m_aDrawFace[e];
         const bool cut = sectionOn && aux.m_aElemCut[e];
         const int dim = elem->GetDim();
         if (!cut && mask == 0 && !(dim == 1 && !in.linesNeedMask)) continue;
@@ -253,7 +254,8 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
         const std::uint8_t side = aux.m_aNodeSide[e];
         auto away = [side](int k) { return (side >> k) & 1u; };
         if (dim == 0) {
-            // A cut-away drawing keeps the particles on the kept side of the plane.
+            // A cut-away drawing keeps the particles on the kept side of the plane, also those of a
+            // particle element the plane cuts (dropping the whole element would leave a gap along it).
             drawParticles(side);
             continue;
         }

@@ -26,6 +26,9 @@ struct Input {
     // A step read back from the result file: a particle with any used byte shows its stored
     // value (in memory the bytes 3 and 4 stand for minus and plus infinity).
     bool storedStep = false;
+    // Faces of broken contacts (bit f of an element: face f); in the profile display these are
+    // the only element faces drawn.
+    const std::vector<std::uint8_t>* crackFaces = nullptr;
 
     // Red, green, blue, alpha of a group's entry (blue, green, red, alpha).
     void GroupColour(int group, std::uint8_t* rgba) const;

@@ -52,6 +52,12 @@ template <class T>
 struct TMatrix4 {
     T m[16];  // element (row r, column c) at c * 4 + r
 
+    // A matrix of 16 components in column order (as OpenGL hands them out).
+    static TMatrix4 FromComponents(const T* c) {
+        TMatrix4 out;
+        for (int i = 0; i < 16; ++i) out.m[i] = c[i];
+        return out;
+    }
     T& operator()(int row, int col) { return m[col * 4 + row]; }
     T operator()(int row, int col) const { return m[col * 4 + row]; }
     void SetIdentity() {

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -189,6 +190,46 @@ TEST_F(InfoWindow, NodalTableAndTheColumnChooserWithoutCoordinates) {
     EXPECT_TRUE(dialog.OnColumns());
     EXPECT_EQ(dialog.m_pGrid->columnCount(), 3);
     EXPECT_EQ(dialog.m_pGrid->horizontalHeaderItem(2)->text(), "No.");
+}
+
+// The chooser in the Chinese interface: its caption and buttons in Chinese; a person's click on
+// "确定" (sent by xdotool) takes the choice, on "取消" leaves the table as it was.
+TEST_F(InfoWindow, TheColumnChooserSpeaksChineseAndItsButtonsTakeAClick) {
+    Show();
+    gui::SetLanguage(1);
+    CSelections nodes(CSelections::SEL_NODES);
+    nodes.Add(CNodePos(0, 1));
+    gui::CDlgInfo dialog(dd.doc, nodes, gui::CDlgInfo::kNodal, m_pWindow);
+    ASSERT_EQ(dialog.m_pGrid->columnCount(), 6);
+    for (const char* button : {"取消", "确定"}) {
+        QStringList texts;
+        dialog.m_fnExec = [&](QDialog& d) {
+            QTimer::singleShot(0, &d, [&] {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 10000));
+                texts << d.windowTitle();
+                QPushButton* target = nullptr;
+                for (QPushButton* b : d.findChildren<QPushButton*>()) {
+                    texts << b->text();
+                    if (b->text() == QString::fromUtf8(button)) target = b;
+                }
+                auto* grid = d.findChild<QTableWidget*>("Grid");
+                grid->item(0, 2)->setCheckState(Qt::Unchecked);
+                ASSERT_NE(target, nullptr);
+                const QPoint at = target->mapToGlobal(target->rect().center());
+                QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
+                QProcess::execute("xdotool", {"click", "1"});
+            });
+            return d.exec();
+        };
+        const bool taken = dialog.OnColumns();
+        EXPECT_EQ(texts, (QStringList{QString::fromUtf8("选择列"), QString::fromUtf8("确定"),
+                                      QString::fromUtf8("取消")}))
+            << button;
+        EXPECT_EQ(taken, std::string(button) == "确定");
+        // Cancel: coordinates stay; OK: the three base columns only.
+        EXPECT_EQ(dialog.m_pGrid->columnCount(), taken ? 3 : 6) << button;
+    }
+    gui::SetLanguage(0);
 }
 
 TEST_F(InfoWindow, SheetRefusesToFinishEmptyAndBoxPickFillsItsReport) {

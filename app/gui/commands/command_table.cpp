@@ -137,7 +137,7 @@ std::vector<CommandRow> MakeTable() {
         // View Results: the step commands need stored steps.
         {cmd::StepBack, [](Ctx& c, bool) { c.frame.OnStepBack(); },
          [](const Ctx& c) { return HaveSteps(c) && c.Doc()->DispState().m_nShownStep > 0; }},
-        {cmd::StepBox, nullptr, HaveSteps},
+        {cmd::StepBox, [](Ctx& c, bool) { c.frame.OnStepCommand(); }, HaveSteps},
         {cmd::StepNext, [](Ctx& c, bool) { c.frame.OnStepNext(); }, HaveSteps},
 
         // Task: pause, skip and break are checked while asked for; a script runs while none does.

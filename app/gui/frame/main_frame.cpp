@@ -869,6 +869,12 @@ void CMainFrame::OnStepGoto(const QString& text) {
     m_pDoc->ShowStep(step);
 }
 
+void CMainFrame::OnStepCommand() {
+    if (!m_pStepBox || !(m_pStepBox->hasFocus() || m_pStepBox->lineEdit()->hasFocus())) return;
+    m_bStepHeld = false;
+    OnStepGoto(m_pStepBox->lineEdit()->text());
+}
+
 bool CMainFrame::StreamSteps() const {
     return m_pDoc && m_pModelFrame && m_pDoc->DispState().m_iResultSource == 0 && m_pDoc->m_dem.m_pMsrFile;
 }

@@ -74,6 +74,8 @@ public:
     void UpdateCommandStates();
     void ApplyLook(int look);
     void OnStepGoto(const QString& text);
+    // The step command: the step typed in the step box that has the keyboard focus.
+    void OnStepCommand();
     void OnStepBack();
     void OnStepNext();
     // The steps are those of the model's open result stream (the view's step commands).

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "runtime/display/offscreen_view.h"
 #include "runtime/document/binary_io.h"
@@ -17,7 +18,9 @@ namespace {
 
 // Two unit hexahedra along x (nodes x 0, 1, 2). Variables: Ux, Uy, Uz and T per node (doubles),
 // S one byte per element. Frame f: Ux = f, T = node x, S = 0xFF for element 0 and 1 for element 1.
-std::string Stream(DemV::ZOzi& model, int frames) {
+// With contact states (one list per frame): clone flag 1, the states after the elements.
+std::string Stream(DemV::ZOzi& model, int frames,
+                   const std::vector<std::vector<std::uint8_t>>* states = nullptr) {
     const std::vector<std::pair<std::uint8_t, std::string>> vars = {
         {0, "fUx"}, {0, "fUy"}, {0, "fUz"}, {0, "fT"}, {1, "cS"}};
     const std::uint32_t perElem = 8, elemBytes = 4 * 8 * 8 + 1;
@@ -34,9 +37,10 @@ std::string Stream(DemV::ZOzi& model, int frames) {
     w.U32(perElem);
     w.U32(static_cast<std::uint32_t>(vars.size()));
     w.U32(elemBytes);
-    w.U64(elems * (elemBytes + 4) + 24);
-    w.U32(0);
-    w.U64(0);
+    const std::size_t contacts = states ? states->front().size() : 0;
+    w.U64(elems * (elemBytes + 4) + 24 + (states ? 16 + contacts : 0));
+    w.U32(states ? 1 : 0);
+    w.U64(contacts);
     for (const auto& [count, name] : vars) {
         w.U8(count);
         w.I16(static_cast<std::int16_t>(name.size()));
@@ -56,6 +60,11 @@ std::string Stream(DemV::ZOzi& model, int frames) {
                     w.F64(var == 0 ? f : var == 3 ? x : 0.0);
                 }
             w.U8(e == 0 ? 0xFF : 1);
+        }
+        if (states) {
+            w.U64(0);
+            w.U64(0);
+            for (std::uint8_t b : (*states)[static_cast<std::size_t>(f)]) w.U8(b);
         }
     }
     std::FILE* file = std::tmpfile();
@@ -117,6 +126,11 @@ TEST_F(StreamDisplay, TheShownVariableBecomesTextureCoordinatesOverItsRange) {
     EXPECT_EQ(dd.d().m_oFacePrims.m_dValMax, 2);
     EXPECT_EQ(dd.d().m_strTitle, "T, Step: 0");
     EXPECT_EQ(dd.model().m_aMsrVarRanges[3].m_dShowMax, 2);
+    // The model without contours: the range keeps its start, the extremes of 8-byte values.
+    dd.doc.DispState().m_iShowMode = 0;
+    dd.doc.GenPrim(true);
+    EXPECT_EQ(dd.d().m_oFacePrims.m_dValMin, std::numeric_limits<double>::max());
+    EXPECT_EQ(dd.d().m_oFacePrims.m_dValMax, -std::numeric_limits<double>::max());
 }
 
 TEST_F(StreamDisplay, TheDisplayScaleDisplacesTheFacesByTheStepsDisplacement) {
@@ -198,6 +212,79 @@ TEST_F(StreamDisplay, TheOffscreenViewDrawsTheContour) {
     EXPECT_NE(right, back);
     EXPECT_GT(left[2], left[0]) << "the low end of the map is blue";
     EXPECT_GT(right[0], right[2]) << "the high end of the map is red";
+}
+
+// Fractures of a stream with contact states: the faces of a broken contact between the two
+// hexahedra (inner faces, never drawn otherwise) are drawn in the steps where its state is not 0,
+// while their group is shown, also when only the section is shown.
+TEST(StreamFractures, TheFacesOfABrokenContactShowInItsSteps) {
+    DisplayDoc dd;
+    AddHexBlock(dd.model(), 2, 1, 1, [](int, int, int) { return 0; });
+    DemV::ZOzi& model = dd.model();
+    // The face of each hexahedron that lies on x = 1.
+    auto faceAtOne = [&](std::uint32_t e) {
+        DemV::CVirtualElem* elem = model.m_aElems[e];
+        for (unsigned f = 0; f < elem->GetFaceCount(); ++f) {
+            const int* fn = elem->GetFaceNodes(static_cast<int>(f));
+            bool all = true;
+            for (unsigned k = 0; k < elem->GetFaceNodeCount(static_cast<int>(f)); ++k)
+                all = all && model.m_aNodes[elem->GetNode(fn[k])].x == 1;
+            if (all) return static_cast<std::uint8_t>(f);
+        }
+        return std::uint8_t(255);
+    };
+    auto* contact = new DemV::CSimpleContact;
+    contact->m_nElem1 = 0;
+    contact->m_nElem2 = 1;
+    contact->m_nFace1 = faceAtOne(0);
+    contact->m_nFace2 = faceAtOne(1);
+    ASSERT_LT(contact->m_nFace1, 8);
+    model.m_aContacts.push_back(contact);
+    const std::vector<std::vector<std::uint8_t>> states = {{0}, {1}};
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tovrix_cracks_" + std::to_string(::getpid()) + ".msr"))
+            .string();
+    std::ofstream(path, std::ios::binary) << Stream(model, 2, &states);
+    ASSERT_EQ(dd.doc.ImportDynamicResult(path.c_str()), 0);
+    dd.display.OnModelChanged();
+    CDispDocState& s = dd.doc.DispState();
+    s.m_iResultSource = 0;
+    s.m_iShowMode = 0;
+    s.m_dDispScale = 0;
+    dd.d().m_bShowFractures = 1;
+    // Triangles with a vertex at the centre of the x = 1 face.
+    auto atInnerFace = [&] {
+        const CPrimitiveBuffer& f = dd.d().m_oFacePrims;
+        int n = 0;
+        for (int v = 0; v < f.m_nVertCount; ++v)
+            if (f.m_pVertices[3 * v] == 1 && f.m_pVertices[3 * v + 1] == 0.5f &&
+                f.m_pVertices[3 * v + 2] == 0.5f)
+                ++n;
+        return n;
+    };
+    struct Case {
+        std::int64_t step;
+        bool fractures, groupShown;
+        std::uint8_t section;
+        int centres;  // one fan of four triangles per side
+    } cases[] = {
+        {0, true, true, 0, 0},  {1, true, true, 0, 8}, {1, false, true, 0, 0},
+        {1, true, false, 0, 0}, {1, true, true, 3, 8}, {0, true, true, 3, 0},
+    };
+    for (const Case& c : cases) {
+        s.m_nShownStep = c.step;
+        dd.d().m_bShowFractures = c.fractures ? 1 : 0;
+        model.m_aGroups[0].m_bShow = c.groupShown ? 1 : 0;
+        // A profile on the plane x = 0.5: no element face but the broken contact's.
+        model.m_pAux->m_cSection = c.section;
+        const double point[3] = {0.5, 0.5, 0.5}, normal[3] = {-1, 0, 0};
+        std::copy(point, point + 3, model.m_pAux->m_ptSection);
+        std::copy(normal, normal + 3, model.m_pAux->m_vSectionNormal);
+        dd.doc.GenPrim(true);
+        EXPECT_EQ(atInnerFace(), c.centres) << "step " << c.step << " fractures " << c.fractures << " shown "
+                                            << c.groupShown << " section " << int(c.section);
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace
