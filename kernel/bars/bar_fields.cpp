@@ -18,7 +18,7 @@ const BarSegmentField Segment_Table[] = {
     {"LocalForce", 3, K::F64, Field_Dump, AT(LocalForce), R::Finite, P::Bar, 0, M::Local, "force"},
     {"LocalMoment", 3, K::F64, Field_Dump, AT(LocalMoment), R::Finite, P::Bar, 3, M::Local, "moment"},
     // The yield of the failure law, summed from cycle to cycle and checked against the kill strain.
-    {"PlasticStrain", 3, K::F64, Field_Unsaved, AT(PlasticStrain)},
+    {"PlasticStrain", 3, K::F64, Field_Extras, AT(PlasticStrain)},
     {"Length", 1, K::F64, Field_Setup, AT(Length)},
     {"LocalDir", 9, K::F64, Field_Setup, AT(LocalDir)},
     {"Stiffness", 3, K::F64, Field_Setup, AT(Stiffness)},
@@ -63,10 +63,11 @@ const BarNodeField Node_Table[] = {
      "force"},
     {"OwnForce", 3, K::F64, Field_Scratch, AT(OwnForce)},
     {"OwnMoment", 3, K::F64, Field_Scratch, AT(OwnMoment)},
-    {"HoleExpansion", 1, K::F64, Field_Scratch, AT(HoleExpansion)},
     {"VMassExtra", 1, K::F64, Field_Scratch, AT(VMassExtra)},
-    // The hole's expansion when its source begins, kept from then on.
-    {"HoleExpansion0", 1, K::F64, Field_Unsaved, AT(HoleExpansion0)},
+    // A blast hole's widening at its nodes, made by the coupling and read by the next cycle's
+    // pressure, and the widening when its source began, kept from then on.
+    {"HoleExpansion", 1, K::F64, Field_Extras, AT(HoleExpansion)},
+    {"HoleExpansion0", 1, K::F64, Field_Extras, AT(HoleExpansion0)},
     {"Mass", 1, K::F64, Field_Setup, AT(Mass)},
     {"VMass", 1, K::F64, Field_Setup, AT(VMass)},
     {"Coord0", 3, K::F64, Field_Setup, AT(Coord0)},

@@ -76,11 +76,12 @@ const Member<BarSegment> Segment_Members[] = {
 
 #undef MEMBER
 
-constexpr uint16_t Kept_Or_Why_Not = Field_Dump | Field_Working | Field_Setup | Field_Scratch | Field_Unsaved;
+constexpr uint16_t Kept_Or_Why_Not =
+    Field_Dump | Field_Working | Field_Extras | Field_Setup | Field_Scratch | Field_Unsaved;
 
 // The rows the next cycle reads that no dump keeps (a restored run starts them anew): named here
-// so that another one is a decision, not a slip.
-const std::set<std::string> Unsaved = {"PlasticStrain", "HoleExpansion0"};
+// so that another one is a decision, not a slip. None now.
+const std::set<std::string> Unsaved = {};
 
 template <class Record, std::size_t N>
 void Expect_Table_Covers(std::span<const RecordField<Record>> table, const Member<Record> (&members)[N]) {
@@ -160,7 +161,7 @@ protected:
         int k = 0;
         for (const RecordField<Record>& f : table)
             for (int32_t c = 0; c < f.width; ++c, ++k)
-                if (f.uses & (Field_Dump | Field_Working))
+                if (f.uses & (Field_Dump | Field_Working | Field_Extras))
                     f.Write(r, c, (f.uses & Field_Host) ? -1.0 : seed + 0.25 * k);
     }
     static void Fill_All(double seed) {
@@ -178,8 +179,8 @@ protected:
     fs::path dir;
 };
 
-// A bolt keeps its dump rows, a pile its pile and working rows as well; a bolt's pile rows are
-// not in the file (the bolt keeps what it holds when the state is restored).
+// A bolt keeps its dump and extras rows, a pile its pile and working rows as well; a bolt's pile
+// rows are not in the file (the bolt keeps what it holds when the state is restored).
 TEST_F(BarFieldDump, EveryDumpRowOfABoltAndAPileComesBack) {
     const double a[3] = {0.3, 0.5, 0.5}, b[3] = {3.3, 0.5, 0.5};
     ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 3), 0);
@@ -195,7 +196,7 @@ TEST_F(BarFieldDump, EveryDumpRowOfABoltAndAPileComesBack) {
         const bool pile = BarList[i].Type == Bar_Pile;
         auto expect = [&](const auto& table, const auto& now, const auto& before, const auto& after) {
             for (const auto& f : table) {
-                if (!(f.uses & (Field_Dump | Field_Working))) continue;
+                if (!(f.uses & (Field_Dump | Field_Working | Field_Extras))) continue;
                 SCOPED_TRACE(f.name);
                 const bool kept = !(f.uses & Field_Pile) || pile;
                 for (int32_t c = 0; c < f.width; ++c)
@@ -208,6 +209,41 @@ TEST_F(BarFieldDump, EveryDumpRowOfABoltAndAPileComesBack) {
         for (std::size_t k = 0; k < BarList[i].Nodes.size(); ++k)
             expect(Bar_Node_Field_Table(), BarList[i].Nodes[k], saved[i].Nodes[k], changed[i].Nodes[k]);
     }
+}
+
+// The extras rows of a file saved while they were all zero (a file with no extras section, as an
+// earlier build wrote) come back as zeros.
+TEST_F(BarFieldDump, ExtrasOfAFileWithoutThemComeBackAsZeros) {
+    const double a[3] = {0.3, 0.5, 0.5}, b[3] = {3.3, 0.5, 0.5};
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 3), 0);
+    ASSERT_EQ(Quiet(&save, "zeros.sav"), 0);
+    Fill_All(5.0);
+    ASSERT_EQ(Quiet(&save, "filled.sav"), 0);
+    // The two files part only by the filled rows and the extras section with its frame.
+    const auto zeros = fs::file_size(dir / "zeros.sav"), filled = fs::file_size(dir / "filled.sav");
+    uint64_t extras = 0;
+    for (const BarSegmentField& f : Bar_Segment_Field_Table())
+        if (f.uses & Field_Extras) extras += 3 * 8 * static_cast<uint64_t>(f.width);
+    for (const BarNodeField& f : Bar_Node_Field_Table())
+        if (f.uses & Field_Extras) extras += 4 * 8 * static_cast<uint64_t>(f.width);
+    EXPECT_EQ(filled, zeros + extras + 16);
+    ASSERT_EQ(Quiet(&restore, "zeros.sav"), 0);
+    const BarElement& bar = BarList[0];
+    for (const BarSegment& s : bar.Segments)
+        for (const BarSegmentField& f : Bar_Segment_Field_Table())
+            for (int32_t c = 0; c < f.width; ++c)
+                if (f.uses & Field_Extras) EXPECT_EQ(f.Read(s, c), 0.0) << f.name;
+    for (const BarNode& n : bar.Nodes)
+        for (const BarNodeField& f : Bar_Node_Field_Table())
+            for (int32_t c = 0; c < f.width; ++c)
+                if (f.uses & Field_Extras) EXPECT_EQ(f.Read(n, c), 0.0) << f.name;
+    // A file of other bars is refused and changes nothing.
+    Fill_All(5.0);
+    const double kept = BarList[0].Segments[0].PlasticStrain[0];
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 2), 0);
+    Fill_All(5.0);
+    EXPECT_NE(Quiet(&restore, "filled.sav"), 0);
+    EXPECT_EQ(BarList[0].Segments[0].PlasticStrain[0], kept);
 }
 
 // A value of a row that a write by name takes.
