@@ -1,8 +1,8 @@
 // The fields of the bar node and bar segment records (record_fields.h). The bar block of the
 // state dump writes and reads their dump rows in table order (segments of a bar, then its nodes),
-// the working values their working rows, and the result publication their published rows; the
-// monitor keys ("a_") their monitor rows; the values by name keep their own tables
-// (bar_values.cpp).
+// the working values their working rows, the bar extras section their extras rows, and the result
+// publication their published rows; the monitor keys ("a_") their monitor rows; the segment and
+// node values by name (bar_values.cpp) their named rows, in table order.
 #pragma once
 
 #include <span>

@@ -251,9 +251,11 @@ double Named_Value(FieldKind kind) {
     return kind == FieldKind::F64 ? 0.25 : 1.0;
 }
 
-// The bar node and segment values by name keep their own tables: each name that is also a row
-// reads the row's member, and, when it is written by name, writes it (but "LocalForce", whose
-// write sets the compression-positive SegForce that the next cycle turns into it).
+// The bar node and segment values by name are the named rows of the tables (and "GlobalForce",
+// formed from SegForce): each named row reads the row's member, and, when it is written by name,
+// writes it (but "LocalForce", whose write sets the compression-positive SegForce that the next
+// cycle turns into it, and the host element, read while it stands and written as a position in
+// the element list, which bar_setup_test covers). Every row read by name is a name.
 TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
     const double a[3] = {0.3, 0.5, 0.5}, b[3] = {3.3, 0.5, 0.5};
     ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 3), 0);
@@ -265,6 +267,9 @@ TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
                 if (std::string(n.name) != f.name) continue;
                 SCOPED_TRACE(f.name);
                 ++named;
+                EXPECT_TRUE(f.uses & Field_Get);
+                EXPECT_EQ(n.settable, (f.uses & Field_Set) != 0);
+                if (f.uses & Field_Host) continue;
                 EXPECT_EQ(n.components, f.width);
                 for (int32_t c = 0; c < f.width; ++c) {
                     f.Write(record, c, 3.0 + c);
@@ -276,7 +281,9 @@ TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
                     EXPECT_EQ(f.Read(record, c), Named_Value(f.kind)) << c;
                 }
             }
-        EXPECT_GT(named, 0);
+        int rows = 0;
+        for (const auto& f : table) rows += (f.uses & Field_Get) ? 1 : 0;
+        EXPECT_EQ(named, rows);
     };
     testing::internal::CaptureStdout();
     check(
@@ -287,6 +294,11 @@ TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
         Bar_Node_Field_Table(), BarNode_Value_Names(), BarList[0].Nodes[2],
         [](const char* n, int32_t c, double* v) { return GetBarNodalValue(1, 3, n, c, v); },
         [](const char* n, int32_t c, double v) { return SetBarNodalValue(1, 3, n, c, v); });
+    BarSegment& s = BarList[0].Segments[1];
+    s.LocalForce[2] = 1.0;
+    ASSERT_EQ(SetBarSegValue(1, 2, "LocalForce", 3, 5.0), 0);
+    EXPECT_EQ(s.SegForce[2], 5.0);
+    EXPECT_EQ(s.LocalForce[2], 1.0);
     testing::internal::GetCapturedStdout();
 }
 
