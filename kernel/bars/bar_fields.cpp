@@ -16,6 +16,23 @@ constexpr uint16_t Shown = Field_Get | Field_ReadOnly;
 // A write by name derives the segment's stiffness and masses again.
 constexpr uint16_t Material = Named | Field_Material;
 
+const BarField Bar_Table[] = {
+    {"FirstCoord", 3, K::F64, Field_Setup | Shown, AT(FirstCoord)},
+    {"LastCoord", 3, K::F64, Field_Setup | Shown, AT(LastCoord)},
+    {"BarID", 1, K::I32, Field_Setup | Shown, AT(BarID)},
+    // Set to 0 by the cycle when a bolt breaks or a blast hole has burnt out.
+    {"Model", 1, K::I32, Field_Extras | Named, AT(Model)},
+    {"Type", 1, K::I32, Field_Setup | Named, AT(Type)},
+    {"TotalSeg", 1, K::I32, Field_Setup | Shown, AT(TotalSeg)},
+    {"TotalNode", 1, K::I32, Field_Setup | Shown, AT(TotalNode)},
+    {"Group", 1, K::I32, Field_Setup | Named, AT(Group)},
+    {"LandauMatNo", 1, K::I32, Field_Setup | Named, AT(LandauMatNo)},
+    // Whether the missing-source message was shown: a restored run shows it again.
+    {"SourceWarned", 1, K::U8, Field_Unsaved, AT(SourceWarned)},
+    // Set by the restore of a file whose nodes have hosts.
+    {"HostsSought", 1, K::U8, Field_Setup, AT(HostsSought)},
+};
+
 const BarSegmentField Segment_Table[] = {
     {"SegForce", 3, K::F64, Field_Dump, AT(SegForce)},
     // Written by name from 0 (intact) to 3 (failed in tension, compression or shear).
@@ -98,6 +115,10 @@ const BarNodeField Node_Table[] = {
 #undef AT
 
 }  // namespace
+
+std::span<const BarField> Bar_Field_Table() {
+    return Bar_Table;
+}
 
 std::span<const BarNodeField> Bar_Node_Field_Table() {
     return Node_Table;

@@ -182,6 +182,7 @@ uint64_t Bar_Extras_Bytes() {
     uint64_t bytes = 0;
     for (int32_t b = 0; b < Live_Bars(); ++b) {
         const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        bytes += Row_Bytes(Bar_Field_Table(), bar.Type, Field_Extras);
         bytes += bar.Segments.size() * Row_Bytes(Bar_Segment_Field_Table(), bar.Type, Field_Extras);
         bytes += bar.Nodes.size() * Row_Bytes(Bar_Node_Field_Table(), bar.Type, Field_Extras);
     }
@@ -192,34 +193,15 @@ template <class IO, class Bars>
 void Bar_Extras_Fields(IO& io, Bars& bars) {
     for (int32_t b = 0; b < Live_Bars(); ++b) {
         auto& bar = bars[static_cast<std::size_t>(b)];
+        Field_Rows(io, Bar_Field_Table(), bar, bar.Type, Field_Extras);
         for (auto& s : bar.Segments) Field_Rows(io, Bar_Segment_Field_Table(), s, bar.Type, Field_Extras);
         for (auto& n : bar.Nodes) Field_Rows(io, Bar_Node_Field_Table(), n, bar.Type, Field_Extras);
     }
 }
 
-template <class Record>
-bool Any_Extra(std::span<const RecordField<Record>> rows, const Record& r) {
-    for (const auto& f : rows)
-        if (f.uses & Field_Extras)
-            for (int32_t c = 0; c < f.width; ++c)
-                if (f.Read(r, c) != 0.0 || std::signbit(f.Read(r, c))) return true;
-    return false;
-}
-
-// A model whose extras are all zero writes no section, as before.
-bool Has_Bar_Extras() {
-    for (int32_t b = 0; b < Live_Bars(); ++b) {
-        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        for (const BarSegment& s : bar.Segments)
-            if (Any_Extra(Bar_Segment_Field_Table(), s)) return true;
-        for (const BarNode& n : bar.Nodes)
-            if (Any_Extra(Bar_Node_Field_Table(), n)) return true;
-    }
-    return false;
-}
-
+// A model without bars writes no section, as before.
 int Save_Bar_Extras(kelmor::StateWriter& out) {
-    if (!Has_Bar_Extras()) return 0;
+    if (Live_Bars() == 0) return 0;
     const uint64_t before = out.Written();
     kelmor::Dump_Out io{out};
     Bar_Extras_Fields(io, std::as_const(BarList));
@@ -228,7 +210,8 @@ int Save_Bar_Extras(kelmor::StateWriter& out) {
     return out.Failed() ? -1 : 0;
 }
 
-// bytes -1: the file has no extras, and the apply pass sets them to zero.
+// bytes -1: the file has no extras (an earlier build wrote it), and the apply pass starts the
+// segments' and nodes' anew, at zero; the bars keep what they hold.
 int Restore_Bar_Extras(kelmor::StateReader& in, int64_t bytes) {
     if (bytes >= 0 && static_cast<uint64_t>(bytes) != Bar_Extras_Bytes())
         return in.Refuse(tovrix::FormatC("its bar extras of %lld bytes do not fit the bars, which take %llu",

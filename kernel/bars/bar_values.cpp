@@ -219,55 +219,39 @@ bool Node_Value_Usable(const Named<BarNode>& n, double v) {
     return Check_Value_Range(ValueRange::Finite, n.name, v);
 }
 
-// The bar vocabulary; GetBarValue and SetBarValue pass it first.
-const values::Listed kBarValues[] = {
-    {"FirstCoord", 3, false}, {"LastCoord", 3, false}, {"BarID", 1, false},
-    {"Model", 1, true},       {"Type", 1, true},       {"TotalSeg", 1, false},
-    {"TotalNode", 1, false},  {"Group", 1, true},      {"LandauMatNo", 1, true},
-};
+// The named row of the bar record that reads (or writes) the name; null for none.
+const BarField* Bar_Row(const char* name, bool write) {
+    if (!name) return nullptr;
+    for (const BarField& f : Bar_Field_Table())
+        if ((f.uses & (write ? Field_Set : Field_Get)) && std::strcmp(f.name, name) == 0) return &f;
+    return nullptr;
+}
+
+int Refuse_Bar_Name(const char* format, const char* name, bool write) {
+    std::vector<std::string_view> names;
+    for (const BarField& f : Bar_Field_Table())
+        if (f.uses & (write ? Field_Set : Field_Get)) names.emplace_back(f.name);
+    Kernel_MessageBox(tovrix::FormatC(format, name ? name : "") + Accepted_Names(names, name ? name : ""));
+    return -1;
+}
 
 }  // namespace
 
 extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* out) {
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
-    if (!values::Gets(kBarValues, name)) {
-        values::Refuse_Unlisted(kBarValues,
-                                Kernel_Tr("There is no bar value named %s to get! Please check!",
-                                          "不包含%s这样的杆件信息供输出!请检查!"),
-                                name, false);
+    const BarField* f = Bar_Row(name, false);
+    if (!f)
+        return Refuse_Bar_Name(Kernel_Tr("There is no bar value named %s to get! Please check!",
+                                         "不包含%s这样的杆件信息供输出!请检查!"),
+                               name, false);
+    if (f->width > 1 && (comp < 1 || comp > f->width)) {
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                    "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                          name, f->width, comp));
         return -1;
     }
-    const std::string_view n = name ? name : "";
-    const double* point = n == "FirstCoord" ? b->FirstCoord : n == "LastCoord" ? b->LastCoord : nullptr;
-    if (point) {
-        if (comp < 1 || comp > 3) {
-            Kernel_MessageBox(
-                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
-                                          "错误! %s对应的ID号只能为1至3，现在为%d!"),
-                                name, comp));
-            return -1;
-        }
-        *out = point[comp - 1];
-        return 0;
-    }
-    const int32_t* field = n == "BarID"         ? &b->BarID
-                           : n == "Model"       ? &b->Model
-                           : n == "Type"        ? &b->Type
-                           : n == "TotalSeg"    ? &b->TotalSeg
-                           : n == "TotalNode"   ? &b->TotalNode
-                           : n == "Group"       ? &b->Group
-                           : n == "LandauMatNo" ? &b->LandauMatNo
-                                                : nullptr;
-    if (!field) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no bar value named %s to get! Please check!",
-                                      "不包含%s这样的杆件信息供输出!请检查!"),
-                            name ? name : "") +
-            Accepted_Names_Of({"Model", "Type", "TotalSeg", "TotalNode", "Group", "LandauMatNo"}, n));
-        return -1;
-    }
-    *out = *field;
+    *out = f->Read(*b, f->width > 1 ? comp - 1 : 0);
     return 0;
 }
 
@@ -275,32 +259,17 @@ extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value)
     Bar_Host_Changed = true;
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
-    if (!values::Sets(kBarValues, name)) {
-        values::Refuse_Unlisted(kBarValues,
-                                Kernel_Tr("There is no bar value named %s to set! Please check!",
-                                          "不包含%s这样的杆件信息供输出!请检查!"),
-                                name, true);
-        return -1;
-    }
-    const std::string_view n = name ? name : "";
-    int32_t* field = n == "Model"         ? &b->Model
-                     : n == "Type"        ? &b->Type
-                     : n == "LandauMatNo" ? &b->LandauMatNo
-                     : n == "Group"       ? &b->Group
-                                          : nullptr;
-    if (!field) {
-        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no bar value named %s to get! Please check!",
-                                                    "不包含%s这样的杆件信息供输出!请检查!"),
-                                          name ? name : "") +
-                          Accepted_Names_Of({"Model", "Type", "LandauMatNo", "Group"}, n));
-        return -1;
-    }
-    if (n == "Model" &&
+    const BarField* f = Bar_Row(name, true);
+    if (!f)
+        return Refuse_Bar_Name(Kernel_Tr("There is no bar value named %s to set! Please check!",
+                                         "不包含%s这样的杆件信息供输出!请检查!"),
+                               name, true);
+    if (std::strcmp(f->name, "Model") == 0 &&
         !Check_Code_Range(name, value, BarModel_None, BarModel_Failure,
                           {"0 (none), 1 (linear) or 2 (failure)", "为0（无）、1（线性）或2（破坏）"}))
         return -1;
     if (!Check_Value_Range(ValueRange::Finite, name, value)) return -1;
-    *field = values::Trunc_Int32(value);
+    Write_Row(*f, *b, 0, value);
     b->SourceWarned = 0;
     return 0;
 }
@@ -374,7 +343,10 @@ extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int
 }
 
 std::vector<ValueNameInfo> Bar_Value_Names() {
-    return values::Listed_Names(kBarValues);
+    std::vector<ValueNameInfo> names;
+    for (const BarField& f : Bar_Field_Table())
+        if (f.uses & Field_Get) names.push_back({f.name, f.width, (f.uses & Field_Set) != 0});
+    return names;
 }
 namespace {
 

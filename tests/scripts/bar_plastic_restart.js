@@ -1,7 +1,7 @@
-// A yielding bolt and a burning blast hole in a block (lib/plastic_bars_model.js) saved halfway
-// go on to the bits of the run that was never saved: restored into the model as the run left
-// it, and into the model built again. The bolt's plastic elongation and the hole's widening are
-// state of the next cycle. On one thread and three.
+// A yielding bolt, a broken one and a burning blast hole in a block (lib/plastic_bars_model.js)
+// saved halfway go on to the bits of the run that was never saved: restored into the model as the
+// run left it, and into the model built again. The bolts' plastic elongation and models and the
+// hole's widening are state of the next cycle. On one thread and three.
 run("lib/assert.js");
 run("lib/plastic_bars_model.js");
 
@@ -10,7 +10,8 @@ run("lib/plastic_bars_model.js");
     plasticBarsModel(threads);
     dyna.Solve(200);
     check(bar.GetSegValue(1, 6, "PlasticStrain", 1) > 0, "the bolt yields before the save" + what);
-    check(bar.GetSegValue(2, 2, "LocalForce", 1) < 0, "the hole burns before the save" + what);
+    check(bar.GetBarInfo(2, "Model") === 0, "the second bolt breaks before the save" + what);
+    check(bar.GetSegValue(3, 2, "LocalForce", 1) < 0, "the hole burns before the save" + what);
     dyna.Save("bar_plastic_restart.sav");
     dyna.Solve(100);
     var straight = plasticBarsState();
@@ -22,6 +23,8 @@ run("lib/plastic_bars_model.js");
 
     plasticBarsModel(threads);
     dyna.Restore("bar_plastic_restart.sav");
+    // Switched off as saved, before any cycle (the time step, the history regions read it).
+    check(bar.GetBarInfo(2, "Model") === 0, "the broken bolt restored broken into the model built again" + what);
     dyna.Solve(100);
     parting = plasticBarsParting(straight, plasticBarsState());
     check(parting === "", "restored into the model built again" + what + ": " + parting);
