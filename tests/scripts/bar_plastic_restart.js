@@ -29,16 +29,21 @@ run("lib/plastic_bars_model.js");
     parting = plasticBarsParting(straight, plasticBarsState());
     check(parting === "", "restored into the model built again" + what + ": " + parting);
 });
-// The state an earlier build saved at cycle 200 of the same model (without the bar extras)
-// restores: the bars where that run left them, their plastic elongation and widening at zero.
-plasticBarsModel(1);
+// The state an earlier build saved at cycle 200 of the bars of lib/bars_alone_model.js (without
+// the bar extras) restores: the bars where that run left them, the cable's plastic elongation at
+// zero.
+run("lib/bars_alone_model.js");
+barsAloneModel();
 dyna.Solve(200);
-var at200 = plasticBarsState();
-plasticBarsModel(1);
+check(bar.GetSegValue(1, 6, "PlasticStrain", 1) > 0, "the cable yields");
+var cable = [];
+for (var m = 1; m <= 7; ++m) cable.push(bar.GetNodeValue(1, m, "Displace", 1), bar.GetNodeValue(1, m, "Velocity", 1));
+barsAloneModel();
 dyna.Restore(GetSrcDir() + "data/bar_record_files/bars.sav");
 check(dyna.GetValue("Iter_Now") === 200, "the earlier build's state restored at cycle 200");
 for (var m = 1; m <= 7; ++m)
-    check(bar.GetNodeValue(1, m, "Displace", 1) === at200[6 * (m - 1)], "bolt node " + m + " as saved by the earlier build");
+    check(bar.GetNodeValue(1, m, "Displace", 1) === cable[2 * (m - 1)] &&
+          bar.GetNodeValue(1, m, "Velocity", 1) === cable[2 * m - 1], "cable node " + m + " as the earlier build saved it");
 for (var k = 1; k <= 6; ++k)
     check(bar.GetSegValue(1, k, "PlasticStrain", 1) === 0, "no plastic elongation in the earlier build's file");
 print("bar plastic restart ok");
