@@ -11,74 +11,103 @@ using P = FieldPublished;
 using R = ValueRange;
 using M = FieldMonitor;
 
+constexpr uint16_t Named = Field_Get | Field_Set;
+constexpr uint16_t Shown = Field_Get | Field_ReadOnly;
+// A write by name derives the segment's stiffness and masses again.
+constexpr uint16_t Material = Named | Field_Material;
+
+const BarField Bar_Table[] = {
+    {"FirstCoord", 3, K::F64, Field_Setup | Shown, AT(FirstCoord)},
+    {"LastCoord", 3, K::F64, Field_Setup | Shown, AT(LastCoord)},
+    {"BarID", 1, K::I32, Field_Setup | Shown, AT(BarID)},
+    // Set to 0 by the cycle when a bolt breaks or a blast hole has burnt out.
+    {"Model", 1, K::I32, Field_Extras | Named, AT(Model)},
+    {"Type", 1, K::I32, Field_Setup | Named, AT(Type)},
+    {"TotalSeg", 1, K::I32, Field_Setup | Shown, AT(TotalSeg)},
+    {"TotalNode", 1, K::I32, Field_Setup | Shown, AT(TotalNode)},
+    {"Group", 1, K::I32, Field_Setup | Named, AT(Group)},
+    {"LandauMatNo", 1, K::I32, Field_Setup | Named, AT(LandauMatNo)},
+    // Whether the missing-source message was shown: a restored run shows it again.
+    {"SourceWarned", 1, K::U8, Field_Unsaved, AT(SourceWarned)},
+    // Set by the restore of a file whose nodes have hosts.
+    {"HostsSought", 1, K::U8, Field_Setup, AT(HostsSought)},
+};
+
 const BarSegmentField Segment_Table[] = {
     {"SegForce", 3, K::F64, Field_Dump, AT(SegForce)},
-    {"FailType", 1, K::I32, Field_Dump, AT(FailType), R::Finite, P::Bar, 6},
-    {"GlobalMoment", 3, K::F64, Field_Dump, AT(GlobalMoment)},
-    {"LocalForce", 3, K::F64, Field_Dump, AT(LocalForce), R::Finite, P::Bar, 0, M::Local, "force"},
-    {"LocalMoment", 3, K::F64, Field_Dump, AT(LocalMoment), R::Finite, P::Bar, 3, M::Local, "moment"},
+    // Written by name from 0 (intact) to 3 (failed in tension, compression or shear).
+    {"FailType", 1, K::I32, Field_Dump | Named, AT(FailType), R::Finite, P::Bar, 6},
+    {"GlobalMoment", 3, K::F64, Field_Dump | Named, AT(GlobalMoment)},
+    // Written by name into SegForce, which the next cycle turns into it.
+    {"LocalForce", 3, K::F64, Field_Dump | Named, AT(LocalForce), R::Finite, P::Bar, 0, M::Local, "force"},
+    {"LocalMoment", 3, K::F64, Field_Dump | Named, AT(LocalMoment), R::Finite, P::Bar, 3, M::Local, "moment"},
     // The yield of the failure law, summed from cycle to cycle and checked against the kill strain.
-    {"PlasticStrain", 3, K::F64, Field_Unsaved, AT(PlasticStrain)},
-    {"Length", 1, K::F64, Field_Setup, AT(Length)},
-    {"LocalDir", 9, K::F64, Field_Setup, AT(LocalDir)},
-    {"Stiffness", 3, K::F64, Field_Setup, AT(Stiffness)},
-    {"SectionArea", 1, K::F64, Field_Setup, AT(SectionArea)},
-    {"Density", 1, K::F64, Field_Setup, AT(Density)},
-    {"Young", 1, K::F64, Field_Setup, AT(Young)},
-    {"Poisson", 1, K::F64, Field_Setup, AT(Poisson)},
-    {"Tension", 1, K::F64, Field_Setup, AT(Tension)},
-    {"Compression", 1, K::F64, Field_Setup, AT(Compression)},
-    {"GrCohesion", 1, K::F64, Field_Setup, AT(GrCohesion)},
-    {"GrFrictionAngle", 1, K::F64, Field_Setup, AT(GrFrictionAngle)},
-    {"GrStiffness", 1, K::F64, Field_Setup, AT(GrStiffness)},
-    {"LocalDamp", 1, K::F64, Field_Setup, AT(LocalDamp)},
-    {"StiffDamp", 1, K::F64, Field_Setup, AT(StiffDamp)},
-    {"MomIneArea", 3, K::F64, Field_Setup, AT(MomIneArea)},
-    {"Width", 2, K::F64, Field_Setup, AT(Width)},
-    {"MomIneRota", 3, K::F64, Field_Setup, AT(MomIneRota)},
-    {"Mass", 1, K::F64, Field_Setup, AT(Mass)},
-    {"VMass", 1, K::F64, Field_Setup, AT(VMass)},
+    {"PlasticStrain", 3, K::F64, Field_Extras | Named, AT(PlasticStrain)},
+    {"Length", 1, K::F64, Field_Setup | Shown, AT(Length)},
+    {"LocalDir", 9, K::F64, Field_Setup | Shown, AT(LocalDir)},
+    {"Stiffness", 3, K::F64, Field_Setup | Named, AT(Stiffness)},
+    {"SectionArea", 1, K::F64, Field_Setup | Material, AT(SectionArea), R::Positive},
+    {"Density", 1, K::F64, Field_Setup | Material, AT(Density), R::Positive},
+    {"Young", 1, K::F64, Field_Setup | Material, AT(Young), R::Positive},
+    {"Poisson", 1, K::F64, Field_Setup | Material, AT(Poisson), R::Poisson},
+    {"Tension", 1, K::F64, Field_Setup | Named, AT(Tension), R::NonNegative},
+    {"Compression", 1, K::F64, Field_Setup | Named, AT(Compression), R::NonNegative},
+    {"GrCohesion", 1, K::F64, Field_Setup | Named, AT(GrCohesion), R::NonNegative},
+    {"GrFrictionAngle", 1, K::F64, Field_Setup | Named, AT(GrFrictionAngle), R::Angle},
+    {"GrStiffness", 1, K::F64, Field_Setup | Material, AT(GrStiffness), R::NonNegative},
+    {"LocalDamp", 1, K::F64, Field_Setup | Named, AT(LocalDamp), R::Fraction},
+    {"StiffDamp", 1, K::F64, Field_Setup | Named, AT(StiffDamp), R::NonNegative},
+    {"MomIneArea", 3, K::F64, Field_Setup | Shown, AT(MomIneArea)},
+    {"MomIneRota", 3, K::F64, Field_Setup | Shown, AT(MomIneRota)},
+    // Written by name with the section made from both widths when both are above 0.
+    {"Width", 2, K::F64, Field_Setup | Material, AT(Width), R::NonNegative},
+    {"Mass", 1, K::F64, Field_Setup | Shown, AT(Mass)},
+    {"VMass", 1, K::F64, Field_Setup | Shown, AT(VMass)},
     {"GForce", 3, K::F64, Field_Scratch, AT(GForce)},
     {"CMoment", 3, K::F64, Field_Scratch, AT(CMoment)},
 };
 
 const BarNodeField Node_Table[] = {
-    {"Coord", 3, K::F64, Field_Dump, AT(Coord)},
-    {"Displace", 3, K::F64, Field_Dump, AT(Displace), R::Finite, P::Displace, 0, M::Axes, "dis"},
-    {"DeltDisp", 3, K::F64, Field_Dump, AT(DeltDisp)},
-    {"Velocity", 3, K::F64, Field_Dump, AT(Velocity), R::Finite, P::Velocity, 0, M::Axes, "vel"},
-    {"GrLocalForce", 3, K::F64, Field_Dump, AT(GrLocalForce)},
-    {"GroutFailType", 1, K::I32, Field_Dump, AT(GroutFailType), R::Finite, P::Bar, 7},
-    {"ElemRatio", 8, K::F64, Field_Dump, AT(ElemRatio)},
-    {"RelaElem", 1, K::I32, Field_Dump | Field_Host, AT(RelaElem)},
-    {"RotaVel", 3, K::F64, Field_Dump | Field_Pile, AT(RotaVel)},
-    {"RotaDisp", 3, K::F64, Field_Dump | Field_Pile, AT(RotaDisp), R::Finite, P::None, 0, M::Axes, "rot"},
-    {"DeltRotaDisp", 3, K::F64, Field_Working | Field_Pile, AT(DeltRotaDisp)},
-    {"Acceleration", 3, K::F64, Field_Scratch, AT(Acceleration), R::Finite, P::Acceleration, 0, M::Axes,
-     "acc"},
-    {"InternalForce", 3, K::F64, Field_Scratch, AT(InternalForce)},
-    {"InternalMoment", 3, K::F64, Field_Scratch, AT(InternalMoment)},
-    {"RotaAcc", 3, K::F64, Field_Scratch, AT(RotaAcc)},
+    {"Coord", 3, K::F64, Field_Dump | Shown, AT(Coord)},
+    {"Displace", 3, K::F64, Field_Dump | Named, AT(Displace), R::Finite, P::Displace, 0, M::Axes, "dis"},
+    {"DeltDisp", 3, K::F64, Field_Dump | Named, AT(DeltDisp)},
+    {"Velocity", 3, K::F64, Field_Dump | Named, AT(Velocity), R::Finite, P::Velocity, 0, M::Axes, "vel"},
+    {"GrLocalForce", 3, K::F64, Field_Dump | Named, AT(GrLocalForce)},
+    {"GroutFailType", 1, K::I32, Field_Dump | Named, AT(GroutFailType), R::Finite, P::Bar, 7},
+    {"ElemRatio", 8, K::F64, Field_Dump | Named, AT(ElemRatio)},
+    // The host element: read by name as its id while it stands (else -1), written by name as the
+    // element at a position of the element list.
+    {"RelaElemID", 1, K::I32, Field_Dump | Field_Host | Named, AT(RelaElem)},
+    {"RotaVel", 3, K::F64, Field_Dump | Field_Pile | Named, AT(RotaVel)},
+    {"RotaDisp", 3, K::F64, Field_Dump | Field_Pile | Named, AT(RotaDisp), R::Finite, P::None, 0, M::Axes,
+     "rot"},
+    {"DeltRotaDisp", 3, K::F64, Field_Working | Field_Pile | Named, AT(DeltRotaDisp)},
+    {"Acceleration", 3, K::F64, Field_Scratch | Named, AT(Acceleration), R::Finite, P::Acceleration, 0,
+     M::Axes, "acc"},
+    {"InternalForce", 3, K::F64, Field_Scratch | Named, AT(InternalForce)},
+    {"InternalMoment", 3, K::F64, Field_Scratch | Named, AT(InternalMoment)},
+    {"RotaAcc", 3, K::F64, Field_Scratch | Named, AT(RotaAcc)},
     {"UnbalancedForce", 3, K::F64, Field_Scratch, AT(UnbalancedForce), R::Finite, P::None, 0, M::Axes,
      "force"},
     {"OwnForce", 3, K::F64, Field_Scratch, AT(OwnForce)},
     {"OwnMoment", 3, K::F64, Field_Scratch, AT(OwnMoment)},
-    {"HoleExpansion", 1, K::F64, Field_Scratch, AT(HoleExpansion)},
     {"VMassExtra", 1, K::F64, Field_Scratch, AT(VMassExtra)},
-    // The hole's expansion when its source begins, kept from then on.
-    {"HoleExpansion0", 1, K::F64, Field_Unsaved, AT(HoleExpansion0)},
-    {"Mass", 1, K::F64, Field_Setup, AT(Mass)},
-    {"VMass", 1, K::F64, Field_Setup, AT(VMass)},
-    {"Coord0", 3, K::F64, Field_Setup, AT(Coord0)},
-    {"IfApplyForce", 3, K::U8, Field_Setup, AT(IfApplyForce)},
-    {"IfFixVel", 3, K::U8, Field_Setup, AT(IfFixVel)},
-    {"AppliedForce", 3, K::F64, Field_Setup, AT(AppliedForce)},
-    {"FixedVel", 3, K::F64, Field_Setup, AT(FixedVel)},
-    {"IfFixRotaVel", 3, K::U8, Field_Setup, AT(IfFixRotaVel)},
-    {"FixedRotaVel", 3, K::F64, Field_Setup, AT(FixedRotaVel)},
-    {"IfApplyMoment", 3, K::U8, Field_Setup, AT(IfApplyMoment)},
-    {"AppliedMoment", 3, K::F64, Field_Setup, AT(AppliedMoment)},
-    {"PreTension", 1, K::F64, Field_Setup, AT(PreTension)},
+    // A blast hole's widening at its nodes, made by the coupling and read by the next cycle's
+    // pressure, and the widening when its source began, kept from then on.
+    {"HoleExpansion", 1, K::F64, Field_Extras, AT(HoleExpansion)},
+    {"HoleExpansion0", 1, K::F64, Field_Extras, AT(HoleExpansion0)},
+    {"Mass", 1, K::F64, Field_Setup | Shown, AT(Mass)},
+    {"VMass", 1, K::F64, Field_Setup | Shown, AT(VMass)},
+    {"Coord0", 3, K::F64, Field_Setup | Shown, AT(Coord0)},
+    {"IfApplyForce", 3, K::U8, Field_Setup | Named, AT(IfApplyForce)},
+    {"IfFixVel", 3, K::U8, Field_Setup | Named, AT(IfFixVel)},
+    {"AppliedForce", 3, K::F64, Field_Setup | Named, AT(AppliedForce)},
+    {"FixedVel", 3, K::F64, Field_Setup | Named, AT(FixedVel)},
+    {"IfFixRotaVel", 3, K::U8, Field_Setup | Named, AT(IfFixRotaVel)},
+    {"FixedRotaVel", 3, K::F64, Field_Setup | Named, AT(FixedRotaVel)},
+    {"IfApplyMoment", 3, K::U8, Field_Setup | Named, AT(IfApplyMoment)},
+    {"AppliedMoment", 3, K::F64, Field_Setup | Named, AT(AppliedMoment)},
+    {"PreTension", 1, K::F64, Field_Setup | Named, AT(PreTension)},
     // Made by the binding to particles, renewed by the cycle.
     {"BoundParticle", 1, K::I32, Field_Setup, AT(BoundParticle)},
 };
@@ -86,6 +115,10 @@ const BarNodeField Node_Table[] = {
 #undef AT
 
 }  // namespace
+
+std::span<const BarField> Bar_Field_Table() {
+    return Bar_Table;
+}
 
 std::span<const BarNodeField> Bar_Node_Field_Table() {
     return Node_Table;

@@ -1,8 +1,9 @@
-// The fields of the bar node and bar segment records (record_fields.h). The bar block of the
+// The fields of the bar, bar node and bar segment records (record_fields.h). The bar block of the
 // state dump writes and reads their dump rows in table order (segments of a bar, then its nodes),
-// the working values their working rows, and the result publication their published rows; the
-// monitor keys ("a_") their monitor rows; the values by name keep their own tables
-// (bar_values.cpp).
+// the working values their working rows, the bar extras section their extras rows (of each bar,
+// then of its segments, then of its nodes), and the result
+// publication their published rows; the monitor keys ("a_") their monitor rows; the bar, segment
+// and node values by name (bar_values.cpp) their named rows, in table order.
 #pragma once
 
 #include <span>
@@ -13,9 +14,13 @@
 #include "kernel/bars/bar_records.h"
 #include "kernel/core/record_fields.h"
 
+using BarField = RecordField<BarElement>;
 using BarNodeField = RecordField<BarNode>;
 using BarSegmentField = RecordField<BarSegment>;
 
+// The bar record's own fields (its nodes and segments are lists of their own records); the bar
+// values by name are its named rows, in table order.
+std::span<const BarField> Bar_Field_Table();
 std::span<const BarNodeField> Bar_Node_Field_Table();
 std::span<const BarSegmentField> Bar_Segment_Field_Table();
 

@@ -22,6 +22,7 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -68,10 +69,10 @@ void Extend_Box(double lower[3], double upper[3]) {
 
 // Bytes of the dump rows of a table for a record of a bar of the given type.
 template <class Record>
-uint64_t Row_Bytes(std::span<const RecordField<Record>> rows, int32_t type) {
+uint64_t Row_Bytes(std::span<const RecordField<Record>> rows, int32_t type, uint16_t need = Field_Dump) {
     uint64_t bytes = 0;
     for (const auto& f : rows)
-        if ((f.uses & Field_Dump) && (!(f.uses & Field_Pile) || type == Bar_Pile))
+        if ((f.uses & need) && (!(f.uses & Field_Pile) || type == Bar_Pile))
             bytes += static_cast<uint64_t>(f.width) * (f.kind == FieldKind::F64   ? 8
                                                        : f.kind == FieldKind::I32 ? 4
                                                                                   : 1);
@@ -172,6 +173,69 @@ int Save_Bar_Working(kelmor::StateWriter& out) {
 int Restore_Bar_Working(kelmor::StateReader& in) {
     kelmor::Dump_In io{in};
     Bar_Working_Fields(io, BarList);
+    return 0;
+}
+
+// Extras: the rows of the tables that the bar block leaves out (values the next cycle reads that
+// the block did not hold when it was laid down), after the other sections of the file.
+uint64_t Bar_Extras_Bytes() {
+    uint64_t bytes = 0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        bytes += Row_Bytes(Bar_Field_Table(), bar.Type, Field_Extras);
+        bytes += bar.Segments.size() * Row_Bytes(Bar_Segment_Field_Table(), bar.Type, Field_Extras);
+        bytes += bar.Nodes.size() * Row_Bytes(Bar_Node_Field_Table(), bar.Type, Field_Extras);
+    }
+    return bytes;
+}
+
+template <class IO, class Bars>
+void Bar_Extras_Fields(IO& io, Bars& bars) {
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        auto& bar = bars[static_cast<std::size_t>(b)];
+        Field_Rows(io, Bar_Field_Table(), bar, bar.Type, Field_Extras);
+        for (auto& s : bar.Segments) Field_Rows(io, Bar_Segment_Field_Table(), s, bar.Type, Field_Extras);
+        for (auto& n : bar.Nodes) Field_Rows(io, Bar_Node_Field_Table(), n, bar.Type, Field_Extras);
+    }
+}
+
+// A model without bars writes no section, as before.
+int Save_Bar_Extras(kelmor::StateWriter& out) {
+    if (Live_Bars() == 0) return 0;
+    const uint64_t before = out.Written();
+    kelmor::Dump_Out io{out};
+    Bar_Extras_Fields(io, std::as_const(BarList));
+    out.I64(static_cast<int64_t>(out.Written() - before));
+    out.Bytes(kelmor::Bar_Extras_Tag, sizeof kelmor::Bar_Extras_Tag);
+    return out.Failed() ? -1 : 0;
+}
+
+// bytes -1: the file has no extras (an earlier build wrote it), and the apply pass starts the
+// segments' and nodes' anew, at zero; the bars keep what they hold.
+int Restore_Bar_Extras(kelmor::StateReader& in, int64_t bytes) {
+    if (bytes >= 0 && static_cast<uint64_t>(bytes) != Bar_Extras_Bytes())
+        return in.Refuse(tovrix::FormatC("its bar extras of %lld bytes do not fit the bars, which take %llu",
+                                         static_cast<long long>(bytes),
+                                         static_cast<unsigned long long>(Bar_Extras_Bytes())));
+    if (!in.Applying()) {
+        if (bytes > 0) in.Skip(static_cast<uint64_t>(bytes));
+        return in.Failed() ? -1 : 0;
+    }
+    if (bytes >= 0) {
+        kelmor::Dump_In io{in};
+        Bar_Extras_Fields(io, BarList);
+        return in.Failed() ? -1 : 0;
+    }
+    auto zero = [](const auto& rows, auto& r) {
+        for (const auto& f : rows)
+            if (f.uses & Field_Extras)
+                for (int32_t c = 0; c < f.width; ++c) f.Write(r, c, 0.0);
+    };
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        for (BarSegment& s : bar.Segments) zero(Bar_Segment_Field_Table(), s);
+        for (BarNode& n : bar.Nodes) zero(Bar_Node_Field_Table(), n);
+    }
     return 0;
 }
 
@@ -561,4 +625,6 @@ KELMOR_MODULE(bars) {
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_Bars>(&Extend_Box);
     modules.SetHook<kelmor::Hook::TimeStepScale_Bars>(&Scale_Time_Step);
     modules.SetHook<kelmor::Hook::TimeStep_Bar_Node_Sums>(&Block_Node_Sums);
+    modules.SetHook<kelmor::Hook::Save_Bar_Extras>(&Save_Bar_Extras);
+    modules.SetHook<kelmor::Hook::Restore_Bar_Extras>(&Restore_Bar_Extras);
 }

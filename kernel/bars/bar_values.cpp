@@ -1,7 +1,12 @@
 // Values of bars, segments and nodes by name: the check order is bar, segment or node,
-// component, name; a refusal shows its text and changes nothing.
+// component, name; a refusal shows its text and changes nothing. Segments and nodes take the
+// named rows of their field tables.
 #include <cstring>
+#include <span>
+#include <string_view>
+#include <vector>
 
+#include "kernel/bars/bar_fields.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/core/state.h"
@@ -12,73 +17,29 @@
 
 namespace {
 
-using values::Entry;
-using values::RangeKind;
+// A segment or node value by name: a named row of the record's table (bar_fields.h), read and
+// written through the row unless the row has its own reader or writer below, or a value formed
+// from the rows.
+template <class Record>
+struct Own {
+    const char* name;
+    int (*get)(const Record& r, int32_t comp, double* out);  // null: the row's
+    void (*set)(Record& r, int32_t comp, double value);      // null: the row's
+    int32_t width = 0;                                       // a value of no row: its components
+    bool settable = false;
+};
 
-// Field readers and writers by member pointer.
-template <class T, double T::*F>
-int Get1(const T& x, int32_t, double* out) {
-    *out = x.*F;
-    return 0;
-}
-template <class T, double T::*F>
-void Set1(T& x, int32_t, double v) {
-    x.*F = v;
-}
-template <class T, std::size_t N, double (T::*F)[N]>
-int GetN(const T& x, int32_t c, double* out) {
-    *out = (x.*F)[c - 1];
-    return 0;
-}
-template <class T, std::size_t N, double (T::*F)[N]>
-void SetN(T& x, int32_t c, double v) {
-    (x.*F)[c - 1] = v;
-}
-template <class T, uint8_t (T::*F)[3]>
-int GetFlag(const T& x, int32_t c, double* out) {
-    *out = (x.*F)[c - 1] ? 1.0 : 0.0;
-    return 0;
-}
-template <class T, uint8_t (T::*F)[3]>
-void SetFlag(T& x, int32_t c, double v) {
-    (x.*F)[c - 1] = values::Flag_Of(v);
-}
+template <class Record>
+struct Named {
+    const char* name;
+    int32_t width;
+    bool settable;
+    const RecordField<Record>* row;  // null for a value of no row
+    const Own<Record>* own;          // null: the row's reader and writer
+};
 
-#define BAR_F1(T, f) \
-    { #f, RangeKind::Single, 0, nullptr, &Get1 < T, &T::f>, &Set1 < T, &T::f> }
-#define BAR_F1_RO(T, f) \
-    { #f, RangeKind::Single, 0, nullptr, &Get1 < T, &T::f>, nullptr }
-#define BAR_FN(T, n, f) \
-    { #f, RangeKind::Fixed, n, nullptr, &GetN < T, n, &T::f>, &SetN < T, n, &T::f> }
-#define BAR_FN_RO(T, n, f) \
-    { #f, RangeKind::Fixed, n, nullptr, &GetN < T, n, &T::f>, nullptr }
-#define BAR_FLAG(T, f) \
-    { #f, RangeKind::Fixed, 3, nullptr, &GetFlag < T, &T::f>, &SetFlag < T, &T::f> }
-
-// Segments: the context of a segment write is its bar and position, for the derived values.
-const Entry<BarSegment> kSegment[] = {
-    BAR_F1_RO(BarSegment, Length),
-    {"LocalDir", RangeKind::Fixed, 9, nullptr,
-     [](const BarSegment& s, int32_t c, double* out) {
-         *out = s.LocalDir[c - 1];
-         return 0;
-     },
-     nullptr},
-    BAR_FN(BarSegment, 3, Stiffness),
-    BAR_F1(BarSegment, SectionArea),
-    BAR_F1(BarSegment, Density),
-    BAR_F1(BarSegment, Young),
-    BAR_F1(BarSegment, Poisson),
-    BAR_F1(BarSegment, Tension),
-    BAR_F1(BarSegment, Compression),
-    BAR_F1(BarSegment, GrCohesion),
-    BAR_F1(BarSegment, GrFrictionAngle),
-    BAR_F1(BarSegment, GrStiffness),
-    BAR_F1(BarSegment, LocalDamp),
-    BAR_F1(BarSegment, StiffDamp),
-    BAR_FN_RO(BarSegment, 3, MomIneArea),
-    BAR_FN_RO(BarSegment, 3, MomIneRota),
-    {"Width", RangeKind::Fixed, 2, nullptr, &GetN<BarSegment, 2, &BarSegment::Width>,
+const Own<BarSegment> Segment_Own[] = {
+    {"Width", nullptr,
      [](BarSegment& s, int32_t c, double v) {
          s.Width[c - 1] = v;
          if (s.Width[0] > 0.0 && s.Width[1] > 0.0) {
@@ -86,9 +47,9 @@ const Entry<BarSegment> kSegment[] = {
              Bar_Section_Properties(s);
          }
      }},
-    BAR_F1_RO(BarSegment, Mass),
-    BAR_F1_RO(BarSegment, VMass),
-    {"GlobalForce", RangeKind::Fixed, 3, nullptr,
+    {"LocalForce", nullptr, [](BarSegment& s, int32_t c, double v) { s.SegForce[c - 1] = v; }},
+    // Formed from the segment force in the segment's frame.
+    {"GlobalForce",
      [](const BarSegment& s, int32_t c, double* out) {
          double g[3];
          Mat3T_Mul_Vec(s.LocalDir, s.SegForce, g);
@@ -99,46 +60,12 @@ const Entry<BarSegment> kSegment[] = {
          double g[3] = {0, 0, 0};
          g[c - 1] = v;
          Mat3_Mul_Vec(s.LocalDir, g, s.SegForce);
-     }},
-    {"LocalForce", RangeKind::Fixed, 3, nullptr, &GetN<BarSegment, 3, &BarSegment::LocalForce>,
-     &SetN<BarSegment, 3, &BarSegment::SegForce>},
-    BAR_FN(BarSegment, 3, GlobalMoment),
-    BAR_FN(BarSegment, 3, LocalMoment),
-    BAR_FN(BarSegment, 3, PlasticStrain),
-    {"FailType", RangeKind::Single, 0, nullptr,
-     [](const BarSegment& s, int32_t, double* out) {
-         *out = s.FailType;
-         return 0;
      },
-     [](BarSegment& s, int32_t, double v) { s.FailType = values::Trunc_Int32(v); }},
+     3, true},
 };
 
-const Entry<BarNode> kNode[] = {
-    BAR_F1_RO(BarNode, Mass),
-    BAR_F1_RO(BarNode, VMass),
-    BAR_FN_RO(BarNode, 3, Coord0),
-    BAR_FN_RO(BarNode, 3, Coord),
-    BAR_FN(BarNode, 3, Acceleration),
-    BAR_FN(BarNode, 3, Velocity),
-    BAR_FN(BarNode, 3, DeltDisp),
-    BAR_FN(BarNode, 3, Displace),
-    BAR_FN(BarNode, 3, InternalForce),
-    BAR_FN(BarNode, 3, AppliedForce),
-    BAR_FN(BarNode, 3, FixedVel),
-    BAR_FN(BarNode, 3, RotaAcc),
-    BAR_FN(BarNode, 3, RotaVel),
-    BAR_FN(BarNode, 3, DeltRotaDisp),
-    BAR_FN(BarNode, 3, RotaDisp),
-    BAR_FN(BarNode, 3, InternalMoment),
-    BAR_FN(BarNode, 3, FixedRotaVel),
-    BAR_FN(BarNode, 3, AppliedMoment),
-    BAR_FN(BarNode, 3, GrLocalForce),
-    BAR_FLAG(BarNode, IfApplyForce),
-    BAR_FLAG(BarNode, IfFixVel),
-    BAR_FLAG(BarNode, IfFixRotaVel),
-    BAR_FLAG(BarNode, IfApplyMoment),
-    BAR_F1(BarNode, PreTension),
-    {"RelaElemID", RangeKind::Single, 0, nullptr,
+const Own<BarNode> Node_Own[] = {
+    {"RelaElemID",
      [](const BarNode& n, int32_t, double* out) {
          *out = Bar_Host_Element(n.RelaElem) ? n.RelaElem : -1;
          return 0;
@@ -148,17 +75,72 @@ const Entry<BarNode> kNode[] = {
          if (k < 1 || k > static_cast<int32_t>(Elem_Vector.size())) return;
          n.RelaElem = Elem_Vector[static_cast<std::size_t>(k) - 1]->Id;
      }},
-    BAR_FN(BarNode, 8, ElemRatio),
-    {"GroutFailType", RangeKind::Single, 0, nullptr,
-     [](const BarNode& n, int32_t, double* out) {
-         *out = n.GroutFailType;
-         return 0;
-     },
-     [](BarNode& n, int32_t, double v) { n.GroutFailType = values::Trunc_Int32(v); }},
 };
 
-const values::NameIndex<BarSegment> kSegmentIndex(kSegment);
-const values::NameIndex<BarNode> kNodeIndex(kNode);
+// The vocabulary of a record: its named rows in table order, then the values of no row.
+template <class Record, std::size_t N>
+std::vector<Named<Record>> Vocabulary(std::span<const RecordField<Record>> table,
+                                      const Own<Record> (&own)[N]) {
+    std::vector<Named<Record>> names;
+    auto own_of = [&](const char* name) -> const Own<Record>* {
+        for (const Own<Record>& o : own)
+            if (std::strcmp(o.name, name) == 0) return &o;
+        return nullptr;
+    };
+    for (const RecordField<Record>& f : table)
+        if (f.uses & Field_Get)
+            names.push_back({f.name, f.width, (f.uses & Field_Set) != 0, &f, own_of(f.name)});
+    for (const Own<Record>& o : own) {
+        bool row = false;
+        for (const Named<Record>& n : names) row = row || n.own == &o;
+        if (!row) names.push_back({o.name, o.width, o.settable, nullptr, &o});
+    }
+    return names;
+}
+
+const std::vector<Named<BarSegment>>& Segment_Names() {
+    static const std::vector<Named<BarSegment>> names = Vocabulary(Bar_Segment_Field_Table(), Segment_Own);
+    return names;
+}
+
+const std::vector<Named<BarNode>>& Node_Names() {
+    static const std::vector<Named<BarNode>> names = Vocabulary(Bar_Node_Field_Table(), Node_Own);
+    return names;
+}
+
+template <class Record>
+const Named<Record>* Find_Name(const std::vector<Named<Record>>& names, const char* name) {
+    if (!name) return nullptr;
+    for (const Named<Record>& n : names)
+        if (std::strcmp(n.name, name) == 0) return &n;
+    return nullptr;
+}
+
+template <class Record>
+std::vector<std::string_view> Names_Taken(const std::vector<Named<Record>>& names, bool settable) {
+    std::vector<std::string_view> taken;
+    for (const Named<Record>& n : names)
+        if (!settable || n.settable) taken.emplace_back(n.name);
+    return taken;
+}
+
+// A value read through its row: integers and flags as doubles, flags as 0 or 1.
+template <class Record>
+double Row_Value(const RecordField<Record>& f, const Record& r, int32_t c) {
+    const double v = f.Read(r, c);
+    return f.kind == FieldKind::U8 ? (v != 0.0 ? 1.0 : 0.0) : v;
+}
+
+// A value written through its row: integers truncated, flags 1 for any value but 0.
+template <class Record>
+void Write_Row(const RecordField<Record>& f, Record& r, int32_t c, double v) {
+    if (f.kind == FieldKind::I32)
+        f.I32(r)[c] = values::Trunc_Int32(v);
+    else if (f.kind == FieldKind::U8)
+        f.U8(r)[c] = values::Flag_Of(v);
+    else
+        f.F64(r)[c] = v;
+}
 
 BarElement* Find_Bar(int32_t bar) {
     std::size_t i;
@@ -191,65 +173,66 @@ Item* Find_Bar_Part(int32_t bar, std::vector<Item> BarElement::*items, int32_t n
     return &list[i];
 }
 
-// Looks up, checks and runs one entry; -1 with the name text when it is unknown or not settable.
-template <class Item>
-int Access(const values::NameIndex<Item>& index, Item& item, const char* name, int32_t comp, double* out,
-           const double* value, const char* unknown, bool (*usable)(const char*, double) = nullptr) {
-    const Entry<Item>* e = index.Find(name);
-    // The component is checked before the name: an entry found here has its range.
-    if (e && !values::Component_In_Range(*e, item, comp)) return -1;
-    if (!e || (value && !e->set)) {
-        values::Refuse_Name(unknown, name, index, value != nullptr);
+// Looks up, checks and runs one name; -1 with the name text when it is unknown or not settable.
+// The component is checked before the name: a name found here has its range.
+template <class Record>
+int Access(const std::vector<Named<Record>>& names, Record& item, const char* name, int32_t comp, double* out,
+           const double* value, const char* unknown, bool (*usable)(const Named<Record>&, double) = nullptr) {
+    const Named<Record>* n = Find_Name(names, name);
+    if (n && n->width > 1 && (comp < 1 || comp > n->width)) {
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                    "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                          n->name, n->width, comp));
         return -1;
     }
+    if (!n || (value && !n->settable)) {
+        Kernel_MessageBox(tovrix::FormatC(unknown, name ? name : "") +
+                          Accepted_Names(Names_Taken(names, value != nullptr), name ? name : ""));
+        return -1;
+    }
+    // A single value takes no component.
+    const int32_t c = n->width > 1 ? comp : 1;
     if (value) {
-        if (usable && !usable(e->name, *value)) return -1;
-        e->set(item, comp, *value);
+        if (usable && !usable(*n, *value)) return -1;
+        if (n->own && n->own->set)
+            n->own->set(item, c, *value);
+        else
+            Write_Row(*n->row, item, c - 1, *value);
         return 0;
     }
-    return e->get(item, comp, out);
+    if (n->own && n->own->get) return n->own->get(item, c, out);
+    *out = Row_Value(*n->row, item, c - 1);
+    return 0;
 }
 
-// A segment value a calculation can use: the ranges of the bar properties, a failure state
-// 0 to 3, and a finite number for every other value. Shows the refusal otherwise.
-bool Seg_Value_Usable(const char* name, double v) {
-    const std::string_view n(name);
-    struct Ranged {
-        const char* name;
-        ValueRange range;
-    };
-    static constexpr Ranged ranged[] = {
-        {"SectionArea", ValueRange::Positive},    {"Density", ValueRange::Positive},
-        {"Young", ValueRange::Positive},          {"Poisson", ValueRange::Poisson},
-        {"Tension", ValueRange::NonNegative},     {"Compression", ValueRange::NonNegative},
-        {"GrCohesion", ValueRange::NonNegative},  {"GrFrictionAngle", ValueRange::Angle},
-        {"GrStiffness", ValueRange::NonNegative}, {"LocalDamp", ValueRange::Fraction},
-        {"StiffDamp", ValueRange::NonNegative},   {"Width", ValueRange::NonNegative},
-    };
-    for (const Ranged& r : ranged)
-        if (n == r.name) return Check_Value_Range(r.range, name, v);
-    if (n == "FailType")
-        return Check_Code_Range(name, v, 0, 3,
+// A segment value a calculation can use: the range of its row, a failure state 0 to 3, and a
+// finite number for every other value. Shows the refusal otherwise.
+bool Seg_Value_Usable(const Named<BarSegment>& n, double v) {
+    if (std::strcmp(n.name, "FailType") == 0)
+        return Check_Code_Range(n.name, v, 0, 3,
                                 {"0 (intact), 1, 2 or 3 (failed in tension, compression or shear)",
                                  "为0（完好）、1、2或3（拉伸、压缩或剪切破坏）"});
-    return Check_Value_Range(ValueRange::Finite, name, v);
+    return Check_Value_Range(n.row ? n.row->range : ValueRange::Finite, n.name, v);
 }
 
-bool Node_Value_Usable(const char* name, double v) {
-    return Check_Value_Range(ValueRange::Finite, name, v);
+bool Node_Value_Usable(const Named<BarNode>& n, double v) {
+    return Check_Value_Range(ValueRange::Finite, n.name, v);
 }
 
-// The bar vocabulary; GetBarValue and SetBarValue pass it first.
-const values::Listed kBarValues[] = {
-    {"FirstCoord", 3, false}, {"LastCoord", 3, false}, {"BarID", 1, false},
-    {"Model", 1, true},       {"Type", 1, true},       {"TotalSeg", 1, false},
-    {"TotalNode", 1, false},  {"Group", 1, true},      {"LandauMatNo", 1, true},
-};
+// The named row of the bar record that reads (or writes) the name; null for none.
+const BarField* Bar_Row(const char* name, bool write) {
+    if (!name) return nullptr;
+    for (const BarField& f : Bar_Field_Table())
+        if ((f.uses & (write ? Field_Set : Field_Get)) && std::strcmp(f.name, name) == 0) return &f;
+    return nullptr;
+}
 
-bool Changes_Derived(const char* name) {
-    for (const char* n : {"SectionArea", "Density", "Young", "Poisson", "GrStiffness", "Width"})
-        if (std::strcmp(name, n) == 0) return true;
-    return false;
+int Refuse_Bar_Name(const char* format, const char* name, bool write) {
+    std::vector<std::string_view> names;
+    for (const BarField& f : Bar_Field_Table())
+        if (f.uses & (write ? Field_Set : Field_Get)) names.emplace_back(f.name);
+    Kernel_MessageBox(tovrix::FormatC(format, name ? name : "") + Accepted_Names(names, name ? name : ""));
+    return -1;
 }
 
 }  // namespace
@@ -257,43 +240,18 @@ bool Changes_Derived(const char* name) {
 extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* out) {
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
-    if (!values::Gets(kBarValues, name)) {
-        values::Refuse_Unlisted(kBarValues,
-                                Kernel_Tr("There is no bar value named %s to get! Please check!",
-                                          "不包含%s这样的杆件信息供输出!请检查!"),
-                                name, false);
+    const BarField* f = Bar_Row(name, false);
+    if (!f)
+        return Refuse_Bar_Name(Kernel_Tr("There is no bar value named %s to get! Please check!",
+                                         "不包含%s这样的杆件信息供输出!请检查!"),
+                               name, false);
+    if (f->width > 1 && (comp < 1 || comp > f->width)) {
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                    "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                          name, f->width, comp));
         return -1;
     }
-    const std::string_view n = name ? name : "";
-    const double* point = n == "FirstCoord" ? b->FirstCoord : n == "LastCoord" ? b->LastCoord : nullptr;
-    if (point) {
-        if (comp < 1 || comp > 3) {
-            Kernel_MessageBox(
-                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
-                                          "错误! %s对应的ID号只能为1至3，现在为%d!"),
-                                name, comp));
-            return -1;
-        }
-        *out = point[comp - 1];
-        return 0;
-    }
-    const int32_t* field = n == "BarID"         ? &b->BarID
-                           : n == "Model"       ? &b->Model
-                           : n == "Type"        ? &b->Type
-                           : n == "TotalSeg"    ? &b->TotalSeg
-                           : n == "TotalNode"   ? &b->TotalNode
-                           : n == "Group"       ? &b->Group
-                           : n == "LandauMatNo" ? &b->LandauMatNo
-                                                : nullptr;
-    if (!field) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no bar value named %s to get! Please check!",
-                                      "不包含%s这样的杆件信息供输出!请检查!"),
-                            name ? name : "") +
-            Accepted_Names_Of({"Model", "Type", "TotalSeg", "TotalNode", "Group", "LandauMatNo"}, n));
-        return -1;
-    }
-    *out = *field;
+    *out = f->Read(*b, f->width > 1 ? comp - 1 : 0);
     return 0;
 }
 
@@ -301,52 +259,37 @@ extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value)
     Bar_Host_Changed = true;
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
-    if (!values::Sets(kBarValues, name)) {
-        values::Refuse_Unlisted(kBarValues,
-                                Kernel_Tr("There is no bar value named %s to set! Please check!",
-                                          "不包含%s这样的杆件信息供输出!请检查!"),
-                                name, true);
-        return -1;
-    }
-    const std::string_view n = name ? name : "";
-    int32_t* field = n == "Model"         ? &b->Model
-                     : n == "Type"        ? &b->Type
-                     : n == "LandauMatNo" ? &b->LandauMatNo
-                     : n == "Group"       ? &b->Group
-                                          : nullptr;
-    if (!field) {
-        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no bar value named %s to get! Please check!",
-                                                    "不包含%s这样的杆件信息供输出!请检查!"),
-                                          name ? name : "") +
-                          Accepted_Names_Of({"Model", "Type", "LandauMatNo", "Group"}, n));
-        return -1;
-    }
-    if (n == "Model" &&
+    const BarField* f = Bar_Row(name, true);
+    if (!f)
+        return Refuse_Bar_Name(Kernel_Tr("There is no bar value named %s to set! Please check!",
+                                         "不包含%s这样的杆件信息供输出!请检查!"),
+                               name, true);
+    if (std::strcmp(f->name, "Model") == 0 &&
         !Check_Code_Range(name, value, BarModel_None, BarModel_Failure,
                           {"0 (none), 1 (linear) or 2 (failure)", "为0（无）、1（线性）或2（破坏）"}))
         return -1;
     if (!Check_Value_Range(ValueRange::Finite, name, value)) return -1;
-    *field = values::Trunc_Int32(value);
+    Write_Row(*f, *b, 0, value);
     b->SourceWarned = 0;
     return 0;
 }
 
 namespace {
 
-// A segment or node value read or written through its index; a missing item has shown its text.
-template <class Item>
-int Get_Part(const values::NameIndex<Item>& index, Item* item, const char* name, int32_t comp, double* out,
-             const char* unknown) {
+// A segment or node value read or written by name; a missing item has shown its text.
+template <class Record>
+int Get_Part(const std::vector<Named<Record>>& names, Record* item, const char* name, int32_t comp,
+             double* out, const char* unknown) {
     if (!item) return -1;
-    return Access(index, *item, name, comp, out, nullptr, unknown);
+    return Access(names, *item, name, comp, out, nullptr, unknown);
 }
 
-template <class Item>
-int Set_Part(const values::NameIndex<Item>& index, Item* item, const char* name, int32_t comp, double value,
-             const char* unknown, bool (*usable)(const char*, double)) {
+template <class Record>
+int Set_Part(const std::vector<Named<Record>>& names, Record* item, const char* name, int32_t comp,
+             double value, const char* unknown, bool (*usable)(const Named<Record>&, double)) {
     if (!item) return -1;
     double unused = 0.0;
-    return Access(index, *item, name, comp, &unused, &value, unknown, usable);
+    return Access(names, *item, name, comp, &unused, &value, unknown, usable);
 }
 
 constexpr tovrix::TextPair Segment_Out_Of_Range = {
@@ -368,42 +311,57 @@ BarNode* Find_Bar_Node(int32_t bar, int32_t node) {
 }  // namespace
 
 extern "C" int GetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double* out) {
-    return Get_Part(kSegmentIndex, Find_Bar_Segment(bar, seg), name, comp, out,
+    return Get_Part(Segment_Names(), Find_Bar_Segment(bar, seg), name, comp, out,
                     Kernel_Tr("There is no bar segment value named %s to get! Please check!",
                               "不包含%s这样的杆件单元信息供输出!请检查!"));
 }
 
 extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double value) {
     Bar_Host_Changed = true;
-    if (Set_Part(kSegmentIndex, Find_Bar_Segment(bar, seg), name, comp, value,
+    if (Set_Part(Segment_Names(), Find_Bar_Segment(bar, seg), name, comp, value,
                  Kernel_Tr("There is no bar segment value named %s to set! Please check!",
                            "不包含%s这样的杆件单元信息供设置!请检查!"),
                  Seg_Value_Usable) != 0)
         return -1;
-    if (Changes_Derived(name)) Bar_Segment_Mass_Stiffness(bar - 1, seg - 1);
+    const Named<BarSegment>* n = Find_Name(Segment_Names(), name);
+    if (n->row && (n->row->uses & Field_Material)) Bar_Segment_Mass_Stiffness(bar - 1, seg - 1);
     return 0;
 }
 
 extern "C" int GetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double* out) {
-    return Get_Part(kNodeIndex, Find_Bar_Node(bar, node), name, comp, out,
+    return Get_Part(Node_Names(), Find_Bar_Node(bar, node), name, comp, out,
                     Kernel_Tr("There is no bar node value named %s to get! Please check!",
                               "不包含%s这样的杆件节点信息供输出!请检查!"));
 }
 
 extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double value) {
     Bar_Host_Changed = true;
-    return Set_Part(kNodeIndex, Find_Bar_Node(bar, node), name, comp, value,
+    return Set_Part(Node_Names(), Find_Bar_Node(bar, node), name, comp, value,
                     Kernel_Tr("There is no bar node value named %s to set! Please check!",
                               "不包含%s这样的杆件节点信息供设置!请检查!"),
                     Node_Value_Usable);
 }
 
 std::vector<ValueNameInfo> Bar_Value_Names() {
-    return values::Listed_Names(kBarValues);
+    std::vector<ValueNameInfo> names;
+    for (const BarField& f : Bar_Field_Table())
+        if (f.uses & Field_Get) names.push_back({f.name, f.width, (f.uses & Field_Set) != 0});
+    return names;
 }
+namespace {
+
+template <class Record>
+std::vector<ValueNameInfo> Infos(const std::vector<Named<Record>>& names) {
+    std::vector<ValueNameInfo> infos;
+    for (const Named<Record>& n : names) infos.push_back({n.name, n.width, n.settable});
+    return infos;
+}
+
+}  // namespace
+
 std::vector<ValueNameInfo> BarSeg_Value_Names() {
-    return values::Names_Of(kSegment);
+    return Infos(Segment_Names());
 }
 std::vector<ValueNameInfo> BarNode_Value_Names() {
-    return values::Names_Of(kNode);
+    return Infos(Node_Names());
 }

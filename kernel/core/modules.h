@@ -259,6 +259,9 @@ enum class TimeStepSlot : int {
     /* State dump: the particles' values beside their block (-1 bytes: the file has none) */                \
     X(Save_Particle_Extras, int, (kelmor::StateWriter & out))                                               \
     X(Restore_Particle_Extras, int, (kelmor::StateReader & in, int64_t bytes))                              \
+    /* State dump: the bars' values beside their block (-1 bytes: the file has none) */                     \
+    X(Save_Bar_Extras, int, (kelmor::StateWriter & out))                                                    \
+    X(Restore_Bar_Extras, int, (kelmor::StateReader & in, int64_t bytes))                                   \
     /* Output: state dump, publication, gas grid, 3-D mesh file, gas unbalance */                           \
     X(Output_Save, int, (const char* path))                                                                 \
     X(Output_Restore, int, (const char* path))                                                              \

@@ -147,6 +147,13 @@ inline constexpr char Pending_Node_Forces_Tag_Checked[8] = {'T', 'V', 'X', 'F', 
 // Particle_Extras_Tag. A file without them restores its particles without such values, as before.
 inline constexpr char Particle_Extras_Tag[8] = {'T', 'V', 'X', 'P', 'A', 'R', 'T', '1'};
 
+// After them, a model with bars appends the values of its bars that the bar block leaves out (the
+// model of each bar, which the cycle switches off, the plastic elongation of the segments, the
+// widening of blast holes; Save_Bar_Extras): the extras rows of the bar tables, bar by bar (the
+// bar, its segments, its nodes), their byte count (64-bit) and the 8 bytes of Bar_Extras_Tag. A
+// file without them restores the segments' and nodes' at zero, and the bars keep their models.
+inline constexpr char Bar_Extras_Tag[8] = {'T', 'V', 'X', 'B', 'A', 'R', 'X', '1'};
+
 // Then, in every file written since state files carry their check, the mark of such a build: the
 // byte count 0 (64-bit) and the 8 bytes of Checked_Build_Tag, so that a file cut by its check is
 // known as cut even when it has neither section above.

@@ -257,6 +257,8 @@ struct FileSections {
     int64_t forces = -1;        // the pending node forces' bytes
     int64_t particles = -1;     // the particle extras' bytes
     uint64_t particlesEnd = 0;  // where they end (with their frame)
+    int64_t bars = -1;          // the bar extras' bytes
+    uint64_t barsEnd = 0;       // where they end (with their frame)
     bool marked = false;        // a section carries the tag of a file written with its check
 };
 
@@ -278,6 +280,11 @@ FileSections Find_Sections(std::FILE* file, uint64_t size) {
     if (Section_Bytes(file, size, Checked_Build_Tag) == 0) {
         sections.marked = true;
         size -= frame;
+    }
+    sections.bars = Section_Bytes(file, size, Bar_Extras_Tag);
+    if (sections.bars >= 0) {
+        sections.barsEnd = size;
+        size -= frame + static_cast<uint64_t>(sections.bars);
     }
     sections.particles = Section_Bytes(file, size, Particle_Extras_Tag);
     if (sections.particles >= 0) {
@@ -335,7 +342,8 @@ void Read_Sections(StateReader& in, const FileSections& file) {
 }
 
 // The sections before the particle extras, then those (always: their reader also checks the
-// file's particles against the model's).
+// file's particles against the model's), then the bar extras (always: a file without them
+// zeroes them).
 void Read_File(StateReader& in, const FileSections& file) {
     constexpr uint64_t frame = 8 + sizeof Particle_Extras_Tag;
     Read_Sections(in, file);
@@ -345,8 +353,17 @@ void Read_File(StateReader& in, const FileSections& file) {
         in.SetEnd(file.particlesEnd - frame);
         in.Skip(start - in.Position());
     }
-    if (Call_Hook<Hook::Restore_Particle_Extras>(in, file.particles) != 0)
+    if (Call_Hook<Hook::Restore_Particle_Extras>(in, file.particles) != 0) {
         in.Refuse("its particles do not fit");
+        return;
+    }
+    if (in.Failed()) return;
+    if (file.bars >= 0) {
+        const uint64_t start = file.barsEnd - frame - static_cast<uint64_t>(file.bars);
+        in.SetEnd(file.barsEnd - frame);
+        in.Skip(start - in.Position());
+    }
+    if (Call_Hook<Hook::Restore_Bar_Extras>(in, file.bars) != 0) in.Refuse("its bars do not fit");
 }
 
 // One pass over the whole file; in the apply pass it writes the clock and the blocks.
@@ -554,6 +571,8 @@ int save(const char* pathText) {
         kelmor::Save_Blocks(out);
         if (!out.Failed() && kelmor::Call_Hook<kelmor::Hook::Save_Particle_Extras>(out) != 0)
             out.Fail("the particles cannot be written");
+        if (!out.Failed() && kelmor::Call_Hook<kelmor::Hook::Save_Bar_Extras>(out) != 0)
+            out.Fail("the bars cannot be written");
         kelmor::Save_Checksum(out);
         out.Flush();
         if (out.Failed()) reason = out.Reason();

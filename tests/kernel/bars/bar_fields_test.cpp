@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -15,6 +18,7 @@
 #include "../core/kernel_fixture.h"
 #include "../core/record_members.h"
 #include "kernel/bars/bars.h"
+#include "kernel/core/state_dump.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/output/monitors.h"
 #include "kernel/setup/mesh_generators.h"
@@ -41,8 +45,15 @@ struct Member {
                                               ##__VA_ARGS__                                               \
     }
 
-// Every member of BarNode and BarSegment. A member added to either record changes its scalar
+// Every member of BarElement, BarNode and BarSegment. A member added to either record changes its scalar
 // count and fails the test until it is listed here, and then until it has its row.
+const Member<BarElement> Bar_Members[] = {
+    MEMBER(BarElement, BarID),          MEMBER(BarElement, Model),       MEMBER(BarElement, Type),
+    MEMBER(BarElement, FirstCoord),     MEMBER(BarElement, LastCoord),   MEMBER(BarElement, TotalSeg),
+    MEMBER(BarElement, TotalNode),      MEMBER(BarElement, Group),       MEMBER(BarElement, Nodes, true),
+    MEMBER(BarElement, Segments, true), MEMBER(BarElement, LandauMatNo), MEMBER(BarElement, SourceWarned),
+    MEMBER(BarElement, HostsSought),
+};
 const Member<BarNode> Node_Members[] = {
     MEMBER(BarNode, Mass),          MEMBER(BarNode, VMass),          MEMBER(BarNode, VMassExtra),
     MEMBER(BarNode, Coord0),        MEMBER(BarNode, Coord),          MEMBER(BarNode, Acceleration),
@@ -76,11 +87,12 @@ const Member<BarSegment> Segment_Members[] = {
 
 #undef MEMBER
 
-constexpr uint16_t Kept_Or_Why_Not = Field_Dump | Field_Working | Field_Setup | Field_Scratch | Field_Unsaved;
+constexpr uint16_t Kept_Or_Why_Not =
+    Field_Dump | Field_Working | Field_Extras | Field_Setup | Field_Scratch | Field_Unsaved;
 
 // The rows the next cycle reads that no dump keeps (a restored run starts them anew): named here
-// so that another one is a decision, not a slip.
-const std::set<std::string> Unsaved = {"PlasticStrain", "HoleExpansion0"};
+// so that another one is a decision, not a slip. Only whether a message was shown.
+const std::set<std::string> Unsaved = {"SourceWarned"};
 
 template <class Record, std::size_t N>
 void Expect_Table_Covers(std::span<const RecordField<Record>> table, const Member<Record> (&members)[N]) {
@@ -108,7 +120,8 @@ void Expect_Table_Covers(std::span<const RecordField<Record>> table, const Membe
     EXPECT_EQ(matched.size(), table.size()) << "a row reaches no member";
 }
 
-TEST(BarFields, EveryMemberOfTheNodeAndSegmentIsARowOrAList) {
+TEST(BarFields, EveryMemberOfTheBarNodeAndSegmentIsARowOrAList) {
+    Expect_Table_Covers(Bar_Field_Table(), Bar_Members);
     Expect_Table_Covers(Bar_Node_Field_Table(), Node_Members);
     Expect_Table_Covers(Bar_Segment_Field_Table(), Segment_Members);
 }
@@ -160,11 +173,14 @@ protected:
         int k = 0;
         for (const RecordField<Record>& f : table)
             for (int32_t c = 0; c < f.width; ++c, ++k)
-                if (f.uses & (Field_Dump | Field_Working))
+                if (f.uses & (Field_Dump | Field_Working | Field_Extras))
                     f.Write(r, c, (f.uses & Field_Host) ? -1.0 : seed + 0.25 * k);
     }
     static void Fill_All(double seed) {
         for (BarElement& bar : BarList) {
+            // A bar's model is 0 to 2.
+            for (const BarField& f : Bar_Field_Table())
+                if (f.uses & Field_Extras) f.Write(bar, 0, static_cast<int32_t>(seed) % 3);
             for (BarSegment& s : bar.Segments) Fill(Bar_Segment_Field_Table(), s, seed);
             for (BarNode& n : bar.Nodes) Fill(Bar_Node_Field_Table(), n, seed);
         }
@@ -178,8 +194,8 @@ protected:
     fs::path dir;
 };
 
-// A bolt keeps its dump rows, a pile its pile and working rows as well; a bolt's pile rows are
-// not in the file (the bolt keeps what it holds when the state is restored).
+// A bolt keeps its dump and extras rows, a pile its pile and working rows as well; a bolt's pile
+// rows are not in the file (the bolt keeps what it holds when the state is restored).
 TEST_F(BarFieldDump, EveryDumpRowOfABoltAndAPileComesBack) {
     const double a[3] = {0.3, 0.5, 0.5}, b[3] = {3.3, 0.5, 0.5};
     ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 3), 0);
@@ -195,13 +211,14 @@ TEST_F(BarFieldDump, EveryDumpRowOfABoltAndAPileComesBack) {
         const bool pile = BarList[i].Type == Bar_Pile;
         auto expect = [&](const auto& table, const auto& now, const auto& before, const auto& after) {
             for (const auto& f : table) {
-                if (!(f.uses & (Field_Dump | Field_Working))) continue;
+                if (!(f.uses & (Field_Dump | Field_Working | Field_Extras))) continue;
                 SCOPED_TRACE(f.name);
                 const bool kept = !(f.uses & Field_Pile) || pile;
                 for (int32_t c = 0; c < f.width; ++c)
                     EXPECT_EQ(f.Read(now, c), kept ? f.Read(before, c) : f.Read(after, c)) << i << " " << c;
             }
         };
+        expect(Bar_Field_Table(), BarList[i], saved[i], changed[i]);
         for (std::size_t k = 0; k < BarList[i].Segments.size(); ++k)
             expect(Bar_Segment_Field_Table(), BarList[i].Segments[k], saved[i].Segments[k],
                    changed[i].Segments[k]);
@@ -210,14 +227,74 @@ TEST_F(BarFieldDump, EveryDumpRowOfABoltAndAPileComesBack) {
     }
 }
 
+// A file of an earlier build, without the bar extras section (made here by cutting the section out
+// of a file and giving it its check again), restores the segments' and nodes' extras rows at zero
+// and leaves the bars' own as they are; the other rows as saved. A file of other bars is refused
+// and changes nothing.
+TEST_F(BarFieldDump, ExtrasOfAFileWithoutThemComeBackAsZeros) {
+    const double a[3] = {0.3, 0.5, 0.5}, b[3] = {3.3, 0.5, 0.5};
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 3), 0);
+    Fill_All(4.0);
+    const std::vector<BarElement> saved = BarList;
+    ASSERT_EQ(Quiet(&save, "full.sav"), 0);
+    std::vector<unsigned char> data;
+    {
+        std::ifstream in(dir / "full.sav", std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The file ends with its extras (frame: count, tag), the build's mark (16 bytes) and its check (24).
+    ASSERT_GT(data.size(), 56u);
+    const std::size_t body = data.size() - 40;
+    ASSERT_EQ(std::memcmp(&data[body - 8], kelmor::Bar_Extras_Tag, 8), 0);
+    const uint64_t extras = kelmor::Decode_LE<uint64_t>(&data[body - 16]);
+    std::vector<unsigned char> cut(data.begin(), data.begin() + static_cast<long>(body - 16 - extras));
+    cut.insert(cut.end(), data.begin() + static_cast<long>(body),
+               data.begin() + static_cast<long>(body + 16));
+    const uint64_t crc = kelmor::Crc64(0, cut.data(), cut.size());
+    unsigned char tail[24];
+    kelmor::Encode_LE<uint64_t>(crc, tail);
+    std::memcpy(tail + 8, &data[data.size() - 16], 16);
+    cut.insert(cut.end(), tail, tail + 24);
+    {
+        std::ofstream out(dir / "earlier.sav", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    }
+    Fill_All(5.0);
+    const int32_t model = BarList[0].Model;
+    ASSERT_EQ(Quiet(&restore, "earlier.sav"), 0);
+    const BarElement& bar = BarList[0];
+    EXPECT_EQ(bar.Model, model);
+    for (std::size_t k = 0; k < bar.Segments.size(); ++k)
+        for (const BarSegmentField& f : Bar_Segment_Field_Table())
+            for (int32_t c = 0; c < f.width; ++c) {
+                const double want = (f.uses & Field_Extras) ? 0.0 : f.Read(saved[0].Segments[k], c);
+                if (f.uses & (Field_Dump | Field_Extras))
+                    EXPECT_EQ(f.Read(bar.Segments[k], c), want) << f.name;
+            }
+    for (std::size_t k = 0; k < bar.Nodes.size(); ++k)
+        for (const BarNodeField& f : Bar_Node_Field_Table())
+            for (int32_t c = 0; c < f.width; ++c) {
+                const double want = (f.uses & Field_Extras) ? 0.0 : f.Read(saved[0].Nodes[k], c);
+                if ((f.uses & (Field_Dump | Field_Extras)) && !(f.uses & Field_Pile))
+                    EXPECT_EQ(f.Read(bar.Nodes[k], c), want) << f.name;
+            }
+    Fill_All(5.0);
+    const double kept = BarList[0].Segments[0].PlasticStrain[0];
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 2), 0);
+    EXPECT_NE(Quiet(&restore, "full.sav"), 0);
+    EXPECT_EQ(BarList[0].Segments[0].PlasticStrain[0], kept);
+}
+
 // A value of a row that a write by name takes.
 double Named_Value(FieldKind kind) {
     return kind == FieldKind::F64 ? 0.25 : 1.0;
 }
 
-// The bar node and segment values by name keep their own tables: each name that is also a row
-// reads the row's member, and, when it is written by name, writes it (but "LocalForce", whose
-// write sets the compression-positive SegForce that the next cycle turns into it).
+// The bar node and segment values by name are the named rows of the tables (and "GlobalForce",
+// formed from SegForce): each named row reads the row's member, and, when it is written by name,
+// writes it (but "LocalForce", whose write sets the compression-positive SegForce that the next
+// cycle turns into it, and the host element, read while it stands and written as a position in
+// the element list, which bar_setup_test covers). Every row read by name is a name.
 TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
     const double a[3] = {0.3, 0.5, 0.5}, b[3] = {3.3, 0.5, 0.5};
     ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 3), 0);
@@ -229,6 +306,9 @@ TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
                 if (std::string(n.name) != f.name) continue;
                 SCOPED_TRACE(f.name);
                 ++named;
+                EXPECT_TRUE(f.uses & Field_Get);
+                EXPECT_EQ(n.settable, (f.uses & Field_Set) != 0);
+                if (f.uses & Field_Host) continue;
                 EXPECT_EQ(n.components, f.width);
                 for (int32_t c = 0; c < f.width; ++c) {
                     f.Write(record, c, 3.0 + c);
@@ -240,7 +320,9 @@ TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
                     EXPECT_EQ(f.Read(record, c), Named_Value(f.kind)) << c;
                 }
             }
-        EXPECT_GT(named, 0);
+        int rows = 0;
+        for (const auto& f : table) rows += (f.uses & Field_Get) ? 1 : 0;
+        EXPECT_EQ(named, rows);
     };
     testing::internal::CaptureStdout();
     check(
@@ -251,6 +333,11 @@ TEST_F(BarFieldDump, EveryNamedRowIsReadAndWrittenByItsName) {
         Bar_Node_Field_Table(), BarNode_Value_Names(), BarList[0].Nodes[2],
         [](const char* n, int32_t c, double* v) { return GetBarNodalValue(1, 3, n, c, v); },
         [](const char* n, int32_t c, double v) { return SetBarNodalValue(1, 3, n, c, v); });
+    BarSegment& s = BarList[0].Segments[1];
+    s.LocalForce[2] = 1.0;
+    ASSERT_EQ(SetBarSegValue(1, 2, "LocalForce", 3, 5.0), 0);
+    EXPECT_EQ(s.SegForce[2], 5.0);
+    EXPECT_EQ(s.LocalForce[2], 1.0);
     testing::internal::GetCapturedStdout();
 }
 

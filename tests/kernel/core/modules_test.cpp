@@ -281,6 +281,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"KillFailedElements", "block_to_particles"},
         {"Save_Particle_Extras", "particle_dump"},
         {"Restore_Particle_Extras", "particle_dump"},
+        {"Save_Bar_Extras", "bars"},
+        {"Restore_Bar_Extras", "bars"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
