@@ -77,7 +77,7 @@ int ExtractPackage(const char* packagePath, const char* folder,
                    const std::function<void(const std::string&)>& message) {
     File f(packagePath ? tovrix::OpenInputStream(packagePath, tovrix::kBinaryFileBound) : nullptr);
     if (!f) {
-        // The message has this one text, in either language.
+        // one text in either language: the message has no English form.
         const std::string text = "找不到程序文件。";
         if (message)
             message(text);

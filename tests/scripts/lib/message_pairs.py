@@ -5,7 +5,8 @@ message_pairs.py ROOT: scans the C++ sources of the libraries, plug-ins and prog
 string literal that holds Chinese text without an English literal next to it (the two texts of a
 pair: Kernel_Tr("en", "zh"), bkit::Tr, DemV::Tr, a table row {"en", "zh"}, or a choice
 `chinese ? "zh" : "en"`); exits 1 when there is one. Text written into a file (an Out(...) call,
-or a statement after a "// file header" comment) is the file's own and is left as it is.
+or a statement after a "// file header" comment) is the file's own and is left as it is; so is a
+text that a "// one text in either language" comment marks.
 
 In the files of PAIRED, whose refusals all have both texts, it also prints each English refusal
 (a literal that starts with "Error" or "Wrong", or says what a value should, must or could be)
@@ -70,7 +71,10 @@ def sequences(s):
 
 
 def joined(gap):
-    """True when the text between two literals makes them the two sides of a pair."""
+    """True when the text between two literals makes them the two sides of a pair: also two
+    constants on consecutive lines, NAME and NAMEZh."""
+    if re.fullmatch(r'\s*;\s*inline constexpr char \w+Zh\[\] =\s*', gap):
+        return True
     gap = re.sub(r'QString::fromUtf8|QString|\bu8\b|\bu\b|[()\s]', '', gap)
     return gap in (',', ':', '?')
 
@@ -78,7 +82,8 @@ def joined(gap):
 def file_text(s, start):
     stmt = s[max(s.rfind(';', 0, start), s.rfind('{', 0, start), s.rfind('}', 0, start)) + 1:start]
     before = s[:start].split('\n')
-    return 'Out(' in stmt or any('// file header' in line for line in before[-4:])
+    marks = ('// file header', '// one text in either language')
+    return 'Out(' in stmt or any(m in line for line in before[-4:] for m in marks)
 
 
 def unpaired(path, refusals=False):
