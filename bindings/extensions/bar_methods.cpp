@@ -56,31 +56,23 @@ bool Read_Ranges(const bkit::Call& call, int first, int32_t ids[2], int32_t node
                       bkit::Id(first + 2, lo, nodes[0]), bkit::Id(first + 3, hi, nodes[1])});
 }
 
-// The model argument: 1 to 3 (truncated) or a word, handed to the kernel in lower case. A
-// refusal names what was given.
-bool Refuse_Model(const std::string& given) {
-    bkit::Fail(tovrix::FormatC(
-        bkit::Tr("Invalid ModelType argument, should be 1 ~ 3, or one of \"none\", "
-                 "\"linear\", \"failure\"; now it is %s\r\n",
-                 "ModelType参数无效，应为1~3，或\"none\"、\"linear\"、\"failure\"之一；现在为%"
-                 "s\r\n"),
-        given.c_str()));
-    return false;
-}
+// The model argument: 1 to 3 (truncated) or a word, handed to the kernel in lower case.
+constexpr const char* kBadModel =
+    "Invalid ModelType argument, should be 1 ~ 3, or one of \"none\", \"linear\", \"failure\"\r\n";
 
 bool Read_Model(const bkit::Call& call, std::string& word) {
     static const char* const words[] = {"none", "linear", "failure"};
-    const char* const bad =
-        "Invalid ModelType argument, should be 1 ~ 3, or one of \"none\", \"linear\", \"failure\"\r\n";
     if (call.TypeOf(0) == JsNumber) {
         double v = 0.0;
-        if (!call.Read(bkit::NumT(0, bad, v))) return false;
+        if (!call.Read(bkit::NumT(0, kBadModel, v))) return false;
         // The range first: a NaN or an infinity has no integer value.
-        if (!(v > -1e18 && v < 1e18)) return Refuse_Model(tovrix::FormatC("%g", v));
-        const long long k = static_cast<long long>(v);
-        if (k < 1 || k > 3) return Refuse_Model(tovrix::FormatC("%g", v));
-        word = words[k - 1];
-        return true;
+        const long long k = v > -1e18 && v < 1e18 ? static_cast<long long>(v) : 0;
+        if (k >= 1 && k <= 3) {
+            word = words[k - 1];
+            return true;
+        }
+        bkit::Fail(kBadModel);
+        return false;
     }
     std::string text;
     if (!call.Read(bkit::Str(0, "Invalid ModelType argument\r\n", text))) return false;
@@ -89,7 +81,8 @@ bool Read_Model(const bkit::Call& call, std::string& word) {
             word = w;
             return true;
         }
-    return Refuse_Model(text);
+    bkit::Fail(kBadModel);
+    return false;
 }
 
 JsValueRef Fix(JsValueRef* argv, unsigned short argc, bool byCoord, bool rotate, const char* usage) {

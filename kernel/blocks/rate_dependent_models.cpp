@@ -162,6 +162,63 @@ void HJC_Stress_Update(const double de[6], double strain[6], double stress[6], c
     Stress_From(s, p, stress);
 }
 
+// HJC of material points: the crush range ends at the lock strain itself, tension is limited by
+// the damaged strength (1 - D) T, unloading in the crush range follows the interpolated modulus
+// from the largest compression without a floor, the rate factor acts inside the SMAX cap, and the
+// plastic volumetric strain damages the point in every step, a deviatoric yield or not.
+void MPM_HJC_Stress_Update(const double de[6], double strain[6], double stress[6], const HJCMat& m,
+                           double state[6], const EosPoint& v, FailCounters& counters, double dep[6]) {
+    for (int i = 0; i < 6; ++i) dep[i] = 0.0;
+    for (int i = 0; i < 6; ++i) strain[i] += de[i];
+    const double mu = -(strain[0] + strain[1] + strain[2]);
+    const double Kc = m.Pcrsh / m.Ucrsh, w = m.Ulock - m.Ucrsh;
+    const double pOld = state[0], muPlasticOld = state[4], D = state[1];
+    auto unloading = [&](double t) { return (1.0 - t) * Kc + t * m.K1; };
+    double p;
+    if (mu < 0.0) {
+        p = Kc * mu;
+        if (p < -(1.0 - D) * m.T) {
+            p = -(1.0 - D) * m.T;
+            ++counters.tension;
+        }
+    } else if (mu < m.Ucrsh) {
+        p = Kc * mu;
+    } else if (mu < m.Ulock) {
+        if (mu >= state[2]) {
+            p = m.Pcrsh + (m.Plock - m.Pcrsh) * (mu - m.Ucrsh) / w;
+            state[3] = p;
+            state[2] = mu;
+            state[4] = std::max(state[4], std::max(0.0, mu - p / unloading((mu - m.Ucrsh) / w)));
+        } else {
+            p = unloading((state[2] - m.Ucrsh) / w) * (mu - state[2]) + state[3];
+        }
+    } else {
+        const double muBar = (mu - m.Ulock) / (1.0 + m.Ulock);
+        p = m.K1 * muBar;
+        if (mu >= state[2]) p += m.K2 * muBar * muBar + m.K3 * muBar * muBar * muBar;
+    }
+    state[0] = p;
+
+    double dev[6], sOld[6], sTrial[6], s[6];
+    Deviator_Of(de, dev);
+    Trial_Deviator(stress, pOld, m.G, dev, sOld, sTrial);
+    const double q = kSqrt32 * Norm(sTrial);
+    const double rate = kSqrt23 * Norm(dev) / v.TimeStep;
+    const double rateTerm = 1.0 + m.C * (rate > 1.0 ? std::log(rate) : 0.0);
+    const double strength =
+        m.ComS * std::min(m.Smax, (m.A * (1.0 - D) + m.B * Power_Of_Compression(p / m.ComS, m.n)) * rateTerm);
+    double dEps = 0.0;
+    if (Radial_Return(sTrial, q, strength, m.G, s, dep, counters)) {
+        dEps = kSqrt23 * Norm(dep);
+        state[5] += dEps;
+    }
+    Stress_From(s, p, stress);
+    const double dMu = state[4] - muPlasticOld;
+    const double epsFail = std::max(m.Efmin, m.D1 * Power_Of_Compression(p / m.ComS + m.T / m.ComS, m.D2));
+    if (epsFail > 0.0) state[1] = std::clamp(D + (dMu + dEps) / epsFail, 0.0, 1.0);
+    for (int i = 0; i < 3; ++i) dep[i] -= dMu / 3.0;
+}
+
 void JH2_Stress_Update(const double de[6], double strain[6], double stress[6], const JH2Mat& m,
                        double state[6], const EosPoint& v, FailCounters& counters, double dep[6]) {
     for (int i = 0; i < 6; ++i) dep[i] = 0.0;

@@ -33,5 +33,9 @@ void JC_MG_Stress_Update(const double de[6], double strain[6], double stress[6],
                          FailCounters& counters, double dep[6]);
 void HJC_Stress_Update(const double de[6], double strain[6], double stress[6], const HJCMat& m,
                        double state[6], const EosPoint& v, FailCounters& counters, double dep[6]);
+// The HJC update of material points (pressure curve, tension limit, damage and rate factor as
+// the material-point law has them).
+void MPM_HJC_Stress_Update(const double de[6], double strain[6], double stress[6], const HJCMat& m,
+                           double state[6], const EosPoint& v, FailCounters& counters, double dep[6]);
 void JH2_Stress_Update(const double de[6], double strain[6], double stress[6], const JH2Mat& m,
                        double state[6], const EosPoint& v, FailCounters& counters, double dep[6]);

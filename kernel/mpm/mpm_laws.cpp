@@ -265,7 +265,8 @@ void MPM_Law_JH2(const double de[6], Ball& p) {
 void MPM_Law_HJC(const double de[6], Ball& p) {
     const HJCMat& m = HJCMat_Table[static_cast<std::size_t>(p.Cold().HJCMatNo)];
     History_Law(p, [&](const EosPoint& v, FailCounters& counters, double dep[6]) {
-        HJC_Stress_Update(de, p.Cold().Strain, p.Cold().Stress, m, p.Cold().ContHistory, v, counters, dep);
+        MPM_HJC_Stress_Update(de, p.Cold().Strain, p.Cold().Stress, m, p.Cold().ContHistory, v, counters,
+                              dep);
     });
 }
 

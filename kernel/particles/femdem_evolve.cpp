@@ -214,7 +214,6 @@ int DEM_Cal_PB_Contact_Evolve() {
     Settle_Nodal_Averages();  // elements are removed below
     // 1. Element damage and removal.
     if (Solid_Cal_Mode == 1) {
-        int32_t removed = 0;
         for (BlockElement* e : Elem_Vector) {
             if (e->Model == 0) {
                 e->ForceFactor = 0.0;
@@ -229,12 +228,7 @@ int DEM_Cal_PB_Contact_Evolve() {
             if (std::fabs(D - 1.0) < 1e-12) {
                 e->Model = 0;
                 for (int32_t k = 0; k < e->TotalVertex; ++k) e->Nodes[k]->NeighborElemCount() -= 1;
-                ++removed;
             }
-        }
-        if (removed > 0) {
-            Message_Buffer += tovrix::FormatC("%d elements without strength left are removed.\r\n", removed);
-            Flush_Message_To_Host();
         }
     }
     const long nodes = static_cast<long>(Node_Vector.size());

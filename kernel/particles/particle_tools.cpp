@@ -53,7 +53,9 @@ int Ball_Add_One(double centre[3], int32_t group, int32_t type, double rad, cons
             return -1;
         }
         c[a] = Index(centre[a], lower[a], upper[a], cells[a]);
-        if (centre[a] < lower[a] || centre[a] > upper[a] || c[a] < 0 || c[a] >= cells[a]) {
+        // A flat axis maps every centre to its one cell.
+        const bool flat = !(std::fabs(upper[a] - lower[a]) >= 1e-6);
+        if ((!flat && (centre[a] < lower[a] || centre[a] > upper[a])) || c[a] < 0 || c[a] >= cells[a]) {
             Kernel_MessageBox(
                 tovrix::FormatC("Error! The particle centre (%g, %g, %g) lies outside the cell grid box.",
                                 centre[0], centre[1], centre[2]));

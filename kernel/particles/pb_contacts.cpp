@@ -262,8 +262,10 @@ bool Renew_Face(const Ball& b, PBContact& c) {
 }
 
 bool Renew_Node(const Ball& b, PBNContact& c) {
+    // The particle's model is not tested: a switched-off particle keeps its node and edge
+    // contacts while they are in reach (the force passes skip it).
     const BlockNode* n = PB_Node(c.Node);
-    if (!Ball_Is_Live(b) || !n || n->NeighborElemCount() == 0) return false;
+    if (!n || n->NeighborElemCount() == 0) return false;
     if (Contact_Detect_Tol + b.Rad < Distance3(b.Centroid, n->Coord())) return false;
     Node_Frame(b, n, c.LocalCoordSystem);
     return true;
@@ -272,7 +274,7 @@ bool Renew_Node(const Ball& b, PBNContact& c) {
 bool Renew_Edge(const Ball& b, PBEContact& c) {
     const BlockNode* A = PB_Node(c.NodeA);
     const BlockNode* B = PB_Node(c.NodeB);
-    if (!Ball_Is_Live(b) || !A || !B) return false;
+    if (!A || !B) return false;
     const double* n = c.LocalCoordSystem + 6;
     const double d = Point_Plane_Distance(b.Centroid, A->Coord(), n);
     double q[3];
@@ -386,7 +388,9 @@ void Point_Law(Ball* balls, int32_t i, double L[9], double global[3], bool node,
 }
 
 // One force pass over the contact list `list` of every live particle: body(balls, i, contact, t)
-// on thread t, the node loads gathered in PB_Adds and applied after the pass.
+// on thread t, the node loads gathered in PB_Adds and applied after the pass. A switched-off
+// particle does not move, so its node and edge contacts are skipped too: they would push the
+// blocks from a particle that no force moves.
 template <class Record, class Body>
 void Contact_Pass(std::vector<Record> Ball::*list, Body&& body) {
     const long count = static_cast<long>(Balls.size());

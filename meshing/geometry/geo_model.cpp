@@ -30,7 +30,8 @@ int CGeoModel::GetValue(const char* key, double* value) {
 
 int CGeoModel::SetValue(const char* key, double value) {
     if (std::strcmp(key, "Tol") == 0) {
-        if (!(value > 0)) {
+        // 0 is taken (no distance is below it, so no point merges); a negative value or no number is not.
+        if (!(value >= 0)) {
             ShowErrorMessage(FormatC(
                 "Error! The value of \"%s\" should be larger than 0! Now the value is %f", key, value));
             return -1;

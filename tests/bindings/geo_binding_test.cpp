@@ -134,8 +134,8 @@ TEST_F(GeoBinding, RefusalTextsAndBoxes) {
          {"Error! When creating hard point, surface with ID 9 hasn't been created yet!"},
          "Failed to set hard point.\r\n"},
         {"geo.GetValue('IfMerge ')", {"Error! \"IfMerge \" isn't valid!"}, "Failed to get value.\r\n"},
-        {"geo.SetValue('Tol', 0)",
-         {"Error! The value of \"Tol\" should be larger than 0! Now the value is 0.000000"},
+        {"geo.SetValue('Tol', -1)",
+         {"Error! The value of \"Tol\" should be larger than 0! Now the value is -1.000000"},
          "Failed to set value.\r\n"},
         {"geo.GetID('Point', 0, 0, 0)",
          {"When getting id, only \"point\", \"line\", \"lineloop\", \"surface\", \"surfaceloop\", \"volume\" "

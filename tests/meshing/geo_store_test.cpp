@@ -349,13 +349,15 @@ TEST_F(GeoStore, DumpsHaveTheirFormats) {
     host.messages.clear();
     EXPECT_EQ(m.GetValue("Tol", &v), -1);
     EXPECT_EQ(m.SetValue("ifmerge", 1), -1);
-    EXPECT_EQ(m.SetValue("Tol", 0), -1);
     EXPECT_EQ(m.SetValue("Tol", -1), -1);
-    ASSERT_EQ(host.messages.size(), 4u);
+    ASSERT_EQ(host.messages.size(), 3u);
     EXPECT_EQ(host.messages[0], "Error! \"Tol\" isn't valid!");
     EXPECT_EQ(host.messages[2],
-              "Error! The value of \"Tol\" should be larger than 0! Now the value is 0.000000");
+              "Error! The value of \"Tol\" should be larger than 0! Now the value is -1.000000");
     EXPECT_EQ(m.Tol, 1e-6);
+    EXPECT_EQ(m.SetValue("Tol", 0), 0);  // 0 is taken: no point then merges
+    EXPECT_EQ(m.Tol, 0.0);
+    m.Tol = 1e-6;
     EXPECT_EQ(m.SetValue("IfMerge", 0.5), 0);
     EXPECT_EQ(m.IfMerge, 1);
 }

@@ -146,6 +146,10 @@ TEST(ParticleTools, AppendEntersTheCellAndRefusesACentreOutside) {
     double out[3] = {2.0, 0.5, 0.0};
     EXPECT_EQ(Ball_Add_One(out, 4, 1, 0.05, g.MaxCoord, g.MinCoord, g.CellNum), -1);
     EXPECT_EQ(Balls.size(), n + 1);
+    // The grid is flat in z: a sphere off its plane goes to the one z cell.
+    double off[3] = {0.55, 0.45, 0.3};
+    ASSERT_EQ(Ball_Add_One(off, 4, 2, 0.05, g.MaxCoord, g.MinCoord, g.CellNum), 0);
+    EXPECT_EQ(g.Cells[cell[0]][cell[1]][0].ParticleIds.back(), static_cast<int32_t>(n + 1));
 }
 
 TEST(ParticleTools, TriangleFanCountsBelowOneKeepTheCentreAloneAndBoundsComeInEitherOrder) {

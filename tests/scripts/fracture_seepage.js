@@ -241,5 +241,47 @@ near(given, gained, 1e-15, "and the pore nodes give what the fractures take");
     fracsp.ElemConnection();
     near(fracsp.GetElemValue(1, "PipeSum") + fracsp.GetElemValue(2, "PipeSum"), 2 * c[3], 0, "pipes of " + c[0]);
 });
+// The time-table pass on the 1 m strip of ten line elements: a pressure table below 0 fixes its
+// node at 0; a table that starts later does nothing yet; a flux gives each node of a listed
+// element v V / 2, twice to a node of two listed elements. The servo (interval 1) steers a
+// source by its step towards the target pressure: the nodes' inflow grows by 10 each pass.
+function tableStrip() {
+    dyna.Clear();
+    dyna.Set("Config_FracSeepage 1");
+    dyna.Set("FracSeepage_Cal 1");
+    dyna.Set("Mechanic_Cal 0");
+    kelmor.GenBrick2D(1, 0.1, 10, 1, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);
+    fracsp.CreateGridFromBlock(1);
+    fracsp.SetPropByGroup(1000, 1e8, 1e-8 / 12e-3, 1e-4, 1, 1);
+    fracsp.InitConditionByGroup("sat", 1, [0, 0, 0], 1, 1);
+    return fracsp.GetNodeID(0, 0, 0);
+}
+var end = tableStrip();
+fracsp.SetNodeValue(end, "FracP", 7);
+fracsp.ApplyDynaConditionByCoord("pp", [[0, -5], [10, -5]], [0, 0, 0], -0.01, 0.01, -1, 1, -1, 1);
+fracsp.CalDynaBound();
+check(fracsp.GetNodeValue(end, "FracP") === 0 && fracsp.GetNodeValue(end, "IfFixPP") === 1 &&
+      fracsp.GetNodeValue(end, "FixedPP") === 0, "a pressure below 0 fixes the node at 0");
+end = tableStrip();
+fracsp.ApplyDynaConditionByCoord("pp", [[1, 5], [10, 5]], [0, 0, 0], -0.01, 0.01, -1, 1, -1, 1);
+fracsp.CalDynaBound();
+check(fracsp.GetNodeValue(end, "IfFixPP") === 0, "a table that starts later does nothing yet");
+tableStrip();
+fracsp.ApplyDynaConditionByCoord("flux", [[0, 2], [10, 2]], [0, 0, 0], 0.35, 0.65, -1, 1, -1, 1);
+fracsp.CalDynaBound();
+var share = 2 * fracsp.GetElemValue(fracsp.GetElemID(0.45, 0, 0), "Volume") / 2;
+near(fracsp.GetNodeValue(fracsp.GetNodeID(0.3, 0, 0), "Discharge"), -share, 1e-12, "one listed element's share");
+near(fracsp.GetNodeValue(fracsp.GetNodeID(0.5, 0, 0), "Discharge"), -3 * share, 1e-12,
+     "a node of three listed elements (two along, one across)");
+end = tableStrip();
+dyna.Set("FS_Servo_PQ 1 100 10 50 1e9 1");
+fracsp.ApplyDynaConditionByCoord("source", [[0, 2], [10, 2]], [0, 0, 0], -0.01, 0.01, -1, 1, -1, 1);
+fracsp.CalDynaBound();
+near(fracsp.GetNodeValue(end, "Discharge"), -10, 0, "the servo's first step");
+fracsp.CalDynaBound();
+near(fracsp.GetNodeValue(end, "Discharge"), -30, 0, "its second step adds 20");
+dyna.Set("FS_Servo_PQ 0");
 dyna.Clear();
 print("fracture seepage ok");

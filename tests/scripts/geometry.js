@@ -30,7 +30,12 @@ expectThrows(function () { geo.SetValue("Tol", Infinity); }, "Failed to set valu
 check(geo.GetValue("Tol") === 1e-6, "an infinite Tol is refused and Tol keeps its value");
 check(geo.SetValue("IfMerge", 0.5) === 0 && geo.GetValue("IfMerge") === 1, "a non-zero flag stores 1");
 check(geo.SetValue("Tol", 1e-3) === 0 && geo.GetValue("Tol") === 1e-3, "Tol set");
+// A tolerance of 0 is taken: no distance is below it, so even a point at the same place is a new one.
+check(geo.SetValue("Tol", 0) === 0 && geo.GetValue("Tol") === 0, "Tol 0 set");
+var zeroTol = geo.GenPoint(7, 7, 7, 1);
+check(geo.GenPoint(7, 7, 7, 1) === zeroTol + 1, "Tol 0 merges no point");
 geo.SetValue("Tol", 1e-6);
+geo.Clear();
 expectThrows(function () { geo.SetValue("Tol"); }, "Usage: geo.SetValue(sName, fValue <,iflag>);\n");
 
 // Points and curves.

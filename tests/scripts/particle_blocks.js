@@ -37,6 +37,34 @@ sabulo.DetectPBContact();
 sabulo.CalPBContact();
 check(sabulo.GetParticleValue(1, "PBContactSum") === 1, "still on the face");
 
+// A sphere overlapping the cube's corner node by 1 mm, beside no face: a node contact, which
+// pushes the node. Switched off (model "none") the particle keeps the contact while in reach and
+// pushes nothing; given its model back it pushes again.
+dyna.Clear();
+dyna.Set("Gravity 0 0 0");
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2500, 1e9, 0.25, 0, 0, 30, 0);
+var d = (0.05 - 0.001) / Math.sqrt(3);
+sabulo.SingleCreate(1, 2, 0.05, 1 + d, 1 + d, 1 + d);
+sabulo.SetMat(2500, 1e8, 0.25, 0, 0, 30, 0, 0);
+sabulo.SetModel("linear");
+check(sabulo.GetParticleValue(1, "PBContactSum") === 0 && sabulo.GetParticleValue(1, "PBNContactSum") === 1,
+      "one node contact at the corner");
+var corner = kelmor.GetNodeID(1, 1, 1);
+function cornerLoad() {
+    sabulo.CalPBContact();
+    return kelmor.GetNodeValue(corner, "InternalForce", 1);
+}
+check(cornerLoad() > 0, "the particle pushes the corner node");
+sabulo.SetModel("none");
+sabulo.DetectPBContact();
+check(sabulo.GetParticleValue(1, "PBNContactSum") === 1, "a switched-off particle keeps its node contact");
+var held = kelmor.GetNodeValue(corner, "InternalForce", 1);
+check(cornerLoad() === held, "and pushes nothing through it");
+sabulo.SetModel("linear");
+check(cornerLoad() > held, "with its model back it pushes again");
+
 // A sine velocity history on a free disc and on a fixed one: v = 2 sin(2 pi t / 0.01) x over
 // [0, 0.005), read at the time of the step that set it.
 dyna.Clear();

@@ -99,4 +99,32 @@ expectRefused(function () { heatcd.GetNodeValue(1, "Temp"); }, "Config_Heat");
 // With heat off the step returns 0.
 check(heatcd.Solver() === 0, "heat step with heat off");
 
+// Node values as written: a saturation above 1 or below 0 reads back as set while the fluid mass
+// takes it clamped; Porosity also resets Porosity0; IfFixPP 0.5 reads 1; KCoeff1 is the stored
+// value in mode 1 and, in mode 2, times 1 + LGKlinFactor / p.
+dyna.Clear();
+dyna.Set("Config_PoreSeepage 1");
+dyna.Set("Seepage_Mode 1");
+kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);
+poresp.SetPropByCoord(1000, 2e9, 1, 0.5, [1e-8, 1e-8, 1e-8], 1, -1, 3, -1, 2, -1, 2);
+var V = 0.125;  // a corner node's volume
+poresp.SetNodeValue(1, "Sat", 1.3);
+check(poresp.GetNodeValue(1, "Sat") === 1.3, "Sat above 1 as written");
+near(poresp.GetNodeValue(1, "Mass"), 0.5 * 1000 * V, 1e-9, "the mass of a full node");
+poresp.SetNodeValue(1, "Sat", -0.2);
+check(poresp.GetNodeValue(1, "Sat") === -0.2 && poresp.GetNodeValue(1, "Mass") === 0, "Sat below 0, no mass");
+poresp.SetNodeValue(1, "Porosity", 0.3);
+check(poresp.GetNodeValue(1, "Porosity0") === 0.3, "Porosity resets Porosity0");
+poresp.SetNodeValue(1, "IfFixPP", 0.5);
+check(poresp.GetNodeValue(1, "IfFixPP") === 1, "IfFixPP 0.5 reads 1");
+poresp.SetNodeValue(1, "LGKlinFactor", 2);
+poresp.SetNodeValue(1, "PoreP", 4);
+check(poresp.GetNodeValue(1, "KCoeff1") === 1e-8, "KCoeff1 as stored in mode 1");
+dyna.Set("Seepage_Mode 2");
+near(poresp.GetNodeValue(1, "KCoeff1"), 1e-8 * (1 + 2 / 4), 1e-20, "KCoeff1 of mode 2");
+dyna.Set("Seepage_Mode 1");
+dyna.Set("Config_PoreSeepage 0");
+
 print("seepage and heat ok");

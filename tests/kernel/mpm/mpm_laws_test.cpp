@@ -293,6 +293,39 @@ TEST_F(MPMLaws, HJCLargestCompressionNeverDecreases) {
     Balls.clear();
 }
 
+// Hydrostatic compression to mu = 0.05, inside the crush range that ends at the lock strain 0.1:
+// p = Pc + (Pl - Pc)(mu - muc) / (mul - muc), the plastic volumetric strain mu - p / K_t with the
+// interpolated modulus, and from it the damage mu_p / (D1 (p / fc + T / fc)^D2) although no
+// deviator yields; then in tension the pressure stops at -(1 - D) T.
+TEST_F(MPMLaws, HJCCrushCurveDamageAndDamagedTension) {
+    const double fc = 48e6, Pc = 16e6, muc = 0.001, K1 = 85e9, Pl = 0.8e9, mul = 0.1, T = 4e6, D1 = 0.04;
+    const double hjc[18] = {fc,   0.79, 1.6, 0.61, 0.007,  7.0,   14.86e9, D1,  1.0,
+                            0.01, Pc,   muc, K1,   -171e9, 208e9, Pl,      mul, T};
+    Set_HJC_Prop(1, hjc, 18);
+    Time_Step = 1e-6;
+    Balls.assign(1, Particle_At_Volume_Ratio(1.0, 2440));
+    Ball& b = Balls[0];
+    b.Cold().HJCMatNo = 1;
+    const double mu = 0.05, e = -mu / 3;
+    const double squeeze[6] = {e, e, e, 0, 0, 0};
+    MPM_Law_HJC(squeeze, b);
+    const double p = Pc + (Pl - Pc) * (mu - muc) / (mul - muc);
+    const double t = (mu - muc) / (mul - muc), Kt = (1 - t) * Pc / muc + t * K1;
+    const double muP = mu - p / Kt, D = muP / (D1 * (p / fc + T / fc));
+    EXPECT_NEAR(b.Cold().ContHistory[0] / p, 1.0, 1e-12);
+    EXPECT_NEAR(b.Cold().Stress[0] / -p, 1.0, 1e-12);
+    EXPECT_NEAR(b.Cold().ContHistory[4] / muP, 1.0, 1e-12);
+    EXPECT_NEAR(b.Cold().ContHistory[1] / D, 1.0, 1e-12);
+    EXPECT_NEAR(b.Cold().ContState[0] / (-muP / 3), 1.0, 1e-12);
+    EXPECT_EQ(b.Cold().ContHistory[5], 0.0);  // no deviator, no equivalent plastic strain
+    // Pulled to mu = -0.003: K_c mu = -48 MPa, held at -(1 - D) T.
+    const double pull = (mu + 0.003) / 3;
+    const double stretch[6] = {pull, pull, pull, 0, 0, 0};
+    MPM_Law_HJC(stretch, b);
+    EXPECT_NEAR(b.Cold().ContHistory[0] / (-(1 - D) * T), 1.0, 1e-12);
+    Balls.clear();
+}
+
 TEST_F(MPMLaws, FailureTestByPlasticAndTotalStrain) {
     MPMSolver s;
     const double none[6] = {}, big[6] = {0.05, 0, 0, 0, 0, 0};
