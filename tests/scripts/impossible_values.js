@@ -182,10 +182,11 @@ dyna.Set("Para_Threads_Num 2");
 // The rotation condition numbers start at 1, which is accepted.
 refused("rotation condition 0", function () { kelmor.ApplyRotateCondition(0, [0, 0, 0], [0, 0, 1], 1, 0, [0, 0, 0], 1, 1); });
 kelmor.ApplyRotateCondition(1, [0, 0, 0], [0, 0, 1], 1, 0, [0, 0, 0], 1, 1);
-// A particle type, a particle number and a bar model that do not exist are named.
+// A particle type and a particle number that do not exist are named; a bar model that does not
+// exist gets the list of the models there are.
 refused("particle type 77", function () { return sabulo.SingleCreate(1, 77, 0.1, 3, 3, 3); });
 refusedNaming("particle number 44444", function () { sabulo.GetParticleValue(44444, "Mass"); }, ["Failed to get parameter."]);
-refusedNaming("bar model failuree", function () { bar.SetModelByGroup("failuree", 1, 1); }, ["failuree"]);
+refusedNaming("bar model failuree", function () { bar.SetModelByGroup("failuree", 1, 1); }, ["\"failure\"\r\n"]);
 // The lists of the refusals are the names the readers take, and a listed name works.
 refusedNaming("SetModel of no law", function () { kelmor.SetModel("Mohr"); }, ["\"Air\"", "\"SRSoftenMC\"", "Mohr"]);
 refusedNaming("SetIModel of no law", function () { kelmor.SetIModel("Mohr"); }, ["\"ETSFM\"", "Mohr"]);
