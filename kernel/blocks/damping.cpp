@@ -116,15 +116,16 @@ void Cal_Rayleigh_Damp() {
     BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elem_Vector.size());
 
-    // A team writes the forces into the elements' slots, which the nodes gather in element order.
+    // A team writes the forces into the elements' slots, which the nodes gather in element order:
+    // the sums of one thread, which adds them straight (so does a team of one).
     const bool parallel = count > Rayleigh_Damp_Parallel_Min;
-    const bool team = parallel && omp_get_max_threads() > 1;
+    const int threads = parallel ? kelmor::Team_Size(static_cast<long>(count), kelmor::Team_Heavy_Items) : 1;
+    const bool team = threads > 1;
     const ElementForceSlots slots =
         team ? Element_Force_Slots(static_cast<long>(count)) : ElementForceSlots{};
     uint64_t keySum = 0;
     double raise = 1.0;
-#pragma omp parallel for schedule(static) reduction(+ : keySum) reduction(max : raise) \
-    num_threads(parallel ? kelmor::Team_Size(static_cast<long>(count), kelmor::Team_Heavy_Items) : 1)
+#pragma omp parallel for schedule(static) reduction(+ : keySum) reduction(max : raise) num_threads(threads)
     for (std::ptrdiff_t idx = 0; idx < count; ++idx) {
         const BlockElement* e = elems[idx];
         if (team) {

@@ -997,9 +997,11 @@ void Cal_Block_Force() {
     const bool subCellMode = Solid_Cal_Mode == 1;
     // A team adds the forces on each part's own nodes in element order on the part's owner, and
     // keeps the others for after the loop (element_node_sums.h): the sums do not depend on which
-    // thread took which element.
+    // thread took which element. They are those of one thread adding in element order, so a team
+    // of one (the free cores leave no more) adds straight, without the plan.
     const bool parallel = count > Elem_Force_Parallel_Min;
-    const bool team = parallel && omp_get_max_threads() > 1;
+    const int threads = parallel ? kelmor::Team_Size(count, kelmor::Team_Heavy_Items) : 1;
+    const bool team = threads > 1;
     const TeamForceTargets targets = team ? Begin_Team_Element_Forces(Element_Chunk) : TeamForceTargets{};
     const int parts = targets.Parts;
     if (team && Direct_Next.size() < static_cast<std::size_t>(parts))
@@ -1036,7 +1038,7 @@ void Cal_Block_Force() {
     // A team shares the loop out by static parts, each thread's own first, in chunks: each keeps
     // mostly to its own elements and nodes, and none waits for a slower one (kelmor::Team_Parts).
     const uint64_t walk = Element_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
-#pragma omp parallel num_threads(parallel ? kelmor::Team_Size(count, kelmor::Team_Heavy_Items) : 1)
+#pragma omp parallel num_threads(threads)
     {
         Team_Element_Target target;
         if (team) {

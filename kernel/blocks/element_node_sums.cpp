@@ -210,6 +210,14 @@ uint64_t Element_Key_Sum() {
     return key;
 }
 
+// The set bits of a vertex mask (below 256) without a call: the baseline instruction set has no
+// population count, and the compiler's own is a library call.
+inline unsigned Vertex_Bits(unsigned mask) {
+    mask -= (mask >> 1) & 0x55u;
+    mask = (mask & 0x33u) + ((mask >> 2) & 0x33u);
+    return (mask + (mask >> 4)) & 0x0fu;
+}
+
 // The border slots of elements given in the pass into their nodes, each in element order.
 void Gather_Border_Slots(const uint8_t* given) {
     const uint8_t* border = Border_Vertices.data();
@@ -219,7 +227,7 @@ void Gather_Border_Slots(const uint8_t* given) {
         true, [given](const kelmor::Node_Gather::Entry& e) { return (given[e.Slot] & Slot_Given) != 0; },
         [border, start, forces](const kelmor::Node_Gather::Entry& e, double sum[3]) {
             const unsigned below = border[e.Slot] & ((1u << e.Part) - 1u);
-            const double* f = forces + 3 * (static_cast<long>(start[e.Slot]) + __builtin_popcount(below));
+            const double* f = forces + 3 * (static_cast<long>(start[e.Slot]) + Vertex_Bits(below));
             sum[0] += f[0];
             sum[1] += f[1];
             sum[2] += f[2];

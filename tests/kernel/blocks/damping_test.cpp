@@ -1,17 +1,21 @@
 #include "kernel/blocks/damping.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/mesh_builder.h"
 
 namespace {
@@ -178,5 +182,60 @@ INSTANTIATE_TEST_SUITE_P(Kernels, RayleighDampTest,
                          ::testing::Values(Field{"hex_subcells", 1, false}, Field{"hex_whole", 2, false},
                                            Field{"quad_subcells", 1, true}, Field{"quad_whole", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The node forces of one damping pass over a box above the parallel threshold on `threads`
+// threads, the teams capped at `free` threads (as the free cores cap them), from node forces of
+// mixed magnitudes (what other passes left), so that a sum taken in another order shows.
+std::vector<double> Damped_Box_Forces(int mode, int threads, int free) {
+    ResetSettingsToLoad();
+    If_Cal_Rayleigh = 1;
+    Solid_Cal_Mode = mode;
+    MeshBuilder box;
+    box.Hex_Box(8, 6, 6);
+    box.Finish();
+    MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+    EXPECT_GT(static_cast<long>(Elem_Vector.size()), Rayleigh_Damp_Parallel_Min);
+    for (std::size_t i = 0; i < Elem_Vector.size(); ++i) {
+        Elem_Vector[i]->RayleighDampK = 1e-3 * (1.0 + 0.1 * static_cast<double>(i % 7));
+        Elem_Vector[i]->RayleighDampM = 0.5;
+    }
+    for (std::size_t j = 0; j < Node_Vector.size(); ++j) {
+        BlockNode* n = Node_Vector[j];
+        const double* x = n->Coord();
+        n->Velocity()[0] = 0.2 * std::sin(0.7 * x[1] + 0.3 * x[2]);
+        n->Velocity()[1] = 0.1 * std::cos(0.5 * x[0]);
+        n->Velocity()[2] = -0.15 * std::sin(0.4 * x[0] + 0.6 * x[1]);
+        for (int c = 0; c < 3; ++c)
+            n->InternalForce()[c] = std::ldexp(1.0 + 0.37 * c, static_cast<int>(j % 29) - 14);
+    }
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    kelmor::Team_Free_Threads = free;
+    Cal_Rayleigh_Damp();
+    kelmor::Team_Free_Threads = kelmor::Team_Unlimited;
+    omp_set_num_threads(before);
+    std::vector<double> forces;
+    for (const BlockNode* n : Node_Vector)
+        forces.insert(forces.end(), n->InternalForce(), n->InternalForce() + 3);
+    return forces;
+}
+
+// A team writes the forces into slots that the nodes gather in element order; a team that the
+// free cores cut down, to one thread too, gives the node forces of one thread, bit for bit.
+TEST(RayleighDampTeams, EveryTeamSizeGivesTheOneThreadNodeForces) {
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        const std::vector<double> one = Damped_Box_Forces(mode, 1, kelmor::Team_Unlimited);
+        ASSERT_FALSE(one.empty());
+        const struct { int Threads, Free; } teams[] = {{3, kelmor::Team_Unlimited}, {3, 2}, {3, 1}, {5, 1}};
+        for (const auto& t : teams) {
+            SCOPED_TRACE(t.Threads * 100 + t.Free);
+            const std::vector<double> team = Damped_Box_Forces(mode, t.Threads, t.Free);
+            ASSERT_EQ(team.size(), one.size());
+            EXPECT_EQ(std::memcmp(team.data(), one.data(), one.size() * sizeof(double)), 0);
+        }
+    }
+    ResetSettingsToLoad();
+}
 
 }  // namespace

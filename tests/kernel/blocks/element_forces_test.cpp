@@ -211,8 +211,9 @@ TEST_F(ElementForces, TeamSlotsAreSizedByTheElementTypes) {
 
 // A team adds the forces on a part's own nodes as its owner walks the part, and keeps those of
 // chunks that another thread took (or that its owner took after one) for after the loop; on
-// every team size, down to one thread walking all the parts, the node sums are those of one
-// thread in element order, bit for bit, onto node forces that other passes left.
+// every team size that the free cores leave, down to one thread (which adds straight, without
+// the parts), the node sums are those of one thread in element order, bit for bit, onto node
+// forces that other passes left.
 TEST_F(ElementForces, TeamNodeSumsDoNotDependOnWhichThreadTookAChunk) {
     struct Free_Threads {
         ~Free_Threads() { kelmor::Team_Free_Threads = kelmor::Team_Unlimited; }
