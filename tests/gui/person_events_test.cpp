@@ -1066,3 +1066,43 @@ TEST_F(PersonEvents, CancelTaskEndsALongDxfImport) {
     EXPECT_EQ(Count("imported\r\n"), 0u) << Shown();
     EXPECT_TRUE(TypeAndWait("print(\"after the import\");", "after the import\r\n"));
 }
+
+// The Task buttons clicked while no script runs: Pause marks itself and holds the run button,
+// Jump Next and Cancel Task end the pause, and the idle engine drops their request within its
+// 20 ms wait, so that their marks go without any other event. Read back from the buttons.
+TEST_F(PersonEvents, TheTaskButtonsOfAnIdleEngineMarkAndClearTheirRequests) {
+    Start();
+    for (int request : {32791, 32792}) {
+        QToolButton* button = ToolButtonOf(request);
+        ASSERT_NE(button, nullptr);
+        MoveTo(Centre(View()));  // no button under the mouse when read back
+        QTest::qWait(100);
+        Settle();
+        const QImage unmarked = button->grab().toImage();
+        const std::size_t paused = Count("Script paused by user.");
+        ClickAt(Centre(ToolButtonOf(32790)));
+        ASSERT_TRUE(WaitFor([&] { return Count("Script paused by user.") > paused; }, 5000));
+        Settle();
+        EXPECT_TRUE(Frame()->Action(32790)->isChecked());
+        EXPECT_FALSE(Frame()->Pane().IsRunEnabled()) << "a pause holds the run button";
+        ClickAt(Centre(button));
+        EXPECT_TRUE(WaitFor(
+            [&] { return !Frame()->Action(32790)->isChecked() && Frame()->Pane().IsRunEnabled(); }, 2000))
+            << request;
+        EXPECT_TRUE(WaitFor([&] { return !Frame()->Action(request)->isChecked(); }, 1000)) << request;
+        EXPECT_EQ(Doc()->m_iRunFlags.load(), 0) << request;
+        MoveTo(Centre(View()));
+        QTest::qWait(100);
+        Settle();
+        EXPECT_EQ(button->grab().toImage(), unmarked) << request;
+    }
+    // Pause and Continue say so, and leave the run button enabled.
+    ClickAt(Centre(ToolButtonOf(32790)));
+    ASSERT_TRUE(WaitFor([&] { return !Frame()->Pane().IsRunEnabled(); }, 5000));
+    ClickAt(Centre(ToolButtonOf(32790)));
+    ASSERT_TRUE(WaitFor([&] { return Count("Script continued by user.") == 1; }, 5000));
+    EXPECT_TRUE(Frame()->Pane().IsRunEnabled());
+    EXPECT_NE(Shown().find("Script paused by user.\r\nScript continued by user.\r\n"), std::string::npos)
+        << Shown();
+    Screenshot("task_buttons_idle");
+}
