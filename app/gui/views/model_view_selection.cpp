@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/gui/gui_strings.h"
+#include "app/gui/tree_images.h"
 #include "app/gui/views/model_view.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
@@ -50,8 +52,17 @@ CSelectionSheet::CSelectionSheet(CModelView* view, const QString& caption, bool 
     m_pPages = new QStackedWidget;
     top->addWidget(m_pPages);
 
+    // Each page under its caption, as a sheet shows it on the page's tab.
+    auto heading = [](const char* english, const char* chinese) {
+        auto* label = new QLabel(Language() == 1 ? QString::fromUtf8(chinese) : QString(english));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        return label;
+    };
     auto* typeWidget = new QWidget;
     auto* typeLayout = new QVBoxLayout(typeWidget);
+    typeLayout->addWidget(heading("Select Object Type", "选择对象类型"));
     m_pType = new QButtonGroup(this);
     Radio(m_pType, typeLayout, "Nodes", "节点", 0)->setChecked(true);
     Radio(m_pType, typeLayout, "Faces", "单元面", 1);
@@ -60,18 +71,26 @@ CSelectionSheet::CSelectionSheet(CModelView* view, const QString& caption, bool 
 
     auto* selWidget = new QWidget;
     auto* selLayout = new QVBoxLayout(selWidget);
+    selLayout->addWidget(heading("Select Objects", "对象选择"));
     auto* filters = new QFormLayout;
     m_pMain = new QComboBox;
     m_pMain->setObjectName("MainMaterial");
     m_pSecond = new QComboBox;
     m_pSecond->setObjectName("SecondMaterial");
-    m_pMain->addItem("All");
-    m_pSecond->addItem("None");
+    // The tree's images: black before "All", white before "None", each group's swatch before it,
+    // named as in the material-information list.
+    const std::vector<QPixmap> images = CreateNormalImages();
+    const int firstSwatch = kTreeIconCount + 2;
+    m_pMain->addItem(QIcon(images[firstSwatch - 2]), "All");
+    m_pSecond->addItem(QIcon(images[firstSwatch - 1]), "None");
     if (view && view->Doc()) {
         const DemV::ZOzi& model = view->Doc()->m_dem;
-        for (const DemV::CGroupSet& g : model.m_aGroups) {
-            m_pMain->addItem(QString::fromStdString(g.m_strName));
-            m_pSecond->addItem(QString::fromStdString(g.m_strName));
+        for (std::size_t i = 0; i < model.m_aGroups.size(); ++i) {
+            const std::string& name =
+                i < model.m_aMatInfo.size() ? model.m_aMatInfo[i].m_strName : model.m_aGroups[i].m_strName;
+            const QIcon swatch(images[firstSwatch + static_cast<int>(i % kGroupColorCount)]);
+            m_pMain->addItem(swatch, QString::fromStdString(name));
+            m_pSecond->addItem(swatch, QString::fromStdString(name));
         }
     }
     filters->addRow(Language() == 1 ? QString::fromUtf8("主体材料:") : QString("Main Material:"), m_pMain);
