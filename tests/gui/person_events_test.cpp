@@ -1135,6 +1135,10 @@ TEST_F(PersonEvents, TheInformationSheetsListTheMaterialsWithTheirSwatches) {
             EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
                 return l->text() == "Select Objects" && l->isVisible();
             }));
+            // The left panel's picture.
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
+                return l->objectName() == "SelectionPicture" && l->isVisible() && !l->pixmap().isNull();
+            }));
             auto* main = sheet->findChild<QComboBox*>("MainMaterial");
             auto* second = sheet->findChild<QComboBox*>("SecondMaterial");
             ASSERT_TRUE(main && second);
