@@ -100,7 +100,7 @@ CSelectionSheet::CSelectionSheet(CModelView* view, const QString& caption, bool 
     auto* typeRow = new QHBoxLayout(typeWidget);
     typeRow->addWidget(Picture());
     auto* typeLayout = new QVBoxLayout;
-    typeRow->addLayout(typeLayout);
+    typeRow->addLayout(typeLayout, 1);
     typeLayout->addWidget(heading("Select Object Type", "选择对象类型"));
     m_pType = new QButtonGroup(this);
     Radio(m_pType, typeLayout, "Nodes", "节点", 0)->setChecked(true);
@@ -113,7 +113,7 @@ CSelectionSheet::CSelectionSheet(CModelView* view, const QString& caption, bool 
     auto* selRow = new QHBoxLayout(selWidget);
     selRow->addWidget(Picture());
     auto* selLayout = new QVBoxLayout;
-    selRow->addLayout(selLayout);
+    selRow->addLayout(selLayout, 1);
     selLayout->addWidget(heading("Select Objects", "对象选择"));
     auto* filters = new QFormLayout;
     m_pMain = new QComboBox;
