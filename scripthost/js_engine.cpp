@@ -89,8 +89,10 @@ void CJsEngine::ThreadMain(CJsOutputWnd* pane) {
         } else if (which == 1) {
             RunOneCommand();
         } else if (which == tovrix::Event::kWaitTimeout) {
-            // A break or skip that no call consumed must not reach the next command.
-            if (pane->m_piRunFlags) pane->m_piRunFlags->fetch_and(~kBreakBits);
+            // A break or skip that no call consumed must not reach the next command; the
+            // shell's marks of the request follow.
+            if (pane->m_piRunFlags && (pane->m_piRunFlags->fetch_and(~kBreakBits) & kBreakBits))
+                pane->NotifyRunState();
         }
         JsIdle(nullptr);
     }

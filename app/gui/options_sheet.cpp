@@ -42,7 +42,8 @@ int AlphaValue(const QString& text) {
 
 COptionsSheet::COptionsSheet(QWidget* parent) : QDialog(parent) {
     setObjectName("OptionsSheet");
-    setWindowTitle(Str(32793).section('\t', 0, 0).remove('&').remove("..."));
+    // The caption of string 32793 ("Options\nOptions"), the part before the line break.
+    setWindowTitle(Tr("Options", "选项"));
     m_fnMessage = [this](const QString& t) { QMessageBox::information(this, Str(57344), t); };
     auto* top = new QVBoxLayout(this);
     auto* tabs = new QTabWidget;

@@ -321,11 +321,15 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     };
     d->MakeCurrent();
     std::string tail;
+    bool emptyFile = false;
     if (!path.isEmpty()) {
         // The document stream as the console reads it; a file that cannot be read leaves no
-        // document (the reader has said why).
+        // document (the reader has said why). An empty file is not read: an empty model.
         const std::string file = PathBytes(path);
-        if (::OpenDocumentFile(*d, file, tail) != 0) {
+        std::error_code error;
+        emptyFile = std::filesystem::is_regular_file(file, error) &&
+                    std::filesystem::file_size(file, error) == 0 && !error;
+        if (!emptyFile && ::OpenDocumentFile(*d, file, tail) != 0) {
             delete modelFrame;
             return nullptr;
         }
@@ -338,18 +342,20 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         m_oUiModules.NotifyAll(gui::UIN_NEW_DOC, d, nullptr);
     } else {
         d->OnModelChanged();
-        std::istringstream records(tail);
-        const gui::UiRecordsRead read = gui::ReadUiRecords(records, m_oUiModules, d, d->m_aKeptUiRecords);
-        if (read.m_bShortRead) {
-            m_fnMessage("Error reading UI data.");
-        } else if (read.m_iVersion != 0) {
-            m_fnMessage(Str(106));
-        } else {
-            char text[96];
-            std::snprintf(text, sizeof text, "%d elements, %d nodes readin.\n",
-                          static_cast<int>(d->m_dem.m_aElems.size()),
-                          static_cast<int>(d->m_dem.m_aNodes.size()));
-            OutputTextWnd(text);
+        if (!emptyFile) {
+            std::istringstream records(tail);
+            const gui::UiRecordsRead read = gui::ReadUiRecords(records, m_oUiModules, d, d->m_aKeptUiRecords);
+            if (read.m_bShortRead) {
+                m_fnMessage("Error reading UI data.");
+            } else if (read.m_iVersion != 0) {
+                m_fnMessage(Str(106));
+            } else {
+                char text[96];
+                std::snprintf(text, sizeof text, "%d elements, %d nodes readin.\n",
+                              static_cast<int>(d->m_dem.m_aElems.size()),
+                              static_cast<int>(d->m_dem.m_aNodes.size()));
+                OutputTextWnd(text);
+            }
         }
         m_oUiModules.NotifyAll(gui::UIN_DOC_OPENED, d, nullptr);
         AddRecentFile(PathText(d->GetDocPath()));
@@ -484,7 +490,8 @@ bool CTovrixApp::CloseDocument() {
     }
     if (m_pDoc->IsModified()) {
         const QString path = QString::fromStdString(m_pDoc->GetDocPath());
-        const int answer = m_fnAskSave(path.isEmpty() ? QString("Untitled") : QFileInfo(path).fileName());
+        // A model without a file is named by its title (an import's file title, else "Untitled").
+        const int answer = m_fnAskSave(path.isEmpty() ? m_pDoc->Title() : QFileInfo(path).fileName());
         if (answer == 2) return false;
         // A save that fails or is cancelled keeps the document open.
         if (answer == 0 && !SaveDocument()) return false;

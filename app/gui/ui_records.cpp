@@ -106,8 +106,6 @@ UiRecordsRead ReadUiRecords(std::istream& in, const CUiModules& modules, void* d
             break;
         }
         record.m_strData = std::move(data);
-        // A legacy name keeps its form without id when written back.
-        if (first != 16) record.m_bHasId = false;
         kept.push_back(std::move(record));
     }
     if (result.m_bShortRead) {

@@ -263,7 +263,14 @@ void DownloadFracSeepage(DemV::ZOzi& model, const std::vector<std::size_t>& elem
         list.push_back(std::move(el));
     }
     const int count = static_cast<int>(list.size());
-    Frac_Replace_Grid(std::move(nodes), std::move(list));
+    // The grid is replaced in place, not through Frac_Replace_Grid: its upload would rebuild the
+    // runtime elements that the particle downloader still reads; the download uploads once at
+    // its end.
+    m.ClearNetwork();
+    m.StaleReported = false;
+    m.Nodes = std::move(nodes);
+    m.Elems = std::move(list);
+    m.BuildGridTopology();
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_FracSeepage_Generated), count);
     Message_Buffer += "\r\n";
 }

@@ -89,7 +89,7 @@ DemV::CElem* NewSolidElem(int32_t typeCode) {
         case 8:
             return NewElem<DemV::CElemHex8>();
         case 6:
-            // The meshing plug-in's class, when the plug-in is loaded; otherwise skipped.
+            // The meshing plug-in's class, when the plug-in is loaded; otherwise refused.
             return static_cast<DemV::CElem*>(DemV::CVirtualElem::Create(20));
         default:
             return nullptr;
@@ -521,6 +521,20 @@ int Set_Group_To_Host() {
             }
         }
 
+        // Every particle's group, in particle order; the particle elements keep one group
+        // index per particle.
+        std::vector<std::size_t> particleEntries;
+        if (HostRunCount[RunParticle]) {
+            const uint64_t particles = Particle_Record_Count();
+            particleEntries.reserve(particles);
+            for (uint64_t p = 0; p < particles; ++p) {
+                double c[3] = {0, 0, 0}, r = 0.0;
+                int32_t group = 0;
+                kelmor::Call_Hook<kelmor::Hook::Particle_Host_Record>(p, c, &r, &group);
+                particleEntries.push_back(entry(group));
+            }
+        }
+
         // The gas run's groups (plain gas 1, solid 2, burnable cloud 3), set after the sort.
         std::vector<std::size_t> gasEntries;
         for (uint64_t r = 0; r < HostRunCount[RunShockWave]; ++r)
@@ -548,6 +562,14 @@ int Set_Group_To_Host() {
         for (std::size_t i = 0; i < entryOfElem.size() && i < model.m_aElems.size(); ++i) {
             if (auto* elem = dynamic_cast<DemV::CElem*>(model.m_aElems[i]))
                 elem->m_iGroup = static_cast<int>(sorted[entryOfElem[i]]);
+        }
+        std::size_t particle = 0;
+        for (uint64_t r = 0; r < HostRunCount[RunParticle]; ++r) {
+            auto* elem = dynamic_cast<DemV::CElemPar*>(model.m_aElems[Host_Run_First(RunParticle) + r]);
+            if (!elem) continue;
+            int* groups = elem->GetNodeGrpNo();
+            for (unsigned k = 0; k < elem->GetNodeCount() && particle < particleEntries.size(); ++k)
+                groups[k] = static_cast<int>(sorted[particleEntries[particle++]]);
         }
         const uint64_t gasRow = Host_Run_First(RunShockWave);
         for (std::size_t r = 0; r < gasEntries.size(); ++r)

@@ -702,6 +702,17 @@ TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) 
     EXPECT_EQ(Doc()->GetModelElemCount(), 8u);
     EXPECT_EQ(Frame()->ModelFrame()->Tree()->GetDispCtrl().GetGroupRoot()->m_vChildren.size(), 1u);
     Screenshot("cut_document_opened");
+    // An empty file is not read: it opens as an empty model under its name, with no message.
+    messages.clear();
+    const fs::path empty = m_config / "empty.qvx";
+    std::ofstream(empty, std::ios::binary).flush();
+    ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(empty.string())), nullptr);
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(Doc()->GetModelElemCount(), 0u);
+    EXPECT_EQ(Doc()->Title(), "empty");
+    EXPECT_EQ(Shown().find("0 elements, 0 nodes readin."), std::string::npos) << Shown();
 }
 
 namespace {
@@ -1026,8 +1037,15 @@ TEST_F(GuiProgram, MeshImportsFillAnEmptyModelAndTakeTheFilesTitle) {
     EXPECT_TRUE(Frame()->Action(32772)->isEnabled());
     EXPECT_EQ(Doc()->ResultFileName(), "cube.uvr");
     Screenshot("gmsh_imported");
-    // A GiD mesh into a new document: two materials, two groups.
+    // A GiD mesh into a new document: two materials, two groups. The save question names the
+    // imported model by its title.
+    QString asked;
+    m_app->m_fnAskSave = [&](const QString& name) {
+        asked = name;
+        return 1;
+    };
     ASSERT_TRUE(m_app->CloseDocument());
+    EXPECT_EQ(asked, "cube");
     ASSERT_NE(m_app->OpenDocumentFile(QString()), nullptr);
     ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
     Settle();

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,7 @@
 
 #include "app/gui/gui_strings.h"
 #include "app/gui/script_editor.h"
+#include "app/gui/tree_images.h"
 #include "app/gui/views/disp_view.h"
 #include "app/gui/views/model_frame.h"
 #include "app/gui/views/model_view.h"
@@ -1065,4 +1067,108 @@ TEST_F(PersonEvents, CancelTaskEndsALongDxfImport) {
     EXPECT_NE(Shown().find("Script broken by user."), std::string::npos) << Shown();
     EXPECT_EQ(Count("imported\r\n"), 0u) << Shown();
     EXPECT_TRUE(TypeAndWait("print(\"after the import\");", "after the import\r\n"));
+}
+
+// The Task buttons clicked while no script runs: Pause marks itself and holds the run button,
+// Jump Next and Cancel Task end the pause, and the idle engine drops their request within its
+// 20 ms wait, so that their marks go without any other event. Read back from the buttons.
+TEST_F(PersonEvents, TheTaskButtonsOfAnIdleEngineMarkAndClearTheirRequests) {
+    Start();
+    for (int request : {32791, 32792}) {
+        QToolButton* button = ToolButtonOf(request);
+        ASSERT_NE(button, nullptr);
+        MoveTo(Centre(View()));  // no button under the mouse when read back
+        QTest::qWait(100);
+        Settle();
+        const QImage unmarked = button->grab().toImage();
+        const std::size_t paused = Count("Script paused by user.");
+        ClickAt(Centre(ToolButtonOf(32790)));
+        ASSERT_TRUE(WaitFor([&] { return Count("Script paused by user.") > paused; }, 5000));
+        Settle();
+        EXPECT_TRUE(Frame()->Action(32790)->isChecked());
+        EXPECT_FALSE(Frame()->Pane().IsRunEnabled()) << "a pause holds the run button";
+        ClickAt(Centre(button));
+        EXPECT_TRUE(WaitFor(
+            [&] { return !Frame()->Action(32790)->isChecked() && Frame()->Pane().IsRunEnabled(); }, 2000))
+            << request;
+        EXPECT_TRUE(WaitFor([&] { return !Frame()->Action(request)->isChecked(); }, 1000)) << request;
+        EXPECT_EQ(Doc()->m_iRunFlags.load(), 0) << request;
+        MoveTo(Centre(View()));
+        QTest::qWait(100);
+        Settle();
+        EXPECT_EQ(button->grab().toImage(), unmarked) << request;
+    }
+    // Pause and Continue say so, and leave the run button enabled.
+    ClickAt(Centre(ToolButtonOf(32790)));
+    ASSERT_TRUE(WaitFor([&] { return !Frame()->Pane().IsRunEnabled(); }, 5000));
+    ClickAt(Centre(ToolButtonOf(32790)));
+    ASSERT_TRUE(WaitFor([&] { return Count("Script continued by user.") == 1; }, 5000));
+    EXPECT_TRUE(Frame()->Pane().IsRunEnabled());
+    EXPECT_NE(Shown().find("Script paused by user.\r\nScript continued by user.\r\n"), std::string::npos)
+        << Shown();
+    Screenshot("task_buttons_idle");
+}
+
+// View > Nodal Info... chosen as a person does: the sheet under its caption shows the selection
+// page under its own; "Main Material:" lists "All" and the material names of the three groups,
+// "2nd. Material:" "None" and the same names, each with the tree's swatch, the second list
+// disabled for nodes. Elem Info... likewise, and Cancel opens no information dialog.
+TEST_F(PersonEvents, TheInformationSheetsListTheMaterialsWithTheirSwatches) {
+    Start();
+    BuildBlock("");
+    ASSERT_TRUE(TypeAndWait(
+        "kelmor.SetGroupByID(2, 1, 10); kelmor.SetGroupByID(3, 11, 20); print(\"grouped\");", "grouped\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->m_dem.m_aGroups.size() == 3; }, 10000));
+    Settle();
+    QMenuBar* bar = Frame()->menuBar();
+    QAction* viewTitle = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->menu()->actions().contains(Frame()->Action(32783))) viewTitle = a;
+    ASSERT_NE(viewTitle, nullptr);
+    const std::vector<QPixmap> images = gui::CreateNormalImages();
+    for (const int command : {32783, 32784}) {
+        bool acted = false;
+        WhenShown(SheetShown, [&](QWidget* sheet) {
+            acted = true;
+            EXPECT_EQ(sheet->windowTitle(), command == 32783 ? "Nodal Infomation" : "Element Infomation");
+            const QList<QLabel*> labels = sheet->findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
+                return l->text() == "Select Objects" && l->isVisible();
+            }));
+            // The left panel's picture.
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
+                return l->objectName() == "SelectionPicture" && l->isVisible() && !l->pixmap().isNull();
+            }));
+            auto* main = sheet->findChild<QComboBox*>("MainMaterial");
+            auto* second = sheet->findChild<QComboBox*>("SecondMaterial");
+            ASSERT_TRUE(main && second);
+            ASSERT_EQ(main->count(), 4);
+            ASSERT_EQ(second->count(), 4);
+            EXPECT_EQ(main->itemText(0), "All");
+            EXPECT_EQ(second->itemText(0), "None");
+            for (int i = 1; i <= 3; ++i) {
+                const QString name = QString::fromStdString(Doc()->m_dem.m_aMatInfo[i - 1].m_strName);
+                EXPECT_EQ(main->itemText(i), name);
+                EXPECT_EQ(second->itemText(i), name);
+                EXPECT_EQ(
+                    main->itemIcon(i).pixmap(16, 13).toImage().pixelColor(8, 6),
+                    images[static_cast<std::size_t>(gui::kTreeIconCount + 2 + i - 1)].toImage().pixelColor(8,
+                                                                                                           6))
+                    << i;
+            }
+            EXPECT_TRUE(main->isEnabled());
+            EXPECT_FALSE(second->isEnabled()) << "nodes and elements pick no second material";
+            sheet->grab().save(QString(TOVRIX_SCREEN_DIR) + "/information_sheet.png");
+            ClickButton(sheet, "Cancel", true);
+        });
+        ClickAt(bar->mapToGlobal(bar->actionGeometry(viewTitle).center()));
+        ASSERT_TRUE(WaitFor([&] { return viewTitle->menu()->isVisible(); }, 10000));
+        Settle();
+        ClickAt(viewTitle->menu()->mapToGlobal(
+            viewTitle->menu()->actionGeometry(Frame()->Action(command)).center()));
+        EXPECT_TRUE(WaitFor([&] { return acted; }, 20000)) << command;
+        Settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && qobject_cast<QDialog*>(w)) << "no dialog after Cancel";
+    }
 }

@@ -379,11 +379,11 @@ TEST_F(ShellPages, InChineseTheStandardButtonsAndTheFileDialogAreChinese) {
     };
     struct Language {
         int id;
-        const char *ok, *cancel, *lookIn, *fileName, *fileType, *save;
+        const char *ok, *cancel, *lookIn, *fileName, *fileType, *save, *options;
     };
     for (const Language& l :
-         {Language{2052, "确定", "取消", "查找范围：", "文件名称(&N)：", "文件类型：", "保存(&S)"},
-          Language{1033, "OK", "Cancel", "Look in:", "File &name:", "Files of type:", "&Save"}}) {
+         {Language{2052, "确定", "取消", "查找范围：", "文件名称(&N)：", "文件类型：", "保存(&S)", "选项"},
+          Language{1033, "OK", "Cancel", "Look in:", "File &name:", "Files of type:", "&Save", "Options"}}) {
         {
             QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
             settings.setValue("UiSettings/LangID", l.id);
@@ -392,8 +392,10 @@ TEST_F(ShellPages, InChineseTheStandardButtonsAndTheFileDialogAreChinese) {
         Start();
         const std::string tag = l.id == 2052 ? "_zh" : "_en";
         QStringList options, about, dialogButtons, dialogLabels;
+        QString optionsCaption;
         Options([&](gui::COptionsSheet& sheet) {
             options = buttons(&sheet);
+            optionsCaption = sheet.windowTitle();
             sheet.grab().save(QString(TOVRIX_SCREEN_DIR) + "/options_sheet" + tag.c_str() + ".png");
             sheet.reject();
         });
@@ -411,6 +413,7 @@ TEST_F(ShellPages, InChineseTheStandardButtonsAndTheFileDialogAreChinese) {
         });
         EXPECT_FALSE(m_app->SaveDocument());  // Save As of the untitled model, cancelled
         EXPECT_TRUE(options.contains(l.ok) && options.contains(l.cancel)) << options.join('|').toStdString();
+        EXPECT_EQ(optionsCaption, QString::fromUtf8(l.options));
         EXPECT_TRUE(about.contains(l.ok)) << about.join('|').toStdString();
         for (const char* label : {l.lookIn, l.fileName, l.fileType})
             EXPECT_TRUE(dialogLabels.contains(QString::fromUtf8(label)))

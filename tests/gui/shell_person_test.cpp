@@ -946,3 +946,68 @@ TEST_F(ShellPerson, AUserToolbarButtonShowsAUserImage) {
     const QImage again = shown->grab().toImage();
     EXPECT_EQ(again.pixelColor(again.width() / 2, again.height() / 2), QColor(0, 255, 0));
 }
+
+namespace {
+
+// A Plugins entry chosen as a person does: one without a module runs its second text as typed
+// into the command box; one with a module is no script; while a script holds the engine (here a
+// pause), the text waits in the command box.
+TEST_F(ShellPerson, APluginsEntryWithoutAModuleRunsItsTextInTheCommandBox) {
+    StartIn(1033);
+    Doc()->m_astrPluginGroups = {"Scripts"};
+    CKorvanDoc::CPluginEntry script, native;
+    script.m_strText = "Say hello";
+    script.m_strText2 = "print(\"hello from the menu\");";
+    native.m_strText = "Native";
+    native.m_strText2 = "print(\"not a script\");";
+    native.m_hModule = &native;  // never called: a module's entry is no script
+    Doc()->m_aPlugins = {script, native};
+    QMenuBar* bar = Frame()->menuBar();
+    QAction* plugins = Frame()->Action(32797);
+    ASSERT_TRUE(bar->actions().contains(plugins));
+    auto choose = [&](const QString& entry) {
+        bool chosen = false;
+        WhenShown([](QWidget* w) { return w->objectName() == "PluginsMenu"; },
+                  [&](QWidget* w) {
+                      auto* menu = static_cast<QMenu*>(w);
+                      EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, 5000));
+                      QAction* group = nullptr;
+                      for (QAction* a : menu->actions())
+                          if (a->text() == "Scripts") group = a;
+                      ASSERT_NE(group, nullptr);
+                      MoveTo(menu->mapToGlobal(menu->actionGeometry(group).center()));
+                      QMenu* sub = group->menu();
+                      ASSERT_TRUE(WaitFor([&] { return sub->isVisible(); }, 5000));
+                      for (QAction* a : sub->actions())
+                          if (a->text() == entry) {
+                              ClickAt(sub->mapToGlobal(sub->actionGeometry(a).center()));
+                              chosen = true;
+                          }
+                  });
+        ClickAt(bar->mapToGlobal(bar->actionGeometry(plugins).center()));
+        EXPECT_TRUE(WaitFor([&] { return chosen; }, 10000)) << entry.toStdString();
+        Settle();
+    };
+    choose("Say hello");
+    EXPECT_TRUE(
+        WaitFor([&] { return Shown().find("\nhello from the menu\r\n") != std::string::npos; }, 10000))
+        << Shown();
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(10000));
+    choose("Native");
+    QTest::qWait(500);
+    Settle();
+    EXPECT_EQ(Shown().find("not a script\r\n"), std::string::npos) << Shown();
+    // Paused: the text waits in the box, unrun.
+    Frame()->Action(32790)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !Frame()->Pane().IsRunEnabled(); }, 5000));
+    const std::size_t before = Shown().size();
+    choose("Say hello");
+    EXPECT_EQ(Frame()->PaneView()->CommandBox()->currentText().toStdString(), script.m_strText2);
+    QTest::qWait(300);
+    Settle();
+    EXPECT_EQ(Shown().find("hello from the menu", before), std::string::npos);
+    Frame()->Action(32790)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }, 5000));
+}
+
+}  // namespace

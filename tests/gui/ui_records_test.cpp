@@ -34,23 +34,25 @@ const std::string kRecorderId("\x31\xEC\xB7\xFF\x47\x8B\xCB\x42\x9B\x9C\xE0\xBF\
 const std::string kEnd("\0\0", 2);
 
 TEST(UiRecords, RecordsOfModulesNotInstalledAreWrittenBackByteForByte) {
-    // An id record, a record without id and a legacy name without its module.
-    const std::string records = Record(kUnknownId, "uOther", "1.0", std::string("a\0b", 3)) +
-                                Record("", "uPlain", "", "plain data") + Record("", "uKlimsade", "v2", "") +
-                                kEnd;
+    // An id record, a record without id and a legacy name without its module: the legacy record
+    // takes its module's id when read and is written back in the id form.
+    const std::string kept3 = Record("", "uKlimsade", "v2", "");
+    const std::string records =
+        Record(kUnknownId, "uOther", "1.0", std::string("a\0b", 3)) + Record("", "uPlain", "", "plain data");
+    const std::string klimsadeId("\x31\xEC\xB7\xFF\x47\x8B\xCB\x42\x9B\x9C\xE0\xBF\x8C\x22\x2E\x89", 16);
     gui::CUiModules none;
     std::vector<gui::UiModuleRecord> kept;
-    std::istringstream in(records);
+    std::istringstream in(records + kept3 + kEnd);
     const gui::UiRecordsRead read = gui::ReadUiRecords(in, none, nullptr, kept);
     EXPECT_FALSE(read.m_bShortRead);
     EXPECT_EQ(read.m_iVersion, 0);
     ASSERT_EQ(kept.size(), 3u);
     EXPECT_TRUE(kept[0].m_bHasId);
     EXPECT_FALSE(kept[1].m_bHasId);
-    EXPECT_FALSE(kept[2].m_bHasId);
+    EXPECT_TRUE(kept[2].m_bHasId);
     std::ostringstream out;
     gui::WriteUiRecords(out, kept, none, nullptr);
-    EXPECT_EQ(out.str(), records);
+    EXPECT_EQ(out.str(), records + Record(klimsadeId, "uKlimsade", "v2", "") + kEnd);
 }
 
 TEST(UiRecords, CutOffRecordsKeepWhatWasReadAndSayShortRead) {

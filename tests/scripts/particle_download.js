@@ -20,4 +20,19 @@ for (var i = 1; i <= 9; ++i) {
     check(sabulo.GetParticleValue(i, "PFContactSum") === 1, "the floor under " + i);
 }
 check(pairs === 24, "twelve touching pairs, each listed by both: " + pairs);
+
+// Particles that go up to the model keep their groups: the model lists them among its groups
+// and each particle names its own, so that the meshing store reads them back (4, 6, 6) and its
+// particle file carries them to a cleared kernel.
+dyna.Clear();
+sabulo.SingleCreate(4, 2, 0.25, 0, 0, 0);
+sabulo.SingleCreate(6, 2, 0.25, 2, 0, 0);
+sabulo.SingleCreate(6, 2, 0.25, 4, 0, 0);
+dyna.PutMesh();
+mesh.GetMesh();
+mesh.Export(2, "groups.dat");
+dyna.Clear();
+check(sabulo.Import("sabulo", "groups.dat") === true, "particle file read");
+var groups = [1, 2, 3].map(function (i) { return sabulo.GetParticleValue(i, "Group"); });
+check(groups.join(" ") === "4 6 6", "groups back from the model: " + groups.join(" "));
 print("particle download ok");

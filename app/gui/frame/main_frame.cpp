@@ -723,8 +723,13 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
     if (frame) {
         frame->ModelView()->m_pCoordPane = m_pCoordPane;
         frame->ModelView()->m_fnEnableControls = [this](int enable) { EnableControls(enable); };
+        // A plug-in entry's text goes into the command box and runs there unless a script runs.
         frame->m_fnRunCommand = [this](const QString& text) {
-            if (m_pPaneView && m_wndOutput.IsRunEnabled()) m_pPaneView->RunCommand(text);
+            if (!m_pPaneView) return;
+            if (m_wndOutput.IsRunEnabled())
+                m_pPaneView->RunCommand(text);
+            else
+                m_pPaneView->CommandBox()->setEditText(text);
         };
     }
     const bool docked = m_pOutputDock && m_pOutputDock->isVisible() && !m_pOutputDock->isFloating();

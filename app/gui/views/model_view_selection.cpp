@@ -6,8 +6,11 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/gui/gui_strings.h"
+#include "app/gui/tree_images.h"
 #include "app/gui/views/model_view.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
@@ -38,6 +42,40 @@ QPushButton* Button(QLayout* layout, const char* english, const char* chinese) {
     return b;
 }
 
+// The picture of the pages' left panel: a box of the model under the picking pointer.
+QLabel* Picture() {
+    QPixmap pixmap(96, 240);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, pixmap.height());
+    sky.setColorAt(0, QColor(32, 64, 128));
+    sky.setColorAt(1, QColor(8, 16, 40));
+    p.fillRect(pixmap.rect(), sky);
+    // A box in oblique view, its front face picked (magenta, as the picked markers).
+    const QPointF front[4] = {{18, 120}, {62, 120}, {62, 164}, {18, 164}};
+    const QPointF back[4] = {{34, 104}, {78, 104}, {78, 148}, {34, 148}};
+    p.setPen(QPen(QColor(0, 200, 0), 1.5));
+    for (int k = 0; k < 4; ++k) {
+        p.drawLine(back[k], back[(k + 1) % 4]);
+        p.drawLine(front[k], back[k]);
+    }
+    p.setBrush(QColor(255, 0, 255, 110));
+    p.setPen(QPen(QColor(255, 0, 255), 1.5));
+    p.drawPolygon(front, 4);
+    // The pointer over it.
+    const QPointF arrow[7] = {{48, 138}, {48, 168}, {55, 161}, {61, 174}, {66, 172}, {60, 159}, {70, 159}};
+    p.setBrush(Qt::white);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawPolygon(arrow, 7);
+    p.end();
+    auto* label = new QLabel;
+    label->setObjectName("SelectionPicture");
+    label->setPixmap(pixmap);
+    label->setAlignment(Qt::AlignTop);
+    return label;
+}
+
 }  // namespace
 
 CSelectionSheet::CSelectionSheet(CModelView* view, const QString& caption, bool typePage, QWidget* parent)
@@ -50,28 +88,52 @@ CSelectionSheet::CSelectionSheet(CModelView* view, const QString& caption, bool 
     m_pPages = new QStackedWidget;
     top->addWidget(m_pPages);
 
+    // Each page under its caption, as a sheet shows it on the page's tab.
+    auto heading = [](const char* english, const char* chinese) {
+        auto* label = new QLabel(Language() == 1 ? QString::fromUtf8(chinese) : QString(english));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        return label;
+    };
     auto* typeWidget = new QWidget;
-    auto* typeLayout = new QVBoxLayout(typeWidget);
+    auto* typeRow = new QHBoxLayout(typeWidget);
+    typeRow->addWidget(Picture());
+    auto* typeLayout = new QVBoxLayout;
+    typeRow->addLayout(typeLayout, 1);
+    typeLayout->addWidget(heading("Select Object Type", "选择对象类型"));
     m_pType = new QButtonGroup(this);
     Radio(m_pType, typeLayout, "Nodes", "节点", 0)->setChecked(true);
     Radio(m_pType, typeLayout, "Faces", "单元面", 1);
     Radio(m_pType, typeLayout, "Elements", "单元", 2);
+    typeLayout->addStretch();
     m_pPages->addWidget(typeWidget);
 
     auto* selWidget = new QWidget;
-    auto* selLayout = new QVBoxLayout(selWidget);
+    auto* selRow = new QHBoxLayout(selWidget);
+    selRow->addWidget(Picture());
+    auto* selLayout = new QVBoxLayout;
+    selRow->addLayout(selLayout, 1);
+    selLayout->addWidget(heading("Select Objects", "对象选择"));
     auto* filters = new QFormLayout;
     m_pMain = new QComboBox;
     m_pMain->setObjectName("MainMaterial");
     m_pSecond = new QComboBox;
     m_pSecond->setObjectName("SecondMaterial");
-    m_pMain->addItem("All");
-    m_pSecond->addItem("None");
+    // The tree's images: black before "All", white before "None", each group's swatch before it,
+    // named as in the material-information list.
+    const std::vector<QPixmap> images = CreateNormalImages();
+    const int firstSwatch = kTreeIconCount + 2;
+    m_pMain->addItem(QIcon(images[firstSwatch - 2]), "All");
+    m_pSecond->addItem(QIcon(images[firstSwatch - 1]), "None");
     if (view && view->Doc()) {
         const DemV::ZOzi& model = view->Doc()->m_dem;
-        for (const DemV::CGroupSet& g : model.m_aGroups) {
-            m_pMain->addItem(QString::fromStdString(g.m_strName));
-            m_pSecond->addItem(QString::fromStdString(g.m_strName));
+        for (std::size_t i = 0; i < model.m_aGroups.size(); ++i) {
+            const std::string& name =
+                i < model.m_aMatInfo.size() ? model.m_aMatInfo[i].m_strName : model.m_aGroups[i].m_strName;
+            const QIcon swatch(images[firstSwatch + static_cast<int>(i % kGroupColorCount)]);
+            m_pMain->addItem(swatch, QString::fromStdString(name));
+            m_pSecond->addItem(swatch, QString::fromStdString(name));
         }
     }
     filters->addRow(Language() == 1 ? QString::fromUtf8("主体材料:") : QString("Main Material:"), m_pMain);

@@ -175,9 +175,10 @@ TEST_F(MeshUpload, RenamedGroupsKeepTheirNameAtTheNextUploadUntilTheClear) {
 namespace {
 
 // Particles follow the block nodes as nodes at their reference centres and reach the host
-// eight to an element, the remainder in one element of their count.
+// eight to an element, the remainder in one element of their count; each particle keeps the
+// index of its group in the sorted group array, which holds the particles' groups too.
 TEST_F(MeshUpload, ParticlesFormTheirRunAfterTheBlocks) {
-    Quads(2, 1);
+    Quads(2, 1, {5, 5});
     for (int k = 0; k < 11; ++k) {
         const double c[3] = {10.0 + k, 0, 0};
         Ball_SingleCreat(k < 8 ? 4 : 6, 1, 0.25, c);
@@ -195,7 +196,21 @@ TEST_F(MeshUpload, ParticlesFormTheirRunAfterTheBlocks) {
     EXPECT_EQ(rest->GetNodeCount(), 3u);
     EXPECT_EQ(full->m_nNode[7], unsigned(Node_Vector.size() + 7));
     EXPECT_EQ(rest->m_dRadius[2], 0.25);
-    EXPECT_EQ(rest->m_iNodeGrp[0], 6);
+    ASSERT_EQ(m.m_aGroups.size(), 3u);
+    EXPECT_EQ(m.m_aGroups[0].m_strName, "4");
+    EXPECT_EQ(m.m_aGroups[1].m_strName, "5");
+    EXPECT_EQ(m.m_aGroups[2].m_strName, "6");
+    EXPECT_EQ(dynamic_cast<DemV::CElem*>(m.m_aElems[0])->m_iGroup, 1);
+    EXPECT_EQ(full->m_iNodeGrp[0], 0);
+    EXPECT_EQ(rest->m_iNodeGrp[0], 2);
+    EXPECT_EQ(rest->m_iNodeGrp[2], 2);
+    // A group-only upload re-indexes them.
+    Balls[0].Group = 9;
+    ASSERT_EQ(Set_Group_To_Host(), 0);
+    ASSERT_EQ(m.m_aGroups.size(), 4u);
+    EXPECT_EQ(m.m_aGroups[3].m_iId, 9);
+    EXPECT_EQ(full->m_iNodeGrp[0], 3);
+    EXPECT_EQ(full->m_iNodeGrp[1], 0);
     EXPECT_EQ(m.GetTagInfo(rest->m_iTag).m_strName, "Particle");
     Balls.clear();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/bars/bar_records.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/kernel_results.h"
@@ -11,6 +12,7 @@
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/particles/ball.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/seepage/frac_seepage.h"
 #include "kernel/solver/plot_requests.h"
 
 namespace {
@@ -170,6 +172,59 @@ TEST_F(PlotAndDownload, DownloadSortsByTagAndKeepsGroupNumbers) {
               "information first.");
 }
 
+// Every kind under its download tag, the tag compared without case, beside block elements the
+// kernel already holds: a quadrilateral "FracSP" becomes fracture seepage, a bar "RDFACE" a
+// segment face, a crack segment "cable" is refused as a bar, two "cable" bars on one node become
+// two bars, an eight-particle "par2d" element one disc from its first particle. The mesh goes
+// back under the kernel's own tags.
+TEST_F(PlotAndDownload, DownloadOfEveryKindBesideBlocksTheKernelHolds) {
+    doc->m_oCommon.m_iLanguage = tovrix::LANG_ENGLISH;
+    Quads(1, 1);
+    const std::size_t blocks = Elem_Vector.size();
+    DemV::ZOzi& m = doc->m_dem;
+    m.ReleaseElements();
+    m.m_aNodes.Clear();
+    m.m_aGroups.Clear();
+    for (int i = 0; i < 12; ++i) m.m_aNodes.push_back({double(i), double(i % 4), 0.0});
+    HostElem<DemV::CElemQuad4>({0, 1, 2, 3}, -1, "FracSP");
+    HostElem<DemV::CElemBar2>({4, 5}, -1, "RDFACE");
+    HostElem<DemV::CElemSeg2>({5, 6}, -1, "cable");
+    HostElem<DemV::CElemBar2>({6, 7}, -1, "Cable");
+    HostElem<DemV::CElemBar2>({7, 8}, -1, "cable");
+    auto* par = new DemV::CElemPar8;
+    for (int k = 0; k < 8; ++k) {
+        par->m_nNode[k] = 9 + (k % 3);
+        par->m_dRadius[k] = 0.1 * (k + 1);
+        par->m_iNodeGrp[k] = -1;
+    }
+    par->m_iTag = m.AddTag("par2d");
+    m.m_aElems.push_back(par);
+    const std::size_t barsBefore = BarList.size();
+    const std::size_t facesBefore = Rigid_Face_Set.Faces.size();
+    ASSERT_EQ(Get_Mesh_From_Host(), 0) << output;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(output.find("Element 3 doesn't match element type \"Bar\""), std::string::npos) << output;
+    EXPECT_EQ(Elem_Vector.size(), blocks) << "the blocks present stay";
+    EXPECT_EQ(Frac_Model().Elems.size(), 1u);
+    EXPECT_EQ(Frac_Model().Nodes.size(), 4u);
+    ASSERT_EQ(Rigid_Face_Set.Faces.size(), facesBefore + 1);
+    EXPECT_EQ(Rigid_Face_Set.Faces.back().Type, 1);
+    EXPECT_EQ(BarList.size(), barsBefore + 2);
+    EXPECT_EQ(BarList.back().Type, 2);
+    ASSERT_EQ(Balls.size(), 1u);
+    EXPECT_EQ(Balls[0].Type, 1);
+    EXPECT_DOUBLE_EQ(Balls[0].Rad, 0.1);
+    EXPECT_EQ(Balls[0].Centroid[0], 9.0);
+    EXPECT_EQ(Balls[0].Group, 0);
+    std::vector<std::string> tags;
+    for (std::size_t i = 0; i < m.m_aElems.size(); ++i) {
+        const std::string tag = m.GetTagInfo(m.m_aElems[i]->m_iTag).m_strName;
+        if (tags.empty() || tags.back() != tag) tags.push_back(tag);
+    }
+    EXPECT_EQ(tags, (std::vector<std::string>{"SolidElem", "FSElem", "RigidFace", "Bar", "Particle"}));
+    Balls.clear();
+}
+
 TEST_F(PlotAndDownload, DownloadRefusals) {
     EXPECT_EQ(Get_Mesh_From_Host(), -1);
     ASSERT_EQ(boxes.size(), 1u);
@@ -183,6 +238,32 @@ TEST_F(PlotAndDownload, DownloadRefusals) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "There are no valid elements in Tovrix platform for downloading to kernel.");
     EXPECT_NE(output.find("Element 2 doesn't match element type \"Bar\""), std::string::npos);
+    EXPECT_TRUE(Elem_Vector.empty());
+
+    // A bar of zero length is left out with a line; a block on a node that is no number refuses
+    // the whole download.
+    boxes.clear();
+    output.clear();
+    m.ReleaseElements();
+    m.m_aNodes.push_back({0.0, 0.0, 0.0});
+    HostElem<DemV::CElemBar2>({0, 3}, -1, "cable");
+    HostElem<DemV::CElemBar2>({0, 1}, -1, "cable");
+    const std::size_t bars = BarList.size();
+    ASSERT_EQ(Get_Mesh_From_Host(), 0);
+    EXPECT_NE(output.find("Element 1 is a bar of zero length and is not downloaded."), std::string::npos)
+        << output;
+    EXPECT_EQ(BarList.size(), bars + 1);
+    boxes.clear();
+    m.ReleaseElements();  // the download put the bar's mesh back: new nodes too
+    m.m_aNodes.Clear();
+    for (int i = 0; i < 3; ++i) m.m_aNodes.push_back({double(i), double(i % 2), 0.0});
+    m.m_aNodes[2].x = std::nan("");
+    HostElem<DemV::CElemTri3>({0, 1, 2}, -1, "General");
+    EXPECT_EQ(Get_Mesh_From_Host(), -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Error! The mesh of the Tovrix platform cannot be downloaded: a coordinate of node 3 is not a "
+              "finite number.");
     EXPECT_TRUE(Elem_Vector.empty());
 }
 
