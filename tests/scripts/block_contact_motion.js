@@ -58,6 +58,12 @@ function dropModel() {
     return {upper: nodesOfElem(0.5, 0.5, 1.5 + lift), lower: nodesOfElem(0.5, 0.5, 0.5)};
 }
 function gap(m) { return extreme(m.upper, 3, true) - extreme(m.lower, 3, false); }
+// The mean closure of the joint: the upper cube's four lowest nodes less the lower cube's four highest.
+function meanZ(ids, top) {
+    var z = ids.map(function (n) { return kelmor.GetNodeValue(n, "Coord", 3); }).sort(function (a, b) { return a - b; });
+    return (top ? z.slice(4) : z.slice(0, 4)).reduce(function (a, b) { return a + b; }) / 4;
+}
+function meanGap(m) { return meanZ(m.upper, false) - meanZ(m.lower, true); }
 
 var drop = dropModel(), fall = Math.sqrt(2 * lift / g), cyclesToFall = Math.ceil(fall / dt);
 var deepest = 1e30, highest = -1e30, touched = false;
@@ -77,7 +83,7 @@ print("drop: deepest gap " + deepest.toExponential(3) + " m (impact overlap boun
       "), rebound to " + highest.toFixed(4) + " of " + (1.0 + lift));
 kelmor.SetLocalDamp(0.8);
 dyna.Solve(20000);
-var restGap = gap(drop), onLower = 0, onUpper = 0, lowerElem = kelmor.GetElemID(0.5, 0.5, 0.5);
+var restGap = meanGap(drop), onLower = 0, onUpper = 0, lowerElem = kelmor.GetElemID(0.5, 0.5, 0.5);
 for (var s = 1; s <= dyna.GetValue("Total_Spring_Num"); ++s) {
     var fz = kelmor.GetSpringValue(s, "SpringGlobalForce", 3);
     if (kelmor.GetSpringValue(s, "SpringElemID") === lowerElem) onLower += fz;
@@ -86,12 +92,11 @@ for (var s = 1; s <= dyna.GetValue("Total_Spring_Num"); ++s) {
 // The springs of both faces share the load.
 near(Math.abs(onLower) + Math.abs(onUpper), rho * g, 0.01 * rho * g, "the weight carried by the joint");
 // A contact carries the force of its penetration, not of the distance within Contact_Detect_Tol
-// at which it was made: the block rests at an overlap of W / (kn A), the joint's closure under
-// the weight (within 15 %: the corners of the faces take part of it, by a share that the
-// frictional path of the impact and rounding move: 9 % more in an optimised build, 12 % in one
-// without optimisation, with the objective stress update of large displacements). A contact
-// made at its distance within the tolerance would leave a gap instead.
-near(restGap, -rho * g / kn, 0.15 * rho * g / kn, "the block rests at a gap of " + restGap);
+// at which it was made: the block rests at a mean overlap of W / (kn A), the joint's closure under
+// the weight (within 1 %; the corners alone are tilted by the shear that the frictional path of
+// the impact locks in, which rounding moves). A contact made at its distance within the
+// tolerance would leave a gap instead.
+near(restGap, -rho * g / kn, 0.01 * rho * g / kn, "the block rests at a mean gap of " + restGap);
 
 // ---- Restore in the middle of the impact ----
 function dump(m) {

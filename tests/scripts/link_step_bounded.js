@@ -95,6 +95,8 @@ function brick(h, threads, linksFirst) {
     kelmor.SetMat(2500, 1e9, 0.25, 0, 0, 0, 0);
     links(4.9e-4);
     if (linksFirst) supports();
+    // The weights of the gravity set after the material (links first) come with ApplyGravity.
+    kelmor.ApplyGravity();
     dyna.Solve(20000);
     var cycles = dyna.GetValue("Iter_Now");
     var top = kelmor.GetNodeID(2 * h, 2 * h, 4 * h);
