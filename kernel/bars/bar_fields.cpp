@@ -1,5 +1,8 @@
 #include "kernel/bars/bar_fields.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -33,16 +36,9 @@ const BarField Bar_Table[] = {
     {"HostsSought", 1, K::U8, Field_Setup, AT(HostsSought)},
 };
 
+// Rows in the order of the segment and node values by name; the dump, working and extras rows
+// each give their place in their block of the dump (the file's order, 1 up).
 const BarSegmentField Segment_Table[] = {
-    {"SegForce", 3, K::F64, Field_Dump, AT(SegForce)},
-    // Written by name from 0 (intact) to 3 (failed in tension, compression or shear).
-    {"FailType", 1, K::I32, Field_Dump | Named, AT(FailType), R::Finite, P::Bar, 6},
-    {"GlobalMoment", 3, K::F64, Field_Dump | Named, AT(GlobalMoment)},
-    // Written by name into SegForce, which the next cycle turns into it.
-    {"LocalForce", 3, K::F64, Field_Dump | Named, AT(LocalForce), R::Finite, P::Bar, 0, M::Local, "force"},
-    {"LocalMoment", 3, K::F64, Field_Dump | Named, AT(LocalMoment), R::Finite, P::Bar, 3, M::Local, "moment"},
-    // The yield of the failure law, summed from cycle to cycle and checked against the kill strain.
-    {"PlasticStrain", 3, K::F64, Field_Extras | Named, AT(PlasticStrain)},
     {"Length", 1, K::F64, Field_Setup | Shown, AT(Length)},
     {"LocalDir", 9, K::F64, Field_Setup | Shown, AT(LocalDir)},
     {"Stiffness", 3, K::F64, Field_Setup | Named, AT(Stiffness)},
@@ -63,51 +59,73 @@ const BarSegmentField Segment_Table[] = {
     {"Width", 2, K::F64, Field_Setup | Material, AT(Width), R::NonNegative},
     {"Mass", 1, K::F64, Field_Setup | Shown, AT(Mass)},
     {"VMass", 1, K::F64, Field_Setup | Shown, AT(VMass)},
+    // Read and written by name as "GlobalForce" (bar_values.cpp), which comes here.
+    {"SegForce", 3, K::F64, Field_Dump, AT(SegForce), R::Finite, P::None, 0, M::None, nullptr, 1},
+    // Written by name into SegForce, which the next cycle turns into it.
+    {"LocalForce", 3, K::F64, Field_Dump | Named, AT(LocalForce), R::Finite, P::Bar, 0, M::Local, "force", 4},
+    {"GlobalMoment", 3, K::F64, Field_Dump | Named, AT(GlobalMoment), R::Finite, P::None, 0, M::None, nullptr,
+     3},
+    {"LocalMoment", 3, K::F64, Field_Dump | Named, AT(LocalMoment), R::Finite, P::Bar, 3, M::Local, "moment",
+     5},
+    // The yield of the failure law, summed from cycle to cycle and checked against the kill strain.
+    {"PlasticStrain", 3, K::F64, Field_Extras | Named, AT(PlasticStrain), R::Finite, P::None, 0, M::None,
+     nullptr, 1},
+    // Written by name from 0 (intact) to 3 (failed in tension, compression or shear).
+    {"FailType", 1, K::I32, Field_Dump | Named, AT(FailType), R::Finite, P::Bar, 6, M::None, nullptr, 2},
     {"GForce", 3, K::F64, Field_Scratch, AT(GForce)},
     {"CMoment", 3, K::F64, Field_Scratch, AT(CMoment)},
 };
 
+// The monitor keys come in their monitor places: dis, vel, rot, acc, force.
 const BarNodeField Node_Table[] = {
-    {"Coord", 3, K::F64, Field_Dump | Shown, AT(Coord)},
-    {"Displace", 3, K::F64, Field_Dump | Named, AT(Displace), R::Finite, P::Displace, 0, M::Axes, "dis"},
-    {"DeltDisp", 3, K::F64, Field_Dump | Named, AT(DeltDisp)},
-    {"Velocity", 3, K::F64, Field_Dump | Named, AT(Velocity), R::Finite, P::Velocity, 0, M::Axes, "vel"},
-    {"GrLocalForce", 3, K::F64, Field_Dump | Named, AT(GrLocalForce)},
-    {"GroutFailType", 1, K::I32, Field_Dump | Named, AT(GroutFailType), R::Finite, P::Bar, 7},
-    {"ElemRatio", 8, K::F64, Field_Dump | Named, AT(ElemRatio)},
+    {"Mass", 1, K::F64, Field_Setup | Shown, AT(Mass)},
+    {"VMass", 1, K::F64, Field_Setup | Shown, AT(VMass)},
+    {"Coord0", 3, K::F64, Field_Setup | Shown, AT(Coord0)},
+    {"Coord", 3, K::F64, Field_Dump | Shown, AT(Coord), R::Finite, P::None, 0, M::None, nullptr, 1},
+    {"Acceleration", 3, K::F64, Field_Scratch | Named, AT(Acceleration), R::Finite, P::Acceleration, 0,
+     M::Axes, "acc", 0, nullptr, nullptr, nullptr, 4},
+    {"Velocity", 3, K::F64, Field_Dump | Named, AT(Velocity), R::Finite, P::Velocity, 0, M::Axes, "vel", 4,
+     nullptr, nullptr, nullptr, 2},
+    {"DeltDisp", 3, K::F64, Field_Dump | Named, AT(DeltDisp), R::Finite, P::None, 0, M::None, nullptr, 3},
+    {"Displace", 3, K::F64, Field_Dump | Named, AT(Displace), R::Finite, P::Displace, 0, M::Axes, "dis", 2,
+     nullptr, nullptr, nullptr, 1},
+    {"InternalForce", 3, K::F64, Field_Scratch | Named, AT(InternalForce)},
+    {"AppliedForce", 3, K::F64, Field_Setup | Named, AT(AppliedForce)},
+    {"FixedVel", 3, K::F64, Field_Setup | Named, AT(FixedVel)},
+    {"RotaAcc", 3, K::F64, Field_Scratch | Named, AT(RotaAcc)},
+    {"RotaVel", 3, K::F64, Field_Dump | Field_Pile | Named, AT(RotaVel), R::Finite, P::None, 0, M::None,
+     nullptr, 9},
+    {"DeltRotaDisp", 3, K::F64, Field_Working | Field_Pile | Named, AT(DeltRotaDisp), R::Finite, P::None, 0,
+     M::None, nullptr, 1},
+    {"RotaDisp", 3, K::F64, Field_Dump | Field_Pile | Named, AT(RotaDisp), R::Finite, P::None, 0, M::Axes,
+     "rot", 10, nullptr, nullptr, nullptr, 3},
+    {"InternalMoment", 3, K::F64, Field_Scratch | Named, AT(InternalMoment)},
+    {"FixedRotaVel", 3, K::F64, Field_Setup | Named, AT(FixedRotaVel)},
+    {"AppliedMoment", 3, K::F64, Field_Setup | Named, AT(AppliedMoment)},
+    {"GrLocalForce", 3, K::F64, Field_Dump | Named, AT(GrLocalForce), R::Finite, P::None, 0, M::None, nullptr,
+     5},
+    {"IfApplyForce", 3, K::U8, Field_Setup | Named, AT(IfApplyForce)},
+    {"IfFixVel", 3, K::U8, Field_Setup | Named, AT(IfFixVel)},
+    {"IfFixRotaVel", 3, K::U8, Field_Setup | Named, AT(IfFixRotaVel)},
+    {"IfApplyMoment", 3, K::U8, Field_Setup | Named, AT(IfApplyMoment)},
+    {"PreTension", 1, K::F64, Field_Setup | Named, AT(PreTension)},
     // The host element: read by name as its id while it stands (else -1), written by name as the
     // element at a position of the element list.
-    {"RelaElemID", 1, K::I32, Field_Dump | Field_Host | Named, AT(RelaElem)},
-    {"RotaVel", 3, K::F64, Field_Dump | Field_Pile | Named, AT(RotaVel)},
-    {"RotaDisp", 3, K::F64, Field_Dump | Field_Pile | Named, AT(RotaDisp), R::Finite, P::None, 0, M::Axes,
-     "rot"},
-    {"DeltRotaDisp", 3, K::F64, Field_Working | Field_Pile | Named, AT(DeltRotaDisp)},
-    {"Acceleration", 3, K::F64, Field_Scratch | Named, AT(Acceleration), R::Finite, P::Acceleration, 0,
-     M::Axes, "acc"},
-    {"InternalForce", 3, K::F64, Field_Scratch | Named, AT(InternalForce)},
-    {"InternalMoment", 3, K::F64, Field_Scratch | Named, AT(InternalMoment)},
-    {"RotaAcc", 3, K::F64, Field_Scratch | Named, AT(RotaAcc)},
+    {"RelaElemID", 1, K::I32, Field_Dump | Field_Host | Named, AT(RelaElem), R::Finite, P::None, 0, M::None,
+     nullptr, 8},
+    {"ElemRatio", 8, K::F64, Field_Dump | Named, AT(ElemRatio), R::Finite, P::None, 0, M::None, nullptr, 7},
+    {"GroutFailType", 1, K::I32, Field_Dump | Named, AT(GroutFailType), R::Finite, P::Bar, 7, M::None,
+     nullptr, 6},
     {"UnbalancedForce", 3, K::F64, Field_Scratch, AT(UnbalancedForce), R::Finite, P::None, 0, M::Axes,
-     "force"},
+     "force", 0, nullptr, nullptr, nullptr, 5},
     {"OwnForce", 3, K::F64, Field_Scratch, AT(OwnForce)},
     {"OwnMoment", 3, K::F64, Field_Scratch, AT(OwnMoment)},
     {"VMassExtra", 1, K::F64, Field_Scratch, AT(VMassExtra)},
     // A blast hole's widening at its nodes, made by the coupling and read by the next cycle's
     // pressure, and the widening when its source began, kept from then on.
-    {"HoleExpansion", 1, K::F64, Field_Extras, AT(HoleExpansion)},
-    {"HoleExpansion0", 1, K::F64, Field_Extras, AT(HoleExpansion0)},
-    {"Mass", 1, K::F64, Field_Setup | Shown, AT(Mass)},
-    {"VMass", 1, K::F64, Field_Setup | Shown, AT(VMass)},
-    {"Coord0", 3, K::F64, Field_Setup | Shown, AT(Coord0)},
-    {"IfApplyForce", 3, K::U8, Field_Setup | Named, AT(IfApplyForce)},
-    {"IfFixVel", 3, K::U8, Field_Setup | Named, AT(IfFixVel)},
-    {"AppliedForce", 3, K::F64, Field_Setup | Named, AT(AppliedForce)},
-    {"FixedVel", 3, K::F64, Field_Setup | Named, AT(FixedVel)},
-    {"IfFixRotaVel", 3, K::U8, Field_Setup | Named, AT(IfFixRotaVel)},
-    {"FixedRotaVel", 3, K::F64, Field_Setup | Named, AT(FixedRotaVel)},
-    {"IfApplyMoment", 3, K::U8, Field_Setup | Named, AT(IfApplyMoment)},
-    {"AppliedMoment", 3, K::F64, Field_Setup | Named, AT(AppliedMoment)},
-    {"PreTension", 1, K::F64, Field_Setup | Named, AT(PreTension)},
+    {"HoleExpansion", 1, K::F64, Field_Extras, AT(HoleExpansion), R::Finite, P::None, 0, M::None, nullptr, 1},
+    {"HoleExpansion0", 1, K::F64, Field_Extras, AT(HoleExpansion0), R::Finite, P::None, 0, M::None, nullptr,
+     2},
     // Made by the binding to particles, renewed by the cycle.
     {"BoundParticle", 1, K::I32, Field_Setup, AT(BoundParticle)},
 };
@@ -131,12 +149,20 @@ std::span<const BarSegmentField> Bar_Segment_Field_Table() {
 std::vector<std::string_view> Bar_Monitor_Words() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> all;
-        for (const BarNodeField& f : Node_Table)
-            for (std::string& k : Field_Monitor_Keys(f.monitor, f.monitorStem, f.width, "a_"))
-                all.push_back(std::move(k));
-        for (const BarSegmentField& f : Segment_Table)
-            for (std::string& k : Field_Monitor_Keys(f.monitor, f.monitorStem, f.width, "a_"))
-                all.push_back(std::move(k));
+        auto add = [&all](const auto& table) {
+            std::vector<const std::remove_reference_t<decltype(table[0])>*> rows;
+            for (const auto& f : table)
+                if (f.monitor != FieldMonitor::None) rows.push_back(&f);
+            std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+                return (a->monitorPlace > 0 ? a->monitorPlace : INT8_MAX) <
+                       (b->monitorPlace > 0 ? b->monitorPlace : INT8_MAX);
+            });
+            for (const auto* f : rows)
+                for (std::string& k : Field_Monitor_Keys(f->monitor, f->monitorStem, f->width, "a_"))
+                    all.push_back(std::move(k));
+        };
+        add(Node_Table);
+        add(Segment_Table);
         return all;
     }();
     return std::vector<std::string_view>(keys.begin(), keys.end());

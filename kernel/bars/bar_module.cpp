@@ -89,13 +89,14 @@ uint64_t Bar_Block_Bytes() {
     return bytes;
 }
 
-// The rows of a table that a record of a bar of the given type keeps in the dump (need: dump or
-// working values); a host element is -1 unless it still stands.
+// The rows of a table that a record of a bar of the given type keeps in the dump (need: dump,
+// working or extras values), in their places; a host element is -1 unless it still stands.
 template <class IO, class Record>
 void Field_Rows(IO& io, std::span<const RecordField<std::remove_const_t<Record>>> rows, Record& r,
                 int32_t type, uint16_t need) {
-    for (const auto& f : rows) {
-        if (!(f.uses & need) || ((f.uses & Field_Pile) && type != Bar_Pile)) continue;
+    for (const auto* row : Block_Rows(rows, need)) {
+        const auto& f = *row;
+        if ((f.uses & Field_Pile) && type != Bar_Pile) continue;
         auto* record = const_cast<std::remove_const_t<Record>*>(&r);
         if (f.kind == FieldKind::I32) {
             if (f.uses & Field_Host)

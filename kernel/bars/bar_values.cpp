@@ -1,6 +1,7 @@
 // Values of bars, segments and nodes by name: the check order is bar, segment or node,
 // component, name; a refusal shows its text and changes nothing. Segments and nodes take the
 // named rows of their field tables.
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -27,6 +28,7 @@ struct Own {
     void (*set)(Record& r, int32_t comp, double value);      // null: the row's
     int32_t width = 0;                                       // a value of no row: its components
     bool settable = false;
+    const char* before = nullptr;  // a value of no row: the named row it comes before (null: last)
 };
 
 template <class Record>
@@ -61,7 +63,7 @@ const Own<BarSegment> Segment_Own[] = {
          g[c - 1] = v;
          Mat3_Mul_Vec(s.LocalDir, g, s.SegForce);
      },
-     3, true},
+     3, true, "LocalForce"},
 };
 
 const Own<BarNode> Node_Own[] = {
@@ -77,7 +79,8 @@ const Own<BarNode> Node_Own[] = {
      }},
 };
 
-// The vocabulary of a record: its named rows in table order, then the values of no row.
+// The vocabulary of a record: its named rows in table order, each value of no row before the row
+// it names (else after them).
 template <class Record, std::size_t N>
 std::vector<Named<Record>> Vocabulary(std::span<const RecordField<Record>> table,
                                       const Own<Record> (&own)[N]) {
@@ -93,7 +96,12 @@ std::vector<Named<Record>> Vocabulary(std::span<const RecordField<Record>> table
     for (const Own<Record>& o : own) {
         bool row = false;
         for (const Named<Record>& n : names) row = row || n.own == &o;
-        if (!row) names.push_back({o.name, o.width, o.settable, nullptr, &o});
+        if (row) continue;
+        auto at = names.end();
+        if (o.before)
+            at = std::find_if(names.begin(), names.end(),
+                              [&](const Named<Record>& n) { return std::strcmp(n.name, o.before) == 0; });
+        names.insert(at, {o.name, o.width, o.settable, nullptr, &o});
     }
     return names;
 }

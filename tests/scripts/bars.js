@@ -73,6 +73,26 @@ refused(function () { bar.GetNodeValue(1, 7, "Coord", 1); }, "GetNodeValue", "no
 refused(function () { bar.GetNodeValue(1, 1, "Speed"); }, "GetNodeValue", "an unknown node value name");
 refused(function () { bar.GetSegValue(1, 1, "Colour"); }, "GetSegValue", "an unknown segment value name");
 refused(function () { bar.SetNodeValue(1, 1, "Speed", 1); }, "SetNodeValue", "an unknown name to set");
+// An unknown name lists the names read (or written) in the order of the value tables.
+var segNames = "Length, LocalDir, Stiffness, SectionArea, Density, Young, Poisson, Tension, Compression, " +
+    "GrCohesion, GrFrictionAngle, GrStiffness, LocalDamp, StiffDamp, MomIneArea, MomIneRota, Width, Mass, VMass, " +
+    "GlobalForce, LocalForce, GlobalMoment, LocalMoment, PlasticStrain, FailType";
+var segSet = "Stiffness, SectionArea, Density, Young, Poisson, Tension, Compression, GrCohesion, " +
+    "GrFrictionAngle, GrStiffness, LocalDamp, StiffDamp, Width, GlobalForce, LocalForce, GlobalMoment, " +
+    "LocalMoment, PlasticStrain, FailType";
+var nodeSet = "Acceleration, Velocity, DeltDisp, Displace, InternalForce, AppliedForce, FixedVel, RotaAcc, " +
+    "RotaVel, DeltRotaDisp, RotaDisp, InternalMoment, FixedRotaVel, AppliedMoment, GrLocalForce, IfApplyForce, " +
+    "IfFixVel, IfFixRotaVel, IfApplyMoment, PreTension, RelaElemID, ElemRatio, GroutFailType";
+[
+    [function () { bar.GetSegValue(1, 1, "Colour"); }, "GetSegValue", "segment value named Colour to get", segNames],
+    [function () { bar.SetSegValue(1, 1, "Colour", 1); }, "SetSegValue", "segment value named Colour to set", segSet],
+    [function () { bar.GetNodeValue(1, 1, "Speed"); }, "GetNodeValue", "node value named Speed to get",
+     "Mass, VMass, Coord0, Coord, " + nodeSet],
+    [function () { bar.SetNodeValue(1, 1, "Speed", 1); }, "SetNodeValue", "node value named Speed to set", nodeSet],
+].forEach(function (c) {
+    expectThrows(c[0], "Failed to run \"bar." + c[1] + "(<>)\".\r\nThere is no bar " + c[2] +
+                 "! Please check!\nAccepted names: " + c[3] + "\n");
+});
 check(bar.ApplyPreTenForce(100, 1, 1, 1, 6) === 0 && bar.GetNodeValue(1, 6, "PreTension") === 100, "pre-tension");
 check(bar.ApplyMomentByID([0, 1, 0], 2, 2, 4, 4) === 0 && bar.GetNodeValue(2, 4, "AppliedMoment", 2) === 1,
       "moment");

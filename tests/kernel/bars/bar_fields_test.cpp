@@ -153,6 +153,36 @@ TEST(BarFields, EveryMonitorRowAnswersItsKeys) {
     EXPECT_FALSE(Bar_Field_Monitor_Value(n, s, "a_magvel", &v));
 }
 
+template <class Record>
+std::vector<std::string> Block_Names(std::span<const RecordField<Record>> table, uint16_t block) {
+    std::vector<std::string> names;
+    for (const RecordField<Record>* f : Block_Rows(table, block)) names.emplace_back(f->name);
+    return names;
+}
+
+// The tables follow the values by name; the dump blocks and the monitor keys keep the order of
+// the files written before, whatever order the rows have.
+TEST(BarFields, TheDumpBlocksAndMonitorKeysKeepTheFilesOrder) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Block_Names(Bar_Segment_Field_Table(), Field_Dump),
+              (Names{"SegForce", "FailType", "GlobalMoment", "LocalForce", "LocalMoment"}));
+    EXPECT_EQ(Block_Names(Bar_Node_Field_Table(), Field_Dump),
+              (Names{"Coord", "Displace", "DeltDisp", "Velocity", "GrLocalForce", "GroutFailType",
+                     "ElemRatio", "RelaElemID", "RotaVel", "RotaDisp"}));
+    EXPECT_EQ(Block_Names(Bar_Node_Field_Table(), Field_Working), (Names{"DeltRotaDisp"}));
+    EXPECT_EQ(Block_Names(Bar_Field_Table(), Field_Extras), (Names{"Model"}));
+    EXPECT_EQ(Block_Names(Bar_Segment_Field_Table(), Field_Extras), (Names{"PlasticStrain"}));
+    EXPECT_EQ(Block_Names(Bar_Node_Field_Table(), Field_Extras), (Names{"HoleExpansion", "HoleExpansion0"}));
+    const std::vector<std::string_view> words = Bar_Monitor_Words();
+    EXPECT_EQ(
+        Names(words.begin(), words.end()),
+        (Names{"a_xdis",         "a_ydis",         "a_zdis",         "a_xvel",          "a_yvel",
+               "a_zvel",         "a_xrot",         "a_yrot",         "a_zrot",          "a_xacc",
+               "a_yacc",         "a_zacc",         "a_xforce",       "a_yforce",        "a_zforce",
+               "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
+               "a_normal_moment"}));
+}
+
 class BarFieldDump : public FreshKernel {
 protected:
     void SetUp() override {
