@@ -819,10 +819,23 @@ void CMainFrame::ListSteps(std::int64_t count) {
     const int cursor = edit->cursorPosition();
     const int selStart = edit->selectionStart();
     const int selLength = edit->selectionLength();
-    m_pStepBox->clear();
-    m_pStepBox->addItem(Str(10001));
-    for (std::int64_t k = 0; k < count; ++k) m_pStepBox->addItem(QString::number(k));
-    m_pStepBox->addItem(Str(10002));
+    // Steps published one by one during a solve are added behind those listed, so that a long
+    // solve does not rebuild the whole list at every step.
+    const std::int64_t listed = m_pStepBox->count() >= 2 ? m_pStepBox->count() - 2 : -1;
+    if (listed >= 0 && count >= listed) {
+        QStringList more;
+        more.reserve(static_cast<int>(count - listed));
+        for (std::int64_t k = listed; k < count; ++k) more << QString::number(k);
+        m_pStepBox->insertItems(static_cast<int>(listed) + 1, more);
+    } else {
+        m_pStepBox->clear();
+        m_pStepBox->addItem(Str(10001));
+        QStringList steps;
+        steps.reserve(static_cast<int>(std::max<std::int64_t>(count, 0)));
+        for (std::int64_t k = 0; k < count; ++k) steps << QString::number(k);
+        m_pStepBox->addItems(steps);
+        m_pStepBox->addItem(Str(10002));
+    }
     // With no step stored (a new document, the results cleared) no step is shown.
     m_pStepBox->setEditText(count > 0 ? text : QString());
     if (count <= 0) return;
