@@ -9,8 +9,9 @@ video FILE           "FILE rate R frames N" from ffprobe
 mesh FILE N E        "FILE mesh ok" when the dump's tables hold N nodes and E elements of 8 nodes
 exists FILE          "FILE exists" or "FILE absent"
 bytes FILE           "FILE holds N bytes"
-half FULL CUT        "CUT keeps the upper half" or "... lower half" when CUT has half the green
-                     (particle) pixels of FULL, centred above or below those of FULL
+half FULL CUT        "CUT keeps the upper half" or "... lower half" when CUT has half the coloured
+                     (particle) pixels of FULL right of the axes (x from 160), centred above or
+                     below those of FULL
 framed FILE          "FILE framed" when the model's saturated blue, left of the legend, has equal
                      margins above and below and a margin at the left, else its margins
 ratio FILE           "FILE width/height R" of the box of the model's red pixels right of the axes
@@ -76,7 +77,8 @@ def main(args):
         def green(path):
             image, p = pixels(path)
             w = image.size[0]
-            ys = [i // w for i, (r, g, b) in enumerate(p) if g > 100 and r < 80 and b < 80]
+            ys = [i // w for i, (r, g, b) in enumerate(p)
+                  if i % w >= 160 and max(r, g, b) > 100 and min(r, g, b) < 80]
             return len(ys), sum(ys) / max(1, len(ys))
         (n0, y0), (n1, y1) = green(args[1]), green(args[2])
         ratio = n1 / max(1, n0)
