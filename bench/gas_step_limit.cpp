@@ -1,12 +1,12 @@
-// The gas module's step against its largest stable step, by bisection, on a 2-D grid of 64 x 64
-// cells and a 3-D grid of 20^3 cells (1 m sides, closed walls), air at rest (1.03 kg/m^3,
-// 101,000 Pa) given cell speeds of up to 1 m/s (a fixed pseudo-random pattern). The step is the
+// The gas module's step against its largest stable step, by bisection, on a 2-D grid of N2 x N2
+// cells (default 64) and a 3-D grid of N3^3 cells (default 20) (1 m sides, closed walls), air at rest (1.03
+// kg/m^3, 101,000 Pa) given cell speeds of up to 1 m/s (a fixed pseudo-random pattern). The step is the
 // module's own term, ShockWave_Cal_TimeStep on its default TimeFactor (the one the kernel's step
 // takes); a multiple f of it is stable when over CYCLES cycles (default 3000) no cell passes ten
 // times the start's largest speed and every value stays finite. The search tries f = 1.5, 2.25,
 // ... until one fails, then bisects to 0.004.
 //
-//   build/bench/bench_gas_step_limit [cycles, default 3000]
+//   build/bench/bench_gas_step_limit [cycles, default 3000] [N2, default 64] [N3, default 20]
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,7 +40,8 @@ void Grid(bool threeD, int n) {
             c.Velocity[a] = v[a];
             c.Mom[a] = ShockWave.Cons_Of(c, 1 + a) = rho * v[a];
         }
-        c.Energy = ShockWave.Cons_Of(c, 4) = p / (gama - 1.0) + 0.5 * rho * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        c.Energy = ShockWave.Cons_Of(c, 4) =
+            p / (gama - 1.0) + 0.5 * rho * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
 }
 
@@ -76,8 +77,8 @@ void Search(bool threeD, int n) {
     const double step = Step(threeD, n);
     double lo = 1.0, hi = 1.5;
     if (!Stable(threeD, n, lo)) {
-        std::printf("gas_step_limit: %s grid of %d cells a side unstable on the step itself\n", threeD ? "3-D" : "2-D",
-                    n);
+        std::printf("gas_step_limit: %s grid of %d cells a side unstable on the step itself\n",
+                    threeD ? "3-D" : "2-D", n);
         return;
     }
     while (Stable(threeD, n, hi)) {
@@ -88,17 +89,24 @@ void Search(bool threeD, int n) {
         const double mid = 0.5 * (lo + hi);
         (Stable(threeD, n, mid) ? lo : hi) = mid;
     }
-    std::printf("gas_step_limit: %s grid of %d cells a side, step %.6e s, largest stable multiple %.4f to %.4f\n",
-                threeD ? "3-D" : "2-D", n, step, lo, hi);
+    std::printf(
+        "gas_step_limit: %s grid of %d cells a side, step %.6e s, largest stable multiple %.4f to %.4f\n",
+        threeD ? "3-D" : "2-D", n, step, lo, hi);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) Cycles = std::atoi(argv[1]);
+    const int n2 = argc > 2 ? std::atoi(argv[2]) : 64;
+    const int n3 = argc > 3 ? std::atoi(argv[3]) : 20;
+    if (Cycles < 1 || n2 < 2 || n3 < 2) {
+        std::fprintf(stderr, "usage: bench_gas_step_limit [cycles] [N2] [N3]\n");
+        return 2;
+    }
     std::printf("gas_step_limit: %d cycles a trial, TimeFactor %.3f\n", Cycles, ShockWave.TimeFactor);
-    Search(false, 64);
-    Search(true, 20);
+    Search(false, n2);
+    Search(true, n3);
     ShockWave_Reset();
     return 0;
 }
