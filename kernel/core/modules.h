@@ -193,6 +193,8 @@ enum class TimeStepSlot : int {
     X(MPM_Step, void, ())     /* the material points' phase of the particle step */                         \
     X(MPM_Pre_Check, int, ()) /* 0 fit to run, -1 after a message */                                        \
     X(Gas_Cell_Count, uint64_t, ())                                                                         \
+    /* elastic energy held by the particles' rigid-face contacts; -1 while a face moves */                  \
+    X(RigidFace_Particle_Energy, double, ())                                                                \
     X(ShockWave_Renew_Solid_Coupling, void, ())                                                             \
     /* Record counts of the settings query, the drivers and the output */                                   \
     X(Bar_Record_Count, uint64_t, ())                                                                       \

@@ -11,6 +11,7 @@
 #include "kernel/core/divergence.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -29,6 +30,77 @@ struct alignas(64) Thread_Max {
 std::vector<Thread_Max> Travel_Max;
 
 GrowthWatch Growth;
+
+// The contacts' energy balance. The work that the contact forces do on the particles, paired as
+// the central difference pairs them (a cycle's force on the mean of the displacement increments
+// before and after it), is at most the elastic energy that the contacts held at the start: a
+// contact gives back what it stored, while friction, dashpots and breakage only take. On a step
+// above a contact's stable one a collision gives back more than it took and throws the particle
+// out; the work then passes the stored energy by more than Energy_Gain_Limit times the energy
+// that went through the particles (each particle's |contact work| and |work of its loads| added
+// up, with the stored and kinetic energy at each run's start). The balance runs on over the runs
+// of one particle store, each run adding what its contacts held and its particles carried at its
+// start (a script may change either between runs). Counted only in runs where every partner of a
+// contact is a particle or a still rigid face: blocks, bars, gas, moving faces and the other
+// particle modes do work that is not counted here.
+struct EnergyBalance {
+    bool Started = false;  // in this run
+    bool Counted = false;  // this run
+    uint64_t Epoch = 0;
+    std::size_t Count = 0;
+    double Stored = 0.0;  // elastic energy of the contacts at the runs' starts
+    double Work = 0.0;    // work of the contact forces on the particles
+    double Flow = 0.0;    // energy through the particles
+};
+EnergyBalance Energy;
+constexpr double Energy_Gain_Limit = 0.25;
+
+double Pair_Energy(const Ball* balls, int32_t count) {
+    double sum = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        const Ball& b = balls[i];
+        if (!Ball_Is_Live(b)) continue;
+        for (const PPContact& c : b.PP()) {
+            // A pair once, from its lower-numbered particle.
+            if (c.NeighbourID <= i) continue;
+            const double* n = c.LocalCoordSystem + 6;
+            const double* F = c.GlobalForce;
+            const double fn = F[0] * n[0] + F[1] * n[1] + F[2] * n[2];
+            const double fs = F[0] * F[0] + F[1] * F[1] + F[2] * F[2] - fn * fn;
+            if (c.LawKn > 0.0) sum += 0.5 * fn * fn / c.LawKn;
+            if (c.LawKt > 0.0 && fs > 0.0) sum += 0.5 * fs / c.LawKt;
+        }
+    }
+    return sum;
+}
+
+void Start_Energy(const Ball* balls, int32_t count, bool virtualMass, bool zeroVelocity) {
+    if (Energy.Epoch != Particle_Store_Epoch || Energy.Count != static_cast<std::size_t>(count)) {
+        Energy = EnergyBalance{};
+        Energy.Epoch = Particle_Store_Epoch;
+        Energy.Count = static_cast<std::size_t>(count);
+    }
+    Energy.Started = true;
+    const double faces = kelmor::Call_Hook<kelmor::Hook::RigidFace_Particle_Energy>();
+    Energy.Counted = Particle_Cal_Type == 1 && !zeroVelocity && If_Cal_Bar != 1 &&
+                     If_Cal_FEM_DEM_Evolvement != 1 && Elem_Vector.empty() &&
+                     kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Count>() == 0 && faces >= 0.0;
+    if (!Energy.Counted) return;
+    const double stored = Pair_Energy(balls, count) + faces;
+    double kinetic = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        const Ball& b = balls[i];
+        if (!Ball_Is_Live(b)) continue;
+        const double m = virtualMass ? b.VMass : b.Mass;
+        const double inertia = m * b.InertiaFactor;
+        for (int c = 0; c < 3; ++c) {
+            kinetic += 0.5 * m * b.Velocity[c] * b.Velocity[c];
+            if (inertia > 0.0) kinetic += 0.5 * inertia * b.RotaVel[c] * b.RotaVel[c];
+        }
+    }
+    Energy.Stored += stored;
+    Energy.Flow += stored + kinetic;
+}
 
 // Stops the solve as diverged; the first time in a solve it says so, naming the particles'
 // stable step when the step in use is above it.
@@ -71,13 +143,14 @@ void Move(bool rotation) {
     Ball* balls = Balls.data();
     double unbalanced = 0.0;
     double external = 0.0;
-    double sums[4] = {};
+    double sums[6] = {};
     // Each thread's largest search travel (a maximum is the same in any order).
     const int threads = omp_get_max_threads();
     if (Travel_Max.size() < static_cast<std::size_t>(threads))
         Travel_Max.resize(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) Travel_Max[static_cast<std::size_t>(t)].Value = Max_Search_Disp;
     Growth.Prepare(static_cast<std::size_t>(count));
+    if (!Energy.Started) Start_Energy(balls, count, virtualMass, zeroVelocity);
     kelmor::Ordered_Static_Sums(
         static_cast<long>(count), count > Particle_Parallel_Min, sums, [&](long each, double* part) {
             const int32_t i = static_cast<int32_t>(each);
@@ -87,10 +160,16 @@ void Move(bool rotation) {
             const double alpha = b.LocalDamp;
             const double rotaAlpha = std::clamp(alpha, 0.0, 1.0);
             double next[3] = {0.0, 0.0, 0.0};
+            // Twice the work of the contact forces and of the loads.
+            double work = 0.0;
+            double loads = 0.0;
             for (int c = 0; c < 3; ++c) {
+                const double before = b.DeltDisp[c];
+                const double inner = b.InternalForce[c];
+                double load = 0.0;
                 if (b.IfFixVel[c] == 0) {
-                    const double load = b.Gravity[c] + b.AppliedForce[c];
-                    const double F = load - b.InternalForce[c];
+                    load = b.Gravity[c] + b.AppliedForce[c];
+                    const double F = load - inner;
                     part[0] += std::fabs(F);
                     part[1] += std::fabs(load);
                     const double a = Damped(F, alpha, b.Velocity[c]) / m;
@@ -101,10 +180,14 @@ void Move(bool rotation) {
                 } else {
                     b.Velocity[c] = b.FixedVel[c];
                 }
-                b.DeltDisp[c] = dt * b.Velocity[c];
-                b.Displace[c] += b.DeltDisp[c];
-                b.Centroid[c] += b.DeltDisp[c];
+                const double move = dt * b.Velocity[c];
+                b.DeltDisp[c] = move;
+                b.Displace[c] += move;
+                b.Centroid[c] += move;
+                work -= inner * (before + move);
+                loads += load * (before + move);
                 if (rotation) {
+                    const double spin = b.RotaVel[c];
                     if (b.IfFixRotaVel[c] == 0) {
                         const double M = b.Moment[c] + b.AppliedMoment[c];
                         part[0] += std::fabs(M);
@@ -115,12 +198,17 @@ void Move(bool rotation) {
                         b.RotaVel[c] = b.FixedRotaVel[c];
                     }
                     b.RotaDisp[c] += dt * b.RotaVel[c];
+                    const double turn = dt * (spin + b.RotaVel[c]);
+                    work += b.Moment[c] * turn;
+                    loads += b.AppliedMoment[c] * turn;
                     b.MomentShow[c] = b.Moment[c];
                     b.Moment[c] = 0.0;
                 }
-                b.InternalForceShow[c] = b.InternalForce[c];
+                b.InternalForceShow[c] = inner;
                 b.InternalForce[c] = 0.0;
             }
+            part[4] += 0.5 * work;
+            part[5] += 0.5 * (std::fabs(work) + std::fabs(loads));
             const double step = std::sqrt(b.DeltDisp[0] * b.DeltDisp[0] + b.DeltDisp[1] * b.DeltDisp[1] +
                                           b.DeltDisp[2] * b.DeltDisp[2]);
             b.SearchDisp += step;
@@ -143,7 +231,13 @@ void Move(bool rotation) {
             Max_Search_Disp = Travel_Max[static_cast<std::size_t>(t)].Value;
     const double ratio = external < 1e-6 ? unbalanced / count : unbalanced / external;
     Particle_Unbal_Ratio = ratio;
-    if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio) || sums[3] > 0.0)
+    bool gained = false;
+    if (Energy.Counted) {
+        Energy.Work += sums[4];
+        Energy.Flow += sums[5];
+        gained = Energy.Work - Energy.Stored > Energy_Gain_Limit * Energy.Flow;
+    }
+    if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio) || sums[3] > 0.0 || gained)
         Diverged(virtualMass, dt);
     else if (sums[2] > 0.0 && dt > Particle_Stable_Step(HUGE_VAL, virtualMass))
         Diverged(virtualMass, dt);
@@ -154,6 +248,7 @@ void Move(bool rotation) {
 void Particle_Divergence_Reset() {
     Divergence_Said = false;
     Growth.Reset();
+    Energy.Started = false;
 }
 
 extern "C" {

@@ -358,6 +358,29 @@ int RigidFace_Update_PF_Contact(RigidFaceSet& set) {
     return 0;
 }
 
+double RigidFace_Particle_Energy() {
+    const RigidFaceSet& set = Rigid_Face_Set;
+    if (set.HasMotion == 1 || set.HasBelt == 1) return -1.0;
+    double sum = 0.0;
+    for (const Ball& b : Balls) {
+        if (!Ball_Is_Live(b)) continue;
+        for (const PFContact& rec : b.PFContacts) {
+            if (rec.NeighbourID < 0 || static_cast<std::size_t>(rec.NeighbourID) >= set.Faces.size())
+                continue;
+            const RigidFace& face = set.Faces[static_cast<std::size_t>(rec.NeighbourID)];
+            if (face.Model == 0) continue;
+            const WallMaterial mat = Material(b, face);
+            const double* n = rec.LocalCoordSystem + 6;
+            const double* F = rec.GlobalForce;
+            const double fn = F[0] * n[0] + F[1] * n[1] + F[2] * n[2];
+            const double fs = F[0] * F[0] + F[1] * F[1] + F[2] * F[2] - fn * fn;
+            if (mat.Kn > 0.0) sum += 0.5 * fn * fn / mat.Kn;
+            if (mat.Kt > 0.0 && fs > 0.0) sum += 0.5 * fs / mat.Kt;
+        }
+    }
+    return sum;
+}
+
 extern "C" {
 
 void DEM_Find_PF_Contact() {

@@ -16,6 +16,10 @@ int RigidFace_Find_PF_Contact(RigidFaceSet& set);
 // Weights and frames of the records that still hold; the others removed. 0.
 int RigidFace_Update_PF_Contact(RigidFaceSet& set);
 
+// Elastic energy held by the particles' face contacts (their stored forces on the face's
+// stiffness); -1 while a face moves or carries a belt, whose work on the particles is not counted.
+double RigidFace_Particle_Energy();
+
 extern "C" {
 // With particles and faces: new records are no longer initial ones; renewal, then search.
 void DEM_Find_PF_Contact();

@@ -124,6 +124,7 @@ KELMOR_MODULE(rigidfaces) {
     modules.SetHook<kelmor::Hook::RigidFace_Servo_Control>(&RigidFace_Servo_Control);
     modules.SetHook<kelmor::Hook::DEM_Find_PF_Contact>(&DEM_Find_PF_Contact);
     modules.SetHook<kelmor::Hook::DEM_Cal_PF_Contact>(&DEM_Cal_PF_Contact);
+    modules.SetHook<kelmor::Hook::RigidFace_Particle_Energy>(&RigidFace_Particle_Energy);
     modules.SetHook<kelmor::Hook::RigidFace_Find_PF_Contact>(
         [] { RigidFace_Find_PF_Contact(Rigid_Face_Set); });
     modules.SetHook<kelmor::Hook::RigidFace_Monitor_Key_Kind>(&RigidFace_Monitor_Key_Kind);

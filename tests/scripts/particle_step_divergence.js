@@ -3,9 +3,10 @@
 // without rolling: the particles' stable step is 0.9 sqrt(m / Kn) (m and Kn of one sphere, the
 // step Auto_Cal_TimeStep gives them). On it 300 cycles run to their end; no sphere can then be
 // faster than the free fall over the lattice height, sqrt(2 g H) = 1.4 m/s. On 1.5 times that
-// step the packing blows apart far beyond that speed and the run stops within the 300 cycles,
-// saying once that it diverged with the stable step (the texts are matched in the error
-// stream). Spheres of 5 mm diameter on the default 1e-4 s, 11 times a lone sphere's stable step
+// step the packing's contacts give back more energy than they took (it blew apart far beyond
+// that speed before the contacts' energy balance watched it): the run stops within the 300
+// cycles, before any sphere passes that speed, saying once that it diverged with the stable step
+// (the texts are matched in the error stream). Spheres of 5 mm diameter on the default 1e-4 s, 11 times a lone sphere's stable step
 // with rolling (0.9 x 2 / sqrt(8 Kn / m): its rotation, 8 Kt r^2 against 0.4 m r^2 with Kt = Kn /
 // 2.5), likewise. Each in two orders (settings before or after the
 // spheres) on 1 and 3 threads. A cell grid too large to make names the extent of the particles.
@@ -76,12 +77,12 @@ var bound = Math.sqrt(2 * g * H);
         check(calm.fastest < bound, what + "on its stable step the fastest sphere moves at " + calm.fastest);
         var wild = run300(order, threads, 0.005, sabulo.CrossCreateByCoord, 0, 1.5);
         check(wild.cycles < 300 && wild.raised, what + "the packing on 1.5 x its stable step ran " + wild.cycles + " cycles");
-        check(wild.fastest > 10 * bound, what + "the diverged packing's fastest sphere moves at " + wild.fastest);
+        check(wild.fastest < bound, what + "the packing stops before it flies apart: fastest " + wild.fastest);
         var small = run300(order, threads, 0.0025, sabulo.RegularCreateByCoord, 1, 0);
         near(small.stable, 9.185587e-6, 1e-12, what + "stable step of the 5 mm spheres");
         check(dyna.GetValue("Time_Step") === 1e-4, what + "the default step");
         check(small.cycles < 300 && small.raised, what + "the 5 mm spheres on 1e-4 s ran " + small.cycles + " cycles");
-        check(small.fastest > 10 * bound, what + "the diverged 5 mm spheres' fastest moves at " + small.fastest);
+        check(small.fastest < bound, what + "the 5 mm spheres stop before they fly apart: fastest " + small.fastest);
     });
 });
 
