@@ -679,7 +679,9 @@ template <int Dim, bool Elastic>
         if ((Elastic || inlineMC) && cells >= 3 && !(largeDisplace && heat)) {
             const TetPassTerms terms{G2,   G2third,  lambda0, forceScale,   bulkNonlinear,
                                      heat, withPore, mcCheck, largeDisplace};
-            for (; cells - single >= 3; single += 4) {
+            // With the objective turn a batch is cheaper than two single sub-cells.
+            const int32_t least = largeDisplace ? 2 : 3;
+            for (; cells - single >= least; single += 4) {
                 const int lanes = std::min<int32_t>(4, cells - single);
                 bool batched;
                 if constexpr (Elastic)
