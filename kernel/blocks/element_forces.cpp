@@ -350,6 +350,7 @@ struct TetPassTerms {
     double G2, G2third, lambda0, forceScale;
     bool bulkNonlinear, heat, withPore;
     MohrCoulombCheck mc;  // the Mohr-Coulomb laws' check
+    bool largeDisplace;   // the objective form (Objective_Turn), lane by lane; never with heat
 };
 
 // Square roots, lane by lane.
@@ -364,9 +365,11 @@ struct TetPassTerms {
 // Sub-cells first .. first + lanes - 1 (lanes 1-4; the spare lanes repeat the last one and store
 // nothing) through the incremental elastic step (contracted as in the calling build, or as the
 // laws' out-of-line step when !Contract), the Mohr-Coulomb correction when MC, and their node
-// forces, each in sub-cell order where the sub-cells share a sum.
+// forces, each in sub-cell order where the sub-cells share a sum. Under large displacements
+// false, with nothing changed, when a lane's objective form fails (the one-sub-cell code then
+// takes these sub-cells).
 template <bool Contract, bool MC>
-[[gnu::always_inline]] inline void Tet_Batch(BlockElement* e, int32_t first, int lanes, const double (*du)[4],
+[[gnu::always_inline]] inline bool Tet_Batch(BlockElement* e, int32_t first, int lanes, const double (*du)[4],
                                              double (*force)[4], const TetPassTerms& k,
                                              const NodePoreTerms& poreTerms, const SubCellGeom* geoms,
                                              Lanes4& deltSum03, Lanes2& deltSum45, FailCounters& counters) {
@@ -423,6 +426,35 @@ template <bool Contract, bool MC>
 // not fuse these either (the bit-for-bit test against the scalar kernel holds it to that).
 #pragma GCC unroll 9
     for (int i = 0; i < 9; ++i) L[i] = L[i] * gradScale;
+
+    // Strain and stress by component: X[0] strain 0-3, X[1] strain 4-5 and stress 0-1, X[2]
+    // stress 2-5.
+    Lanes4 X[3][4];
+    auto loadX = [&]() {
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) {
+            const double* p[4] = {cells[0]->Strain + 4 * i, cells[1]->Strain + 4 * i,
+                                  cells[2]->Strain + 4 * i, cells[3]->Strain + 4 * i};
+            Load_Columns(p, X[i]);
+        }
+    };
+    // Objective_Turn lane by lane; the rest of the turn follows the law.
+    Lanes4 half[9];
+    if (k.largeDisplace) {
+        loadX();
+        Lanes4 sym[6], det;
+        Objective_Terms<Lanes4>(
+            L, [](const Lanes4& x, Lanes4& out) { Root(x, out); }, sym, half, det);
+        bool ok = true;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) ok = ok && Objective_Det_Ok(det[j]);
+        if (!ok) return false;
+        Lanes4 s[6] = {X[1][2], X[1][3], X[2][0], X[2][1], X[2][2], X[2][3]};
+        Turn_Stress_By<Lanes4>(half, s);
+        X[1][2] = s[0], X[1][3] = s[1], X[2][0] = s[2], X[2][1] = s[3], X[2][2] = s[4], X[2][3] = s[5];
+        L[0] = sym[0], L[4] = sym[1], L[8] = sym[2];
+        L[1] = L[3] = sym[3], L[5] = L[7] = sym[4], L[2] = L[6] = sym[5];
+    }
     const Lanes4 de[6] = {L[0], L[4], L[8], 0.5 * (L[1] + L[3]), 0.5 * (L[5] + L[7]), 0.5 * (L[6] + L[2])};
     {
         Lanes4 r[4] = {de[0], de[1], de[2], de[3]};
@@ -441,15 +473,7 @@ template <bool Contract, bool MC>
         }
     }
 
-    // Strain and stress by component: X[0] strain 0-3, X[1] strain 4-5 and stress 0-1, X[2]
-    // stress 2-5.
-    Lanes4 X[3][4];
-#pragma GCC unroll 3
-    for (int i = 0; i < 3; ++i) {
-        const double* p[4] = {cells[0]->Strain + 4 * i, cells[1]->Strain + 4 * i, cells[2]->Strain + 4 * i,
-                              cells[3]->Strain + 4 * i};
-        Load_Columns(p, X[i]);
-    }
+    if (!k.largeDisplace) loadX();
     Lanes4 lambda = {k.lambda0, k.lambda0, k.lambda0, k.lambda0};
     if (k.bulkNonlinear)
 #pragma GCC unroll 4
@@ -458,7 +482,10 @@ template <bool Contract, bool MC>
     {
         const Lanes4 s[6] = {X[1][2], X[1][3], X[2][0], X[2][1], X[2][2], X[2][3]};
         Lanes4 d[6];
-        Hooke_Rotation_Increment<Lanes4, Contract>(L, de, s, lambda, Lanes4{k.G2, k.G2, k.G2, k.G2}, d);
+        // Under large displacements L is symmetric and the rotation terms add zeros; a second copy
+        // of the step without them would change how the build contracts the small-displacement one.
+        const Lanes4 G2 = {k.G2, k.G2, k.G2, k.G2};
+        Hooke_Rotation_Increment<Lanes4, Contract>(L, de, s, lambda, G2, d);
         Lanes4* strain[6] = {&X[0][0], &X[0][1], &X[0][2], &X[0][3], &X[1][0], &X[1][1]};
 #pragma GCC unroll 6
         for (int i = 0; i < 6; ++i) {
@@ -484,6 +511,13 @@ template <bool Contract, bool MC>
             s, k.mc, [](const Lanes4& x, Lanes4& out) { Root(x, out); }, b);
         Mohr_Coulomb_Clears(b.mean - b.r, b.mean + b.r, k.mc, b, clear);
     }
+    // The rest of the objective turn, after the law (after the Mohr-Coulomb correction when MC).
+    auto turnRest = [&]() {
+        Lanes4 s[6] = {X[1][2], X[1][3], X[2][0], X[2][1], X[2][2], X[2][3]};
+        Turn_Stress_By<Lanes4>(half, s);
+        X[1][2] = s[0], X[1][3] = s[1], X[2][0] = s[2], X[2][1] = s[3], X[2][2] = s[4], X[2][3] = s[5];
+    };
+    if (!MC && k.largeDisplace) turnRest();
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         Lanes4 R[4] = {X[i][0], X[i][1], X[i][2], X[i][3]};
@@ -507,6 +541,17 @@ template <bool Contract, bool MC>
             const double* p[4] = {cells[0]->Strain + 4 * i, cells[1]->Strain + 4 * i,
                                   cells[2]->Strain + 4 * i, cells[3]->Strain + 4 * i};
             Load_Columns(p, X[i]);
+        }
+    }
+    if (MC && k.largeDisplace) {
+        turnRest();
+#pragma GCC unroll 2
+        for (int i = 1; i < 3; ++i) {
+            Lanes4 R[4] = {X[i][0], X[i][1], X[i][2], X[i][3]};
+            Transpose4(R[0], R[1], R[2], R[3]);
+#pragma GCC unroll 4
+            for (int j = 0; j < 4; ++j)
+                if (j < lanes) std::memcpy(cells[j]->Strain + 4 * i, &R[j], sizeof R[j]);
         }
     }
 
@@ -557,6 +602,7 @@ template <bool Contract, bool MC>
         t += T[3][j];
         std::memcpy(target, &t, sizeof t);
     }
+    return true;
 }
 
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
@@ -607,7 +653,7 @@ template <int Dim, bool Elastic>
     sums.withStates = !Elastic || Has_SubCell_States(e);
 
     const bool heat = Config_Heat;
-    // Under large displacements each sub-cell's stress turns with it (Objective_Rotation).
+    // Under large displacements each sub-cell's stress turns with it (Objective_Turn).
     const bool largeDisplace = Large_Displace != 0;
     const int32_t cells = e->TotalSubCell;
     const double forceScale = 1.0 / e->SubCellSets / Dim;
@@ -625,20 +671,26 @@ template <int Dim, bool Elastic>
         if (inlineMC) mcCheck = Mohr_Coulomb_Check_Terms(Elem_Mohr_Coulomb_Params(e));
     }
     // Tetrahedra four at a time while three or more are left (a batch costs about as much as
-    // three single sub-cells); the rest, and every sub-cell of other laws, one at a time.
+    // three single sub-cells); the rest, and every sub-cell of other laws, one at a time. Under
+    // large displacements the one-sub-cell code turns the stress before the heat step, which a
+    // batch takes first: with heat on they go one at a time.
     int32_t single = 0;
     if constexpr (Dim == 3) {
-        if ((Elastic || inlineMC) && cells >= 3 && !largeDisplace) {
-            const TetPassTerms terms{G2,   G2third,  lambda0, forceScale, bulkNonlinear,
-                                     heat, withPore, mcCheck};
-            for (; cells - single >= 3; single += 4) {
+        if ((Elastic || inlineMC) && cells >= 3 && !(largeDisplace && heat)) {
+            const TetPassTerms terms{G2,   G2third,  lambda0, forceScale,   bulkNonlinear,
+                                     heat, withPore, mcCheck, largeDisplace};
+            // With the objective turn a batch is cheaper than two single sub-cells.
+            const int32_t least = largeDisplace ? 2 : 3;
+            for (; cells - single >= least; single += 4) {
                 const int lanes = std::min<int32_t>(4, cells - single);
+                bool batched;
                 if constexpr (Elastic)
-                    Tet_Batch<true, false>(e, single, lanes, du, force, terms, poreTerms, geom, deltSum03,
-                                           deltSum45, counters);
+                    batched = Tet_Batch<true, false>(e, single, lanes, du, force, terms, poreTerms, geom,
+                                                     deltSum03, deltSum45, counters);
                 else
-                    Tet_Batch<false, true>(e, single, lanes, du, force, terms, poreTerms, geom, deltSum03,
-                                           deltSum45, counters);
+                    batched = Tet_Batch<false, true>(e, single, lanes, du, force, terms, poreTerms, geom,
+                                                     deltSum03, deltSum45, counters);
+                if (!batched) break;
             }
             single = std::min(single, cells);
         }
@@ -648,7 +700,7 @@ template <int Dim, bool Elastic>
         double L[9];
         SubCell_Gradient<Dim>(cell, geom[s], du, L);
         double half[9];
-        if (largeDisplace) Objective_Rotation(L, cell.Stress, half);
+        if (largeDisplace) Objective_Turn(L, cell.Stress, half);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
         deltSum03 += Lanes4{de[0], de[1], de[2], de[3]};
@@ -773,9 +825,9 @@ void Elem_Force_Whole(BlockElement* e) {
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b) L[3 * a + b] += w * sum[a] * nf[b];
     }
-    // Under large displacements the element's stress turns with it (Objective_Rotation).
-    double half[9];
-    if (Large_Displace) Objective_Rotation(L, e->Stress, half);
+    // Under large displacements the element's stress turns with it (Objective_Turn).
+    double half[9] = {};
+    if (Large_Displace) Objective_Turn(L, e->Stress, half);
     double de[6], dsig[6] = {};
     Strain_From_Gradient(L, de);
     std::copy(de, de + 6, e->DeltStrain);

@@ -58,8 +58,9 @@ inline double Effective_Bulk_Modulus(double bulk, const double strain[6], int bu
 
 // Stress increment d of the incremental Hooke step with the rotation terms of the spins of L on
 // the stress s before the step, for moduli already formed: G2 = 2G, lambda = K - 2G/3. T is a
-// double, or four lanes of four stress points (each lane rounds as the double would).
-template <typename T, bool Contract = true>
+// double, or four lanes of four stress points (each lane rounds as the double would). !Spin
+// leaves the rotation terms out: for a symmetric L (the objective form's) they add zeros.
+template <typename T, bool Contract = true, bool Spin = true>
 [[gnu::always_inline]] inline void Hooke_Rotation_Increment(const T L[9], const T de[6], const T s[6],
                                                             const T& lambda, const T& G2, T d[6]) {
     using namespace stress;
@@ -72,6 +73,7 @@ template <typename T, bool Contract = true>
     d[XY] = P(G2 * de[XY]);
     d[YZ] = P(G2 * de[YZ]);
     d[XZ] = P(G2 * de[XZ]);
+    if constexpr (!Spin) return;
 
     // Rotation of the stress before the step by the spin increments.
     const T wxy = 0.5 * (L[1] - L[3]);
@@ -91,12 +93,12 @@ template <typename T, bool Contract = true>
 // The incremental Hooke step (see Hooke_Rotation_Increment): writes the stress increment to
 // dsig; strain += de; stress += dsig. Inline: it is the inner step of every sub-cell of the
 // element force pass.
-template <bool Contract = true>
+template <bool Contract = true, bool Spin = true>
 [[gnu::always_inline]] inline void Hooke_Rotation_Step(const double L[9], const double de[6], double dsig[6],
                                                        double strain[6], double stress[6], double lambda,
                                                        double G2) {
     double d[6];
-    Hooke_Rotation_Increment<double, Contract>(L, de, stress, lambda, G2, d);
+    Hooke_Rotation_Increment<double, Contract, Spin>(L, de, stress, lambda, G2, d);
 #pragma GCC unroll 6
     for (int i = 0; i < 6; ++i) {
         dsig[i] = d[i];
@@ -114,76 +116,111 @@ template <bool Contract = true>
     Hooke_Rotation_Step(L, de, dsig, strain, stress, K - G2 / 3.0, G2);
 }
 
-// A stress turned by the rotation Q (row-major): Q S Q^T. Never inlined: inside a force pass
-// built for processors with fused multiply-add its sums would round otherwise, on some machines.
-[[gnu::noinline]] inline void Turn_Stress(const double Q[9], double stress[6]) {
+// A stress turned by the rotation Q (row-major): Q S Q^T, the upper triangle of (Q S) Q^T in 45
+// products. T is a double or four lanes; no product is fused into a sum, so that every build and
+// every lane rounds alike.
+template <typename T>
+[[gnu::always_inline]] inline void Turn_Stress_By(const T Q[9], T stress[6]) {
     using namespace stress;
-    const double S[9] = {stress[XX], stress[XY], stress[XZ], stress[XY], stress[YY],
-                         stress[YZ], stress[XZ], stress[YZ], stress[ZZ]};
-    double QS[9];
+#define B KELMOR_ASSOC_BARRIER
+    const T S[9] = {stress[XX], stress[XY], stress[XZ], stress[XY], stress[YY],
+                    stress[YZ], stress[XZ], stress[YZ], stress[ZZ]};
+    T QS[9];
 #pragma GCC unroll 3
     for (int a = 0; a < 3; ++a)
 #pragma GCC unroll 3
         for (int b = 0; b < 3; ++b)
-            QS[3 * a + b] = Q[3 * a] * S[b] + Q[3 * a + 1] * S[3 + b] + Q[3 * a + 2] * S[6 + b];
-    auto turned = [&](int a, int b) {
-        return QS[3 * a] * Q[3 * b] + QS[3 * a + 1] * Q[3 * b + 1] + QS[3 * a + 2] * Q[3 * b + 2];
-    };
-    stress[XX] = turned(0, 0), stress[YY] = turned(1, 1), stress[ZZ] = turned(2, 2);
-    stress[XY] = turned(0, 1), stress[YZ] = turned(1, 2), stress[XZ] = turned(0, 2);
+            QS[3 * a + b] = B(Q[3 * a] * S[b]) + B(Q[3 * a + 1] * S[3 + b]) + B(Q[3 * a + 2] * S[6 + b]);
+    // Component i of the stress is row rows[i] of Q S times row cols[i] of Q.
+    constexpr int rows[6] = {0, 1, 2, 0, 1, 0}, cols[6] = {0, 1, 2, 1, 2, 2};
+#pragma GCC unroll 6
+    for (int i = 0; i < 6; ++i) {
+        const int a = rows[i], b = cols[i];
+        stress[i] =
+            B(QS[3 * a] * Q[3 * b]) + B(QS[3 * a + 1] * Q[3 * b + 1]) + B(QS[3 * a + 2] * Q[3 * b + 2]);
+    }
+#undef B
 }
 
-// The objective form of the incremental step under large displacements (the half-step rotation
-// of Hughes and Winget). L, the gradient of the displacement increment over the current
-// coordinates, becomes the gradient over the configuration halfway through the increment,
-// L (I - L / 2)^-1 (exact for a gradient constant over the stress point), and keeps its
-// symmetric part alone, so that the laws' own first-order rotation terms add nothing. The
-// rotation of the increment, Q = (I - W / 2)^-1 (I + W / 2) with W the skew part of that
-// gradient, is taken in two halves: the stress is turned here by the half `half` (half * half =
-// Q), the law then adds its increment in the halfway configuration, and Turn_Stress(half, ...)
-// after it turns the result the rest of the way. A rigid rotation of the nodes then gives zero
-// strain and turns the stress exactly (Q is orthogonal), keeping its invariants. False, with L
-// and the stress as they were and `half` the identity, when I - L / 2 is singular. Never
-// inlined, as Turn_Stress.
-[[gnu::noinline]] inline bool Objective_Rotation(double L[9], double stress[6], double half[9]) {
+// Turn_Stress_By for one stress.
+[[gnu::always_inline]] inline void Turn_Stress(const double Q[9], double stress[6]) {
+    Turn_Stress_By<double>(Q, stress);
+}
+
+// The terms of the objective form of the incremental step under large displacements (the
+// half-step rotation of Hughes and Winget) for L, the gradient of the displacement increment over
+// the current coordinates. Over the configuration halfway through the increment the gradient is
+// M = L (I - L / 2)^-1 (exact for a gradient constant over the stress point), formed by the
+// adjugate of I - L / 2 over its determinant det. sym receives the symmetric part of M (xx, yy,
+// zz, xy, yz, xz). The rotation of the increment is the Cayley transform Q = (I - H)^-1 (I + H) of
+// H = W / 2, W the skew part of M: of angle 2 atan|h| about the axial vector h of H; `half`
+// receives its half, the transform I + 2 (G + G^2) / (1 + |g|^2) of g = h / (1 + sqrt(1 + |h|^2)),
+// orthogonal to rounding, with half * half = Q. T is a double or four lanes (root(x, out) takes
+// square roots lane by lane), rounding alike (Turn_Stress_By); a lane whose determinant fails
+// Objective_Det_Ok holds no usable terms.
+template <typename T, typename Root>
+[[gnu::always_inline]] inline void Objective_Terms(const T L[9], Root root, T sym[6], T half[9], T& det) {
+#define B KELMOR_ASSOC_BARRIER
+    T A[9];
 #pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) half[i] = i % 4 == 0 ? 1.0 : 0.0;
-    double A[9];
-#pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) A[i] = -0.5 * L[i];
+    for (int i = 0; i < 9; ++i) A[i] = B(-0.5 * L[i]);
     A[0] += 1.0, A[4] += 1.0, A[8] += 1.0;
-    const double c0 = A[4] * A[8] - A[5] * A[7], c1 = A[5] * A[6] - A[3] * A[8],
-                 c2 = A[3] * A[7] - A[4] * A[6];
-    const double det = A[0] * c0 + A[1] * c1 + A[2] * c2;
-    if (!(std::fabs(det) > 1e-12) || !std::isfinite(det)) return false;
-    const double inv[9] = {c0 / det, (A[2] * A[7] - A[1] * A[8]) / det, (A[1] * A[5] - A[2] * A[4]) / det,
-                           c1 / det, (A[0] * A[8] - A[2] * A[6]) / det, (A[2] * A[3] - A[0] * A[5]) / det,
-                           c2 / det, (A[1] * A[6] - A[0] * A[7]) / det, (A[0] * A[4] - A[1] * A[3]) / det};
-    double M[9];
+    const T adj[9] = {
+        B(A[4] * A[8]) - B(A[5] * A[7]), B(A[2] * A[7]) - B(A[1] * A[8]), B(A[1] * A[5]) - B(A[2] * A[4]),
+        B(A[5] * A[6]) - B(A[3] * A[8]), B(A[0] * A[8]) - B(A[2] * A[6]), B(A[2] * A[3]) - B(A[0] * A[5]),
+        B(A[3] * A[7]) - B(A[4] * A[6]), B(A[1] * A[6]) - B(A[0] * A[7]), B(A[0] * A[4]) - B(A[1] * A[3])};
+    det = B(A[0] * adj[0]) + B(A[1] * adj[3]) + B(A[2] * adj[6]);
+    const T rdet = 1.0 / det;
+    T M[9];
 #pragma GCC unroll 3
     for (int a = 0; a < 3; ++a)
 #pragma GCC unroll 3
         for (int b = 0; b < 3; ++b)
-            M[3 * a + b] = L[3 * a] * inv[b] + L[3 * a + 1] * inv[3 + b] + L[3 * a + 2] * inv[6 + b];
-    // Q is the Cayley rotation of H = W / 2, of angle 2 atan|h| about the axial vector h of H;
-    // its half that of h / (1 + sqrt(1 + |h|^2)): I + 2 (G + G^2) / (1 + |g|^2) for that G.
-    double hxy = 0.25 * (M[1] - M[3]), hxz = 0.25 * (M[2] - M[6]), hyz = 0.25 * (M[5] - M[7]);
-    const double shrink = 1.0 / (1.0 + std::sqrt(1.0 + hxy * hxy + hxz * hxz + hyz * hyz));
-    hxy *= shrink, hxz *= shrink, hyz *= shrink;
-    const double G[9] = {0.0, hxy, hxz, -hxy, 0.0, hyz, -hxz, -hyz, 0.0};
-    const double k = 2.0 / (1.0 + hxy * hxy + hxz * hxz + hyz * hyz);
-#pragma GCC unroll 3
-    for (int a = 0; a < 3; ++a)
-#pragma GCC unroll 3
-        for (int b = 0; b < 3; ++b) {
-            const double g2 = G[3 * a] * G[b] + G[3 * a + 1] * G[3 + b] + G[3 * a + 2] * G[6 + b];
-            half[3 * a + b] = (a == b ? 1.0 : 0.0) + k * (G[3 * a + b] + g2);
-        }
-    Turn_Stress(half, stress);
-#pragma GCC unroll 3
-    for (int a = 0; a < 3; ++a)
-#pragma GCC unroll 3
-        for (int b = a; b < 3; ++b) L[3 * a + b] = L[3 * b + a] = 0.5 * (M[3 * a + b] + M[3 * b + a]);
+            M[3 * a + b] = B(
+                (B(L[3 * a] * adj[b]) + B(L[3 * a + 1] * adj[3 + b]) + B(L[3 * a + 2] * adj[6 + b])) * rdet);
+    sym[0] = M[0], sym[1] = M[4], sym[2] = M[8];
+    sym[3] = B(0.5 * (M[1] + M[3])), sym[4] = B(0.5 * (M[5] + M[7])), sym[5] = B(0.5 * (M[2] + M[6]));
+    // h = (x, y, z) for H's entries xy, xz, yz; then g.
+    T x = B(0.25 * (M[1] - M[3])), y = B(0.25 * (M[2] - M[6])), z = B(0.25 * (M[5] - M[7]));
+    T r;
+    root(1.0 + (B(x * x) + B(y * y) + B(z * z)), r);
+    const T shrink = 1.0 / (1.0 + r);
+    x = B(x * shrink), y = B(y * shrink), z = B(z * shrink);
+    const T xx = B(x * x), yy = B(y * y), zz = B(z * z);
+    const T k = 2.0 / (1.0 + (xx + yy + zz));
+    const T yz = B(y * z), xz = B(x * z), xy = B(x * y);
+    half[0] = 1.0 - B(k * (xx + yy)), half[4] = 1.0 - B(k * (xx + zz)), half[8] = 1.0 - B(k * (yy + zz));
+    half[1] = B(k * (x - yz)), half[3] = B(k * (-x - yz));
+    half[2] = B(k * (y + xz)), half[6] = B(k * (xz - y));
+    half[5] = B(k * (z - xy)), half[7] = B(k * (-z - xy));
+#undef B
+}
+
+// Whether a determinant of Objective_Terms admits its terms.
+[[gnu::always_inline]] inline bool Objective_Det_Ok(double det) {
+    return std::fabs(det) > 1e-12 && std::isfinite(det);
+}
+
+// The objective form for one stress point, before its law: the stress is turned by `half` of
+// Objective_Terms and L becomes the symmetric part of M, whose strain is that of the halfway
+// configuration and whose spins are zero, so that the law adds its increment in the halfway
+// configuration and its own first-order rotation terms add nothing (the Hooke step may leave
+// them out); Turn_Stress(half, ...) after the law turns the result the rest of the way. A rigid
+// rotation of the nodes then gives zero strain and turns the stress exactly by Q, keeping its
+// invariants. False, with L and the stress as they were and `half` the identity, when I - L / 2
+// is singular.
+[[gnu::always_inline]] inline bool Objective_Turn(double L[9], double stress[6], double half[9]) {
+    double sym[6], det;
+    Objective_Terms<double>(
+        L, [](double v, double& out) { out = std::sqrt(v); }, sym, half, det);
+    if (!Objective_Det_Ok(det)) {
+#pragma GCC unroll 9
+        for (int i = 0; i < 9; ++i) half[i] = i % 4 == 0 ? 1.0 : 0.0;
+        return false;
+    }
+    Turn_Stress_By<double>(half, stress);
+    L[0] = sym[0], L[4] = sym[1], L[8] = sym[2];
+    L[1] = L[3] = sym[3], L[5] = L[7] = sym[4], L[2] = L[6] = sym[5];
     return true;
 }
 

@@ -98,7 +98,7 @@ TEST(ElasticLaw, SpinRotatesStressWithTheMaterial) {
 void Objective_Step(const double gradient[9], double strain[6], double stress[6]) {
     double L[9], half[9], dsig[6];
     for (int i = 0; i < 9; ++i) L[i] = gradient[i];
-    ASSERT_TRUE(Objective_Rotation(L, stress, half));
+    ASSERT_TRUE(Objective_Turn(L, stress, half));
     const double de[6] = {L[0], L[4], L[8], L[1], L[5], L[2]};
     Elastic_Increment_Law(L, de, dsig, strain, stress, K, G, 0);
     Turn_Stress(half, stress);

@@ -221,7 +221,7 @@ template <bool Elastic>
         const SubCellGeom& geom = SubCell_Geoms(e)[s];
         SubCell_Gradient(cell, geom, du, L);
         double half[9];
-        if (largeDisplace) Objective_Rotation(L, cell.Stress, half);
+        if (largeDisplace) Objective_Turn(L, cell.Stress, half);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
         deltSum03 += Lanes4{de[0], de[1], de[2], de[3]};
