@@ -198,6 +198,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"DEM_Find_PF_Contact", "rigidfaces"},
         {"DEM_Cal_PF_Contact", "rigidfaces"},
         {"RigidFace_Find_PF_Contact", "rigidfaces"},
+        {"RigidFace_Particle_Energy", "rigidfaces"},
         {"RigidFace_Stick_Fragment", "fragment_sticking"},
         {"Set_Group_To_Host", "mesh_upload"},
         {"Set_Mesh_To_Host", "mesh_upload"},
