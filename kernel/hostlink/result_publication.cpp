@@ -313,6 +313,27 @@ double* Published(HostResultBuffers& b, uint64_t row, FieldPublished v, int c, i
 }
 
 // The published rows of the particle field table.
+template <class F>
+const F& Field_Row(const F& f) {
+    return f;
+}
+template <class F>
+const F& Field_Row(const F* f) {
+    return *f;
+}
+
+// Writes the published rows of a field table (rows or pointers to rows) for one record into
+// slot s of the result row.
+template <class Rows, class R>
+void Publish_Field_Rows(HostResultBuffers& b, uint64_t row, int s, const Rows& rows, const R& record) {
+    for (const auto& entry : rows) {
+        const auto& f = Field_Row(entry);
+        for (int32_t c = 0; c < f.width; ++c)
+            if (double* v = Published(b, row, f.published, f.publishedComponent + c, s))
+                *v = f.Read(record, c);
+    }
+}
+
 std::vector<const BallField*> Published_Ball_Fields() {
     std::vector<const BallField*> rows;
     for (const BallField& f : Ball_Field_Table())
@@ -621,14 +642,8 @@ int Fill_Bar_Results() {
         for (int s = 0; s < 2; ++s) {
             const BarNode& n = bar.Nodes[static_cast<std::size_t>(k + s)];
             // The segment's values in both slots, those of end node s in slot s.
-            for (const BarSegmentField& f : segmentRows)
-                for (int32_t c = 0; c < f.width; ++c)
-                    if (double* v = Published(b, row, f.published, f.publishedComponent + c, s))
-                        *v = f.Read(seg, c);
-            for (const BarNodeField& f : nodeRows)
-                for (int32_t c = 0; c < f.width; ++c)
-                    if (double* v = Published(b, row, f.published, f.publishedComponent + c, s))
-                        *v = f.Read(n, c);
+            Publish_Field_Rows(b, row, s, segmentRows, seg);
+            Publish_Field_Rows(b, row, s, nodeRows, n);
             if (b.MagValue) {
                 auto* mag = Record(b.MagValue, row);
                 mag->Value(0, s) = Norm3(n.Displace);
@@ -696,10 +711,7 @@ int Fill_Particle_Results() {
     const std::vector<const BallField*> fields = Published_Ball_Fields();
     ForEachParticleSlot(lo, hi, [&](uint64_t row, int j, std::size_t i) {
         Ball& p = Balls[i];
-        for (const BallField* f : fields)
-            for (int32_t c = 0; c < f->width; ++c)
-                if (double* v = Published(b, row, f->published, f->publishedComponent + c, j))
-                    *v = f->Read(p, c);
+        Publish_Field_Rows(b, row, j, fields, p);
         WriteDerivedNodeLike(b, row, j, p.Displace, p.Velocity, p.Acceleration, p.Cold().Stress, nullptr);
         auto* pls = Record(b.PlasticStrain, row);
         pls->Value(0, j) = plastic[2 * i];
