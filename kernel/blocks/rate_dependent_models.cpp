@@ -60,6 +60,25 @@ double Power_Of_Compression(double base, double exponent) {
     return std::pow(std::max(base, 0.0), exponent);
 }
 
+// The pressure of the HJC locked range, with the cubic terms while the compression is the largest.
+double HJC_Locked_Pressure(const HJCMat& m, double mu, double muMax) {
+    const double muBar = (mu - m.Ulock) / (1.0 + m.Ulock);
+    double p = m.K1 * muBar;
+    if (mu >= muMax) p += m.K2 * muBar * muBar + m.K3 * muBar * muBar * muBar;
+    return p;
+}
+
+// The HJC step's trial deviator sTrial and its equivalent q; returns the strain-rate factor.
+double HJC_Trial(const double de[6], const double stress[6], double pOld, const HJCMat& m, const EosPoint& v,
+                 double sTrial[6], double& q) {
+    double dev[6], sOld[6];
+    Deviator_Of(de, dev);
+    Trial_Deviator(stress, pOld, m.G, dev, sOld, sTrial);
+    q = kSqrt32 * Norm(sTrial);
+    const double rate = kSqrt23 * Norm(dev) / v.TimeStep;
+    return 1.0 + m.C * (rate > 1.0 ? std::log(rate) : 0.0);
+}
+
 }  // namespace
 
 double Mie_Grueneisen_Pressure(const MGMat& m, double mu, double energy) {
@@ -135,18 +154,12 @@ void HJC_Stress_Update(const double de[6], double strain[6], double stress[6], c
             p = std::max(0.0, Kt * (mu - state[2]) + state[3]);
         }
     } else {
-        const double muBar = (mu - m.Ulock) / (1.0 + m.Ulock);
-        p = m.K1 * muBar;
-        if (mu >= state[2]) p += m.K2 * muBar * muBar + m.K3 * muBar * muBar * muBar;
+        p = HJC_Locked_Pressure(m, mu, state[2]);
     }
     state[0] = p;
 
-    double dev[6], sOld[6], sTrial[6], s[6];
-    Deviator_Of(de, dev);
-    Trial_Deviator(stress, pOld, m.G, dev, sOld, sTrial);
-    const double q = kSqrt32 * Norm(sTrial);
-    const double rate = kSqrt23 * Norm(dev) / v.TimeStep;
-    const double rateTerm = 1.0 + m.C * (rate > 1.0 ? std::log(rate) : 0.0);
+    double sTrial[6], s[6], q;
+    const double rateTerm = HJC_Trial(de, stress, pOld, m, v, sTrial, q);
     const double strength =
         m.ComS * std::min(m.Smax, m.A * (1.0 - state[1]) + m.B * Power_Of_Compression(p / m.ComS, m.n)) *
         rateTerm;
@@ -193,18 +206,12 @@ void MPM_HJC_Stress_Update(const double de[6], double strain[6], double stress[6
             p = unloading((state[2] - m.Ucrsh) / w) * (mu - state[2]) + state[3];
         }
     } else {
-        const double muBar = (mu - m.Ulock) / (1.0 + m.Ulock);
-        p = m.K1 * muBar;
-        if (mu >= state[2]) p += m.K2 * muBar * muBar + m.K3 * muBar * muBar * muBar;
+        p = HJC_Locked_Pressure(m, mu, state[2]);
     }
     state[0] = p;
 
-    double dev[6], sOld[6], sTrial[6], s[6];
-    Deviator_Of(de, dev);
-    Trial_Deviator(stress, pOld, m.G, dev, sOld, sTrial);
-    const double q = kSqrt32 * Norm(sTrial);
-    const double rate = kSqrt23 * Norm(dev) / v.TimeStep;
-    const double rateTerm = 1.0 + m.C * (rate > 1.0 ? std::log(rate) : 0.0);
+    double sTrial[6], s[6], q;
+    const double rateTerm = HJC_Trial(de, stress, pOld, m, v, sTrial, q);
     const double strength =
         m.ComS * std::min(m.Smax, (m.A * (1.0 - D) + m.B * Power_Of_Compression(p / m.ComS, m.n)) * rateTerm);
     double dEps = 0.0;
