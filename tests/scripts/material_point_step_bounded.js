@@ -9,6 +9,7 @@
 //  - the default static solve (virtual masses) with K and G 1000 times E stays bounded over 20,000
 //    cycles, the points' virtual masses raised to what their law needs on the grid.
 run("lib/assert.js");
+run("lib/particle_speeds.js");
 
 var E = 1e7, nu = 0.25, rho = 2000, h = 0.5;
 
@@ -43,16 +44,6 @@ function block(threads, dims, kFactor, mode, virtualMass) {
             sabulo.SetParticleValue(p, "Velocity", (seed / 2147483648 - 0.5) * 2e-3, 1);
     }
     return h / Math.sqrt((K + 4 * G / 3) / rho);
-}
-
-function fastest() {
-    var n = dyna.GetValue("Total_Particle_Num"), top = 0;
-    for (var p = 1; p <= n; ++p) {
-        var v = Math.hypot(sabulo.GetParticleValue(p, "Velocity", 1), sabulo.GetParticleValue(p, "Velocity", 2),
-                           sabulo.GetParticleValue(p, "Velocity", 3));
-        top = Math.max(top, isFinite(v) ? v : Infinity);
-    }
-    return top;
 }
 
 function solve(cycles) {

@@ -20,6 +20,7 @@
 //    half that step).
 // Each on one thread and on three.
 run("lib/assert.js");
+run("lib/particle_speeds.js");
 
 var g = 9.8, seed = 7;
 function random() {
@@ -72,32 +73,8 @@ function lattice(threads, rolling, local, visc, virtualMass) {
     return 10 * fastest();
 }
 
-function fastest() {
-    var n = dyna.GetValue("Total_Particle_Num"), top = 0;
-    for (var p = 1; p <= n; ++p) {
-        var v = Math.hypot(sabulo.GetParticleValue(p, "Velocity", 1), sabulo.GetParticleValue(p, "Velocity", 2),
-                           sabulo.GetParticleValue(p, "Velocity", 3));
-        top = Math.max(top, isFinite(v) ? v : Infinity);
-    }
-    return top;
-}
-
-// Runs in solves of 500 cycles; returns the fastest sphere seen and what was raised.
-function watch(cycles) {
-    var top = 0;
-    for (var done = 0; done < cycles; done += 500) {
-        try {
-            dyna.Solve(500);
-        } catch (e) {
-            return {top: Math.max(top, fastest()), raised: String(e.message || e)};
-        }
-        top = Math.max(top, fastest());
-    }
-    return {top: top, raised: ""};
-}
-
 function bounded(what, bound, cycles) {
-    var run = watch(cycles);
+    var run = watch(cycles, 500);
     check(!run.raised && dyna.GetValue("Iter_Now") === cycles, what + cycles + " cycles ran: " + run.raised);
     check(run.top < bound, what + "the fastest sphere moves at " + run.top + ", bound " + bound);
 }
@@ -111,7 +88,7 @@ function bounded(what, bound, cycles) {
     });
     var bound = pile(threads, 0.8, 0.9);
     dyna.Set("Time_Step " + 0.9 * Math.sqrt(sabulo.GetParticleValue(1, "Mass") / sabulo.GetParticleValue(1, "Kn")));
-    var wild = watch(3000);
+    var wild = watch(3000, 500);
     check(wild.raised.indexOf("diverged at cycle " + dyna.GetValue("Iter_Now")) >= 0 || wild.top < bound,
           on + "pile on the undamped step: fastest " + wild.top + ", raised " + wild.raised);
     [[0, 0, 0.5], [1, 0.8, 0.9]].forEach(function (d) {
@@ -121,7 +98,7 @@ function bounded(what, bound, cycles) {
         lattice(threads, d[0], d[1], d[2], 0);
         dyna.TimeStepCorrect(1);
         dyna.Set("Time_Step " + 2.2 * dyna.GetValue("Time_Step"));
-        var start = fastest(), wild = watch(3000);
+        var start = fastest(), wild = watch(3000, 500);
         check(wild.raised.indexOf("diverged at cycle " + dyna.GetValue("Iter_Now")) >= 0 || wild.top < 10 * start,
               on + "lattice on 2.2 x its step, rolling " + d[0] + ": fastest " + wild.top + ", raised " + wild.raised);
     });
@@ -138,7 +115,7 @@ function bounded(what, bound, cycles) {
     sabulo.SetParticleValue(1, "Kn", 1e9);
     sabulo.ApplyGravity(0, 0, -g);
     dyna.TimeStepCorrect(1);
-    var raised = watch(5000).raised, nodes = 0;
+    var raised = watch(5000, 500).raised, nodes = 0;
     check(!raised, on + "the sphere on the block ran 5000 cycles: " + raised);
     for (var node = 1; node <= 8; ++node) nodes = Math.max(nodes, Math.abs(kelmor.GetNodeValue(node, "Velocity", 3)));
     check(nodes < 1, on + "the block's nodes stay slower than 1 m/s: " + nodes);

@@ -11,6 +11,7 @@
 //    ends done.
 // Each on one thread and on three.
 run("lib/assert.js");
+run("lib/particle_speeds.js");
 
 var g = 9.8;
 
@@ -38,36 +39,12 @@ function pile(threads, visc) {
     return Math.sqrt(2 * g * top);
 }
 
-function fastest() {
-    var n = dyna.GetValue("Total_Particle_Num"), top = 0;
-    for (var p = 1; p <= n; ++p) {
-        var v = Math.hypot(sabulo.GetParticleValue(p, "Velocity", 1), sabulo.GetParticleValue(p, "Velocity", 2),
-                           sabulo.GetParticleValue(p, "Velocity", 3));
-        top = Math.max(top, isFinite(v) ? v : Infinity);
-    }
-    return top;
-}
-
-// Runs in solves of 250 cycles; the fastest sphere seen and what was raised.
-function watch(cycles) {
-    var top = 0;
-    for (var done = 0; done < cycles; done += 250) {
-        try {
-            dyna.Solve(250);
-        } catch (e) {
-            return {top: Math.max(top, fastest()), raised: String(e.message || e)};
-        }
-        top = Math.max(top, fastest());
-    }
-    return {top: top, raised: ""};
-}
-
 [1, 3].forEach(function (threads) {
     [[0, 1], [0.9, 1], [0, 2.5], [0.9, 3.16]].forEach(function (c) {
         var what = threads + " threads, viscous " + c[0] + ", " + c[1] + " x the step: ";
         var bound = pile(threads, c[0]);
         dyna.TimeStepCorrect(c[1]);
-        var run = watch(3000);
+        var run = watch(3000, 250);
         var cycles = dyna.GetValue("Iter_Now");
         if (c[1] === 1) {
             check(!run.raised && cycles === 3000, what + "3000 cycles ran: " + cycles + " " + run.raised);
