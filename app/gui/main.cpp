@@ -55,12 +55,13 @@ int main(int argc, char** argv) {
             args.push_back(QString::fromStdU16String(tovrix::BytesToUtf16(argv[i])));
         }
     }
+    // The program ends when the main window accepts its close (after the save question), not
+    // when a dialog closes while the main window is minimised or hidden (or, at start-up, not
+    // yet shown: the start page).
+    QApplication::setQuitOnLastWindowClosed(false);
     CTovrixApp app;
     app.m_bStartPage = true;
     if (!app.InitInstance(args)) return 1;
-    // The program ends when the main window accepts its close (after the save question), not
-    // when a dialog closes while the main window is minimised or hidden.
-    QApplication::setQuitOnLastWindowClosed(false);
     // exit, not quit: every window has been asked by then, and none may keep the process alive.
     app.MainFrame()->m_fnClosed = [] { QCoreApplication::exit(0); };
     return QApplication::exec();

@@ -178,15 +178,15 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         m_pMainFrame->restoreState(m_pProfile->value("Workspace/State").toByteArray());
     m_oUiModules.NotifyAll(gui::UIN_FRAME_CREATED, nullptr, m_pMainFrame.get());
 
-    // The start page (it closes by itself) with the multisample probe for the model views.
+    // 17. The start page with the multisample probe for the model views, modal: start-up goes on
+    // once it has closed (by itself after 6 s, or by a click or a key).
     if (m_bStartPage) {
         m_oMsFormats = gui::ProbeMultisample();
         CModelView::s_iSamples = m_oMsFormats.Best();
-        auto* cover = new gui::CDlgCover(m_pMainFrame.get());
-        cover->setAttribute(Qt::WA_DeleteOnClose);
-        cover->m_oFormats = m_oMsFormats;
-        cover->m_strStartText = StartText();
-        cover->open();
+        gui::CDlgCover cover(m_pMainFrame.get());
+        cover.m_oFormats = m_oMsFormats;
+        cover.m_strStartText = StartText();
+        cover.exec();
     }
 
     // 18. The working folder.

@@ -24,10 +24,9 @@ window() {
 }
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The windows show once the modal start page has closed by itself (after 6 s).
 editor=$(window "edited.js") || fail "no editor"
 main=$(window "Untitled - Tovrix") || fail "no main window"
-# The start page closes by itself after 6 s; keys wait for it.
-sleep 7
 xdotool windowfocus --sync "$editor" key ctrl+End type "// more"
 window "edited.js\*" > /dev/null || fail "the editor did not take the text"
 

@@ -447,6 +447,23 @@ TEST_F(ShellPerson, StatusBarPromptsIdleTextAndLockKeys) {
                                                       ".png");
             }
         }
+
+        // View > Status Bar carries its check mark while the bar shows; a click hides the bar and
+        // takes the mark away, a second click brings both back.
+        QStatusBar* bar = Frame()->statusBar();
+        QAction* toggle = Frame()->Action(59393);
+        for (bool shownBefore : {true, false}) {
+            SCOPED_TRACE(shownBefore);
+            EXPECT_EQ(Mapped(bar), shownBefore);
+            QMenu* view = OpenMenu(Frame(), gui::Str(gui::POP_VIEW));
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(view->actions().contains(toggle));
+            EXPECT_EQ(toggle->isChecked(), shownBefore);
+            Shot(view, shownBefore ? "status_bar_item_checked" : "status_bar_item_unchecked");
+            ClickAt(view->mapToGlobal(view->actionGeometry(toggle).center()));
+            EXPECT_TRUE(WaitFor([&] { return Mapped(bar) == !shownBefore; }, 5000));
+            EXPECT_EQ(toggle->isChecked(), !shownBefore);
+        }
         Stop();
     }
 }
@@ -479,26 +496,35 @@ TEST_F(ShellPerson, EachApplicationLookHasItsOwnColours) {
 }
 
 // The Plugins button's popup opens under the button, its top-left at the button's bottom-left.
+// Its menu has Chinese texts only: the English interface shows them too.
 TEST_F(ShellPerson, ThePluginsPopupOpensUnderItsButton) {
-    StartIn(2052);
-    QMenuBar* bar = Frame()->menuBar();
-    QAction* plugins = Frame()->Action(32797);
-    ASSERT_TRUE(bar->actions().contains(plugins));
-    const QRect button = bar->actionGeometry(plugins);
-    QPoint shownAt(-1, -1);
-    QString first;
-    WhenShown([](QWidget* w) { return w->objectName() == "PluginsMenu"; },
-              [&](QWidget* w) {
-                  EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 5000));
-                  shownAt = w->geometry().topLeft();
-                  first = static_cast<QMenu*>(w)->actions().front()->text();
-                  Xdo({"key", "Escape"});
-              });
-    // Pressed away from its left edge: the popup still starts at the edge.
-    ClickAt(bar->mapToGlobal(button.center() + QPoint(button.width() / 4, 0)));
-    ASSERT_TRUE(WaitFor([&] { return shownAt.x() >= 0; }, 10000));
-    EXPECT_EQ(shownAt, bar->mapToGlobal(QPoint(button.left(), button.bottom())));
-    EXPECT_EQ(first, QString::fromUtf8("刷新列表(&R)"));
+    for (int langId : {1033, 2052}) {
+        SCOPED_TRACE(langId);
+        StartIn(langId);
+        QMenuBar* bar = Frame()->menuBar();
+        QAction* plugins = Frame()->Action(32797);
+        ASSERT_TRUE(bar->actions().contains(plugins));
+        const QRect button = bar->actionGeometry(plugins);
+        QPoint shownAt(-1, -1);
+        QString title, first;
+        WhenShown([](QWidget* w) { return w->objectName() == "PluginsMenu"; },
+                  [&](QWidget* w) {
+                      EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 5000));
+                      auto* menu = static_cast<QMenu*>(w);
+                      shownAt = w->geometry().topLeft();
+                      title = menu->title();
+                      first = menu->actions().front()->text();
+                      Shot(w, langId == 2052 ? "plugins_popup_zh" : "plugins_popup_en");
+                      Xdo({"key", "Escape"});
+                  });
+        // Pressed away from its left edge: the popup still starts at the edge.
+        ClickAt(bar->mapToGlobal(button.center() + QPoint(button.width() / 4, 0)));
+        ASSERT_TRUE(WaitFor([&] { return shownAt.x() >= 0; }, 10000));
+        EXPECT_EQ(shownAt, bar->mapToGlobal(QPoint(button.left(), button.bottom())));
+        EXPECT_EQ(title, QString::fromUtf8("插件(&P)"));
+        EXPECT_EQ(first, QString::fromUtf8("刷新列表(&R)"));
+        Stop();
+    }
 }
 
 // View > Windows... lists the model window and each editor; the chosen ones are activated or
@@ -672,6 +698,50 @@ TEST_F(ShellPerson, TheStartPageIsCentredOnTheScreenWithTheModuleVersions) {
     EXPECT_GT(centre.blue(), centre.red());
     ClickAt(Centre(cover));
     EXPECT_TRUE(WaitFor([&] { return !kept || !kept->isVisible(); }, 5000));
+}
+
+// The program's own start: the start page is modal and alone on the screen; start-up goes on
+// once it has closed (here by a click), and only then the main window shows.
+TEST_F(ShellPerson, TheStartPageIsModalAndTheMainWindowShowsOnceItCloses) {
+    WriteSetting("UiSettings/LangID", 1033);
+    WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
+    m_app = std::make_unique<CTovrixApp>();
+    m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
+    m_app->m_bStartPage = true;
+    bool clicked = false, modal = false, waited = false, frameShown = true;
+    QImage screen;
+    WhenShown([](QWidget* w) { return w->objectName() == "StartPage"; },
+              [&](QWidget* w) {
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
+                  Settle();
+                  modal =
+                      w->windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == w;
+                  // Start-up waits for the page: a second on, still no document and no main window.
+                  QTest::qWait(1000);
+                  waited = !m_app->Document();
+                  frameShown = m_app->MainFrame()->isVisible();
+                  screen = w->screen()->grabWindow(0).toImage();
+                  screen.save(QString(TOVRIX_SCREEN_DIR) + "/start_page_alone.png");
+                  ClickAt(Centre(w));
+                  clicked = true;
+              });
+    ASSERT_TRUE(m_app->InitInstance({}));
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(frameShown);
+    // Nothing but the page: the screen's corners are the bare background.
+    ASSERT_FALSE(screen.isNull());
+    const QRgb corner = screen.pixel(5, 5);
+    for (QPoint p : {QPoint(screen.width() - 5, 5), QPoint(5, screen.height() - 5),
+                     QPoint(screen.width() - 5, screen.height() - 5), QPoint(screen.width() / 2, 40)})
+        EXPECT_EQ(screen.pixel(p), corner) << p.x() << "," << p.y();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame(), 10000));
+    EXPECT_TRUE(Mapped(Frame()));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == "StartPage" && w->isVisible());
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Screenshot("after_start_page");
 }
 
 // Every input dialog in both languages: its caption, its labels, and its refusals.

@@ -123,8 +123,9 @@ std::vector<CommandRow> MakeTable() {
          R::Checkable},
         {cmd::UndoSection, OnView([](CModelView& v, Ctx&) { v.OnUndoSection(); }), HaveSection},
         {cmd::Customize, [](Ctx& c, bool) { c.frame.OnViewCustomize(); }},
-        {cmd::StatusBar, [](Ctx& c, bool on) { c.frame.statusBar()->setVisible(on); }, nullptr, nullptr,
-         R::Checkable},
+        // The check mark follows the bar.
+        {cmd::StatusBar, [](Ctx& c, bool on) { c.frame.statusBar()->setVisible(on); }, nullptr,
+         [](const Ctx& c) { return !c.frame.statusBar()->isHidden(); }, R::Checkable},
         {cmd::ResetLayout,
          [](Ctx& c, bool) {
              QMessageBox::information(&c.frame, gui::Str(57344), gui::Str(104));
