@@ -598,8 +598,10 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* before) {
 void CMainFrame::OnPluginsMenu() {
     // Menu 385, then one popup per plug-in group with its entries numbered from 32827; shown
     // under the menu bar's Plugins button. The menu has Chinese texts only: both interfaces show them.
+    // one text in either language
     QMenu menu(QString::fromUtf8("插件(&P)"), this);
     menu.setObjectName("PluginsMenu");
+    // one text in either language
     menu.addAction(QString::fromUtf8("刷新列表(&R)"));
     if (m_pDoc && m_pModelFrame) {
         std::vector<QMenu*> groups;
