@@ -150,7 +150,7 @@ bool Fracture_Flags_On() {
 
 bool Is_Fracture_Flag_Face(const BlockElement* elem, int face) {
     const ElemFace& f = elem->Faces[face];
-    return f.IfFree && f.NodeCount > 0 && f.Springs()[0] != nullptr;
+    return f.IfFree && !f.IfBroken && f.NodeCount > 0 && f.Springs()[0] != nullptr;
 }
 
 int Fracture_Flag_Edges(const BlockElement* elem, int face) {

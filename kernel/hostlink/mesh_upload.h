@@ -59,7 +59,8 @@ uint64_t Solid_Run_Count();
 uint64_t Rigid_Face_Host_Rows(const RigidFace& face);
 // True when fracture flags are on: a 2-D model, or Config_Crack_Show 1.
 bool Fracture_Flags_On();
-// A face that carries a fracture flag: interface face with a spring at its first node.
+// A face that carries a fracture flag: interface face with a spring at its first node, its
+// springs not put there for a missing or removed neighbour (IfBroken).
 bool Is_Fracture_Flag_Face(const BlockElement* elem, int face);
 // Host elements (edges) of one flagged face: 1 for a 2-node face, else its node count.
 int Fracture_Flag_Edges(const BlockElement* elem, int face);

@@ -539,7 +539,8 @@ int Fill_Block_Results() {
             static constexpr int kCodes[6] = {6, 25, 26, 22, 23, 24};
             for (int f = 0; f < e->TotalFace; ++f) {
                 const ElemFace& face = e->Faces[f];
-                if (!face.IfFree || face.NodeCount < 1) continue;
+                // Interface faces only: not those given springs for a missing or removed neighbour.
+                if (!face.IfFree || face.IfBroken || face.NodeCount < 1) continue;
                 for (int p = 0; p < face.NodeCount; ++p) {
                     const ContactSpring* spring = face.Springs()[p];
                     if (!spring) continue;

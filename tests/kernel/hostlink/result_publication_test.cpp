@@ -131,6 +131,71 @@ TEST_F(Publication, NodeAndElementValuesReachTheirRowsAndSlots) {
     EXPECT_EQ(value("Availability", 1, 0, 7), 1.0);  // unwritten slots keep the prototype's 1
 }
 
+// Spring faces: an interface face fills "JFailure" at its nodes' slots and gives a fracture-flag
+// row shown in the crack colour once its springs are joints; a face given springs because its
+// neighbour is missing or removed (IfBroken) does neither.
+TEST_F(Publication, InterfaceFacesFillJointFailureAndFlagsButFacesOfMissingNeighboursDoNot) {
+    Quads(2, 1);
+    BlockElement* e = Elem_Vector[0];
+    int shared = -1, outer = -1;
+    for (int f = 0; f < e->TotalFace; ++f) {
+        const int32_t a = e->NodeIds[e->Faces[f].Nodes[0]], b = e->NodeIds[e->Faces[f].Nodes[1]];
+        if ((a == 2 && b == 5) || (a == 5 && b == 2)) shared = f;
+    }
+    ASSERT_GE(shared, 0);
+    for (int f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& fc = e->Faces[f];
+        const ElemFace& sh = e->Faces[shared];
+        if (fc.Nodes[0] != sh.Nodes[0] && fc.Nodes[0] != sh.Nodes[1] && fc.Nodes[1] != sh.Nodes[0] &&
+            fc.Nodes[1] != sh.Nodes[1])
+            outer = f;  // the opposite edge: no node in common
+    }
+    ASSERT_GE(outer, 0);
+    auto springs = [&](int f, int broken, int stateNow) {
+        ElemFace& face = e->Faces[f];
+        face.IfFree = 1;
+        face.IfBroken = static_cast<uint8_t>(broken);
+        for (int p = 0; p < face.NodeCount; ++p) {
+            ContactSpring* s = ContactSpring_New();
+            s->InContact = 1;
+            s->BrokenTypeInit = 2;
+            s->BrokenTypeNow = stateNow;
+            s->RealJointFlag = 1;
+            s->TensionInit = 2.0;
+            s->Tension = 1.0;
+            s->CohesionInit = 4.0;
+            s->Cohesion = 4.0;
+            Spring_List_Append(s);
+            face.Mut().Springs[p] = s;
+        }
+    };
+    springs(shared, 0, 3);
+    springs(outer, 1, 1);
+    Crack_Color = 5;
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    EXPECT_EQ(HostRunCount[kelmor::RunFractureFlag], 1u);  // the shared edge only
+    Set_ResultData_To_Host(0, 1, 0.0);
+    UniRst::CVarSet* snap = Newest();
+    ASSERT_NE(snap, nullptr);
+    ASSERT_EQ(Index(snap, "JFailure"), 10);
+    auto value = [&](const char* name, int row, int comp, int slot) {
+        return snap->GetRecord(Index(snap, name), row)->GetDouble(comp, slot);
+    };
+    for (int p = 0; p < 2; ++p) {
+        const int s = e->Faces[shared].Nodes[p];
+        SCOPED_TRACE(s);
+        EXPECT_EQ(value("JFailure", 0, 0, s), 1.0);  // IfContact
+        EXPECT_EQ(value("JFailure", 0, 1, s), 2.0);  // State_ini
+        EXPECT_EQ(value("JFailure", 0, 2, s), 3.0);  // State_now
+        EXPECT_EQ(value("JFailure", 0, 3, s), 0.5);  // T_D = 1 - 1 / 2
+        EXPECT_EQ(value("JFailure", 0, 4, s), 0.0);  // S_D: cohesion intact
+        EXPECT_EQ(value("JFailure", 0, 5, s), 0.5);  // C_D = 1 - 1 * 0.5
+        const int o = e->Faces[outer].Nodes[p];
+        for (int c = 0; c < 6; ++c) EXPECT_EQ(value("JFailure", 0, c, o), 0.0) << c;
+    }
+    EXPECT_EQ(value("Availability", 2, 0, 0), 5.0);  // every spring a joint: the crack colour
+}
+
 // Every published row of the pore-seepage and heat node tables lands in its component of
 // "PoreSeepage" and "Heat", in the slot of each element node: the table's published value from
 // the node's record; for a node without records 0 for the records' members and the pressure,
