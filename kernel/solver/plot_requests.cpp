@@ -192,7 +192,8 @@ int Fill_Solid(SolidSlots& slots, const std::string& type, const char* name, int
             const double w = FaceWeight(e);
             for (int32_t f = 0; f < e->TotalFace; ++f) {
                 const ElemFace& face = e->Faces[f];
-                if (springs && (face.IfFree != 1 || face.NodeCount < 1)) continue;
+                // Faces given springs because their neighbour is missing or has no model are left out.
+                if (springs && (face.IfFree != 1 || face.IfBroken || face.NodeCount < 1)) continue;
                 double v = 0.0;
                 if (!springs && GetElementFaceValue(number, f + 1, name, component, &v) != 0) return -1;
                 for (int p = 0; p < face.NodeCount; ++p) {

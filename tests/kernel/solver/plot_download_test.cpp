@@ -6,6 +6,7 @@
 
 #include "kernel/bars/bar_records.h"
 #include "kernel/blocks/block_element.h"
+#include "kernel/contacts/contact_spring.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_download.h"
@@ -61,6 +62,45 @@ TEST_F(PlotAndDownload, ElementAndNodeValuesFillTheirSlots) {
     for (int s = 0; s < 4; ++s) EXPECT_EQ(Slot(1, s), second->Nodes[s]->Coord()[0]);
     EXPECT_STREQ(kelmor::UnivProp_Label(), "Coord");
     EXPECT_TRUE(boxes.empty());
+}
+
+// "Interface" sums the springs of interface faces at their nodes; a face given springs because
+// its neighbour is missing or has no model (IfBroken) is left out.
+TEST_F(PlotAndDownload, InterfaceValuesLeaveOutFacesOfMissingNeighbours) {
+    Quads(2, 1);
+    BlockElement* e = Elem_Vector[0];
+    // Two faces of element 1 with no node in common: the first carries interface springs, the
+    // other springs of a missing neighbour.
+    int kept = 0, left = -1;
+    for (int f = 1; f < e->TotalFace && left < 0; ++f) {
+        const ElemFace& a = e->Faces[kept];
+        const ElemFace& b = e->Faces[f];
+        if (b.Nodes[0] != a.Nodes[0] && b.Nodes[0] != a.Nodes[1] && b.Nodes[1] != a.Nodes[0] &&
+            b.Nodes[1] != a.Nodes[1])
+            left = f;
+    }
+    ASSERT_GE(left, 0);
+    auto springs = [&](int f, int broken) {
+        ElemFace& face = e->Faces[f];
+        face.IfFree = 1;
+        face.IfBroken = static_cast<uint8_t>(broken);
+        for (int p = 0; p < face.NodeCount; ++p) {
+            ContactSpring* s = ContactSpring_New();
+            s->Active = 1;
+            s->Cohesion = s->CohesionInit = 4.0;
+            Spring_List_Append(s);
+            face.Mut().Springs[p] = s;
+        }
+    };
+    springs(kept, 0);
+    springs(left, 1);
+    Rebuild_Spring_Vector();
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(Plot_Info_To_Host("Interface", "Cohesion", 1), 0);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_GT(Slot(0, e->Faces[kept].Nodes[p]), 0.0) << "interface node " << p;
+        EXPECT_EQ(Slot(0, e->Faces[left].Nodes[p]), 0.0) << "node of the missing neighbour's face " << p;
+    }
 }
 
 TEST_F(PlotAndDownload, RefusedPlotsCommitNothing) {
