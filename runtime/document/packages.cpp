@@ -12,6 +12,7 @@
 
 #include "platform/input_file.h"
 #include "platform/output_file.h"
+#include "runtime/model/model_host.h"
 
 namespace {
 
@@ -77,8 +78,7 @@ int ExtractPackage(const char* packagePath, const char* folder,
                    const std::function<void(const std::string&)>& message) {
     File f(packagePath ? tovrix::OpenInputStream(packagePath, tovrix::kBinaryFileBound) : nullptr);
     if (!f) {
-        // one text in either language: the message has no English form.
-        const std::string text = "找不到程序文件。";
+        const std::string text = DemV::Tr("The program file cannot be found.", "找不到程序文件。");
         if (message)
             message(text);
         else

@@ -449,7 +449,8 @@ TEST_F(PersonEvents, UndoSectionEndsAScriptedCut) {
     WhenShown([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
               [&](QWidget* box) {
                   asked = true;
-                  EXPECT_EQ(static_cast<QMessageBox*>(box)->text(), QString::fromUtf8("确定要取消切片吗？"));
+                  EXPECT_EQ(static_cast<QMessageBox*>(box)->text(),
+                            QString("Do you want to remove the section?"));
                   QAbstractButton* yes = static_cast<QMessageBox*>(box)->button(QMessageBox::Yes);
                   ASSERT_NE(yes, nullptr);
                   ClickButton(box, yes->text(), true);

@@ -521,8 +521,8 @@ TEST_F(ShellPerson, ThePluginsPopupOpensUnderItsButton) {
         ClickAt(bar->mapToGlobal(button.center() + QPoint(button.width() / 4, 0)));
         ASSERT_TRUE(WaitFor([&] { return shownAt.x() >= 0; }, 10000));
         EXPECT_EQ(shownAt, bar->mapToGlobal(QPoint(button.left(), button.bottom())));
-        EXPECT_EQ(title, QString::fromUtf8("插件(&P)"));
-        EXPECT_EQ(first, QString::fromUtf8("刷新列表(&R)"));
+        EXPECT_EQ(title, langId == 2052 ? QString::fromUtf8("插件(&P)") : QString("&Plug-ins"));
+        EXPECT_EQ(first, langId == 2052 ? QString::fromUtf8("刷新列表(&R)") : QString("&Refresh list"));
         Stop();
     }
 }

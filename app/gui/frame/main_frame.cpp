@@ -597,12 +597,10 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* before) {
 
 void CMainFrame::OnPluginsMenu() {
     // Menu 385, then one popup per plug-in group with its entries numbered from 32827; shown
-    // under the menu bar's Plugins button. The menu has Chinese texts only: both interfaces show them.
-    // one text in either language
-    QMenu menu(QString::fromUtf8("插件(&P)"), this);
+    // under the menu bar's Plugins button.
+    QMenu menu(gui::Language() == 1 ? QString::fromUtf8("插件(&P)") : QString("&Plug-ins"), this);
     menu.setObjectName("PluginsMenu");
-    // one text in either language
-    menu.addAction(QString::fromUtf8("刷新列表(&R)"));
+    menu.addAction(gui::Language() == 1 ? QString::fromUtf8("刷新列表(&R)") : QString("&Refresh list"));
     if (m_pDoc && m_pModelFrame) {
         std::vector<QMenu*> groups;
         for (const std::string& name : m_pDoc->m_astrPluginGroups)

@@ -212,8 +212,8 @@ bool CModelView::HasSection() const {
 
 void CModelView::OnUndoSection() {
     if (!HasSection() || m_pSectionSheet) return;
-    // one text in either language: the question has no English form.
-    const QString question = QString::fromUtf8("确定要取消切片吗？");
+    const QString question = gui::Language() == 1 ? QString::fromUtf8("确定要取消切片吗？")
+                                                  : QString("Do you want to remove the section?");
     if (QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;

@@ -190,7 +190,7 @@ TEST(Packages, EntriesUnpackIntoTheFolderAndUnsafeNamesAreRefused) {
 TEST(Packages, AMissingPackageShowsTheMessage) {
     std::string shown;
     EXPECT_EQ(ExtractPackage("/no/such/package", "/tmp", [&](const std::string& t) { shown = t; }), 1);
-    EXPECT_EQ(shown, "找不到程序文件。");
+    EXPECT_EQ(shown, "The program file cannot be found.");
 }
 
 TEST(DeleteDirectory, WithoutRecurseKeepsTheFolderAndItsSubFolders) {

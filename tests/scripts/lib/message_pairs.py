@@ -5,8 +5,7 @@ message_pairs.py ROOT: scans the C++ sources of the libraries, plug-ins and prog
 string literal that holds Chinese text without an English literal next to it (the two texts of a
 pair: Kernel_Tr("en", "zh"), bkit::Tr, DemV::Tr, a table row {"en", "zh"}, or a choice
 `chinese ? "zh" : "en"`); exits 1 when there is one. Text written into a file (an Out(...) call,
-or a statement after a "// file header" comment) is the file's own and is left as it is; so is a
-text that a "// one text in either language" comment marks.
+or a statement after a "// file header" comment) is the file's own and is left as it is.
 
 In the files of PAIRED, whose refusals all have both texts, it also prints each English refusal
 (a literal that starts with "Error" or "Wrong", or says what a value should, must or could be)
@@ -82,8 +81,7 @@ def joined(gap):
 def file_text(s, start):
     stmt = s[max(s.rfind(';', 0, start), s.rfind('{', 0, start), s.rfind('}', 0, start)) + 1:start]
     before = s[:start].split('\n')
-    marks = ('// file header', '// one text in either language')
-    return 'Out(' in stmt or any(m in line for line in before[-4:] for m in marks)
+    return 'Out(' in stmt or any('// file header' in line for line in before[-4:])
 
 
 def unpaired(path, refusals=False):
