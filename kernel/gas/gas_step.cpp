@@ -117,14 +117,14 @@ void Slopes(ShockWaveSolver& s) {
                 const double* u = s.Cons[q].data() + first;
                 double* slope = s.Slope[d][q].data() + first;
                 for (int32_t i = 0; i < nx; ++i)
-                    slope[i] = limited[i] ? Gas_MinMod(u[i + st] - u[i], u[i] - u[i - st]) : 0.0;
+                    slope[i] = limited[i] ? MinMod(u[i + st] - u[i], u[i] - u[i - st]) : 0.0;
             }
         }
     });
 }
 
 // Face states of direction d: the high face of every cell gets its left state, the low face
-// its right state; then the mirror at solid-gas faces.
+// its right state.
 void Face_States(ShockWaveSolver& s, int d) {
     const Axis a = Axis_Of(s, d);
     const int64_t step = Face_Step(a);
@@ -135,16 +135,23 @@ void Face_States(ShockWaveSolver& s, int d) {
         for (int q = 0; q < Gas_Components; ++q) {
             const double* u = s.Cons[q].data() + first;
             const double* slope = s.Slope[d][q].data() + first;
-            double* left = f.Left[q].data() + low0 + step;
-            double* right = f.Right[q].data() + low0;
+            double* left = f.FaceLeft[q].data() + low0 + step;
+            double* right = f.FaceRight[q].data() + low0;
             for (int32_t i = 0; i < nx; ++i) {
                 left[i] = u[i] + 0.5 * slope[i];
                 right[i] = u[i] - 0.5 * slope[i];
             }
         }
     });
-    // Every face between a solid cell (flag 1) and a gas cell (flag 0), on the grid edge too,
-    // shows the gas its mirror image.
+}
+
+// Every face of direction d between a solid cell (flag 1) and a gas cell (flag 0), on the grid
+// edge too, shows the gas its mirror image.
+void ShockWave_Mirror_Solid(ShockWaveSolver& s, int d) {
+    const Axis a = Axis_Of(s, d);
+    const int64_t step = Face_Step(a);
+    GasFaces& f = s.Faces[d];
+    const int32_t nx = s.DivNo[0];
     const int n = Normal_Of[d];
     const int8_t* solid = s.SolidMark.data();
     For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
@@ -154,13 +161,13 @@ void Face_States(ShockWaveSolver& s, int d) {
             const int32_t idx[3] = {i, j, k};
             const int64_t low = a.Face(i, j, k);
             if (idx[d] > 0 && solid[c - a.stride] == 0) {
-                for (int q = 0; q < Gas_Components; ++q) f.Right[q][low] = f.Left[q][low];
-                f.Right[n][low] = -f.Left[n][low];
+                for (int q = 0; q < Gas_Components; ++q) f.FaceRight[q][low] = f.FaceLeft[q][low];
+                f.FaceRight[n][low] = -f.FaceLeft[n][low];
             }
             if (idx[d] < a.n[d] - 1 && solid[c + a.stride] == 0) {
                 const int64_t high = low + step;
-                for (int q = 0; q < Gas_Components; ++q) f.Left[q][high] = f.Right[q][high];
-                f.Left[n][high] = -f.Right[n][high];
+                for (int q = 0; q < Gas_Components; ++q) f.FaceLeft[q][high] = f.FaceRight[q][high];
+                f.FaceLeft[n][high] = -f.FaceRight[n][high];
             }
         }
     });
@@ -183,7 +190,7 @@ void For_Cross_Rows(const Axis& a, int d, Row&& row) {
 }
 
 // The outer side of the edge faces: a copy of the inner side, mirrored on a reflecting side.
-void Edges(ShockWaveSolver& s) {
+void ShockWave_Apply_BoundCond(ShockWaveSolver& s) {
     for (int d = 0; d < Directions(s); ++d) {
         const Axis a = Axis_Of(s, d);
         GasFaces& f = s.Faces[d];
@@ -194,18 +201,17 @@ void Edges(ShockWaveSolver& s) {
             idx[d] = a.n[d];
             const int64_t high = a.Face(idx[0], idx[1], idx[2]);
             for (int q = 0; q < Gas_Components; ++q) {
-                f.Left[q][low] = f.Right[q][low];
-                f.Right[q][high] = f.Left[q][high];
+                f.FaceLeft[q][low] = f.FaceRight[q][low];
+                f.FaceRight[q][high] = f.FaceLeft[q][high];
             }
-            if (s.BoundCond[2 * d] == 1) f.Left[n][low] = -f.Right[n][low];
-            if (s.BoundCond[2 * d + 1] == 1) f.Right[n][high] = -f.Left[n][high];
+            if (s.BoundCond[2 * d] == 1) f.FaceLeft[n][low] = -f.FaceRight[n][low];
+            if (s.BoundCond[2 * d + 1] == 1) f.FaceRight[n][high] = -f.FaceLeft[n][high];
         });
     }
 }
 
-bool Region_Contains(const InflowBound& b, const double x[3]) {
-    const std::vector<double>& p = b.RegionPara;
-    switch (b.RegionType) {
+bool Inflow_Region_Contains(int32_t type, const double x[3], const std::vector<double>& p) {
+    switch (type) {
         case 1:
             return true;
         case 2:
@@ -219,7 +225,7 @@ bool Region_Contains(const InflowBound& b, const double x[3]) {
     }
 }
 
-void Inflows(ShockWaveSolver& s) {
+void ShockWave_Apply_Inflow(ShockWaveSolver& s) {
     for (const InflowBound& b : s.InflowBounds) {
         if (b.On != 1 || b.Side < 1 || b.Side > 2 * Directions(s)) continue;
         const int d = (b.Side - 1) / 2;
@@ -233,17 +239,19 @@ void Inflows(ShockWaveSolver& s) {
         GasFaces& f = s.Faces[d];
         For_Cross_Rows(a, d, [&](int32_t idx[3]) {
             idx[d] = high ? a.n[d] - 1 : 0;
-            if (!Region_Contains(b, s.Cells[s.Index(idx[0], idx[1], idx[2])].Coord)) return;
+            if (!Inflow_Region_Contains(b.RegionType, s.Cells[s.Index(idx[0], idx[1], idx[2])].Coord,
+                                        b.RegionPara))
+                return;
             if (high) ++idx[d];
             const int64_t face = a.Face(idx[0], idx[1], idx[2]);
-            for (int q = 0; q < Gas_Components; ++q) (high ? f.Right : f.Left)[q][face] = state[q];
+            for (int q = 0; q < Gas_Components; ++q) (high ? f.FaceRight : f.FaceLeft)[q][face] = state[q];
         });
     }
 }
 
 // Euler flux and wave speeds of a face-frame state; nothing for a state without density.
-[[gnu::always_inline]] inline void Euler_Flux(const double st[5], double gama, double flux[5], double& slow,
-                                              double& fast) {
+[[gnu::always_inline]] inline void Gas_Euler_Flux(const double st[5], double gama, double flux[5],
+                                                  double& slow, double& fast) {
     const double rho = st[0];
     if (!(std::fabs(rho) > 0.0)) return;
     const double un = st[1] / rho, ut1 = st[2] / rho, ut2 = st[3] / rho;
@@ -263,8 +271,8 @@ void Inflows(ShockWaveSolver& s) {
                                        double flux[5]) {
     double fl[5] = {}, fr[5] = {};
     double lSlow = 0.0, lFast = 0.0, rSlow = 0.0, rFast = 0.0;
-    Euler_Flux(left, gama, fl, lSlow, lFast);
-    Euler_Flux(right, gama, fr, rSlow, rFast);
+    Gas_Euler_Flux(left, gama, fl, lSlow, lFast);
+    Gas_Euler_Flux(right, gama, fr, rSlow, rFast);
     double sr = std::max(lFast, rFast);
     if (!(sr > 0.0)) sr = 0.0;
     double sl = std::min(lSlow, rSlow);
@@ -282,7 +290,7 @@ void Inflows(ShockWaveSolver& s) {
 #pragma GCC push_options
 #pragma GCC optimize("fp-contract=off")
 
-// Euler_Flux on four face-frame states, one per lane: the same operations lane by lane, and
+// Gas_Euler_Flux on four face-frame states, one per lane: the same operations lane by lane, and
 // nothing (zeros) in a lane without density.
 [[gnu::always_inline]] inline void Euler_Flux_Lanes(const Lanes4 st[5], const Lanes4& gama, Lanes4 flux[5],
                                                     Lanes4& slow, Lanes4& fast) {
@@ -388,7 +396,7 @@ KELMOR_AVX2_CLONES void Flux_Row(const FluxRow& w, int64_t face0, int64_t cell0)
 
 #pragma GCC pop_options
 
-void Fluxes(ShockWaveSolver& s) {
+void ShockWave_Cal_Flux(ShockWaveSolver& s) {
     // With one gamma for every pressure the pressures need not be read.
     const int32_t mode = s.Settings.SK_GamaMode;
     for (int d = 0; d < Directions(s); ++d) {
@@ -398,10 +406,10 @@ void Fluxes(ShockWaveSolver& s) {
         const int comp[5] = {0, Normal_Of[d], Tan1_Of[d], Tan2_Of[d], 4};
         for (int q = 0; q < 5; ++q) {
             w.comp[q] = comp[q];
-            w.left[q] = f.Left[comp[q]].data();
-            w.right[q] = f.Right[comp[q]].data();
+            w.left[q] = f.FaceLeft[comp[q]].data();
+            w.right[q] = f.FaceRight[comp[q]].data();
         }
-        for (int q = 0; q < Gas_Components; ++q) w.flux[q] = f.Flux[q].data();
+        for (int q = 0; q < Gas_Components; ++q) w.flux[q] = f.FaceFlux[q].data();
         w.step = Face_Step(a);
         w.stride = a.stride;
         w.count = a.n[d];
@@ -424,12 +432,20 @@ void Fluxes(ShockWaveSolver& s) {
     }
 }
 
-void Face_Work(ShockWaveSolver& s) {
+// The limited slopes, then along x, y (and z) the face states and the mirror at solid walls.
+void ShockWave_Reconstruct(ShockWaveSolver& s) {
     Slopes(s);
-    for (int d = 0; d < Directions(s); ++d) Face_States(s, d);
-    Edges(s);
-    Inflows(s);
-    Fluxes(s);
+    for (int d = 0; d < Directions(s); ++d) {
+        Face_States(s, d);
+        ShockWave_Mirror_Solid(s, d);
+    }
+}
+
+void Face_Work(ShockWaveSolver& s) {
+    ShockWave_Reconstruct(s);
+    ShockWave_Apply_BoundCond(s);
+    ShockWave_Apply_Inflow(s);
+    ShockWave_Cal_Flux(s);
 }
 
 // The residuals of the cells of row (j, k), component q, from the face fluxes into r; the
@@ -440,7 +456,7 @@ KELMOR_AVX2_CLONES void Row_Residual(const ShockWaveSolver& s, const Axes& axes,
     for (int32_t i = 0; i < nx; ++i) r[i] = 0.0;
     for (int d = 0; d < Directions(s); ++d) {
         const Axis& a = axes.a[d];
-        const double* flux = s.Faces[d].Flux[q].data() + a.Face(0, j, k);
+        const double* flux = s.Faces[d].FaceFlux[q].data() + a.Face(0, j, k);
         const int64_t step = Face_Step(a);
         const double h = s.DeltL[d];
 #pragma omp simd
@@ -467,7 +483,7 @@ void For_Row_Residuals(ShockWaveSolver& s, const Axes& axes, Update&& update) {
 }
 
 // The first Heun stage: Cons from the start of the step by dt times the residual, which is kept.
-void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
+void ShockWave_Advance_First(ShockWaveSolver& s, const Axes& axes, double dt) {
     const int32_t nx = s.DivNo[0];
     const int8_t* solid = s.SolidMark.data();
     For_Row_Residuals(s, axes, [&](int q, int64_t first, const double* r) {
@@ -484,7 +500,7 @@ void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
 }
 
 // The second stage: the start of the step by dt times the mean of the two residuals.
-void Second_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
+void ShockWave_Advance_Second(ShockWaveSolver& s, const Axes& axes, double dt) {
     const int32_t nx = s.DivNo[0];
     const int8_t* solid = s.SolidMark.data();
     For_Row_Residuals(s, axes, [&](int q, int64_t first, const double* r) {
@@ -496,7 +512,7 @@ void Second_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
     });
 }
 
-void Renew_State(ShockWaveSolver& s) {
+void ShockWave_Renew_State(ShockWaveSolver& s) {
     const bool planar = s.Dim != 3;
     For_Rows(s, [&](int32_t, int32_t, int64_t first) {
         for (int64_t i = first; i < first + s.DivNo[0]; ++i) {
@@ -525,7 +541,7 @@ void Renew_State(ShockWaveSolver& s) {
     });
 }
 
-void Ignite(ShockWaveSolver& s) {
+void ShockWave_Ignite(ShockWaveSolver& s) {
     const ShockWaveSettings& sk = s.Settings;
     For_Rows(s, [&](int32_t, int32_t, int64_t first) {
         for (int64_t i = first; i < first + s.DivNo[0]; ++i) {
@@ -549,7 +565,7 @@ void Ignite(ShockWaveSolver& s) {
 
 }  // namespace
 
-double Gas_MinMod(double a, double b) {
+double MinMod(double a, double b) {
     const double product = a * b;
     if (!(product > 0.0)) return 0.0;
     return a > 0.0 ? std::min(a, b) : std::max(a, b);
@@ -565,10 +581,10 @@ int ShockWave_Step(ShockWaveSolver& s) {
     const Axes axes(s);
     Mark_Solids(s);
     Face_Work(s);
-    First_Stage(s, axes, dt);
+    ShockWave_Advance_First(s, axes, dt);
     Face_Work(s);
-    Second_Stage(s, axes, dt);
-    Renew_State(s);
-    if (s.Settings.SK_GasModel == 2) Ignite(s);
+    ShockWave_Advance_Second(s, axes, dt);
+    ShockWave_Renew_State(s);
+    if (s.Settings.SK_GasModel == 2) ShockWave_Ignite(s);
     return 0;
 }

@@ -20,10 +20,6 @@
 #include "kernel/output/region_monitors.h"
 #include "platform/numbers.h"
 
-std::vector<GasHistItem> Gas_Hist_Items;
-std::string Gas_Hist_File_Name = "wave_HistData.txt";
-bool Gas_Hist_First_Write = true;
-
 namespace {
 
 // The cell vocabulary (names in any case); the reader and the writer pass it first.
@@ -269,29 +265,29 @@ int ShockWave_Add_Hist_Item(const char* name, int32_t comp, const double point[3
     double probe = 0.0;
     if (ShockWave_Get_Cell_Value(name, 1, comp, &probe) != 0) return -1;
     const int64_t number = std::max<int32_t>(Nearest_Cell(point, false), 0);
-    Gas_Hist_Items.push_back({number, comp, name, false});
+    ShockWave.HistItems.push_back({number, comp, name, false});
     return 0;
 }
 
 int ShockWave_Write_Hist_Row() {
-    const std::string path = Work_File_Path(Gas_Hist_File_Name);
-    OutputFile out(path, Gas_Hist_First_Write ? "w" : "a");
+    const std::string path = Work_File_Path(ShockWave.HistFileName);
+    OutputFile out(path, ShockWave.HistFirstWrite ? "w" : "a");
     if (!out) return -1;
-    Gas_Hist_First_Write = false;
+    ShockWave.HistFirstWrite = false;
     std::FILE* f = out.get();
     bool added = false;
-    for (GasHistItem& item : Gas_Hist_Items)
+    for (GasHistItem& item : ShockWave.HistItems)
         if (!item.Announced) {
             item.Announced = true;
             added = true;
         }
     if (added) {
         Out(f, "IterNow\tTimeNow\t");
-        for (const GasHistItem& item : Gas_Hist_Items) Out(f, "%s\t", item.Name.c_str());
+        for (const GasHistItem& item : ShockWave.HistItems) Out(f, "%s\t", item.Name.c_str());
         Out(f, "\n");
     }
     Out(f, "%d\t%15.10e\t", ShockWave.IterNow, ShockWave.TimeNow);
-    for (const GasHistItem& item : Gas_Hist_Items) {
+    for (const GasHistItem& item : ShockWave.HistItems) {
         double v = 0.0;
         ShockWave_Get_Cell_Value(item.Name.c_str(), static_cast<int32_t>(item.CellNo),
                                  static_cast<int32_t>(item.Comp), &v);

@@ -8,20 +8,6 @@
 
 struct HistRegion;
 
-// One column of the gas history file.
-struct GasHistItem {
-    int64_t CellNo = 0;  // 1-based
-    int64_t Comp = 0;
-    std::string Name = "dens";
-    bool Announced = false;  // a header line has named it
-};
-
-// The history items only grow; a reset of the solver keeps them but restores the file name and
-// makes the next row start a new file.
-extern std::vector<GasHistItem> Gas_Hist_Items;
-extern std::string Gas_Hist_File_Name;
-extern bool Gas_Hist_First_Write;
-
 int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, double* out);
 int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, double value);
 // The 1-based number of the nearest cell (ties to the lower number), -1 with no cells.

@@ -53,9 +53,9 @@ void Resize_Faces(ShockWaveSolver& s) {
         int64_t count = 1;
         for (int a = 0; a < dims; ++a) count *= int64_t(s.DivNo[a]) + (a == d ? 1 : 0);
         for (int q = 0; q < Gas_Components; ++q) {
-            s.Faces[d].Flux[q].resize(count, 0.0);
-            s.Faces[d].Left[q].resize(count, 0.0);
-            s.Faces[d].Right[q].resize(count, 0.0);
+            s.Faces[d].FaceFlux[q].resize(count, 0.0);
+            s.Faces[d].FaceLeft[q].resize(count, 0.0);
+            s.Faces[d].FaceRight[q].resize(count, 0.0);
         }
     }
 }
@@ -68,7 +68,9 @@ void Gas_Clear_Step() {
     ShockWave_Reset();
 }
 
-void Gas_Load_Reset() {
+// The state at load, which the host's reset to the load state also restores: the clear-all
+// reset, and no gamma table.
+void ShockWave_Construct() {
     ShockWave_Reset();
     ShockWave.Landau.GamaTable.clear();
 }
@@ -241,9 +243,9 @@ int ShockWave_Reset() {
     std::vector<std::vector<ParticleGasLink>>().swap(s.ParticleLinks);
     for (GasFaces& f : s.Faces)
         for (int q = 0; q < Gas_Components; ++q) {
-            std::vector<double>().swap(f.Flux[q]);
-            std::vector<double>().swap(f.Left[q]);
-            std::vector<double>().swap(f.Right[q]);
+            std::vector<double>().swap(f.FaceFlux[q]);
+            std::vector<double>().swap(f.FaceLeft[q]);
+            std::vector<double>().swap(f.FaceRight[q]);
         }
     s.InflowBounds.clear();
     s.Dim = 2;
@@ -256,8 +258,8 @@ int ShockWave_Reset() {
     LandauGas_Default(s.Landau);
     s.UnbalRatio = 1.0;
     s.LinksBuilt = false;
-    Gas_Hist_File_Name = "wave_HistData.txt";
-    Gas_Hist_First_Write = true;
+    s.HistFileName = "wave_HistData.txt";
+    s.HistFirstWrite = true;
     return 0;
 }
 
@@ -478,9 +480,9 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
             for (std::vector<double>& a : *arrays) a.shrink_to_fit();
         for (GasFaces& f : s.Faces)
             for (int q = 0; q < Gas_Components; ++q) {
-                f.Flux[q].shrink_to_fit();
-                f.Left[q].shrink_to_fit();
-                f.Right[q].shrink_to_fit();
+                f.FaceFlux[q].shrink_to_fit();
+                f.FaceLeft[q].shrink_to_fit();
+                f.FaceRight[q].shrink_to_fit();
             }
         Set_String_To_Host(Kernel_Tr("Error. Not enough memory for the gas grid; the grid is not changed.",
                                      "错误。内存不足，无法生成气体网格；网格未改变。"));
@@ -721,7 +723,7 @@ int SetGamaData(int32_t mode, const double* values, int32_t count) {
 }  // extern "C"
 
 KELMOR_MODULE(gas) {
-    modules.AddLoadReset("gas", &Gas_Load_Reset);
+    modules.AddLoadReset("gas", &ShockWave_Construct);
     modules.SetClearStep(kelmor::ClearSlot::GasSolver, &Gas_Clear_Step);
     modules.SetCycleStep(kelmor::CycleSlot::Gas, &Gas_Cycle_Step, &Gas_Runs);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Gas, &Gas_Time_Step_Term);

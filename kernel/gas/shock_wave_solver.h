@@ -71,7 +71,15 @@ struct ParticleGasLink {
 
 // Face arrays of one direction: flux and the low- and high-side states, one array per component.
 struct GasFaces {
-    std::array<std::vector<double>, Gas_Components> Flux, Left, Right;
+    std::array<std::vector<double>, Gas_Components> FaceFlux, FaceLeft, FaceRight;
+};
+
+// One column of the gas history file.
+struct GasHistItem {
+    int64_t CellNo = 0;  // 1-based
+    int64_t Comp = 0;
+    std::string Name = "dens";
+    bool Announced = false;  // a header line has named it
 };
 
 // One dense array per component, one entry per cell.
@@ -107,6 +115,9 @@ struct ShockWaveSolver {
     double Length[3] = {};
     int32_t DivNo[3] = {};
     double DeltL[3] = {};
+    // The history file; a reset restores the name and makes the next row start a new file.
+    std::string HistFileName = "wave_HistData.txt";
+    bool HistFirstWrite = true;
     double UnbalRatio = 1.0;
     // True once the links are built for the current grid and solids; a grid or solid marking
     // made after the run preparation has them built before the next coupled step.
@@ -115,6 +126,7 @@ struct ShockWaveSolver {
     // at the same positions of the array) has its links found again before the next coupled step.
     uint64_t LinksEpoch = 0;
     LandauGas Landau;
+    std::vector<GasHistItem> HistItems;  // only grows; a reset keeps it
 
     int32_t Layers() const { return Dim == 3 ? DivNo[2] : 1; }
     // Component q of the conserved vector of a cell of Cells.
@@ -196,5 +208,5 @@ int ShockWave_Couple_Solids(ShockWaveSolver& s);
 
 // Pieces of the step, exposed for tests: the limiter and the HLL flux of a face-frame state
 // (density, normal momentum, two tangential momenta, energy); planar states have m_t2 = 0.
-double Gas_MinMod(double a, double b);
+double MinMod(double a, double b);
 void Gas_HLL_Flux(const double left[5], const double right[5], double gama, double flux[5]);

@@ -386,8 +386,8 @@ TEST_F(GasDynamics, SetUpRefusalsChangeNothing) {
     ASSERT_EQ(ShockWave.Cells.size(), 10u);
     EXPECT_EQ(ShockWave.Cells[4].Coord[0], 8.0);
     EXPECT_EQ(ShockWave.Cells[5].Coord[1], 2.0);
-    EXPECT_EQ(ShockWave.Faces[0].Flux[0].size(), 12u);
-    EXPECT_EQ(ShockWave.Faces[1].Flux[0].size(), 15u);
+    EXPECT_EQ(ShockWave.Faces[0].FaceFlux[0].size(), 12u);
+    EXPECT_EQ(ShockWave.Faces[1].FaceFlux[0].size(), 15u);
     const double lengths[3] = {1, 1, 1};
     for (const auto& counts :
          std::vector<std::array<int32_t, 3>>{{0, 1, 1}, {-5, 1, 1}, {65536, 65536, 65536}})
@@ -665,7 +665,7 @@ TEST_F(GasDynamics, AGridBeyondTheFreeMemoryIsRefusedAndTheOldOneKept) {
         ASSERT_EQ(ShockWave.Cells.size(), before.size());
         EXPECT_EQ(ShockWave.Dim, 2);
         EXPECT_EQ(ShockWave.DivNo[0], 10);
-        EXPECT_EQ(ShockWave.Faces[0].Flux[0].size(), 110u);
+        EXPECT_EQ(ShockWave.Faces[0].FaceFlux[0].size(), 110u);
         for (std::size_t i = 0; i < before.size(); ++i) {
             ASSERT_EQ(ShockWave.Cells[i].Density, before[i].Density);
             ASSERT_EQ(ShockWave.Cons[0][i], before[i].Density);

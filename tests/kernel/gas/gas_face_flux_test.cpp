@@ -56,21 +56,21 @@ TEST_P(GasFaceFluxes, EveryFaceCarriesTheHLLFluxOfItsStates) {
         int moved = 0;
         for (int d = 0; d < (threeD ? 3 : 2); ++d) {
             const GasFaces& f = ShockWave.Faces[static_cast<std::size_t>(d)];
-            ASSERT_FALSE(f.Left[0].empty());
-            for (std::size_t face = 0; face < f.Left[0].size(); ++face) {
+            ASSERT_FALSE(f.FaceLeft[0].empty());
+            for (std::size_t face = 0; face < f.FaceLeft[0].size(); ++face) {
                 double left[5], right[5], flux[5];
                 for (int q = 0; q < 5; ++q) {
-                    left[q] = f.Left[frame[d][q]][face];
-                    right[q] = f.Right[frame[d][q]][face];
+                    left[q] = f.FaceLeft[frame[d][q]][face];
+                    right[q] = f.FaceRight[frame[d][q]][face];
                 }
                 if (!threeD) left[3] = right[3] = 0.0;
                 Gas_HLL_Flux(left, right, gama, flux);
                 for (int q = 0; q < 5; ++q) {
                     const double want = !threeD && frame[d][q] == 3 ? 0.0 : flux[q];
-                    ASSERT_TRUE(Same_Bits(f.Flux[frame[d][q]][face], want))
+                    ASSERT_TRUE(Same_Bits(f.FaceFlux[frame[d][q]][face], want))
                         << "direction " << d << " face " << face << " component " << frame[d][q];
                 }
-                ASSERT_EQ(f.Flux[5][face], 0.0);
+                ASSERT_EQ(f.FaceFlux[5][face], 0.0);
                 if (flux[0] != 0.0) ++moved;
             }
         }

@@ -100,7 +100,7 @@ TEST_F(GasGrid, GeneratedGridsHaveTheirCentresAndFaces) {
         EXPECT_EQ(c0[2], t.dim == 2 ? 0.0 : 7.0);
         for (int a = 0; a < 3; ++a) {
             EXPECT_EQ(ShockWave.Cells[t.probe].Coord[a], t.centre[a]) << a;
-            EXPECT_EQ(ShockWave.Faces[a].Flux[5].size(), t.faces[a]) << a;
+            EXPECT_EQ(ShockWave.Faces[a].FaceFlux[5].size(), t.faces[a]) << a;
         }
     }
     // A 2-D grid after the 3-D one keeps the third length, count and size.
@@ -311,7 +311,7 @@ TEST_F(GasGrid, TecplotAndHistoryFiles) {
         "IterNow\tTimeNow\tPressure\tCoord\t\n0\t0.0000000000e+00\t0.0000000000e+00\t5.0000000000e-01\t\n"
         "IterNow\tTimeNow\tPressure\tCoord\tDensity\t\n"
         "0\t0.0000000000e+00\t0.0000000000e+00\t5.0000000000e-01\t0.0000000000e+00\t\n");
-    Gas_Hist_Items.clear();
+    ShockWave.HistItems.clear();
     Work_Path = ".";
     fs::remove_all(folder);
 }

@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(InitCondByCoord(1e5, 1.2, v, x, y, z), 0);
     }
     void TearDown() override {
-        Gas_Hist_Items.clear();
+        ShockWave.HistItems.clear();
         ShockWave_Reset();
         Work_Path = ".";
         fs::remove_all(folder);
