@@ -116,7 +116,7 @@ bool DownloadSolids(DemV::ZOzi& model, const std::vector<std::size_t>& elems, st
     return true;
 }
 
-void DownloadRigidFaces(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
+void Get_RigidFace_Mesh_From_Host(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
     for (std::size_t e : elems) {
         DemV::CVirtualElem& elem = *model.m_aElems[e];
         std::vector<Vec3> vertices;
@@ -327,7 +327,7 @@ int Get_Mesh_From_Host() {
             if (!lists[KindSolid].empty())
                 outcome = DownloadSolids(*model, lists[KindSolid], reason) ? Done : Invalid;
             if (outcome != Invalid && !lists[KindRigidFace].empty()) {
-                DownloadRigidFaces(*model, lists[KindRigidFace]);
+                Get_RigidFace_Mesh_From_Host(*model, lists[KindRigidFace]);
                 outcome = Done;
             }
             if (outcome != Invalid && !lists[KindBar].empty()) {
