@@ -115,7 +115,7 @@ void Slopes(ShockWaveSolver& s) {
             }
             for (int q = 0; q < Gas_Components; ++q) {
                 const double* u = s.Cons[q].data() + first;
-                double* slope = s.Slope[d][q].data() + first;
+                double* slope = s.Slope(d)[q].data() + first;
                 for (int32_t i = 0; i < nx; ++i)
                     slope[i] = limited[i] ? MinMod(u[i + st] - u[i], u[i] - u[i - st]) : 0.0;
             }
@@ -134,7 +134,7 @@ void Face_States(ShockWaveSolver& s, int d) {
         const int64_t low0 = a.Face(0, j, k);
         for (int q = 0; q < Gas_Components; ++q) {
             const double* u = s.Cons[q].data() + first;
-            const double* slope = s.Slope[d][q].data() + first;
+            const double* slope = s.Slope(d)[q].data() + first;
             double* left = f.FaceLeft[q].data() + low0 + step;
             double* right = f.FaceRight[q].data() + low0;
             for (int32_t i = 0; i < nx; ++i) {

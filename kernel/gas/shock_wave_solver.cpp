@@ -199,7 +199,7 @@ void ShockWave_Default_Settings(ShockWaveSolver& s) {
 
 void ShockWave_Resize_Cells(ShockWaveSolver& s, std::size_t n) {
     s.Cells.resize(n);
-    for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+    for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.SlopeX, &s.SlopeY, &s.SlopeZ})
         for (std::vector<double>& a : *arrays) a.resize(n, 0.0);
 }
 
@@ -236,7 +236,7 @@ bool Gas_Name_Is(const std::string& name, const char* word) {
 int ShockWave_Reset() {
     ShockWaveSolver& s = ShockWave;
     std::vector<GasCell>().swap(s.Cells);
-    for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+    for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.SlopeX, &s.SlopeY, &s.SlopeZ})
         for (std::vector<double>& a : *arrays) std::vector<double>().swap(a);
     std::vector<int8_t>().swap(s.SolidMark);
     std::vector<BlockGasLink>().swap(s.BlockLinks);
@@ -476,7 +476,7 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
         s.Dim = dimBefore;
         Resize_Faces(s);
         s.Cells.shrink_to_fit();
-        for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+        for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.SlopeX, &s.SlopeY, &s.SlopeZ})
             for (std::vector<double>& a : *arrays) a.shrink_to_fit();
         for (GasFaces& f : s.Faces)
             for (int q = 0; q < Gas_Components; ++q) {

@@ -91,7 +91,7 @@ struct ShockWaveSolver {
     // the start of the step, the first stage's residual and the limited differences along x, y
     // and z; and the cells' solid flags for the step (0 gas, 1 solid, 2 any other flag).
     GasCellArrays Cons, ConsOld, Resid;
-    std::array<GasCellArrays, 3> Slope;
+    GasCellArrays SlopeX, SlopeY, SlopeZ;
     std::vector<int8_t> SolidMark;
     std::vector<BlockGasLink> BlockLinks;                     // by element, face, vertex
     std::vector<std::vector<ParticleGasLink>> ParticleLinks;  // one list per particle
@@ -129,6 +129,8 @@ struct ShockWaveSolver {
     std::vector<GasHistItem> HistItems;  // only grows; a reset keeps it
 
     int32_t Layers() const { return Dim == 3 ? DivNo[2] : 1; }
+    // The limited differences along direction d (0 x, 1 y, 2 z).
+    GasCellArrays& Slope(int d) { return d == 0 ? SlopeX : (d == 1 ? SlopeY : SlopeZ); }
     // Component q of the conserved vector of a cell of Cells.
     double& Cons_Of(const GasCell& c, int q) { return Cons[q][static_cast<std::size_t>(&c - Cells.data())]; }
     int64_t Index(int32_t i, int32_t j, int32_t k) const {
