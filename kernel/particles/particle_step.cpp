@@ -42,7 +42,7 @@ bool Renewal_Cycle() {
 // tolerance into overlap unseen, which would start their contact deep in overlap and throw them
 // apart with energy they never had.
 bool Travel_Renewal() {
-    return Particle_Cal_Type == 1 && Max_Search_Disp > 0.5 * Contact_Detect_Tol;
+    return Particle_Cal_Type == 1 && MaxMoveSinceSearch > 0.5 * Contact_Detect_Tol;
 }
 
 bool Selected(const OutOfRangeSetting& s, const double* x) {
@@ -67,13 +67,13 @@ void Plain_Step() {
         DEM_PB_Contact_Step();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         if (springs) DEM_Cal_Rotation_Spring_Rest();
-        if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
+        if (If_Par_Quiet_Bound == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement_Rotation();
     } else {
         DEM_Cal_PP_Contact();
         DEM_PB_Contact_Step();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
-        if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
+        if (If_Par_Quiet_Bound == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement();
     }
     Post_Process();

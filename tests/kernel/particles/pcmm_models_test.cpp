@@ -31,7 +31,7 @@ protected:
         e.NeighbourID1 = 1;
         e.NeighbourID2 = 2;
         e.Area = 0.5;
-        Balls[0].Cold().PCMMElements.push_back(e);
+        Balls[0].Cold().PcmmElements.push_back(e);
     }
     void TearDown() override { Kelmor_ResetToLoadState(); }
     void Run(double slots[9]) {
@@ -45,7 +45,7 @@ TEST_F(PcmmTriangle, GradientAndOneThirdNodalForces) {
     Balls[1].DeltDisp[0] = d;
     double slots[9];
     Run(slots);
-    const PCMMElement& e = Balls[0].Cold().PCMMElements[0];
+    const PCMMElement& e = Balls[0].Cold().PcmmElements[0];
     const double want[6] = {d, 0, 0, 0, 0, 0};
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(e.Strain[k], want[k], 1e-15) << k;
     const double s = (2.0 + 4.0 * 1.5 / 3.0) * d;
@@ -56,7 +56,7 @@ TEST_F(PcmmTriangle, GradientAndOneThirdNodalForces) {
     // Rigid translation: no strain, no stress change.
     for (Ball& b : Balls) b.DeltDisp[0] = b.DeltDisp[1] = 0.25;
     Run(slots);
-    EXPECT_NEAR(Balls[0].Cold().PCMMElements[0].Stress[0], s, 1e-15);
+    EXPECT_NEAR(Balls[0].Cold().PcmmElements[0].Stress[0], s, 1e-15);
     EXPECT_EQ(Balls[0].FailType, 0);
 }
 
@@ -85,11 +85,11 @@ TEST_F(PcmmTriangle, ModelUpdatesOfOneStep) {
         uint8_t off = 0;
         PcmmModelCall m;
         m.a = 0, m.b = 1, m.c = 2;
-        m.e = &Balls[0].Cold().PCMMElements[0];
+        m.e = &Balls[0].Cold().PcmmElements[0];
         m.dEps = c.dEps;
         m.G = G;
         m.sOld = sOld, m.sNew = sNew, m.eOld = eOld, m.eNew = eNew;
-        m.shearFail = &shear, m.tensionFail = &tension;
+        m.ShearFailCount = &shear, m.TensionFailCount = &tension;
         m.A = 0.5;
         m.switchOff = &off;
         PCMM_Model_Update(c.code, m);
