@@ -263,8 +263,10 @@ void PCMM_MG_Pressure(const PcmmModelCall& m, const JCMat* J, const MGMat* M) {
     PCMMElement& e = *m.e;
     const double* T = m.sNew;
     const double mu = e.Area / m.A - 1.0;
+    // The Hugoniot of the linear shock-particle velocity relation with slope Lamuda, as the block
+    // and material-point laws read the same entry: it stiffens under compression.
     const double f = mu > 0.0 ? (1.0 + (1.0 - M->Gama / 2.0) * mu - (M->a / 2.0) * mu * mu) /
-                                    std::pow(1.0 - (1.0 - M->Lamuda) * mu, 2.0)
+                                    std::pow(1.0 - (M->Lamuda - 1.0) * mu, 2.0)
                               : 1.0;
     double p = M->Density * M->C * M->C * mu * f + (M->Gama + M->a * mu) * e.GVar[2];
     if (p < -J->A) p = -J->A;
