@@ -30,6 +30,10 @@
 
 namespace {
 
+// The out-of-range mass counted so far and the stop it has called for.
+double& ParticleOutMass = Particle_Out_Kill.StopMass;
+uint8_t& ParticleOutStopPending = Particle_Out_Kill.StopRequest;
+
 // Says once a run that the particles' contacts lowered the kernel's step.
 bool Step_Lowered_Said = false;
 
@@ -98,7 +102,7 @@ extern "C" {
 void DEM_Check_Out_Of_Range() {
     OutOfRangeSetting& s = Particle_Out_Kill;
     if (s.Kill <= 0) return;
-    if (s.StopMass < 1e-20) s.StopRequest = 0;
+    if (ParticleOutMass < 1e-20) ParticleOutStopPending = 0;
     const int32_t count = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
     double added = 0.0;
@@ -118,11 +122,11 @@ void DEM_Check_Out_Of_Range() {
                                     }
                                 });
     added += sums[0];
-    s.StopMass += added;
-    if (added > 0.0 && s.StopMass > s.StopPar) s.StopRequest = 1;
-    if (s.StopRequest == 1) {
+    ParticleOutMass += added;
+    if (added > 0.0 && ParticleOutMass > s.StopPar) ParticleOutStopPending = 1;
+    if (ParticleOutStopPending == 1) {
         Out_Range_Stop = 1;
-        s.StopMass = 0.0;
+        ParticleOutMass = 0.0;
     }
 }
 
