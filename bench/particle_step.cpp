@@ -80,7 +80,7 @@ void Particle_Step(benchmark::State& state, bool rolling) {
         if (renewal) {
             // A renewal cycle: Iter_Now a multiple of the interval and enough travel to search.
             Iter_Now = 10;
-            Max_Search_Disp = 1.0;
+            MaxMoveSinceSearch = 1.0;
         } else {
             ++Iter_Now;  // as the drivers count: every tenth cycle renews
         }

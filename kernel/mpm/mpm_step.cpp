@@ -105,7 +105,8 @@ CellRange Particles_Of(const MPMSolver& s, std::size_t a) {
     return {p + s.ParticleStart[a], p + s.ParticleStart[a + 1]};
 }
 
-void Hourglass(const MPMSolver& s, const MPMGridCell& c, const MPMMaterialBlock& m, double force[24]) {
+void MPM_Hourglass_Control(const MPMSolver& s, const MPMGridCell& c, const MPMMaterialBlock& m,
+                           double force[24]) {
     const int corners = s.Corners();
     double mass = 0.0;
     for (int q = 0; q < corners; ++q) {
@@ -136,7 +137,7 @@ void Hourglass(const MPMSolver& s, const MPMGridCell& c, const MPMMaterialBlock&
 }
 
 // Mode 1: one face gradient per cell, the mass-weighted mean stress as face tractions.
-bool Stress_Mode1(const MPMSolver& s, std::size_t a, double force[24]) {
+bool MPM_Stress_Mode1(const MPMSolver& s, std::size_t a, double force[24]) {
     const MPMGridCell& c = s.Cells[static_cast<std::size_t>(s.ActiveCells[a])];
     double L[9], de[6];
     Face_Gradient(s, c, L);
@@ -153,7 +154,7 @@ bool Stress_Mode1(const MPMSolver& s, std::size_t a, double force[24]) {
         for (int i = 0; i < 6; ++i) S[i] += w * (b.Cold().Stress[i] + viscous[i]);
     }
     Face_Forces(s, S, force);
-    Hourglass(s, c, MPMMaterialBlock{}, force);
+    MPM_Hourglass_Control(s, c, MPMMaterialBlock{}, force);
     return true;
 }
 
@@ -228,12 +229,14 @@ KELMOR_AVX2_CLONES bool Stress_Mode2_Quad(const MPMSolver& s, std::size_t a, dou
 
 #pragma GCC pop_options
 
-bool Stress_Mode2(const MPMSolver& s, std::size_t a, double force[24]) {
+bool MPM_Stress_Mode2(const MPMSolver& s, std::size_t a, double force[24]) {
     return s.GridType == 3 ? Stress_Mode2_Hex(s, a, force) : Stress_Mode2_Quad(s, a, force);
 }
 
 // Mode 3: the cell as one constant-stress element with the averaged particle state.
-bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
+// The cell's state as the means of its particles' values; the cell takes the law of its first
+// particle.
+void MPM_Cell_Average_Mode3(MPMSolver& s, std::size_t a) {
     MPMGridCell& c = s.Cells[static_cast<std::size_t>(s.ActiveCells[a])];
     MPMCellState& st = s.CellStates[a];
     st = MPMCellState{};
@@ -265,7 +268,14 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
     m[Mat_Bulk] = bulk >= 0.0 ? bulk : E / (3.0 * (1.0 - 2.0 * nu));
     m[Mat_Shear] = shear >= 0.0 ? shear : E / (2.0 * (1.0 + nu));
     if (visc >= 0.0) m[Mat_Viscosity] = visc;
+}
 
+bool MPM_Cell_Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
+    MPM_Cell_Average_Mode3(s, a);
+    MPMGridCell& c = s.Cells[static_cast<std::size_t>(s.ActiveCells[a])];
+    MPMCellState& st = s.CellStates[a];
+    double* m = st.Material.Slot;
+    const CellRange r = Particles_Of(s, a);
     double L[9], de[6], viscous[6] = {};
     Face_Gradient(s, c, L);
     Strain_Increment(L, de);
@@ -329,7 +339,7 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
     double S[6];
     for (int i = 0; i < 6; ++i) S[i] = st.Stress[i] + viscous[i];
     Face_Forces(s, S, force);
-    Hourglass(s, c, st.Material, force);
+    MPM_Hourglass_Control(s, c, st.Material, force);
     for (const int32_t* p = r.begin; p != r.end; ++p) {
         Ball& b = Balls[static_cast<std::size_t>(*p)];
         std::copy(st.Strain, st.Strain + 6, b.Cold().Strain);
@@ -460,9 +470,9 @@ int MPM_Update_Stress(MPMSolver& s) {
         failure.Guard([&] {
             double* force = s.ForceSlots.data() + static_cast<std::size_t>(a) * 24;
             const std::size_t cell = static_cast<std::size_t>(a);
-            const bool done = mode == 1   ? Stress_Mode1(s, cell, force)
-                              : mode == 2 ? Stress_Mode2(s, cell, force)
-                                          : Stress_Mode3(s, cell, force);
+            const bool done = mode == 1   ? MPM_Stress_Mode1(s, cell, force)
+                              : mode == 2 ? MPM_Stress_Mode2(s, cell, force)
+                                          : MPM_Cell_Stress_Mode3(s, cell, force);
             if (!done) {
                 std::fill(force, force + 24, 0.0);
                 missingLaw.store(true, std::memory_order_relaxed);

@@ -14,13 +14,13 @@
 
 std::vector<Ball> Balls;
 double Max_Particle_Diameter = 0.0;
-double Max_Search_Disp = 0.0;
-uint8_t Particle_Quiet_Bound_On = 0;
+double MaxMoveSinceSearch = 0.0;
+uint8_t If_Par_Quiet_Bound = 0;
 uint64_t Particle_Store_Epoch = 0;
 
 void Ball_Make_Search_Due(Ball& b) {
     b.SearchDisp = std::numeric_limits<double>::max();
-    Max_Search_Disp = b.SearchDisp;
+    MaxMoveSinceSearch = b.SearchDisp;
 }
 
 namespace {
@@ -31,7 +31,7 @@ void Release_Store() {
     std::vector<Ball>().swap(Balls);
     GridCellRows().swap(ParticleCellGrid.Cells);
     ParticleCellGrid = CellGrid();
-    Max_Search_Disp = 0.0;
+    MaxMoveSinceSearch = 0.0;
 }
 
 // Clear-all: every contact list, then the store; the next model's cells are sized by its own
@@ -39,7 +39,7 @@ void Release_Store() {
 void Particle_Clear() {
     for (Ball& b : Balls) std::vector<PPContact>().swap(b.PPList());
     Release_Store();
-    Particle_Quiet_Bound_On = 0;
+    If_Par_Quiet_Bound = 0;
     Max_Particle_Diameter = 0.0;
 }
 

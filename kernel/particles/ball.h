@@ -190,7 +190,7 @@ struct BallCold {
     int32_t HJCMatNo = -1;
     // PCMM triangles owned by the particle; ContHistory shows their mean state values, ContState
     // accumulates their plastic strain.
-    std::vector<PCMMElement> PCMMElements;
+    std::vector<PCMMElement> PcmmElements;
 };
 
 // One particle, a cache-aligned record of lines by use: the first two hold what a neighbour's
@@ -266,7 +266,7 @@ extern std::vector<Ball> Balls;
 // Largest particle diameter created so far in the model; 0 at load and after a clear.
 extern double Max_Particle_Diameter;
 // Largest SearchDisp of a live particle since the last contact search.
-extern double Max_Search_Disp;
+extern double MaxMoveSinceSearch;
 // A particle put somewhere else or resized by hand counts as moved beyond any search tolerance:
 // the next contact search is due (and stays due through a saved state).
 void Ball_Make_Search_Due(Ball& b);
@@ -274,7 +274,7 @@ void Ball_Make_Search_Due(Ball& b);
 // index (fragment hit lists) can tell a store it was not made from.
 extern uint64_t Particle_Store_Epoch;
 // Set when a quiet boundary flags a particle.
-extern uint8_t Particle_Quiet_Bound_On;
+extern uint8_t If_Par_Quiet_Bound;
 
 // The particle loops run on the workers above this many particles (below it a parallel region
 // costs more than the loop).

@@ -131,7 +131,7 @@ int Ball_Apply_QuietBoundary(const double x[2], const double y[2], const double 
     for (Ball& b : Balls)
         if (Ball_In_Box(b, x, y, z)) {
             b.IfNoReflection = 1;
-            Particle_Quiet_Bound_On = 1;
+            If_Par_Quiet_Bound = 1;
         }
     return 0;
 }
@@ -162,7 +162,7 @@ int DEM_Cal_Quiet_Bound() {
 }
 
 int API_DEM_Cal_Quiet_Bound() {
-    if (If_Cal_Particle == 1 && Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
+    if (If_Cal_Particle == 1 && If_Par_Quiet_Bound == 1) DEM_Cal_Quiet_Bound();
     return 0;
 }
 

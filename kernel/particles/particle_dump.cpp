@@ -224,8 +224,8 @@ int Save_Particles(StateWriter& w) {
     for (Ball& b : Balls) {
         Ball_Fields(out, b);
         // PCMM elements; files written before they were kept hold 0 here.
-        w.I32(static_cast<int32_t>(b.Cold().PCMMElements.size()));
-        for (PCMMElement& e : b.Cold().PCMMElements) Block_Contact_Fields(out, e);
+        w.I32(static_cast<int32_t>(b.Cold().PcmmElements.size()));
+        for (PCMMElement& e : b.Cold().PcmmElements) Block_Contact_Fields(out, e);
         w.I32(static_cast<int32_t>(b.PP().size()));
         for (PPContact& c : b.PP()) {
             Contact_Fields(out, c);
@@ -319,8 +319,8 @@ int Restore_Particles(StateReader& r) {
                 continue;
             }
             if (list == List_PCMM) {
-                b.Cold().PCMMElements.resize(static_cast<std::size_t>(m));
-                for (PCMMElement& e : b.Cold().PCMMElements) {
+                b.Cold().PcmmElements.resize(static_cast<std::size_t>(m));
+                for (PCMMElement& e : b.Cold().PcmmElements) {
                     Block_Contact_Fields(in, e);
                     for (const int32_t id : {e.NeighbourID1, e.NeighbourID2})
                         if (id < 0 || id >= n)
@@ -356,16 +356,16 @@ int Restore_Particles(StateReader& r) {
     }
     if (!r.Applying()) return 0;
     bool elements = false;
-    for (const Ball& b : store) elements = elements || !b.Cold().PCMMElements.empty();
+    for (const Ball& b : store) elements = elements || !b.Cold().PcmmElements.empty();
     Balls.swap(store);
     ++Particle_Store_Epoch;
     // Triangles from the file are the model's: no rebuild drops their state.
     if (elements) Ball_PCMM_Adopt_Store();
     Drop_Pending_Particle_Stress();
     PB_Mark_Current();
-    Max_Search_Disp = 0.0;
+    MaxMoveSinceSearch = 0.0;
     for (const Ball& b : Balls) {
-        if (Ball_Is_Live(b) && b.SearchDisp > Max_Search_Disp) Max_Search_Disp = b.SearchDisp;
+        if (Ball_Is_Live(b) && b.SearchDisp > MaxMoveSinceSearch) MaxMoveSinceSearch = b.SearchDisp;
         if (2.0 * b.Rad > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * b.Rad;
     }
     DEM_Cell_Mapping();

@@ -52,8 +52,15 @@ void Refuse_File(const std::string& path, const std::string& reason) {
                             path.c_str(), reason.c_str()));
 }
 
+// A particle file as particle records.
+bool Ball_Import_From_Particle_File(const std::string& path, std::vector<tovrix::ParticleFileRecord>& out,
+                                    std::string& reason) {
+    return tovrix::ReadParticleFile(path, out, reason);
+}
+
 // A GiD mesh of sphere (9) or circle (10) elements as particle records.
-bool Read_GiD(const std::string& path, std::vector<tovrix::ParticleFileRecord>& out, std::string& reason) {
+bool Ball_Import_From_GiD(const std::string& path, std::vector<tovrix::ParticleFileRecord>& out,
+                          std::string& reason) {
     std::string text;
     if (!tovrix::ReadInputFile(path, tovrix::kMeshFileBound, text)) {
         reason = Open_Failure;
@@ -207,7 +214,7 @@ std::vector<BlockElement*> Selected_Elements(int32_t groupL, int32_t groupU) {
     return list;
 }
 
-void From_Centroids(const std::vector<BlockElement*>& elements) {
+void Ball_Creat_From_Block_Centroid(const std::vector<BlockElement*>& elements) {
     for (BlockElement* e : elements) {
         const double size = std::fabs(e->Volume);
         const double r = e->Is2D() ? std::sqrt(size / Pi) : std::cbrt(3.0 * size / (4.0 * Pi));
@@ -223,7 +230,7 @@ void From_Centroids(const std::vector<BlockElement*>& elements) {
     }
 }
 
-void From_Nodes(const std::vector<BlockElement*>& elements) {
+void Ball_Creat_From_Block_Node(const std::vector<BlockElement*>& elements) {
     struct Share {
         double sum = 0.0;
         int count = 0;
@@ -275,7 +282,8 @@ int BallImportFromFile(const char* path, int32_t type) {
     const std::string file = Kernel_Path(path);
     std::vector<tovrix::ParticleFileRecord> records;
     std::string reason;
-    bool read = type == 1 ? tovrix::ReadParticleFile(file, records, reason) : Read_GiD(file, records, reason);
+    bool read = type == 1 ? Ball_Import_From_Particle_File(file, records, reason)
+                          : Ball_Import_From_GiD(file, records, reason);
     // A radius or centre that is no finite number would spread NaN through every contact.
     for (std::size_t i = 0; read && i < records.size(); ++i) {
         const tovrix::ParticleFileRecord& r = records[i];
@@ -323,9 +331,9 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
         return 0;
     }
     if (itype == 1)
-        From_Centroids(elements);
+        Ball_Creat_From_Block_Centroid(elements);
     else
-        From_Nodes(elements);
+        Ball_Creat_From_Block_Node(elements);
     if (!Balls.empty()) {
         std::vector<tovrix::ParticleFileRecord> records;
         for (const Ball& b : Balls) records.push_back(Record_Of(b));

@@ -148,7 +148,7 @@ void Move(bool rotation) {
     const int threads = omp_get_max_threads();
     if (Travel_Max.size() < static_cast<std::size_t>(threads))
         Travel_Max.resize(static_cast<std::size_t>(threads));
-    for (int t = 0; t < threads; ++t) Travel_Max[static_cast<std::size_t>(t)].Value = Max_Search_Disp;
+    for (int t = 0; t < threads; ++t) Travel_Max[static_cast<std::size_t>(t)].Value = MaxMoveSinceSearch;
     Growth.Prepare(static_cast<std::size_t>(count));
     if (!Energy.Started) Start_Energy(balls, count, virtualMass, zeroVelocity);
     kelmor::Ordered_Static_Sums(
@@ -227,8 +227,8 @@ void Move(bool rotation) {
     unbalanced += sums[0];
     external += sums[1];
     for (int t = 0; t < threads; ++t)
-        if (Travel_Max[static_cast<std::size_t>(t)].Value > Max_Search_Disp)
-            Max_Search_Disp = Travel_Max[static_cast<std::size_t>(t)].Value;
+        if (Travel_Max[static_cast<std::size_t>(t)].Value > MaxMoveSinceSearch)
+            MaxMoveSinceSearch = Travel_Max[static_cast<std::size_t>(t)].Value;
     const double ratio = external < 1e-6 ? unbalanced / count : unbalanced / external;
     Particle_Unbal_Ratio = ratio;
     bool gained = false;

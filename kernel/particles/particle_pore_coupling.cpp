@@ -108,7 +108,9 @@ double Volume(const Ball& b) {
     return b.Type == 1 ? Pi * r * r : 4.0 / 3.0 * Pi * r * r * r;
 }
 
-void Mode_One() {
+// The particle pass of mode 1: each particle's element, node weights and drag, then its volume
+// shares summed into S and its weights into W (by node id - 1).
+void PoreCouple_Drag_And_Share(std::vector<double>& S, std::vector<double>& W) {
     const long count = static_cast<long>(Balls.size());
     std::vector<Share> shares(static_cast<std::size_t>(count));
     const bool first = If_First_Cal == 1;
@@ -148,7 +150,6 @@ void Mode_One() {
     }
     failure.Rethrow();
     // The shares into the nodes, in particle order.
-    std::vector<double> S(Node_Vector.size(), 0.0), W(Node_Vector.size(), 0.0);
     for (long i = 0; i < count; ++i) {
         const Share& s = shares[static_cast<std::size_t>(i)];
         if (!s.Elem) continue;
@@ -160,6 +161,12 @@ void Mode_One() {
             W[static_cast<std::size_t>(id - 1)] += s.Weight[k];
         }
     }
+}
+
+// The node pass of mode 1: porosity and permeability of the nodes of the coupled groups from the
+// shares S and W.
+void PoreCouple_Node_Porosity(const std::vector<double>& S, const std::vector<double>& W) {
+    const bool first = If_First_Cal == 1;
     const int32_t groupLo = static_cast<int32_t>(Par_PoreSp_Couple_Par[5]);
     const int32_t groupHi = static_cast<int32_t>(Par_PoreSp_Couple_Par[6]);
     const bool discs = !Balls.empty() && Balls[0].Type == 1;
@@ -188,6 +195,12 @@ void Mode_One() {
         if (first) p->Porosity0 = porosity;
         p->Porosity = porosity;
     }
+}
+
+void Mode_One() {
+    std::vector<double> S(Node_Vector.size(), 0.0), W(Node_Vector.size(), 0.0);
+    PoreCouple_Drag_And_Share(S, W);
+    PoreCouple_Node_Porosity(S, W);
 }
 
 // Edge neighbours of each corner, by element type (local indices).

@@ -30,6 +30,10 @@
 
 namespace {
 
+// The out-of-range mass counted so far and the stop it has called for.
+double& ParticleOutMass = Particle_Out_Kill.StopMass;
+uint8_t& ParticleOutStopPending = Particle_Out_Kill.StopRequest;
+
 // Says once a run that the particles' contacts lowered the kernel's step.
 bool Step_Lowered_Said = false;
 
@@ -42,7 +46,7 @@ bool Renewal_Cycle() {
 // tolerance into overlap unseen, which would start their contact deep in overlap and throw them
 // apart with energy they never had.
 bool Travel_Renewal() {
-    return Particle_Cal_Type == 1 && Max_Search_Disp > 0.5 * Contact_Detect_Tol;
+    return Particle_Cal_Type == 1 && MaxMoveSinceSearch > 0.5 * Contact_Detect_Tol;
 }
 
 bool Selected(const OutOfRangeSetting& s, const double* x) {
@@ -67,13 +71,13 @@ void Plain_Step() {
         DEM_PB_Contact_Step();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         if (springs) DEM_Cal_Rotation_Spring_Rest();
-        if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
+        if (If_Par_Quiet_Bound == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement_Rotation();
     } else {
         DEM_Cal_PP_Contact();
         DEM_PB_Contact_Step();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
-        if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
+        if (If_Par_Quiet_Bound == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement();
     }
     Post_Process();
@@ -98,7 +102,7 @@ extern "C" {
 void DEM_Check_Out_Of_Range() {
     OutOfRangeSetting& s = Particle_Out_Kill;
     if (s.Kill <= 0) return;
-    if (s.StopMass < 1e-20) s.StopRequest = 0;
+    if (ParticleOutMass < 1e-20) ParticleOutStopPending = 0;
     const int32_t count = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
     double added = 0.0;
@@ -118,11 +122,11 @@ void DEM_Check_Out_Of_Range() {
                                     }
                                 });
     added += sums[0];
-    s.StopMass += added;
-    if (added > 0.0 && s.StopMass > s.StopPar) s.StopRequest = 1;
-    if (s.StopRequest == 1) {
+    ParticleOutMass += added;
+    if (added > 0.0 && ParticleOutMass > s.StopPar) ParticleOutStopPending = 1;
+    if (ParticleOutStopPending == 1) {
         Out_Range_Stop = 1;
-        s.StopMass = 0.0;
+        ParticleOutMass = 0.0;
     }
 }
 

@@ -360,6 +360,21 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
                         c.GlobalForce, F);
 }
 
+void DEM_PB_Law_Linear(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, const double dU[3],
+                       const double dV[3], double F[3]) {
+    Face_Law(balls, i, c, e, WallLaw::Linear, dU, dV, F);
+}
+
+void DEM_PB_Law_BrittleMC(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, const double dU[3],
+                          const double dV[3], double F[3]) {
+    Face_Law(balls, i, c, e, WallLaw::Brittle, dU, dV, F);
+}
+
+void DEM_PB_Law_IdealMC(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, const double dU[3],
+                        const double dV[3], double F[3]) {
+    Face_Law(balls, i, c, e, WallLaw::Ideal, dU, dV, F);
+}
+
 // Node and edge law: frictional only, in frame L; gap is the centre's distance from the node or
 // the edge (node contacts take the total normal force from it when not incremental; edge
 // contacts are always incremental).
@@ -385,6 +400,16 @@ void Point_Law(Ball* balls, int32_t i, double L[9], double global[3], bool node,
         if (limit == 0.0) f[0] = f[1] = 0.0;
     }
     Contact_Frame_Close(balls, i, -1, L, f, dV, b.Kt, b.Kn, b.ViscDamp, gap < b.Rad, global, F);
+}
+
+void DEM_PBN_Law(Ball* balls, int32_t i, PBNContact& c, double gap, const double dU[3], const double dV[3],
+                 double F[3]) {
+    Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, true, gap, dU, dV, F);
+}
+
+void DEM_PBE_Law(Ball* balls, int32_t i, PBEContact& c, double gap, const double dU[3], const double dV[3],
+                 double F[3]) {
+    Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, false, gap, dU, dV, F);
 }
 
 // One force pass over the contact list `list` of every live particle: body(balls, i, contact, t)
@@ -436,7 +461,12 @@ void Face_Pass(bool rolling) {
         WallLaw law;
         if (!Wall_Law_Of(If_Contact_Use_GlobMat == 1 ? GlobMat_Model : b.Model, law)) return;
         double F[3];
-        Face_Law(balls, i, c, e, law, dU, dV, F);
+        if (law == WallLaw::Linear)
+            DEM_PB_Law_Linear(balls, i, c, e, dU, dV, F);
+        else if (law == WallLaw::Brittle)
+            DEM_PB_Law_BrittleMC(balls, i, c, e, dU, dV, F);
+        else
+            DEM_PB_Law_IdealMC(balls, i, c, e, dU, dV, F);
         for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
         for (int32_t l = 0; l < face.NodeCount; ++l)
             PB_Adds.Add(t, e->Nodes[face.Nodes[l]], c.WeightValue[l], F);
@@ -448,7 +478,15 @@ void Face_Pass(bool rolling) {
     });
 }
 
-void Node_Pass() {
+void DEM_Cal_PB_Face_Contact() {
+    Face_Pass(false);
+}
+
+void DEM_Cal_PB_Face_Contact_Rolling() {
+    Face_Pass(true);
+}
+
+void DEM_Cal_PBN_Contact() {
     Contact_Pass(&Ball::PBNContacts, [](Ball* balls, int32_t i, PBNContact& c, int t) {
         Ball& b = balls[i];
         BlockNode* n = PB_Node(c.Node);
@@ -458,8 +496,7 @@ void Node_Pass() {
             dU[a] = b.DeltDisp[a] - n->DeltDisp()[a];
             dV[a] = b.Velocity[a] - n->Velocity()[a];
         }
-        Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, true, Distance3(b.Centroid, n->Coord()), dU,
-                  dV, F);
+        DEM_PBN_Law(balls, i, c, Distance3(b.Centroid, n->Coord()), dU, dV, F);
         for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
         PB_Adds.Add(t, n, F);
     });
@@ -475,7 +512,7 @@ double Segment_Distance(const double A[3], const double B[3], const double c[3])
     return Distance3(c, p);
 }
 
-void Edge_Pass() {
+void DEM_Cal_PBE_Contact() {
     Contact_Pass(&Ball::PBEContacts, [](Ball* balls, int32_t i, PBEContact& c, int t) {
         Ball& b = balls[i];
         BlockNode* A = PB_Node(c.NodeA);
@@ -487,8 +524,7 @@ void Edge_Pass() {
             dU[a] = b.DeltDisp[a] - (wa * A->DeltDisp()[a] + wb * B->DeltDisp()[a]);
             dV[a] = b.Velocity[a] - (wa * A->Velocity()[a] + wb * B->Velocity()[a]);
         }
-        Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, false,
-                  Segment_Distance(A->Coord(), B->Coord(), b.Centroid), dU, dV, F);
+        DEM_PBE_Law(balls, i, c, Segment_Distance(A->Coord(), B->Coord(), b.Centroid), dU, dV, F);
         for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
         PB_Adds.Add(t, A, wa, F);
         PB_Adds.Add(t, B, wb, F);
@@ -498,18 +534,47 @@ void Edge_Pass() {
 void Cal_Passes(bool rolling) {
     if (Balls.empty() || Mechanic_Cal != 1) return;
     PB_Check_Generation();
-    Face_Pass(rolling);
+    if (rolling)
+        DEM_Cal_PB_Face_Contact_Rolling();
+    else
+        DEM_Cal_PB_Face_Contact();
     if (If_Search_PBContact_Adavance != 1) return;
-    Node_Pass();
-    if (Balls[0].Type == 2) Edge_Pass();
+    DEM_Cal_PBN_Contact();
+    if (Balls[0].Type == 2) DEM_Cal_PBE_Contact();
+}
+
+void DEM_Search_PB_Face_Contact(bool bonded) {
+    For_Particles([bonded](Ball& b) { Search_Faces(b, bonded); });
+}
+
+void DEM_Search_PBN_Contact() {
+    For_Particles([](Ball& b) { Search_Nodes(b); });
+}
+
+void DEM_Search_PBE_Contact() {
+    For_Particles([](Ball& b) { Search_Edges(b); });
 }
 
 void Search(bool bonded) {
     if (Elem_Vector.empty() || Mechanic_Cal != 1) return;
-    For_Particles([bonded](Ball& b) { Search_Faces(b, bonded); });
+    DEM_Search_PB_Face_Contact(bonded);
     if (If_Search_PBContact_Adavance != 1) return;
-    For_Particles([](Ball& b) { Search_Nodes(b); });
-    if (!Balls.empty() && Balls[0].Type == 2) For_Particles([](Ball& b) { Search_Edges(b); });
+    DEM_Search_PBN_Contact();
+    if (!Balls.empty() && Balls[0].Type == 2) DEM_Search_PBE_Contact();
+}
+
+void DEM_Renew_PB_Face_Contact() {
+    For_Particles([](Ball& b) { Renew_List(b.PBContacts, [&b](PBContact& c) { return Renew_Face(b, c); }); });
+}
+
+void DEM_Renew_PBN_Contact() {
+    For_Particles(
+        [](Ball& b) { Renew_List(b.PBNContacts, [&b](PBNContact& c) { return Renew_Node(b, c); }); });
+}
+
+void DEM_Renew_PBE_Contact() {
+    For_Particles(
+        [](Ball& b) { Renew_List(b.PBEContacts, [&b](PBEContact& c) { return Renew_Edge(b, c); }); });
 }
 
 }  // namespace
@@ -571,11 +636,9 @@ void DEM_Find_PB_Contact_Initial() {
 
 void DEM_Renew_PB_Contact() {
     PB_Check_Generation();
-    For_Particles([](Ball& b) { Renew_List(b.PBContacts, [&b](PBContact& c) { return Renew_Face(b, c); }); });
-    For_Particles(
-        [](Ball& b) { Renew_List(b.PBNContacts, [&b](PBNContact& c) { return Renew_Node(b, c); }); });
-    For_Particles(
-        [](Ball& b) { Renew_List(b.PBEContacts, [&b](PBEContact& c) { return Renew_Edge(b, c); }); });
+    DEM_Renew_PB_Face_Contact();
+    DEM_Renew_PBN_Contact();
+    DEM_Renew_PBE_Contact();
 }
 
 void DEM_Search_PB_Contact() {

@@ -16,7 +16,7 @@
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
-uint8_t PcmmQuietEdgeOn = 0;
+uint8_t If_PCMM_No_Reflection = 0;
 
 namespace {
 
@@ -257,20 +257,20 @@ bool Parallel() {
 void Build_Feeds() {
     const std::size_t n = Balls.size();
     std::size_t total = 0;
-    for (const Ball& b : Balls) total += b.Cold().PCMMElements.size();
+    for (const Ball& b : Balls) total += b.Cold().PcmmElements.size();
     if (Feeds_Stamp == Topology_Stamp && Feeds_Count == n && Offsets.size() == n + 1 && Offsets[n] == total)
         return;
     Feeds_Stamp = Topology_Stamp;
     Feeds_Count = n;
     Offsets.assign(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) Offsets[i + 1] = Offsets[i] + Balls[i].Cold().PCMMElements.size();
+    for (std::size_t i = 0; i < n; ++i) Offsets[i + 1] = Offsets[i] + Balls[i].Cold().PcmmElements.size();
     Slots.assign(total * 9, 0.0);
     FeedStart.assign(n + 1, 0);
     auto vertices = [](std::size_t i, const PCMMElement& e, int32_t v[3]) {
         v[0] = static_cast<int32_t>(i), v[1] = e.NeighbourID1, v[2] = e.NeighbourID2;
     };
     for (std::size_t i = 0; i < n; ++i)
-        for (const PCMMElement& e : Balls[i].Cold().PCMMElements) {
+        for (const PCMMElement& e : Balls[i].Cold().PcmmElements) {
             int32_t v[3];
             vertices(i, e, v);
             for (int32_t node : v)
@@ -281,9 +281,9 @@ void Build_Feeds() {
     FeedSlots.resize(static_cast<std::size_t>(FeedStart[n]));
     std::vector<int32_t> fill(FeedStart.begin(), FeedStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t k = 0; k < Balls[i].Cold().PCMMElements.size(); ++k) {
+        for (std::size_t k = 0; k < Balls[i].Cold().PcmmElements.size(); ++k) {
             int32_t v[3];
-            vertices(i, Balls[i].Cold().PCMMElements[k], v);
+            vertices(i, Balls[i].Cold().PcmmElements[k], v);
             for (int vert = 0; vert < 3; ++vert)
                 if (v[vert] >= 0 && static_cast<std::size_t>(v[vert]) < n)
                     FeedSlots[static_cast<std::size_t>(fill[static_cast<std::size_t>(v[vert])]++)] =
@@ -313,7 +313,7 @@ void Ball_PCMM_Cal_Mass(int32_t i) {
     Ball& b = Balls[static_cast<std::size_t>(i)];
     const double mass0 = b.Mass, vmass0 = b.VMass;
     double mass = 0.0, vmass = 0.0;
-    for (const PCMMElement& e : b.Cold().PCMMElements) {
+    for (const PCMMElement& e : b.Cold().PcmmElements) {
         const double* p[3] = {b.Centroid, Balls[static_cast<std::size_t>(e.NeighbourID1)].Centroid,
                               Balls[static_cast<std::size_t>(e.NeighbourID2)].Centroid};
         const double A = Triangle_Area(p[0], p[1], p[2]);
@@ -339,11 +339,11 @@ void DEM_PCMM_Cal_Force() {
     Ball_PCMM_Build();
     Cycled_Epoch = Particle_Store_Epoch;
     const int32_t n = Count();
-    if (Large_Displace == 1 && Max_Search_Disp > 0.1 * PCMM_Elem_Tol) {
+    if (Large_Displace == 1 && MaxMoveSinceSearch > 0.1 * PCMM_Elem_Tol) {
         Ball_PCMM_Remove_Separated_Contact();
         Ball_PCMM_Add_New_Contact();
         Ball_PCMM_Renew_Elements();
-        Max_Search_Disp = 0.0;
+        MaxMoveSinceSearch = 0.0;
         for (Ball& b : Balls) b.SearchDisp = 0.0;
     }
     Build_Feeds();
@@ -354,7 +354,7 @@ void DEM_PCMM_Cal_Force() {
         Ball_PCMM_Cal_Element_Force(j, slots + Offsets[static_cast<std::size_t>(j)] * 9,
                                     SwitchOff[static_cast<std::size_t>(j)]);
         BallCold& c = Balls[static_cast<std::size_t>(j)].Cold();
-        if (c.PCMMElements.empty())
+        if (c.PcmmElements.empty())
             for (int k = 0; k < 6; ++k) c.Stress[k] = c.ContHistory[k] = 0.0;
     }
     // Each node adds the slots that feed it in a fixed order: the same sums on any thread count.
@@ -419,7 +419,7 @@ void Ball_PCMM_Drop_Invalid_Elements() {
     for (int32_t p = 0; p < n; ++p) {
         Ball& b = Balls[static_cast<std::size_t>(p)];
         if (!Keeps_Elements(b)) continue;
-        std::vector<PCMMElement>& list = b.Cold().PCMMElements;
+        std::vector<PCMMElement>& list = b.Cold().PcmmElements;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [p](const PCMMElement& e) { return !Element_Valid(p, e); }),
                    list.end());
@@ -462,7 +462,7 @@ void Create_Elements_Of(int32_t p) {
             !(Dist(bN.Centroid, bM.Centroid) > least))
             continue;
         bool exists = false;
-        for (const PCMMElement& e : b.Cold().PCMMElements)
+        for (const PCMMElement& e : b.Cold().PcmmElements)
             exists |=
                 (e.NeighbourID1 == N && e.NeighbourID2 == M) || (e.NeighbourID1 == M && e.NeighbourID2 == N);
         if (exists) continue;
@@ -479,7 +479,7 @@ void Create_Elements_Of(int32_t p) {
         if (b.Cold().PcmmModel == 7)
             for (const Ball* q : vertices)
                 for (int k = 0; k < 3; ++k) e.Stress[k] += q->Cold().ContHistory[0] / 3.0;
-        b.Cold().PCMMElements.push_back(e);
+        b.Cold().PcmmElements.push_back(e);
     }
 }
 
@@ -507,7 +507,7 @@ void Grow_Store() {
     for (std::size_t p = 0; p < n; ++p) {
         Ball& b = Balls[p];
         if (!Keeps_Elements(b)) continue;
-        std::vector<PCMMElement>& list = b.Cold().PCMMElements;
+        std::vector<PCMMElement>& list = b.Cold().PcmmElements;
         const std::size_t size = list.size();
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const PCMMElement& e) {
@@ -542,7 +542,7 @@ void Ball_PCMM_Build() {
     // The neighbour lists of another calculation type are not in angular order: start afresh.
     for (Ball& b : Balls) {
         b.PPList().clear();
-        b.Cold().PCMMElements.clear();
+        b.Cold().PcmmElements.clear();
     }
     Ball_PCMM_Find_Initial_Contact();
     Ball_PCMM_Renew_Elements();
@@ -565,8 +565,8 @@ void Ball_PCMM_Adopt_Store() {
     Built_Epoch = Cycled_Epoch = Particle_Store_Epoch;
     Built_Count = Balls.size();
     for (const Ball& b : Balls)
-        for (const PCMMElement& e : b.Cold().PCMMElements)
-            if (e.QuietEdge[0] || e.QuietEdge[1] || e.QuietEdge[2]) PcmmQuietEdgeOn = 1;
+        for (const PCMMElement& e : b.Cold().PcmmElements)
+            if (e.QuietEdge[0] || e.QuietEdge[1] || e.QuietEdge[2]) If_PCMM_No_Reflection = 1;
 }
 
 int Pcmm_Pre_Check() {

@@ -1,6 +1,6 @@
 // PCMM elements (Particle_Cal_Type 2): discs joined to their neighbours by small triangles whose
 // stress gives the particles' internal forces. This unit builds and keeps the neighbour lists
-// (the particles' contact lists, in angular order) and the triangles (PCMMElements), the lumped and
+// (the particles' contact lists, in angular order) and the triangles (PcmmElements), the lumped and
 // virtual masses, and runs the PCMM part of the particle step. Engine thread; the passes split
 // the store by position on the workers and write only their own particle.
 #pragma once
@@ -47,4 +47,4 @@ int Pcmm_Pre_Check();
 void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff);
 
 // Set by Ball_PSEM_Apply_No_Reflection when it flagged an edge.
-extern uint8_t PcmmQuietEdgeOn;
+extern uint8_t If_PCMM_No_Reflection;

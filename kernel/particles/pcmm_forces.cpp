@@ -104,11 +104,11 @@ void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
     const int32_t model = ac.PcmmModel;
     if (model == 7)
         for (int k = 0; k < 5; ++k) ac.ContHistory[k] = 0.0;
-    int shearFail = 0, tensionFail = 0;
+    int ShearFailCount = 0, TensionFailCount = 0;
     double meanStress[6] = {0, 0, 0, 0, 0, 0}, meanStrain[6] = {0, 0, 0, 0, 0, 0};
-    const int n = static_cast<int>(ac.PCMMElements.size());
+    const int n = static_cast<int>(ac.PcmmElements.size());
     for (int t = 0; t < n; ++t) {
-        PCMMElement& e = ac.PCMMElements[static_cast<std::size_t>(t)];
+        PCMMElement& e = ac.PcmmElements[static_cast<std::size_t>(t)];
         double* slot = slots + t * 9;
         for (int k = 0; k < 9; ++k) slot[k] = 0.0;
         const int32_t node[3] = {i, e.NeighbourID1, e.NeighbourID2};
@@ -160,7 +160,7 @@ void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
         call.dEps = dEps;
         call.G = G;
         call.sOld = sOld, call.sNew = sNew, call.eOld = eOld, call.eNew = eNew;
-        call.shearFail = &shearFail, call.tensionFail = &tensionFail;
+        call.ShearFailCount = &ShearFailCount, call.TensionFailCount = &TensionFailCount;
         call.A = A;
         call.n = n;
         call.switchOff = &switchOff;
@@ -193,11 +193,12 @@ void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
             for (int v : {k, (k + 1) % 3})
                 for (int d = 0; d < 3; ++d) slot[v * 3 + d] += w * tr[d];
         }
-        if (PcmmQuietEdgeOn == 1) PCMM_Cal_Quiet_Edge_Force(a, node, e, N, P, L, slot);
+        if (If_PCMM_No_Reflection == 1) PCMM_Cal_Quiet_Edge_Force(a, node, e, N, P, L, slot);
     }
     for (int k = 0; k < 6; ++k) {
         ac.Stress[k] = meanStress[k];
         ac.Strain[k] += meanStrain[k];
     }
-    a.FailType = (shearFail == 0 && tensionFail == 0) ? 0 : (shearFail < tensionFail ? 1 : 2);
+    a.FailType =
+        (ShearFailCount == 0 && TensionFailCount == 0) ? 0 : (ShearFailCount < TensionFailCount ? 1 : 2);
 }

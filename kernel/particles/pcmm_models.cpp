@@ -52,14 +52,14 @@ double Bulk(const BallCold& a, const PcmmModelCall& m) {
     return a.BulkModulus;
 }
 
-void Elastic_Update(const PcmmModelCall& m) {
+void PCMM_Elastic_Update(const PcmmModelCall& m) {
     const BallCold& a = P(m.a).Cold();
     double dS[6];
     Elastic_Increment(a, Bulk(a, m), m, Large_Displace == 1, dS);
     Finish(m, dS);
 }
 
-void Visc_Elastic_Update(const PcmmModelCall& m) {
+void PCMM_Visc_Elastic_Update(const PcmmModelCall& m) {
     const BallCold& a = P(m.a).Cold();
     double dS[6];
     Elastic_Increment(a, Bulk(a, m), m, Large_Displace == 1, dS);
@@ -110,7 +110,7 @@ void Mean_And_Tau(const double* T, double& sm, double& tau) {
     tau = std::sqrt(0.5 * (s0 * s0 + s1 * s1 + s2 * s2) + T[3] * T[3] + T[4] * T[4] + T[5] * T[5]);
 }
 
-void DP_Correct(const PcmmModelCall& m, double* T) {
+void PCMM_DP_Correct(const PcmmModelCall& m, double* T) {
     const Ball& a = P(m.a);
     double c, st, phi, qphi, kphi;
     Strength(m, c, st, phi);
@@ -124,12 +124,12 @@ void DP_Correct(const PcmmModelCall& m, double* T) {
     std::copy(T, T + 6, trial);
     const double h = tau - (kphi - qphi * st) - (std::sqrt(1.0 + qphi * qphi) - qphi) * (sm - st);
     if (h > 0.0) {
-        ++*m.shearFail;
+        ++*m.ShearFailCount;
         const double K = a.Cold().BulkModulus, Gs = a.Cold().ShearModulus;
         const double L = fs / (qphi * qphi * K + Gs);
         DP_Return(T, sm, tau, sm - L * K * qphi, tau - L * Gs);
     } else {
-        ++*m.tensionFail;
+        ++*m.TensionFailCount;
         for (int k = 0; k < 3; ++k) T[k] += st - sm;
     }
     Plastic_Strain(m, trial, T);
@@ -153,13 +153,13 @@ void MC_Correct_With(const PcmmModelCall& m, double* T, double c, double st, dou
     const double h =
         (s3 - st) + (std::sqrt(1.0 + Nphi * Nphi) + Nphi) * (s1 - (Nphi * st - 2.0 * c * std::sqrt(Nphi)));
     if (h < 0.0) {
-        ++*m.shearFail;
+        ++*m.ShearFailCount;
         const double L = fs / (a1 - a2 * Nphi - (a2 - a1 * Nphi) * Nphi);
         s1 -= L * (a1 - a2 * Nphi);
         s2 -= L * a2 * (1.0 - Nphi);
         s3 -= L * (a2 - a1 * Nphi);
     } else {
-        ++*m.tensionFail;
+        ++*m.TensionFailCount;
         const double d = -(s3 - st) * a2 / a1;
         s1 += d;
         s2 += d;
@@ -180,14 +180,14 @@ void MC_Correct_With(const PcmmModelCall& m, double* T, double c, double st, dou
     Plastic_Strain(m, trial, T);
 }
 
-void MC_Correct(const PcmmModelCall& m, double* T) {
+void PCMM_MC_Correct(const PcmmModelCall& m, double* T) {
     double c, st, phi;
     Strength(m, c, st, phi);
     if (phi > 0.0) st = std::min(st, c / std::tan(phi));
     MC_Correct_With(m, T, c, st, phi);
 }
 
-void SoftenMC_Correct(const PcmmModelCall& m, double* T) {
+void PCMM_SoftenMC_Correct(const PcmmModelCall& m, double* T) {
     const Ball& a = P(m.a);
     double c, st, phi;
     Strength(m, c, st, phi);
@@ -210,16 +210,19 @@ void SoftenMC_Correct(const PcmmModelCall& m, double* T) {
     MC_Correct_With(m, T, c, st, phi);
 }
 
-void JC_MG(const PcmmModelCall& m) {
-    Ball& a = P(m.a);
-    PCMMElement& e = *m.e;
-    const JCMat* J = Table_Entry(JCMat_Table, a.Cold().JCMatNo);
-    const MGMat* M = Table_Entry(MGMat_Table, a.Cold().MGMatNo);
-    const double Gs = a.Cold().ShearModulus, dm = Trace(m.dEps) / 3.0;
+// The deviatoric trial of model 7: no bulk part, no rotation.
+void PCMM_Deviatoric_Update(const PcmmModelCall& m) {
+    const double Gs = P(m.a).Cold().ShearModulus, dm = Trace(m.dEps) / 3.0;
     for (int k = 0; k < 3; ++k) m.sNew[k] = m.sOld[k] + 2.0 * Gs * (m.dEps[k] - dm);
     for (int k = 3; k < 6; ++k) m.sNew[k] = m.sOld[k] + 2.0 * Gs * m.dEps[k];
     for (int k = 0; k < 6; ++k) m.eNew[k] = m.eOld[k] + m.dEps[k];
-    if (!J || !M) return;  // refused by the pre-check
+}
+
+// Johnson-Cook return of the trial stress in sNew, with the heating of the plastic work.
+void PCMM_JC_Correct(const PcmmModelCall& m, const JCMat* J, const MGMat* M) {
+    Ball& a = P(m.a);
+    PCMMElement& e = *m.e;
+    const double Gs = a.Cold().ShearModulus;
     double* T = m.sNew;
     auto equivalent = [](const double* t) {
         return std::sqrt(1.5) * std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2] +
@@ -242,7 +245,7 @@ void JC_MG(const PcmmModelCall& m) {
                                              2.0 * (dp[3] * dp[3] + dp[4] * dp[4] + dp[5] * dp[5]));
         e.GVar[3] += depsp;
         e.GVar[4] = depsp / Time_Step;
-        ++*m.shearFail;
+        ++*m.ShearFailCount;
         for (int k = 0; k < 6; ++k) a.Cold().ContState[k] += dp[k] / m.n;
     } else {
         e.GVar[4] = 0.0;
@@ -253,9 +256,17 @@ void JC_MG(const PcmmModelCall& m) {
         const double rho = M->Density * e.Area / m.A;
         e.GVar[1] += J->Chr * (q0 + Y) / 2.0 * e.GVar[4] * Time_Step / (J->Hc * rho);
     }
+}
+
+// Mie-Grueneisen pressure into GVar[0] and the internal energy into GVar[2].
+void PCMM_MG_Pressure(const PcmmModelCall& m, const JCMat* J, const MGMat* M) {
+    PCMMElement& e = *m.e;
+    const double* T = m.sNew;
     const double mu = e.Area / m.A - 1.0;
+    // The Hugoniot of the linear shock-particle velocity relation with slope Lamuda, as the block
+    // and material-point laws read the same entry: it stiffens under compression.
     const double f = mu > 0.0 ? (1.0 + (1.0 - M->Gama / 2.0) * mu - (M->a / 2.0) * mu * mu) /
-                                    std::pow(1.0 - (1.0 - M->Lamuda) * mu, 2.0)
+                                    std::pow(1.0 - (M->Lamuda - 1.0) * mu, 2.0)
                               : 1.0;
     double p = M->Density * M->C * M->C * mu * f + (M->Gama + M->a * mu) * e.GVar[2];
     if (p < -J->A) p = -J->A;
@@ -264,7 +275,17 @@ void JC_MG(const PcmmModelCall& m) {
     e.GVar[2] -= Trace(m.dEps) * p;
 }
 
-void JWL_Pressure(const PcmmModelCall& m) {
+void JC_MG(const PcmmModelCall& m) {
+    const Ball& a = P(m.a);
+    const JCMat* J = Table_Entry(JCMat_Table, a.Cold().JCMatNo);
+    const MGMat* M = Table_Entry(MGMat_Table, a.Cold().MGMatNo);
+    PCMM_Deviatoric_Update(m);
+    if (!J || !M) return;  // refused by the pre-check
+    PCMM_JC_Correct(m, J, M);
+    PCMM_MG_Pressure(m, J, M);
+}
+
+void PCMM_JWL_Pressure(const PcmmModelCall& m) {
     Ball& a = P(m.a);
     const JWLSource* S = Table_Entry(JWLSource_Table, a.Cold().JWLMatNo);
     if (!S) return;
@@ -291,7 +312,7 @@ void JWL_Pressure(const PcmmModelCall& m) {
     if (Time_Now > S->LastTime + S->BeginTime) *m.switchOff = 1;
 }
 
-void Air_Pressure(const PcmmModelCall& m) {
+void PCMM_Air_Pressure(const PcmmModelCall& m) {
     const AirMat* M = Table_Entry(AirMat_Table, P(m.a).Cold().AirMatNo);
     if (!M) return;
     const double p = M->P0 * std::pow(m.e->Area / m.A, M->Gama);
@@ -299,7 +320,7 @@ void Air_Pressure(const PcmmModelCall& m) {
     for (int k = 0; k < 6; ++k) m.eNew[k] = m.eOld[k] + m.dEps[k];
 }
 
-void Young_Update(const PcmmModelCall& m) {
+void PCMM_Young_Update(const PcmmModelCall& m) {
     const Ball& a = P(m.a);
     PCMMElement& e = *m.e;
     for (int k = 0; k < 6; ++k) m.eNew[k] = m.eOld[k] + m.dEps[k];
@@ -316,7 +337,7 @@ void Young_Update(const PcmmModelCall& m) {
         e.ViscStress[0] = H;
         const double D = 1.0 - std::exp(-H * H);
         e.ViscStress[1] = D;
-        if (D > 0.999) ++*m.tensionFail;
+        if (D > 0.999) ++*m.TensionFailCount;
         const double f = std::max(1.0 - D, Residual_Coeff), tr = Trace(m.eNew);
         for (int k = 0; k < 3; ++k) m.sNew[k] = f * (2.0 * Gs * m.eNew[k] + (K - 2.0 * Gs / 3.0) * tr);
         for (int k = 3; k < 6; ++k) m.sNew[k] = 2.0 * f * Gs * m.eNew[k];
@@ -358,24 +379,24 @@ void PCMM_DP_Cone(double phi, double c, double& qphi, double& kphi) {
 void PCMM_Model_Update(int32_t code, const PcmmModelCall& m) {
     switch (code) {
         case 1:
-            Elastic_Update(m);
+            PCMM_Elastic_Update(m);
             break;
         case 2:
-            Elastic_Update(m), DP_Correct(m, m.sNew);
+            PCMM_Elastic_Update(m), PCMM_DP_Correct(m, m.sNew);
             break;
         case 3:
-            Elastic_Update(m), MC_Correct(m, m.sNew);
+            PCMM_Elastic_Update(m), PCMM_MC_Correct(m, m.sNew);
             break;
         case 4:
-            Elastic_Update(m), SoftenMC_Correct(m, m.sNew);
+            PCMM_Elastic_Update(m), PCMM_SoftenMC_Correct(m, m.sNew);
             break;
         case 5:
-            Visc_Elastic_Update(m), MC_Correct(m, m.sNew);
+            PCMM_Visc_Elastic_Update(m), PCMM_MC_Correct(m, m.sNew);
             break;
         case 6:
-            Visc_Elastic_Update(m);
+            PCMM_Visc_Elastic_Update(m);
             if (Trace(m.sNew) > 0.0) {
-                ++*m.tensionFail;
+                ++*m.TensionFailCount;
                 for (int k = 0; k < 3; ++k) m.sNew[k] = 0.0;
             }
             break;
@@ -383,13 +404,13 @@ void PCMM_Model_Update(int32_t code, const PcmmModelCall& m) {
             JC_MG(m);
             break;
         case 8:
-            JWL_Pressure(m);
+            PCMM_JWL_Pressure(m);
             break;
         case 9:
-            Air_Pressure(m);
+            PCMM_Air_Pressure(m);
             break;
         case 15:
-            Young_Update(m);
+            PCMM_Young_Update(m);
             break;
         default:
             break;

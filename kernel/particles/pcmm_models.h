@@ -18,8 +18,8 @@ struct PcmmModelCall {
     double* sNew = nullptr;          // zero on entry
     const double* eOld = nullptr;    // the triangle's strain
     double* eNew = nullptr;          // zero on entry
-    int* shearFail = nullptr;
-    int* tensionFail = nullptr;
+    int* ShearFailCount = nullptr;
+    int* TensionFailCount = nullptr;
     double A = 0.0;  // current area
     int n = 1;       // triangles of the owner
     uint8_t* switchOff = nullptr;

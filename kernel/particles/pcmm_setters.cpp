@@ -42,7 +42,7 @@ int Ball_PSEM_Set_Prop(double K, double G, double V, int32_t groupL, int32_t gro
 int Ball_PSEM_Apply_No_Reflection(const double x[2], const double y[2], const double z[2]) {
     const std::size_t n = Balls.size();
     for (std::size_t i = 0; i < n; ++i)
-        for (PCMMElement& e : Balls[i].Cold().PCMMElements) {
+        for (PCMMElement& e : Balls[i].Cold().PcmmElements) {
             const int64_t node[3] = {static_cast<int64_t>(i), e.NeighbourID1, e.NeighbourID2};
             for (int k = 0; k < 3; ++k) {
                 const int64_t p = node[k], q = node[(k + 1) % 3];
@@ -54,7 +54,7 @@ int Ball_PSEM_Apply_No_Reflection(const double x[2], const double y[2], const do
                 if (m[0] >= x[0] && m[0] <= x[1] && m[1] >= y[0] && m[1] <= y[1] && m[2] >= z[0] &&
                     m[2] <= z[1]) {
                     e.QuietEdge[k] = 1;
-                    PcmmQuietEdgeOn = 1;
+                    If_PCMM_No_Reflection = 1;
                 }
             }
         }

@@ -99,7 +99,7 @@ void Ball_Export_PCMM_Mesh() {
     for (const Ball& b : Balls)
         if (b.Model != 0) {
             ++nodes;
-            elements += static_cast<int>(b.Cold().PCMMElements.size());
+            elements += static_cast<int>(b.Cold().PcmmElements.size());
         }
     std::string text = FormatC("%d\t%d\n", nodes, elements);
     for (std::size_t i = 0; i < Balls.size(); ++i) {
@@ -112,7 +112,7 @@ void Ball_Export_PCMM_Mesh() {
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         const Ball& b = Balls[i];
         if (b.Model == 0) continue;
-        for (const PCMMElement& e : b.Cold().PCMMElements)
+        for (const PCMMElement& e : b.Cold().PcmmElements)
             text += FormatC("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", ++number, static_cast<int>(i + 1),
                             e.NeighbourID1 + 1, e.NeighbourID2 + 1, e.NeighbourID2 + 1, 0, 0, 0, 0, b.Group);
     }

@@ -254,10 +254,10 @@ void DEM_Find_Initial_PP_Contact_Reported() {
 
 void DEM_Find_PP_Contact() {
     if (Balls.empty()) return;
-    if (!(Max_Search_Disp > 0.1 * Contact_Detect_Tol)) return;
+    if (!(MaxMoveSinceSearch > 0.1 * Contact_Detect_Tol)) return;
     DEM_Remove_Separated_PP_Contact();
     DEM_Add_New_PP_Contact();
-    Max_Search_Disp = 0.0;
+    MaxMoveSinceSearch = 0.0;
     const int32_t n = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
 #pragma omp parallel for schedule(static) \

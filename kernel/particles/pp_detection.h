@@ -14,7 +14,7 @@ void PP_Contact_Frame(const Ball& owner, const Ball& neighbour, double frame[9])
 
 extern "C" {
 // Renewal: removal and add passes when a particle moved more than 0.1 x Contact_Detect_Tol
-// since the last search; then every SearchDisp and Max_Search_Disp are zeroed.
+// since the last search; then every SearchDisp and MaxMoveSinceSearch are zeroed.
 void DEM_Find_PP_Contact();
 // Refreshes every contact frame; drops contacts of switched-off particles and failed contacts
 // whose particles moved apart beyond the tolerance.

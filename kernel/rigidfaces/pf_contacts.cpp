@@ -295,6 +295,21 @@ void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, WallL
                         rec.GlobalForce, F);
 }
 
+void DEM_PF_Law_Linear(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, const double dU[3],
+                       const double dV[3], double F[3]) {
+    PF_Law(balls, i, rec, face, WallLaw::Linear, dU, dV, F);
+}
+
+void DEM_PF_Law_BrittleMC(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, const double dU[3],
+                          const double dV[3], double F[3]) {
+    PF_Law(balls, i, rec, face, WallLaw::Brittle, dU, dV, F);
+}
+
+void DEM_PF_Law_IdealMC(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, const double dU[3],
+                        const double dV[3], double F[3]) {
+    PF_Law(balls, i, rec, face, WallLaw::Ideal, dU, dV, F);
+}
+
 void Forces_Of(RigidFaceSet& set, Ball* balls, int32_t i, double t) {
     Ball& b = balls[i];
     if (!Ball_Is_Live(b)) return;
@@ -317,7 +332,12 @@ void Forces_Of(RigidFaceSet& set, Ball* balls, int32_t i, double t) {
         }
         WallLaw law;
         if (!Wall_Law_Of(If_Contact_Use_GlobMat == 1 ? GlobMat_Model : b.Model, law)) continue;
-        PF_Law(balls, i, rec, face, law, dU, dV, F);
+        if (law == WallLaw::Linear)
+            DEM_PF_Law_Linear(balls, i, rec, face, dU, dV, F);
+        else if (law == WallLaw::Brittle)
+            DEM_PF_Law_BrittleMC(balls, i, rec, face, dU, dV, F);
+        else
+            DEM_PF_Law_IdealMC(balls, i, rec, face, dU, dV, F);
         for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
         if (!rolling) continue;
         double m[3];

@@ -64,7 +64,7 @@ TEST(ParticleThreads, ContactListsAndMotionDoNotDependOnTheThreadCount) {
     Balls = start;
     ++Particle_Store_Epoch;  // a replaced store
     Iter_Now = 0;
-    Max_Search_Disp = 0.0;
+    MaxMoveSinceSearch = 0.0;
     omp_set_num_threads(8);
     partfix::Cycle(100);
     Settle_PP_Records();

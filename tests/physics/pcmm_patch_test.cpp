@@ -61,11 +61,11 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
         if (ring[i] > 3) continue;
         const Ball& b = Balls[i];
         EXPECT_EQ(b.PP().size(), 6u) << i;
-        EXPECT_EQ(b.Cold().PCMMElements.size(), 6u) << i;
+        EXPECT_EQ(b.Cold().PcmmElements.size(), 6u) << i;
         EXPECT_NEAR(b.Mass, 2.0 * std::sqrt(3.0) * R * R * Rho, 1e-12 * b.Mass) << i;
         // The P-wave modulus K + 4 G / 3 over h^2, by a third of each of the six triangles.
         EXPECT_NEAR(b.VMass, 2.0 * (K + 4.0 * G / 3.0) / std::sqrt(3.0), 1e-6 * b.VMass) << i;
-        for (const PCMMElement& e : b.Cold().PCMMElements) EXPECT_NEAR(e.Area, std::sqrt(3.0) * R * R, 1e-15);
+        for (const PCMMElement& e : b.Cold().PcmmElements) EXPECT_NEAR(e.Area, std::sqrt(3.0) * R * R, 1e-15);
         // Neighbours in increasing angle of their normals.
         for (std::size_t k = 0; k + 1 < b.PP().size(); ++k) {
             const double* n0 = b.PP()[k].LocalCoordSystem + 6;
@@ -81,7 +81,7 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
     std::size_t corner = 0;
     for (std::size_t i = 0; i < Balls.size(); ++i)
         if (Balls[i].PP().size() == 3) corner = i;
-    EXPECT_EQ(Balls[corner].Cold().PCMMElements.size(), 2u);
+    EXPECT_EQ(Balls[corner].Cold().PcmmElements.size(), 2u);
 }
 
 // New moduli by group recompute the virtual mass (K + 4 G / 3) / h^2 of the triangles; the lumped
@@ -115,7 +115,7 @@ TEST(PcmmPatch, UniformStrainGivesThePlaneStrainStressAndInteriorEquilibrium) {
     double boundary = 0.0, interior = 0.0;
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         const Ball& b = Balls[i];
-        for (const PCMMElement& e : b.Cold().PCMMElements) {
+        for (const PCMMElement& e : b.Cold().PcmmElements) {
             EXPECT_NEAR(e.Stress[0], sxx, 1e-9 * sxx);
             EXPECT_NEAR(e.Stress[1], syy, 1e-9 * sxx);
             EXPECT_NEAR(e.Stress[2], syy, 1e-9 * sxx);
@@ -151,16 +151,16 @@ TEST(PcmmPatch, AirTriangleCompressedToNinetyPercentFollowsTheAdiabat) {
     // Air and explosive particles keep the triangles formed before their model was set.
     Ball_PCMM_Build();
     for (Ball& b : Balls) b.Cold().PcmmModel = 9;
-    ASSERT_EQ(Balls[0].Cold().PCMMElements.size(), 1u);
+    ASSERT_EQ(Balls[0].Cold().PcmmElements.size(), 1u);
     const double s = std::sqrt(0.9);
     for (Ball& b : Balls)
         for (int k = 0; k < 2; ++k) b.Centroid[k] *= s;
     DEM_PCMM_Cal_Force();
     const double p = 1.0e5 * std::pow(1.0 / 0.9, 1.4);
     for (const Ball& b : Balls) {
-        ASSERT_EQ(b.Cold().PCMMElements.size(), 1u);
-        EXPECT_NEAR(b.Cold().PCMMElements[0].Stress[0], -p, 1e-6 * p);
-        EXPECT_NEAR(b.Cold().PCMMElements[0].Stress[1], -p, 1e-6 * p);
+        ASSERT_EQ(b.Cold().PcmmElements.size(), 1u);
+        EXPECT_NEAR(b.Cold().PcmmElements[0].Stress[0], -p, 1e-6 * p);
+        EXPECT_NEAR(b.Cold().PcmmElements[0].Stress[1], -p, 1e-6 * p);
     }
     // Without its table entry the run is refused.
     Balls[1].Cold().AirMatNo = -1;
@@ -178,7 +178,7 @@ TEST(PcmmPatch, MeshFileOfThePatchImportsAsOneTrianglePerElement) {
     std::filesystem::create_directories(folder);
     Work_Path = folder.string();
     std::size_t elements = 0;
-    for (const Ball& b : Balls) elements += b.Cold().PCMMElements.size();
+    for (const Ball& b : Balls) elements += b.Cold().PcmmElements.size();
     ASSERT_GT(elements, 0u);
     Ball_Export_PCMM_Mesh();
     const std::string path = (folder / "PSEM_AnsysToZOZI.dat").string();
@@ -232,11 +232,11 @@ TEST(PcmmPatch, SquareLatticeAndSpheresFormNoTriangles) {
     const double s[3] = {1, 1, 1}, t[3] = {1 + 2 * R, 1, 1}, u[3] = {1, 1 + 2 * R, 1};
     for (const double* c : {s, t, u}) Balls.push_back(Ball_Make(c, R, 2, 1));
     Ball_PCMM_Build();
-    for (std::size_t i = 0; i < 9; ++i) EXPECT_TRUE(Balls[i].Cold().PCMMElements.empty()) << i;
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_TRUE(Balls[i].Cold().PcmmElements.empty()) << i;
     EXPECT_EQ(Balls[4].PP().size(), 4u);
     // A sphere keeps only its first neighbour.
     EXPECT_EQ(Balls[9].PP().size(), 1u);
-    EXPECT_TRUE(Balls[9].Cold().PCMMElements.empty());
+    EXPECT_TRUE(Balls[9].Cold().PcmmElements.empty());
 }
 
 TEST(PcmmPatch, JwlEndTakesEffectAfterThePassAndSkipsTheOwnersTriangles) {
@@ -257,13 +257,13 @@ TEST(PcmmPatch, LargeDisplacementRenewalDropsTrianglesOfAFailedStretchedParticle
     Hex_Patch(1);
     Large_Displace = 1;
     std::size_t before = 0;
-    for (const Ball& b : Balls) before += b.Cold().PCMMElements.size();
+    for (const Ball& b : Balls) before += b.Cold().PcmmElements.size();
     // The centre fails and its neighbour 1 moves away by more than the tolerance.
     Balls[3].FailType = 1;
-    Max_Search_Disp = 0.1 * PCMM_Elem_Tol;  // at the threshold: no renewal
+    MaxMoveSinceSearch = 0.1 * PCMM_Elem_Tol;  // at the threshold: no renewal
     DEM_PCMM_Cal_Force();
     std::size_t same = 0;
-    for (const Ball& b : Balls) same += b.Cold().PCMMElements.size();
+    for (const Ball& b : Balls) same += b.Cold().PcmmElements.size();
     EXPECT_EQ(same, before);
     std::size_t centre = 3;
     for (std::size_t i = 0; i < Balls.size(); ++i)
@@ -271,11 +271,11 @@ TEST(PcmmPatch, LargeDisplacementRenewalDropsTrianglesOfAFailedStretchedParticle
     Balls[centre].FailType = 1;
     const int32_t away = Balls[centre].PP()[0].NeighbourID;
     Balls[static_cast<std::size_t>(away)].Centroid[0] += 10 * R;
-    Max_Search_Disp = 1.0;
+    MaxMoveSinceSearch = 1.0;
     DEM_PCMM_Cal_Force();
-    EXPECT_EQ(Max_Search_Disp, 0.0);
+    EXPECT_EQ(MaxMoveSinceSearch, 0.0);
     for (const PPContact& c : Balls[centre].PP()) EXPECT_NE(c.NeighbourID, away);
-    for (const PCMMElement& e : Balls[centre].Cold().PCMMElements) {
+    for (const PCMMElement& e : Balls[centre].Cold().PcmmElements) {
         EXPECT_NE(e.NeighbourID1, away);
         EXPECT_NE(e.NeighbourID2, away);
     }

@@ -27,8 +27,8 @@ Ball Named(int k) {
     cold.Stress[3] = -2.0 * k;
     cold.ShapeType = k;
     cold.JWLMatNo = 7 * k;
-    cold.PCMMElements.resize(static_cast<std::size_t>(k % 3));
-    for (PCMMElement& e : cold.PCMMElements) e.NeighbourID1 = k;
+    cold.PcmmElements.resize(static_cast<std::size_t>(k % 3));
+    for (PCMMElement& e : cold.PcmmElements) e.NeighbourID1 = k;
     return b;
 }
 
@@ -41,8 +41,8 @@ void Expect_Own(const Ball& b, const std::string& where) {
     EXPECT_EQ(c.Stress[3], -2.0 * k) << where << ", record " << k;
     EXPECT_EQ(c.ShapeType, k) << where << ", record " << k;
     EXPECT_EQ(c.JWLMatNo, 7 * k) << where << ", record " << k;
-    ASSERT_EQ(c.PCMMElements.size(), static_cast<std::size_t>(k % 3)) << where << ", record " << k;
-    for (const PCMMElement& e : c.PCMMElements) EXPECT_EQ(e.NeighbourID1, k) << where;
+    ASSERT_EQ(c.PcmmElements.size(), static_cast<std::size_t>(k % 3)) << where << ", record " << k;
+    for (const PCMMElement& e : c.PcmmElements) EXPECT_EQ(e.NeighbourID1, k) << where;
 }
 
 std::vector<Ball> Named_Store(int n) {
@@ -102,14 +102,14 @@ TEST(BallColdPart, CopiesAreDeepAndARecordMovedFromReadsTheDefaults) {
     Ball a = Named(4);
     Ball copy = a;
     copy.Cold().Density = 5.0;
-    copy.Cold().PCMMElements.clear();
+    copy.Cold().PcmmElements.clear();
     Expect_Own(a, "the original of a copy");
 
     Ball moved = std::move(a);
     Expect_Own(moved, "the record moved to");
     const Ball& from = a;  // NOLINT(bugprone-use-after-move): a holder moved from is readable
     EXPECT_EQ(from.Cold().Density, BallCold{}.Density);
-    EXPECT_TRUE(from.Cold().PCMMElements.empty());
+    EXPECT_TRUE(from.Cold().PcmmElements.empty());
     a.Cold().Density = 3.0;  // and writable again
     EXPECT_EQ(a.Cold().Density, 3.0);
     EXPECT_EQ(moved.Cold().Density, 1004.0);

@@ -131,7 +131,7 @@ const Member Members[] = {
     COLD(JH2MatNo),
     COLD(TCKUSMatNo),
     COLD(HJCMatNo),
-    COLD(PCMMElements, Lists),
+    COLD(PcmmElements, Lists),
 };
 
 #undef HOT

@@ -100,12 +100,12 @@ TEST(ParticleLoads, FaceForceByProjectedSizeAndStiffness) {
 
 TEST(ParticleQuietMark, MarksTheBoxAndSwitchesThePassOn) {
     Row();
-    Particle_Quiet_Bound_On = 0;
+    If_Par_Quiet_Bound = 0;
     const double none[2] = {10, 11}, x[2] = {3.5, 4.5}, y[2] = {-1, 1}, z[2] = {-1, 1};
     Ball_Apply_QuietBoundary(none, y, z);
-    EXPECT_EQ(Particle_Quiet_Bound_On, 0);
+    EXPECT_EQ(If_Par_Quiet_Bound, 0);
     Ball_Apply_QuietBoundary(x, y, z);
-    EXPECT_EQ(Particle_Quiet_Bound_On, 1);
+    EXPECT_EQ(If_Par_Quiet_Bound, 1);
     EXPECT_EQ(Balls[4].IfNoReflection, 1);
     EXPECT_EQ(Balls[3].IfNoReflection, 0);
 }
