@@ -87,7 +87,7 @@ int32_t Live_Bars() {
     return BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : static_cast<int32_t>(BarList.size());
 }
 
-void Grid_Range() {
+void Bar_CellGrid_Range() {
     BarCellGridData& g = BarCellGrid;
     for (int a = 0; a < 3; ++a) {
         g.UpperCorner[a] = -1e50;
@@ -155,7 +155,7 @@ void Bar_CellMapping() {
     BarCellGridData& g = BarCellGrid;
     g.Cells.clear();
     g.Cells.shrink_to_fit();
-    Grid_Range();
+    Bar_CellGrid_Range();
     const bool byMidpoint = Contact_Search_Method == 1;
     double c;
     if (byMidpoint) {

@@ -10,6 +10,6 @@ void Bar_For_Grid_Elements(const double p[3], Visit visit) {
     for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
         for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
             for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
-                for (BlockElement* e : CellGrid_GetCell(&BlockCellGrid, ix, iy, iz).Elems)
+                for (BlockElement* e : CellGrid_GetCellElems(&BlockCellGrid, ix, iy, iz))
                     if (visit(e)) return;
 }

@@ -44,7 +44,7 @@ bool Count_Ok(int32_t n) {
     return n >= 0 && n <= kMaxCount;
 }
 
-bool Parse_Ansys(kelmor_files::TokenReader& in, StagedBars& out) {
+bool Bar_Mesh_Import_Ansys(kelmor_files::TokenReader& in, StagedBars& out) {
     const int32_t nodes = in.Integer(), elems = in.Integer();
     if (in.Failed() || !Count_Ok(nodes) || !Count_Ok(elems)) return false;
     for (int32_t i = 0; i < nodes; ++i) {
@@ -62,7 +62,7 @@ bool Parse_Ansys(kelmor_files::TokenReader& in, StagedBars& out) {
     return true;
 }
 
-bool Parse_GiD(kelmor_files::TokenReader& in, StagedBars& out, bool& mismatch) {
+bool Bar_Mesh_Import_GiD(kelmor_files::TokenReader& in, StagedBars& out, bool& mismatch) {
     int32_t h[5];
     for (int32_t& x : h) x = in.Integer();
     if (in.Failed()) return false;
@@ -89,7 +89,7 @@ bool Parse_GiD(kelmor_files::TokenReader& in, StagedBars& out, bool& mismatch) {
     return true;
 }
 
-bool Parse_Midas(kelmor_files::TokenReader& in, StagedBars& out) {
+bool Bar_Mesh_Import_Midas(kelmor_files::TokenReader& in, StagedBars& out) {
     for (;;) {
         const std::string_view t = in.Token();
         if (in.Failed()) return !in.Malformed();
@@ -140,7 +140,7 @@ bool Real_Column(std::string_view line, std::size_t start, double& v) {
     return Column(line, start, 16, f) && tovrix::ParseDouble(f, v);
 }
 
-bool Parse_Patran(const std::string& text, StagedBars& out, int32_t mismatch[2]) {
+bool Bar_Mesh_Import_Patran(const std::string& text, StagedBars& out, int32_t mismatch[2]) {
     std::vector<std::string_view> lines;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find('\n', pos);
@@ -293,12 +293,12 @@ extern "C" int AnchorImport(const char* format, const char* type, const char* pa
     bool ok = false, gidMismatch = false;
     int32_t patranMismatch[2] = {-1, -1};
     if (reader == 0) {
-        ok = Parse_Patran(text, staged, patranMismatch);
+        ok = Bar_Mesh_Import_Patran(text, staged, patranMismatch);
     } else {
         kelmor_files::TokenReader in(std::move(text));
-        ok = reader == 1   ? Parse_Ansys(in, staged)
-             : reader == 2 ? Parse_GiD(in, staged, gidMismatch)
-                           : Parse_Midas(in, staged);
+        ok = reader == 1   ? Bar_Mesh_Import_Ansys(in, staged)
+             : reader == 2 ? Bar_Mesh_Import_GiD(in, staged, gidMismatch)
+                           : Bar_Mesh_Import_Midas(in, staged);
     }
     // A file that cannot be read whole as two-node line elements is refused (-1) with nothing
     // added, rather than reported as read with part of it kept.

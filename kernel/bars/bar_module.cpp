@@ -32,7 +32,7 @@ int32_t Live_Bars() {
 
 void Clear_Counts() {
     BarCount = BarCountBefore = 0;
-    Bar_Unbal_Ratio = 0.0;
+    BarUnbalanceRatio = 0.0;
     If_Cal_Bar = 0;
 }
 

@@ -88,8 +88,9 @@ double Monitor_Value(int32_t node, const std::string& key) {
     return Value(b, k, key);
 }
 
-double Region_Value(const HistRegion& r) {
-    double W = 0.0, V = 0.0, WV = 0.0;
+// Over the bar nodes in the region: the sums of the weights (segment lengths), of the values and
+// of the weighted values.
+void Bar_HistRegion_Sums(const HistRegion& r, double& W, double& V, double& WV) {
     for (int32_t b = 0; b < Live_Bars(); ++b) {
         const BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (bar.Model <= 0 || bar.TotalSeg < 1) continue;
@@ -107,6 +108,11 @@ double Region_Value(const HistRegion& r) {
             WV += w * v;
         }
     }
+}
+
+double Bar_HistRegion_Value(const HistRegion& r) {
+    double W = 0.0, V = 0.0, WV = 0.0;
+    Bar_HistRegion_Sums(r, W, V, WV);
     return r.ValueType == 1 && W > 0.0 ? WV / W : V;
 }
 
@@ -140,6 +146,6 @@ KELMOR_MODULE(bar_monitors) {
     modules.SetHook<kelmor::Hook::Bar_Node_Record_Count>(&Node_Count);
     modules.SetHook<kelmor::Hook::Bar_Node_Coord>(&Node_Coord);
     modules.SetHook<kelmor::Hook::Bar_Monitor_Value>(&Monitor_Value);
-    modules.SetHook<kelmor::Hook::Bar_Region_Value>(&Region_Value);
+    modules.SetHook<kelmor::Hook::Bar_Region_Value>(&Bar_HistRegion_Value);
     modules.SetHook<kelmor::Hook::Bar_Monitor_Words>(&Bar_Monitor_Words);
 }

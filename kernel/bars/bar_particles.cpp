@@ -70,7 +70,7 @@ int32_t Find_Particle(const double p[3]) {
         for (int32_t y = lo[1]; y <= hi[1]; ++y)
             for (int32_t z = lo[2]; z <= hi[2]; ++z) {
                 int32_t found = -1;
-                for (int32_t id : ParticleCellGrid.Cells[x][y][z].ParticleIds) {
+                for (int32_t id : CellGrid_GetCellParticles(&ParticleCellGrid, x, y, z)) {
                     if (id < 0 || static_cast<std::size_t>(id) >= Balls.size()) continue;
                     const Ball& b = Balls[static_cast<std::size_t>(id)];
                     if (Distance3(p, b.Centroid) <= Contact_Detect_Tol + b.Rad) found = id;
@@ -104,14 +104,27 @@ void Bar_Bind_Nodes_To_Particles(int32_t i) {
     }
 }
 
-void Bar_Rebind_Particles(bool all) {
+void Bar_Rebind_Particles() {
     if (Balls.empty() || BarCount <= 0) return;
     Renew_Stale_Bindings();
     for (int32_t b = 0; b < Bar_Loop_Count(); ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (bar.Model == 0) continue;
         for (BarNode& n : bar.Nodes) {
-            if (!all && n.GroutFailType == 0 && n.BoundParticle != -1) continue;
+            if (n.GroutFailType == 0 && n.BoundParticle != -1) continue;
+            if (n.PreTension != 0.0) continue;
+            n.BoundParticle = Find_Particle(n.Coord);
+        }
+    }
+}
+
+void Bar_Rebind_Particles_All() {
+    if (Balls.empty() || BarCount <= 0) return;
+    Renew_Stale_Bindings();
+    for (int32_t b = 0; b < Bar_Loop_Count(); ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Model == 0) continue;
+        for (BarNode& n : bar.Nodes) {
             if (n.PreTension != 0.0) continue;
             n.BoundParticle = Find_Particle(n.Coord);
         }

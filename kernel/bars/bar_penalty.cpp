@@ -45,7 +45,7 @@ void Push_Face_Nodes(BlockElement* e, const ElemFace& face, const double w[4], c
 void Face_Weights(const BlockElement* e, const ElemFace& face, const double p[3], double w[4]) {
     w[0] = w[1] = w[2] = w[3] = 0.0;
     double x[3];
-    Project_Point_To_Plane(p, face.Centroid(), &face.Frame()[0][0], x);
+    Project_Point_To_Face_Plane(p, face.Centroid(), &face.Frame()[0][0], x);
     const double* a = e->Nodes[face.Nodes[0]]->Coord();
     const double* b = e->Nodes[face.Nodes[1]]->Coord();
     if (face.NodeCount == 4) {

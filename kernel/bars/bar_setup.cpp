@@ -287,5 +287,5 @@ void Bar_Clear_Vector() {
 void Bar_Reset_To_Load() {
     Bar_Clear_Vector();
     BarCount = BarCountBefore = 0;
-    Bar_Unbal_Ratio = 0.0;
+    BarUnbalanceRatio = 0.0;
 }

@@ -343,49 +343,64 @@ void Bar_Block_Embedded_Coupling() {
     }
 }
 
-void Bar_Rebind_Elements(bool serial) {
+void Bar_Rebind_Elements() {
     if (Total_Block_Num <= 0) return;
     const int32_t count = Bar_Loop_Count();
-#pragma omp parallel for schedule(static, 1) \
-    num_threads(serial ? 1 : kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
+#pragma omp parallel for schedule(static, 1) num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        if (bar.Model == 0 || (!serial && bar.Type >= Bar_BlastHole1)) continue;
+        if (bar.Model == 0 || bar.Type >= Bar_BlastHole1) continue;
         for (BarNode& n : bar.Nodes) {
             if (n.PreTension != 0.0) continue;
-            if (serial) {
-                const int32_t found = Bar_Find_Host_Element(n.Coord, 1e-4);
-                if (found >= 0) n.RelaElem = found;
-                continue;
-            }
             if (n.GroutFailType == 0 && n.RelaElem >= 0) continue;
             n.RelaElem = Bar_Find_Host_Element(n.Coord, Contact_Detect_Tol);
         }
     }
 }
 
-void Bar_Update_Element_Weights(bool serial) {
+void Bar_Rebind_Elements_Serial() {
+    if (Total_Block_Num <= 0) return;
     const int32_t count = Bar_Loop_Count();
-#pragma omp parallel for schedule(static, 1) \
-    num_threads(serial ? 1 : kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        if (!serial && (bar.Model == 0 || bar.Type >= Bar_BlastHole1)) continue;
+        if (bar.Model == 0) continue;
+        for (BarNode& n : bar.Nodes) {
+            if (n.PreTension != 0.0) continue;
+            const int32_t found = Bar_Find_Host_Element(n.Coord, 1e-4);
+            if (found >= 0) n.RelaElem = found;
+        }
+    }
+}
+
+void Bar_Update_Element_Weights() {
+    const int32_t count = Bar_Loop_Count();
+#pragma omp parallel for schedule(static, 1) num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
+    for (int32_t b = 0; b < count; ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Model == 0 || bar.Type >= Bar_BlastHole1) continue;
         for (BarNode& n : bar.Nodes) Bar_Host_Weights(n, false);
     }
+}
+
+void Bar_Update_Element_Weights_Serial() {
+    const int32_t count = Bar_Loop_Count();
+    for (int32_t b = 0; b < count; ++b)
+        for (BarNode& n : BarList[static_cast<std::size_t>(b)].Nodes) Bar_Host_Weights(n, false);
 }
 
 void Bar_Move_Nodes() {
     const int32_t count = Bar_Loop_Count();
     if (count == 0) {
-        Bar_Unbal_Ratio = 0.0;
+        BarUnbalanceRatio = 0.0;
         return;
     }
     const bool virtualMass = If_Virtural_Mass == 1;
     const double dt = virtualMass ? Virtural_Step : Time_Step;
     double N = 0.0, D = 0.0;
     double sums[2] = {};
-    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, sums, [&](long each, double* part) {
+    // The motion of one bar's nodes; part: the magnitudes of the unbalanced and of the applied
+    // forces and moments of its free axes.
+    const auto Bar_Node_Motion = [&](long each, double* part) {
         const int32_t b = static_cast<int32_t>(each);
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (!Moves(bar)) return;
@@ -439,11 +454,12 @@ void Bar_Move_Nodes() {
                 n.InternalForce[i] = 0.0;
             }
         }
-    });
+    };
+    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, sums, Bar_Node_Motion);
     N += sums[0];
     D += sums[1];
-    Bar_Unbal_Ratio = D >= 1e-6 ? N / D : N;
-    if (Bar_Unbal_Ratio > 1e20 || Bar_Unbal_Ratio < 0.0 || std::isnan(Bar_Unbal_Ratio)) {
+    BarUnbalanceRatio = D >= 1e-6 ? N / D : N;
+    if (BarUnbalanceRatio > 1e20 || BarUnbalanceRatio < 0.0 || std::isnan(BarUnbalanceRatio)) {
         Kernel_Report_Divergence();
     }
 }
@@ -479,7 +495,7 @@ void Bar_Cal_Step() {
 // run preparation does), the cycle counted after it. A diverged state is not stepped on again
 // until the next run preparation. 0 when done (or nothing to step), -1 when the bars diverged.
 extern "C" int API_BarSolver() {
-    if (Cal_Converge_State == -1 && Stop_Cal == 1) return -1;
+    if (CalculationStatus == -1 && Stop_Cal == 1) return -1;
     Bar_Embed_Late_Bars();
     if (If_Cal_Bar != 1 || BarList.empty()) return 0;
     Bar_Renew_Virtual_Masses();
@@ -489,5 +505,5 @@ extern "C" int API_BarSolver() {
         Time_Now += Time_Step;
     }
     // The step stopped the run: the divergence sets the stop flag with the state.
-    return Cal_Converge_State == -1 && Stop_Cal == 1 ? -1 : 0;
+    return CalculationStatus == -1 && Stop_Cal == 1 ? -1 : 0;
 }

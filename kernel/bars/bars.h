@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "kernel/bars/bar_records.h"
+#include "kernel/core/state.h"
+
+// The unbalance ratio of the last bar node motion: the kernel state's Bar_Unbal_Ratio.
+inline double& BarUnbalanceRatio = Bar_Unbal_Ratio;
 
 // The bar type words (code = position + 1) and model words (code = position).
 std::vector<const char*> Bar_Type_Words();
@@ -86,15 +90,22 @@ void Bar_Update_Segment_Frames();
 void Bar_Segment_Forces();
 void Bar_Apply_PreTension();
 void Bar_Block_Embedded_Coupling();
-void Bar_Rebind_Elements(bool serial = false);
-void Bar_Update_Element_Weights(bool serial = false);
+void Bar_Rebind_Elements();
+void Bar_Update_Element_Weights();
+// The one-thread forms, which no step calls: every bar with a model (and, for the weights, every
+// bar), every node without pre-tension searched within 1e-4 of a face, a node nothing is found
+// for keeping its host.
+void Bar_Rebind_Elements_Serial();
+void Bar_Update_Element_Weights_Serial();
 void Bar_Move_Nodes();
 // Bars with particles: the grout law between bound nodes and their particles (coupling type 1),
-// the re-binding of failed or unbound nodes (all: every node without pre-tension), the penalty
+// the re-binding of failed or unbound nodes (the _All form, which no step calls: every node
+// without pre-tension), the penalty
 // push of particles out of the segments (type 2); the pre-tension's reaction on a bound
 // particle; the stress of a node's bound particle (null when it has none).
 void Bar_Particle_Grout();
-void Bar_Rebind_Particles(bool all = false);
+void Bar_Rebind_Particles();
+void Bar_Rebind_Particles_All();
 void Bar_Particle_Contact();
 void Bar_Particle_PreTension(const BarNode& node, const double p[3]);
 const double* Bar_Particle_Stress(const BarNode& node);

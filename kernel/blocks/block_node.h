@@ -57,8 +57,8 @@ struct NodePoreData {
 // Heat data of a node, present while Config_Heat is 1.
 struct NodeHeatData {
     double Temp = 0.0;
-    double ThermVolStrain = 0.0;
-    double ThermVolStrainPrev = 0.0;
+    double ThermStrain = 0.0;
+    double ThermStrainOld = 0.0;
     double HeatTransC = 0.0;
     double SpeciHeat = 0.0;
     double BulkExpC = 0.0;

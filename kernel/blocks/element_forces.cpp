@@ -334,7 +334,7 @@ template <int Vertices>
     double dv = 0.0;
     for (int v = 0; v < Vertices; ++v)
         if (const NodeHeatData* h = e->Nodes[cell.Nodes[v]]->HeatData)
-            dv += h->ThermVolStrain - h->ThermVolStrainPrev;
+            dv += h->ThermStrain - h->ThermStrainOld;
     dv /= Vertices;
     for (int i = 0; i < 3; ++i) cell.Stress[i] -= e->Bulk * dv;
 }
@@ -837,8 +837,7 @@ void Elem_Force_Whole(BlockElement* e) {
     if (Config_Heat) {
         double dv = 0.0;
         for (int32_t a = 0; a < nv; ++a)
-            if (const NodeHeatData* h = e->Nodes[a]->HeatData)
-                dv += h->ThermVolStrain - h->ThermVolStrainPrev;
+            if (const NodeHeatData* h = e->Nodes[a]->HeatData) dv += h->ThermStrain - h->ThermStrainOld;
         dv /= nv;
         for (int i = 0; i < 3; ++i) e->Stress[i] -= e->Bulk * dv;
     }

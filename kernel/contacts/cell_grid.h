@@ -51,6 +51,13 @@ void CellGrid_SetCellNum(CellGrid* grid, int axis, int32_t value);
 GridCellRows& CellGrid_GetCells(CellGrid* grid);
 // The cell at (ix, iy, iz); the indices must lie inside the grid.
 GridCell& CellGrid_GetCell(CellGrid* grid, int32_t ix, int32_t iy, int32_t iz);
+// The elements of a block-grid cell and the particle positions of a particle-grid cell.
+inline std::vector<BlockElement*>& CellGrid_GetCellElems(CellGrid* grid, int32_t ix, int32_t iy, int32_t iz) {
+    return CellGrid_GetCell(grid, ix, iy, iz).Elems;
+}
+inline std::vector<int32_t>& CellGrid_GetCellParticles(CellGrid* grid, int32_t ix, int32_t iy, int32_t iz) {
+    return CellGrid_GetCell(grid, ix, iy, iz).ParticleIds;
+}
 
 // Block grid operations.
 void CellGrid_SetRangeByElements();

@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/core/state.h"
+
+// The modules' name for the convergence state: 1 after the run preparation, -1 once a module
+// has reported divergence.
+inline int32_t& CalculationStatus = Cal_Converge_State;
+
 // Sets Stop_Cal 1 and Cal_Converge_State -1. The first call after a run preparation (or a reset)
 // shows the divergence text (with detail after it) and keeps the cycle in progress (Iter_Now + 1);
 // later calls of the same stop show nothing. OpenMP workers may call it.

@@ -6,6 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+// The servo of the fracture-seepage time-table conditions (keyword "FS_Servo_PQ"): it raises or
+// lowers their current values so that the measured quantity meets Target.
+struct FracSeepageServo {
+    uint8_t IfOn;
+    double MaxValue;  // upper bound of the controlled value
+    double Step;      // change of the controlled value per cycle
+    double Target;
+    double CutOff;                      // measured value above which the controlled value drops to 0
+    int32_t Interval;                   // statistical interval in cycles
+    std::vector<double> VolumeHistory;  // stored volume per cycle of the interval: Interval entries
+};
+
 // Fracture-seepage model (FracSeepageModel, kernel/seepage/frac_seepage.h), whose keyword part this
 // is. Restored by its clear step.
 struct FracSeepageSettings {
@@ -20,11 +32,7 @@ struct FracSeepageSettings {
     uint8_t FS_Frac_Start_Cal;
     double FS_Gas_Index;
     double FS_CirInject_Width;
-    // Pressure and flow servo.
-    uint8_t FS_Servo_PQ;
-    double FS_Servo_PQ_Par[4];
-    int32_t FS_Servo_PQ_Interval;            // statistical interval in cycles
-    std::vector<double> FS_Servo_PQ_Window;  // FS_Servo_PQ_Interval entries
+    FracSeepageServo Servo;
 };
 extern FracSeepageSettings& FracSeepage_Settings;  // the model's keyword part
 

@@ -136,8 +136,8 @@ void RenewGasConst() {
         Explosion_Gas_Constant / (ShockWave_Settings.SK_MolMass / Grams_Per_Kilogram);
 }
 void ResizeServoWindow() {
-    FracSeepage_Settings.FS_Servo_PQ_Window.resize(
-        static_cast<size_t>(FracSeepage_Settings.FS_Servo_PQ_Interval), 0.0);
+    FracSeepage_Settings.Servo.VolumeHistory.resize(static_cast<size_t>(FracSeepage_Settings.Servo.Interval),
+                                                    0.0);
 }
 
 using O = SettingsOwner;
@@ -631,9 +631,8 @@ std::vector<SettingEntry> BuildTable() {
          .values = {RealT(fs.FS_CirInject_Width, 0)},
          .owner = O::FracSeepage},
         {.keyword = "FS_Servo_PQ",
-         .values = {Sw(fs.FS_Servo_PQ, 0), RealT(fs.FS_Servo_PQ_Par[0], 0), RealT(fs.FS_Servo_PQ_Par[1], 0),
-                    RealT(fs.FS_Servo_PQ_Par[2], 0), RealT(fs.FS_Servo_PQ_Par[3], 0),
-                    IntT(fs.FS_Servo_PQ_Interval, 100, 100)},
+         .values = {Sw(fs.Servo.IfOn, 0), RealT(fs.Servo.MaxValue, 0), RealT(fs.Servo.Step, 0),
+                    RealT(fs.Servo.Target, 0), RealT(fs.Servo.CutOff, 0), IntT(fs.Servo.Interval, 100, 100)},
          .owner = O::FracSeepage,
          .validate = [](const double* v) -> std::string {
              if (!(v[5] >= 1))
@@ -1118,8 +1117,8 @@ void Reset_Settings_Owned_By(SettingsOwner owner) {
     if (owner == SettingsOwner::FracSeepage) {
         FracSeepage_Settings.FS_Seepage_Mode = 1;
         // The window always has as many entries as the interval.
-        FracSeepage_Settings.FS_Servo_PQ_Window.assign(
-            static_cast<size_t>(FracSeepage_Settings.FS_Servo_PQ_Interval), 0.0);
+        FracSeepage_Settings.Servo.VolumeHistory.assign(
+            static_cast<size_t>(FracSeepage_Settings.Servo.Interval), 0.0);
     } else if (owner == SettingsOwner::ShockWave) {
         RenewGasConst();
     }
@@ -1152,7 +1151,7 @@ void ResetSettingsToLoad() {
     }
     RenewSimpleFsiDir();
     FracSeepage_Settings.FS_Seepage_Mode = 1;
-    FracSeepage_Settings.FS_Servo_PQ_Window.assign(100, 0.0);
+    FracSeepage_Settings.Servo.VolumeHistory.assign(100, 0.0);
     RenewGasConst();
     If_Quiet_Bound = 0;
     If_Relink_Cut_Faces = 1;

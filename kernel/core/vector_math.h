@@ -163,6 +163,10 @@ inline void Project_Point_To_Plane(const double* p, const double* q, const doubl
     const double local[3] = {Dot3(M, p), Dot3(M + 3, p), Dot3(M + 6, q)};
     Mat3T_Mul_Vec(M, local, out);
 }
+// The same projection onto the plane of a face through q with frame M.
+inline void Project_Point_To_Face_Plane(const double* p, const double* q, const double* M, double* out) {
+    Project_Point_To_Plane(p, q, M, out);
+}
 
 // Distance of a from the line through b and c; NaN when a lies on the line.
 inline double Point_Line_Distance(const double* a, const double* b, const double* c) {

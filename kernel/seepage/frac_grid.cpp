@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "platform/output_file.h"
 
 namespace {
+
+// The block mesh's table of distinct faces (kernel/setup/mesh_import.h).
+const std::deque<FaceTableEntry>& BlockFaceTable = FaceTable;
 
 constexpr const char* Ansys_Shape =
     "Error! When importing grid from Ansys for fracture seepage model, only line grid or surface grid are "
@@ -315,7 +319,7 @@ int Gen_Grid_From_Faces(int type) {
     std::vector<int32_t> map(static_cast<std::size_t>(maxId) + 1, -1);
     int unmatched = 0;
     std::vector<std::pair<BlockElement*, int32_t>> faceOwners;  // element faces that get an index
-    for (const FaceTableEntry& f : FaceTable) {
+    for (const FaceTableEntry& f : BlockFaceTable) {
         if (f.Elems.empty()) continue;
         BlockElement* o1 = f.Elems[0];
         const ElemFace& face1 = o1->Faces[f.FaceIndices[0]];

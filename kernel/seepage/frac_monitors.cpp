@@ -44,7 +44,7 @@ bool Node_Centre(uint64_t index, double centre[3]) {
     return true;
 }
 
-double Region_Value(const HistRegion& r) {
+double FracSeepage_HistRegion_Value(const HistRegion& r) {
     const FracSeepageModel& m = Frac_Model();
     double sumJ = 0.0, sumV = 0.0, sumJV = 0.0;
     const int32_t low = static_cast<int32_t>(r.Values[0]), up = static_cast<int32_t>(r.Values[1]);
@@ -209,6 +209,6 @@ extern "C" int FracSeepageSetLvRongPara(double radius, double z1, double z2, dou
 KELMOR_MODULE(frac_monitors) {
     modules.SetHook<kelmor::Hook::FracSeepage_Node_Centre>(&Node_Centre);
     modules.SetHook<kelmor::Hook::FracSeepage_Monitor_Value>(&FracSeepage_Monitor_Value);
-    modules.SetHook<kelmor::Hook::FracSeepage_Region_Value>(&Region_Value);
+    modules.SetHook<kelmor::Hook::FracSeepage_Region_Value>(&FracSeepage_HistRegion_Value);
     modules.SetHook<kelmor::Hook::FracSeepage_Global_Value>(&Global_Value);
 }

@@ -16,11 +16,12 @@
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/seepage/pore_seepage.h"
 
-namespace {
-
-struct CellGrid {
+// The cell grid of the element connection over the box of the nodes, holding element indices;
+// byCentroid: each element entered by its centroid (else by the box of its nodes).
+struct FracPipeGrid {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     int n[3] = {1, 1, 1};
+    bool byCentroid = false;
     std::vector<std::vector<int32_t>> cells;
 
     int Cell(int axis, double c) const {
@@ -34,7 +35,16 @@ struct CellGrid {
                static_cast<std::size_t>(n[0]) *
                    (static_cast<std::size_t>(j) + static_cast<std::size_t>(n[1]) * k);
     }
+    // The cells of the box lo..hi, widened by `widen` cells and clamped to the grid.
+    void Range(const double* l, const double* h, int widen, int out[2][3]) const {
+        for (int a = 0; a < 3; ++a) {
+            out[0][a] = std::clamp(Cell(a, l[a]) - widen, 0, n[a] - 1);
+            out[1][a] = std::clamp(Cell(a, h[a]) + widen, 0, n[a] - 1);
+        }
+    }
 };
+
+namespace {
 
 bool Shares_Node(const FracSeepageElem& a, const FracSeepageElem& b) {
     for (int32_t x : a.NodeID)
@@ -59,13 +69,55 @@ bool Crosses(const FracSeepageModel& m, const FracSeepageElem& h, const FracSeep
 
 }  // namespace
 
+// The pipes from element i to the elements after it in the cells around it that cross it:
+// candidates of another crack that share no node with it, in index order.
+void FracSeepageModel::FindPipesOfElem(std::size_t i, const FracPipeGrid& grid,
+                                       std::vector<FracSeepagePipe>& found) const {
+    const FracSeepageElem& a = Elems[i];
+    int r[2][3];
+    if (grid.byCentroid) {
+        grid.Range(a.Centroid, a.Centroid, 1, r);
+    } else {
+        double reach = 0.0;
+        for (int32_t id : a.NodeID)
+            reach = std::max(reach, Distance3(a.Centroid, Nodes[static_cast<std::size_t>(id)].Coord));
+        const double pad = reach + 2.0 * Contact_Detect_Tol;
+        const double lo[3] = {a.Centroid[0] - pad, a.Centroid[1] - pad, a.Centroid[2] - pad};
+        const double hi[3] = {a.Centroid[0] + pad, a.Centroid[1] + pad, a.Centroid[2] + pad};
+        grid.Range(lo, hi, 1, r);
+    }
+    std::vector<int32_t> met;
+    for (int k = r[0][2]; k <= r[1][2]; ++k)
+        for (int j = r[0][1]; j <= r[1][1]; ++j)
+            for (int c = r[0][0]; c <= r[1][0]; ++c)
+                for (int32_t e : grid.cells[grid.Index(c, j, k)])
+                    if (static_cast<std::size_t>(e) > i) met.push_back(e);
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    for (int32_t e : met) {
+        const FracSeepageElem& b = Elems[static_cast<std::size_t>(e)];
+        if (b.IndiCrackID == a.IndiCrackID || Shares_Node(a, b)) continue;
+        if (!Crosses(*this, a, b) && !Crosses(*this, b, a)) continue;
+        FracSeepagePipe p;
+        p.ElemID1 = static_cast<int32_t>(i);
+        p.ElemID2 = e;
+        if (a.NodeID.size() == 2) {
+            p.Width = 1.0;
+            p.Length = (a.Volume + b.Volume) * 0.25;
+        } else {
+            p.Width = p.Length = std::sqrt((a.Volume + b.Volume) * 0.5) * 0.5;
+        }
+        found.push_back(p);
+    }
+}
+
 // The pipes are built anew at every call: appending again would join each crossing twice and
 // double its flow. Search ranges are clamped to the grid, so elements at its edge search too.
 int FracSeepageModel::BuildPipes() {
     std::vector<FracSeepagePipe>().swap(Pipes);
     for (FracSeepageElem& e : Elems) e.PipeID.clear();
     if (Elems.empty()) return 0;
-    CellGrid g;
+    FracPipeGrid g;
     for (const FracSeepageNode& n : Nodes)
         for (int a = 0; a < 3; ++a)
             g.lo[a] = std::min(g.lo[a], n.Coord[a]), g.hi[a] = std::max(g.hi[a], n.Coord[a]);
@@ -75,19 +127,13 @@ int FracSeepageModel::BuildPipes() {
             for (int32_t b : e.NodeID)
                 size = std::max(size, Distance3(Nodes[static_cast<std::size_t>(a)].Coord,
                                                 Nodes[static_cast<std::size_t>(b)].Coord));
-    const bool byCentroid = Contact_Search_Method == 1;
-    const double cell = byCentroid ? Contact_Detect_Tol + size : Min_Cell_Length + Contact_Detect_Tol;
+    g.byCentroid = Contact_Search_Method == 1;
+    const double cell = g.byCentroid ? Contact_Detect_Tol + size : Min_Cell_Length + Contact_Detect_Tol;
     for (int a = 0; a < 3; ++a) {
         const double cells = cell > 0.0 ? (g.hi[a] - g.lo[a]) / cell + 1.0 : 1.0;
         g.n[a] = std::max(1, static_cast<int>(std::min(cells, 1000.0)));
     }
     g.cells.resize(static_cast<std::size_t>(g.n[0]) * g.n[1] * g.n[2]);
-    auto Range = [&](const double* lo, const double* hi, int widen, int out[2][3]) {
-        for (int a = 0; a < 3; ++a) {
-            out[0][a] = std::clamp(g.Cell(a, lo[a]) - widen, 0, g.n[a] - 1);
-            out[1][a] = std::clamp(g.Cell(a, hi[a]) + widen, 0, g.n[a] - 1);
-        }
-    };
     auto Box = [&](const FracSeepageElem& e, double pad, double lo[3], double hi[3]) {
         for (int a = 0; a < 3; ++a) lo[a] = 1e300, hi[a] = -1e300;
         for (int32_t id : e.NodeID)
@@ -98,12 +144,12 @@ int FracSeepageModel::BuildPipes() {
     };
     for (std::size_t e = 0; e < Elems.size(); ++e) {
         int r[2][3];
-        if (byCentroid) {
-            Range(Elems[e].Centroid, Elems[e].Centroid, 0, r);
+        if (g.byCentroid) {
+            g.Range(Elems[e].Centroid, Elems[e].Centroid, 0, r);
         } else {
             double lo[3], hi[3];
             Box(Elems[e], 0.0, lo, hi);
-            Range(lo, hi, 1, r);
+            g.Range(lo, hi, 1, r);
         }
         for (int k = r[0][2]; k <= r[1][2]; ++k)
             for (int j = r[0][1]; j <= r[1][1]; ++j)
@@ -121,43 +167,7 @@ int FracSeepageModel::BuildPipes() {
         if (failure.Failed()) continue;
         try {
             const std::size_t i = static_cast<std::size_t>(ii);
-            const FracSeepageElem& a = Elems[i];
-            if (!a.IfUsed) continue;
-            int r[2][3];
-            if (byCentroid) {
-                Range(a.Centroid, a.Centroid, 1, r);
-            } else {
-                double reach = 0.0;
-                for (int32_t id : a.NodeID)
-                    reach = std::max(reach, Distance3(a.Centroid, Nodes[static_cast<std::size_t>(id)].Coord));
-                const double pad = reach + 2.0 * Contact_Detect_Tol;
-                const double lo[3] = {a.Centroid[0] - pad, a.Centroid[1] - pad, a.Centroid[2] - pad};
-                const double hi[3] = {a.Centroid[0] + pad, a.Centroid[1] + pad, a.Centroid[2] + pad};
-                Range(lo, hi, 1, r);
-            }
-            std::vector<int32_t> met;
-            for (int k = r[0][2]; k <= r[1][2]; ++k)
-                for (int j = r[0][1]; j <= r[1][1]; ++j)
-                    for (int c = r[0][0]; c <= r[1][0]; ++c)
-                        for (int32_t e : g.cells[g.Index(c, j, k)])
-                            if (static_cast<std::size_t>(e) > i) met.push_back(e);
-            std::sort(met.begin(), met.end());
-            met.erase(std::unique(met.begin(), met.end()), met.end());
-            for (int32_t e : met) {
-                const FracSeepageElem& b = Elems[static_cast<std::size_t>(e)];
-                if (b.IndiCrackID == a.IndiCrackID || Shares_Node(a, b)) continue;
-                if (!Crosses(*this, a, b) && !Crosses(*this, b, a)) continue;
-                FracSeepagePipe p;
-                p.ElemID1 = static_cast<int32_t>(i);
-                p.ElemID2 = e;
-                if (a.NodeID.size() == 2) {
-                    p.Width = 1.0;
-                    p.Length = (a.Volume + b.Volume) * 0.25;
-                } else {
-                    p.Width = p.Length = std::sqrt((a.Volume + b.Volume) * 0.5) * 0.5;
-                }
-                found[i].push_back(p);
-            }
+            if (Elems[i].IfUsed) FindPipesOfElem(i, g, found[i]);
         } catch (...) {
             failure.Capture();
         }

@@ -20,6 +20,7 @@
 #include "kernel/seepage/fluid_dyna_bound.h"
 
 struct BlockElement;
+struct FracPipeGrid;
 
 struct FracSeepageNode {
     double Coord[3] = {0.0, 0.0, 0.0};
@@ -125,8 +126,8 @@ struct FracSeepageJetBoreHoleProp {
 };
 
 // Keyword names of the settings record: Seepage_Mode is FS_Seepage_Mode; the servo of
-// "FS_Servo_PQ" is FS_Servo_PQ (on), FS_Servo_PQ_Par (MaxValue, Step, Target, CutOff),
-// FS_Servo_PQ_Interval and its history FS_Servo_PQ_Window.
+// "FS_Servo_PQ" sets Servo (IfOn, MaxValue, Step, Target, CutOff, Interval; its VolumeHistory
+// is resized to Interval).
 struct FracSeepageModel : FracSeepageSettings {
     std::vector<FracSeepageNode> Nodes;
     std::vector<FracSeepageElem> Elems;
@@ -162,6 +163,8 @@ struct FracSeepageModel : FracSeepageSettings {
     int CalSurfElemDischarge(std::size_t e);  // one element, inside the element loop
     int CalPipeDischarge();
     int BuildPipes();
+    // The parallel search of BuildPipes: the pipes of element i to later elements, in `found`.
+    void FindPipesOfElem(std::size_t i, const FracPipeGrid& grid, std::vector<FracSeepagePipe>& found) const;
     int CalMechanicalInteraction();
     int CalPoreSeepageInteraction();
     int KillElemByDisp();

@@ -159,7 +159,7 @@ std::vector<double> g_pressureA, g_pressureB, g_satCopy;
 }  // namespace
 
 int FracSeepageModel::CalDynaBound() {
-    if (!FS_Servo_PQ) {
+    if (!Servo.IfOn) {
         for (FluidDynaBound& b : DynaBoundList) {
             double v;
             if (!Dyna_Bound_Value(b, Time_Now, &v)) continue;
@@ -193,15 +193,14 @@ int FracSeepageModel::CalDynaBound() {
         return 0;
     }
     // Servo: steer each condition's value towards the target.
-    const int32_t interval = std::max<int32_t>(FS_Servo_PQ_Interval, 1);
-    if (FS_Servo_PQ_Window.size() != static_cast<std::size_t>(interval))
-        FS_Servo_PQ_Window.assign(static_cast<std::size_t>(interval), 0.0);
+    const int32_t interval = std::max<int32_t>(Servo.Interval, 1);
+    if (Servo.VolumeHistory.size() != static_cast<std::size_t>(interval))
+        Servo.VolumeHistory.assign(static_cast<std::size_t>(interval), 0.0);
     double S = 0.0;
     for (const FracSeepageNode& n : Nodes) S += Node_Width(n) * n.NodeVolume * std::clamp(n.Sat, 0.0, 1.0);
     const std::size_t k = static_cast<std::size_t>(((Iter_Now % interval) + interval) % interval);
-    const double rate = (S - FS_Servo_PQ_Window[k]) / (interval * Time_Step);
-    const double maxValue = FS_Servo_PQ_Par[0], step = FS_Servo_PQ_Par[1], target = FS_Servo_PQ_Par[2],
-                 cutOff = FS_Servo_PQ_Par[3];
+    const double rate = (S - Servo.VolumeHistory[k]) / (interval * Time_Step);
+    const double maxValue = Servo.MaxValue, step = Servo.Step, target = Servo.Target, cutOff = Servo.CutOff;
     for (FluidDynaBound& b : DynaBoundList) {
         double measured = 0.0;
         if (b.BoundType == 1) {
@@ -247,7 +246,7 @@ int FracSeepageModel::CalDynaBound() {
             for (int32_t id : b.NodeList) Nodes[static_cast<std::size_t>(id)].Discharge -= c;
         }
     }
-    FS_Servo_PQ_Window[k] = S;
+    Servo.VolumeHistory[k] = S;
     return 0;
 }
 

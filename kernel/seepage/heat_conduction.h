@@ -1,10 +1,15 @@
 // Heat conduction on the block nodes: the step of each cycle (node temperature, element
 // conduction on the sub-cells, contact conduction over springs and edge springs), the one-pass
 // exports, the set-up by region and the node values by name. The state is each node's
-// NodeHeatData and Temp0 (kernel/blocks/block_node.h) and Heat_Unbal_Ratio (kernel/core/state.h).
+// NodeHeatData and Temp0 (kernel/blocks/block_node.h) and HeatUnbalanceRatio.
 #pragma once
 
 #include <cstdint>
+
+#include "kernel/core/state.h"
+
+// The mean temperature change per node of the last node pass: the kernel state's Heat_Unbal_Ratio.
+inline double& HeatUnbalanceRatio = Heat_Unbal_Ratio;
 
 // One heat step; nothing unless Heat_Cal is on.
 void Thermal_Cal_Step();

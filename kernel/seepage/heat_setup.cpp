@@ -248,8 +248,8 @@ constexpr HeatNodeField kHeatFields[] = {
     Member<&R::FluxBound>("FluxBound", Model | GetSet),
     Member<&R::SourceBound>("SourceBound", Model | GetSet),
     Member<&R::Discharge>("Discharge", Field_Working | GetSet, 1),
-    Member<&R::ThermVolStrain>("ThermVolStrain", Field_Working, 2),
-    Member<&R::ThermVolStrainPrev>("ThermVolStrainPrev", Field_Working, 3),
+    Member<&R::ThermStrain>("ThermStrain", Field_Working, 2),
+    Member<&R::ThermStrainOld>("ThermStrainOld", Field_Working, 3),
 };
 
 const char* Heat_Unknown(bool set) {

@@ -177,7 +177,7 @@ bool Step_Condition() {
 }
 
 void Heat_Reset_To_Load() {
-    Heat_Unbal_Ratio = 0.0;
+    HeatUnbalanceRatio = 0.0;
 }
 
 // Every node carries heat data while Config_Heat is on, also when it is switched on after the
@@ -200,7 +200,7 @@ void Cal_Node_Temperature() {
         BlockNode* n = Node_Vector[i];
         if (n->NeighborElemCount() == 0 || !n->HeatData) return;
         NodeHeatData& h = *n->HeatData;
-        h.ThermVolStrainPrev = h.ThermVolStrain;
+        h.ThermStrainOld = h.ThermStrain;
         const double V = n->NodeVolume;
         const double dT =
             ((h.Discharge - h.FluxBound) - V * h.SourceBound) * dt / h.SpeciHeat / (V * h.Density);
@@ -210,11 +210,11 @@ void Cal_Node_Temperature() {
             part[0] += std::fabs(dT);
         }
         h.Discharge = h.HXVel = h.HYVel = h.HZVel = 0.0;
-        h.ThermVolStrain = (h.Temp - n->Temp0) * h.BulkExpC;
+        h.ThermStrain = (h.Temp - n->Temp0) * h.BulkExpC;
     });
     sum += sums[0];
-    Heat_Unbal_Ratio = sum / static_cast<double>(nodes);
-    if (Heat_Unbal_Ratio > 1e20 || Heat_Unbal_Ratio < 0.0 || std::isnan(Heat_Unbal_Ratio)) {
+    HeatUnbalanceRatio = sum / static_cast<double>(nodes);
+    if (HeatUnbalanceRatio > 1e20 || HeatUnbalanceRatio < 0.0 || std::isnan(HeatUnbalanceRatio)) {
         Kernel_Report_Divergence();
         return;
     }
@@ -479,7 +479,7 @@ double Heat_Nodal_Bound_Step() {
 
 namespace {
 
-const Export_Pass Heat_Pass{&Has_Blocks, &Heat_Unbal_Ratio};
+const Export_Pass Heat_Pass{&Has_Blocks, &HeatUnbalanceRatio};
 
 }  // namespace
 

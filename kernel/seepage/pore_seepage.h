@@ -1,13 +1,17 @@
 // Pore seepage on the block nodes: the step of each cycle with its node, Darcy and coupling
 // passes, the one-pass exports, the set-up by region and by selection, and the node values by
 // name. The state of the fluid is each node's NodePoreData (kernel/blocks/block_node.h) and
-// PoreP; the module's own state is Pore_Unbal_Ratio (kernel/core/state.h), the time-table
-// conditions (kernel/seepage/fluid_dyna_bound.h) and the first-gather flag of the Biot pass.
+// PoreP; the module's own state is PoreUnbalanceRatio, the time-table conditions
+// (kernel/seepage/fluid_dyna_bound.h) and the first-gather flag of the Biot pass.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/state.h"
+
+// The unbalance ratio of the last node pass: the kernel state's Pore_Unbal_Ratio.
+inline double& PoreUnbalanceRatio = Pore_Unbal_Ratio;
 
 struct BlockElement;
 

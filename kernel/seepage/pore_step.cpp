@@ -70,7 +70,7 @@ inline void Flow_Bound_Sat(NodePoreData& d) {
 }
 
 void Set_Ratio(double change, double pressure) {
-    Pore_Unbal_Ratio = pressure < 1e-6 ? 0.0 : change / pressure;
+    PoreUnbalanceRatio = pressure < 1e-6 ? 0.0 : change / pressure;
     PoreSP_Check_Divergence();
 }
 
@@ -348,19 +348,22 @@ KELMOR_AVX2_CLONES void Darcy_Tets(const BlockElement* e, const DarcyNodes& nd, 
             __attribute__((always_inline)) { Darcy_Cell<3>(c, g, nd, t, share, meanVel); });
 }
 
-// One element of the Darcy pass: its vertex shares into slots, its mean velocity.
-template <int Dim>
-void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
+// One element of the Darcy pass: its vertex shares into slots, its mean velocity; the planar
+// form over the triangular sub-cells, the solid form over the tetrahedra.
+void PoreSP_Elem_Darcy_2D(const BlockElement* e, double* share, double* meanVel) {
     DarcyNodes nd;
     DarcyTerms t;
-    Gather_Darcy<Dim>(e, nd, t);
-    if constexpr (Dim == 3) {
-        Darcy_Tets(e, nd, t, share, meanVel);
-    } else {
-        const SubCellGeom* geoms = SubCell_Geoms(e);
-        for (int32_t s = 0; s < e->TotalSubCell; ++s)
-            Darcy_Cell<2>(e->SubCells[s], geoms[s], nd, t, share, meanVel);
-    }
+    Gather_Darcy<2>(e, nd, t);
+    const SubCellGeom* geoms = SubCell_Geoms(e);
+    for (int32_t s = 0; s < e->TotalSubCell; ++s)
+        Darcy_Cell<2>(e->SubCells[s], geoms[s], nd, t, share, meanVel);
+}
+
+void PoreSP_Elem_Darcy_3D(const BlockElement* e, double* share, double* meanVel) {
+    DarcyNodes nd;
+    DarcyTerms t;
+    Gather_Darcy<3>(e, nd, t);
+    Darcy_Tets(e, nd, t, share, meanVel);
 }
 
 #pragma GCC pop_options
@@ -445,7 +448,7 @@ void Renew_Fluid_Virtual_Mass() {
 
 // The Biot pass's strain gathering: VolStrain is the mean volumetric strain of the node's
 // elements, including the motion since their strains were taken.
-void Gather_VolStrain() {
+void PoreSP_Gather_VolStrain() {
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
@@ -499,7 +502,7 @@ void Clear_All() {
 }  // namespace
 
 void PoreSP_Check_Divergence() {
-    if (Pore_Unbal_Ratio > 1e20 || Pore_Unbal_Ratio < 0.0 || std::isnan(Pore_Unbal_Ratio)) {
+    if (PoreUnbalanceRatio > 1e20 || PoreUnbalanceRatio < 0.0 || std::isnan(PoreUnbalanceRatio)) {
         Kernel_Report_Divergence();
     }
 }
@@ -537,7 +540,7 @@ void PoreSeepage_After_Restore() {
 }
 
 void PoreSeepage_Reset_To_Load() {
-    Pore_Unbal_Ratio = 0.0;
+    PoreUnbalanceRatio = 0.0;
     PoreDynaBoundList.clear();
     First_Gather = true;
 }
@@ -567,7 +570,7 @@ void PoreSP_Node_Liquid() {
 
 void PoreSP_Node_Liquid_Biot() {
     Renew_Fluid_Virtual_Mass();
-    if (Par_PoreSp_Couple_Option == 0) Gather_VolStrain();
+    if (Par_PoreSp_Couple_Option == 0) PoreSP_Gather_VolStrain();
     const double dt = Time_Step;
     const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
     Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
@@ -652,7 +655,10 @@ void PoreSP_Elem_Darcy() {
     Gather_Element_Pass(
         Darcy_Gather, Darcy_Share, Darcy_Velocity,
         [](auto dim, const BlockElement* e, double* share, double* vel) {
-            Darcy_Element<dim>(e, share, vel);
+            if constexpr (dim == 3)
+                PoreSP_Elem_Darcy_3D(e, share, vel);
+            else
+                PoreSP_Elem_Darcy_2D(e, share, vel);
         },
         [](BlockNode* n, double discharge, const double v[3]) {
             NodePoreData& d = *n->PoreData;
@@ -696,7 +702,7 @@ void PoreSeepage_Cal_Step() {
 
 namespace {
 
-const Export_Pass Pore_Pass{&Has_Blocks, &Pore_Unbal_Ratio};
+const Export_Pass Pore_Pass{&Has_Blocks, &PoreUnbalanceRatio};
 
 }  // namespace
 

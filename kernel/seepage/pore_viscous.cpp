@@ -247,6 +247,6 @@ void PoreSP_Visc_Node_Update() {
         n->Velocity()[0] = n->Velocity()[1] = n->Velocity()[2] = 0.0;
         pressureSum += std::fabs(n->PoreP());
     }
-    Pore_Unbal_Ratio = Node_List.first ? changeSum / std::fmax(pressureSum, 1e-6) : 0.0;
+    PoreUnbalanceRatio = Node_List.first ? changeSum / std::fmax(pressureSum, 1e-6) : 0.0;
     PoreSP_Check_Divergence();
 }

@@ -216,7 +216,8 @@ bool CopyCore(CGeoModel& m, int level, const IdList& ids, const PointMap& xform,
 }
 
 // Existence, then (for copies with a count) the count, then duplicates.
-int CopyKernel(CGeoModel& m, int level, IdList ids, const std::function<PointMap(int)>& step, int nsize,
+int CopyKernel(CGeoModel& m, int level, IdList ids,
+               const std::function<bool(const IdList&, int, IdList&)>& copy, int nsize,
                const std::function<bool()>& checks, bool countFirst) {
     // One box for the first refusal, a count for the rest: a copy of many entities whose creators
     // refuse would otherwise stop on one modal box per entity.
@@ -242,7 +243,7 @@ int CopyKernel(CGeoModel& m, int level, IdList ids, const std::function<PointMap
     if (!geosweep::SweepBudgetAllows(ids.size(), nsize)) return -1;
     for (int j = 1; j <= nsize; ++j) {
         IdList out;
-        if (!CopyCore(m, level, ids, step(j), out)) return -1;
+        if (!copy(ids, j, out)) return -1;
     }
     return 1;
 }
@@ -428,15 +429,53 @@ bool CGeoModel::MirrorPointCoords(IdList ids, double x1, double y1, double z1, d
     return true;
 }
 
+bool CGeoModel::TranslatedCore(int level, IdList ids, double dx, double dy, double dz, IdList& out) {
+    return CopyCore(
+        *this, level, ids,
+        [=](const double in[3], double q[3]) { q[0] = in[0] + dx, q[1] = in[1] + dy, q[2] = in[2] + dz; },
+        out);
+}
+
+bool CGeoModel::RotatedCore(int level, IdList ids, IdList& out, const double A[3], const double B[3],
+                            double angle) {
+    return CopyCore(
+        *this, level, ids, [&](const double in[3], double q[3]) { RotatePointAboutAxis(in, q, A, B, angle); },
+        out);
+}
+
+bool CGeoModel::MirroredCore(int level, IdList ids, IdList& out, const double P1[3], const double P2[3],
+                             const double P3[3]) {
+    return CopyCore(
+        *this, level, ids, [&](const double in[3], double q[3]) { MirrorPointInPlane(in, q, P1, P2, P3); },
+        out);
+}
+
+namespace {
+
+// The cores by kind (EntityLevel).
+using TranslatedFn = bool (CGeoModel::*)(IdList, double, double, double, IdList&);
+using RotatedFn = bool (CGeoModel::*)(IdList, IdList&, const double*, const double*, double);
+using MirroredFn = bool (CGeoModel::*)(IdList, IdList&, const double*, const double*, const double*);
+const TranslatedFn kTranslated[kLevelCount] = {
+    &CGeoModel::GenTranslatedPoints,       &CGeoModel::GenTranslatedLines,
+    &CGeoModel::GenTranslatedLineLoops,    &CGeoModel::GenTranslatedSurfaces,
+    &CGeoModel::GenTranslatedSurfaceLoops, &CGeoModel::GenTranslatedVolumes};
+const RotatedFn kRotated[kLevelCount] = {&CGeoModel::GenRotatedPoints,       &CGeoModel::GenRotatedLines,
+                                         &CGeoModel::GenRotatedLineLoops,    &CGeoModel::GenRotatedSurfaces,
+                                         &CGeoModel::GenRotatedSurfaceLoops, &CGeoModel::GenRotatedVolumes};
+const MirroredFn kMirrored[kLevelCount] = {
+    &CGeoModel::GenMirroredPoints,   &CGeoModel::GenMirroredLines,        &CGeoModel::GenMirroredLineLoops,
+    &CGeoModel::GenMirroredSurfaces, &CGeoModel::GenMirroredSurfaceLoops, &CGeoModel::GenMirroredVolumes};
+
+}  // namespace
+
 int CGeoModel::CopyEntities(int level, IdList ids, double dx, double dy, double dz, int nsize) {
-    auto step = [&](int j) -> PointMap {
-        const double ox = j * dx, oy = j * dy, oz = j * dz;
-        return [=](const double in[3], double out[3]) {
-            out[0] = in[0] + ox, out[1] = in[1] + oy, out[2] = in[2] + oz;
-        };
+    // Copy j lies j steps away, made from the listed entities themselves.
+    auto copy = [&](const IdList& list, int j, IdList& out) {
+        return (this->*kTranslated[level])(list, j * dx, j * dy, j * dz, out);
     };
     if (!FiniteTest({dx, dy, dz})) return -1;
-    return CopyKernel(*this, level, std::move(ids), step, nsize, nullptr, true);
+    return CopyKernel(*this, level, std::move(ids), copy, nsize, nullptr, true);
 }
 
 int CGeoModel::MoveEntities(int level, IdList ids, double dx, double dy, double dz) {
@@ -470,11 +509,10 @@ int CGeoModel::RotateCopyEntities(int level, IdList ids, double x1, double y1, d
         }
         return true;
     };
-    auto step = [&](int j) -> PointMap {
-        const double turn = static_cast<double>(j) * angle;
-        return [=](const double in[3], double out[3]) { RotatePointAboutAxis(in, out, A, B, turn); };
+    auto copy = [&](const IdList& list, int j, IdList& out) {
+        return (this->*kRotated[level])(list, out, A, B, static_cast<double>(j) * angle);
     };
-    return CopyKernel(*this, level, std::move(ids), step, nsize, checks, false);
+    return CopyKernel(*this, level, std::move(ids), copy, nsize, checks, false);
 }
 
 int CGeoModel::RotateMoveEntities(int level, IdList ids, double x1, double y1, double z1, double x2,
@@ -498,10 +536,10 @@ int CGeoModel::MirrorCopyEntities(int level, IdList ids, double x1, double y1, d
                                   double y2, double z2, double x3, double y3, double z3) {
     const double A[3] = {x1, y1, z1}, B[3] = {x2, y2, z2}, C[3] = {x3, y3, z3};
     auto checks = [&]() { return PlaneTest(*this, A, B, C); };
-    auto step = [&](int) -> PointMap {
-        return [&](const double in[3], double out[3]) { MirrorPointInPlane(in, out, A, B, C); };
+    auto copy = [&](const IdList& list, int, IdList& out) {
+        return (this->*kMirrored[level])(list, out, A, B, C);
     };
-    return CopyKernel(*this, level, std::move(ids), step, 1, checks, false);
+    return CopyKernel(*this, level, std::move(ids), copy, 1, checks, false);
 }
 
 int CGeoModel::MirrorMoveEntities(int level, IdList ids, double x1, double y1, double z1, double x2,

@@ -184,31 +184,46 @@ int CGeoModel::DrawClear() {
     return 0;
 }
 
-int CGeoModel::Draw() {
-    if (!IfGeoShowAuto) return 0;
-    DrawClear();
-    std::vector<CDrawPoint> points;
+void CGeoModel::DrawPoints(std::vector<CDrawPoint>& out, const unsigned char rgb[3]) const {
     for (const CPoint& p : m_vPoints) {
         CDrawPoint item;
         item.x = ToFloat(p.m_dCoord[0]);
         item.y = ToFloat(p.m_dCoord[1]);
         item.z = ToFloat(p.m_dCoord[2]);
-        item.r = kGrey[0], item.g = kGrey[1], item.b = kGrey[2];
-        points.push_back(item);
+        item.r = rgb[0], item.g = rgb[1], item.b = rgb[2];
+        out.push_back(item);
     }
-    std::vector<CDrawLine> lines;
-    for (std::size_t i = 0; i < m_vLines.size(); ++i)
-        DrawCurve(lines, static_cast<int>(i), kBlue, kOrigin, 1.0);
+}
+
+void CGeoModel::DrawLines(std::vector<CDrawLine>& out, const unsigned char rgb[3]) const {
+    for (std::size_t i = 0; i < m_vLines.size(); ++i) DrawCurve(out, static_cast<int>(i), rgb, kOrigin, 1.0);
+}
+
+void CGeoModel::DrawSurfaces(std::vector<CDrawLine>& out, const unsigned char rgb[3], double factor) const {
     for (const CSurface& s : m_vSurfaces) {
         double c[3];
         Centroid(s.m_vPointID, c);
-        for (int loop : s.m_vLineLoopID) DrawLoopLines(lines, loop - 1, kMagenta, c, 0.8);
+        for (int loop : s.m_vLineLoopID) DrawLoopLines(out, loop - 1, rgb, c, factor);
     }
+}
+
+void CGeoModel::DrawVolumes(std::vector<CDrawLine>& out, const unsigned char rgb[3], double factor) const {
     for (const CVolume& v : m_vVolumes) {
         double c[3];
         Centroid(v.m_vPointID, c);
-        for (int l : v.m_vLineID) DrawCurve(lines, l - 1, kCyan, c, 0.8);
+        for (int l : v.m_vLineID) DrawCurve(out, l - 1, rgb, c, factor);
     }
+}
+
+int CGeoModel::Draw() {
+    if (!IfGeoShowAuto) return 0;
+    DrawClear();
+    std::vector<CDrawPoint> points;
+    DrawPoints(points, kGrey);
+    std::vector<CDrawLine> lines;
+    DrawLines(lines, kBlue);
+    DrawSurfaces(lines, kMagenta, 0.8);
+    DrawVolumes(lines, kCyan, 0.8);
     if (CDisplayRecords* d = Display()) {
         AppendAll(*d->m_pDrawPoints, points);
         AppendAll(*d->m_pDrawLines, lines);

@@ -33,6 +33,10 @@ using IdList = std::vector<int>;
 
 class CGeoObj : public CQarnObject {
 public:
+    // Reserved slots of the entity interface; they do nothing and return 0.
+    virtual int ReservedA() = 0;
+    virtual int ReservedB() { return 0; }
+
     std::string m_strName = "default";
     int m_iID = -1;
     int m_iGroup = -1;
@@ -44,6 +48,8 @@ public:
     CPoint() { m_iKind = GEO_POINT; }
     CGuid GetGuid() const override;
     const char* GetTypeStr() const override { return "CPoint"; }
+    int ReservedA() override { return 0; }
+    virtual int ReservedC(int) { return 0; }
     int GetDetail(std::string& text) const override;
     int GetBref(std::string& text) const override;
     int PrintBrief() const;
@@ -60,6 +66,8 @@ public:
     CLine() { m_iKind = GEO_LINE; }
     CGuid GetGuid() const override;
     const char* GetTypeStr() const override { return "CLine"; }
+    int ReservedA() override { return 0; }
+    virtual int ReservedC(int) { return 0; }
     int GetDetail(std::string& text) const override;
     int GetBref(std::string& text) const override;
     int PrintBrief() const;
@@ -84,6 +92,8 @@ public:
     CLineLoop() { m_iKind = GEO_LINE_LOOP; }
     CGuid GetGuid() const override;
     const char* GetTypeStr() const override { return "CLineLoop"; }
+    int ReservedA() override { return 0; }
+    virtual int ReservedC(int) { return 0; }
     int GetDetail(std::string& text) const override;
     int GetBref(std::string& text) const override;
     int PrintBrief() const;
@@ -97,6 +107,8 @@ public:
     CSurface() { m_iKind = GEO_SURFACE; }
     CGuid GetGuid() const override;
     const char* GetTypeStr() const override { return "CSurface"; }
+    int ReservedA() override { return 0; }
+    virtual int ReservedC(int) { return 0; }
     int GetDetail(std::string& text) const override;
     int GetBref(std::string& text) const override;
     int PrintBrief() const;
@@ -114,6 +126,8 @@ public:
     CSurfaceLoop() { m_iKind = GEO_SURFACE_LOOP; }
     CGuid GetGuid() const override;
     const char* GetTypeStr() const override { return "CSurfaceLoop"; }
+    int ReservedA() override { return 0; }
+    virtual int ReservedC(int) { return 0; }
     int GetDetail(std::string& text) const override;
     int GetBref(std::string& text) const override;
     int PrintBrief() const;
@@ -127,6 +141,8 @@ public:
     CVolume() { m_iKind = GEO_VOLUME; }
     CGuid GetGuid() const override;
     const char* GetTypeStr() const override { return "CVolume"; }
+    int ReservedA() override { return 0; }
+    virtual int ReservedC(int) { return 0; }
     int GetDetail(std::string& text) const override;
     int GetBref(std::string& text) const override;
     int PrintBrief() const;

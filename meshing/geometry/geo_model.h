@@ -16,6 +16,7 @@
 #include "meshing/geometry/geo_support.h"
 
 struct CDrawLine;
+struct CDrawPoint;
 
 class CGeoModel {
 public:
@@ -186,6 +187,12 @@ private:
                    double factor) const;
     void DrawLoopLines(std::vector<CDrawLine>& out, int index, const unsigned char rgb[3],
                        const double centre[3], double factor) const;
+    // Every point; every curve unscaled; the loops of every surface and the curves of every volume,
+    // each scaled by `factor` about its own centroid.
+    void DrawPoints(std::vector<CDrawPoint>& out, const unsigned char rgb[3]) const;
+    void DrawLines(std::vector<CDrawLine>& out, const unsigned char rgb[3]) const;
+    void DrawSurfaces(std::vector<CDrawLine>& out, const unsigned char rgb[3], double factor) const;
+    void DrawVolumes(std::vector<CDrawLine>& out, const unsigned char rgb[3], double factor) const;
     void Centroid(const GeoMesh::IdList& points, double c[3]) const;
     // The first loop of `count` points, each closer than Tol to one of `pts`, made of `lineCount`
     // curves all of `lineKind`; 0 when none.
@@ -341,6 +348,83 @@ public:
     int MirrorMoveVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
                           double z2, double x3, double y3, double z3) {
         return MirrorMoveEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    // The cores of the copies, one per kind: the copies of `ids` moved by (dx, dy, dz), turned by
+    // `angle` degrees about the axis from A to B, or mirrored in the plane through P1, P2 and P3;
+    // the new ids in `out`, in list order. Each copies the distinct children of its entities by
+    // the core of the next lower kind first. False for an empty list or a failed child copy.
+    bool TranslatedCore(int level, GeoMesh::IdList ids, double dx, double dy, double dz,
+                        GeoMesh::IdList& out);
+    bool RotatedCore(int level, GeoMesh::IdList ids, GeoMesh::IdList& out, const double A[3],
+                     const double B[3], double angle);
+    bool MirroredCore(int level, GeoMesh::IdList ids, GeoMesh::IdList& out, const double P1[3],
+                      const double P2[3], const double P3[3]);
+    bool GenTranslatedPoints(GeoMesh::IdList ids, double dx, double dy, double dz, GeoMesh::IdList& out) {
+        return TranslatedCore(GeoMesh::LV_POINT, std::move(ids), dx, dy, dz, out);
+    }
+    bool GenTranslatedLines(GeoMesh::IdList ids, double dx, double dy, double dz, GeoMesh::IdList& out) {
+        return TranslatedCore(GeoMesh::LV_LINE, std::move(ids), dx, dy, dz, out);
+    }
+    bool GenTranslatedLineLoops(GeoMesh::IdList ids, double dx, double dy, double dz, GeoMesh::IdList& out) {
+        return TranslatedCore(GeoMesh::LV_LINELOOP, std::move(ids), dx, dy, dz, out);
+    }
+    bool GenTranslatedSurfaces(GeoMesh::IdList ids, double dx, double dy, double dz, GeoMesh::IdList& out) {
+        return TranslatedCore(GeoMesh::LV_SURFACE, std::move(ids), dx, dy, dz, out);
+    }
+    bool GenTranslatedSurfaceLoops(GeoMesh::IdList ids, double dx, double dy, double dz,
+                                   GeoMesh::IdList& out) {
+        return TranslatedCore(GeoMesh::LV_SURFACELOOP, std::move(ids), dx, dy, dz, out);
+    }
+    bool GenTranslatedVolumes(GeoMesh::IdList ids, double dx, double dy, double dz, GeoMesh::IdList& out) {
+        return TranslatedCore(GeoMesh::LV_VOLUME, std::move(ids), dx, dy, dz, out);
+    }
+    bool GenRotatedPoints(GeoMesh::IdList ids, GeoMesh::IdList& out, const double A[3], const double B[3],
+                          double angle) {
+        return RotatedCore(GeoMesh::LV_POINT, std::move(ids), out, A, B, angle);
+    }
+    bool GenRotatedLines(GeoMesh::IdList ids, GeoMesh::IdList& out, const double A[3], const double B[3],
+                         double angle) {
+        return RotatedCore(GeoMesh::LV_LINE, std::move(ids), out, A, B, angle);
+    }
+    bool GenRotatedLineLoops(GeoMesh::IdList ids, GeoMesh::IdList& out, const double A[3], const double B[3],
+                             double angle) {
+        return RotatedCore(GeoMesh::LV_LINELOOP, std::move(ids), out, A, B, angle);
+    }
+    bool GenRotatedSurfaces(GeoMesh::IdList ids, GeoMesh::IdList& out, const double A[3], const double B[3],
+                            double angle) {
+        return RotatedCore(GeoMesh::LV_SURFACE, std::move(ids), out, A, B, angle);
+    }
+    bool GenRotatedSurfaceLoops(GeoMesh::IdList ids, GeoMesh::IdList& out, const double A[3],
+                                const double B[3], double angle) {
+        return RotatedCore(GeoMesh::LV_SURFACELOOP, std::move(ids), out, A, B, angle);
+    }
+    bool GenRotatedVolumes(GeoMesh::IdList ids, GeoMesh::IdList& out, const double A[3], const double B[3],
+                           double angle) {
+        return RotatedCore(GeoMesh::LV_VOLUME, std::move(ids), out, A, B, angle);
+    }
+    bool GenMirroredPoints(GeoMesh::IdList ids, GeoMesh::IdList& out, const double P1[3], const double P2[3],
+                           const double P3[3]) {
+        return MirroredCore(GeoMesh::LV_POINT, std::move(ids), out, P1, P2, P3);
+    }
+    bool GenMirroredLines(GeoMesh::IdList ids, GeoMesh::IdList& out, const double P1[3], const double P2[3],
+                          const double P3[3]) {
+        return MirroredCore(GeoMesh::LV_LINE, std::move(ids), out, P1, P2, P3);
+    }
+    bool GenMirroredLineLoops(GeoMesh::IdList ids, GeoMesh::IdList& out, const double P1[3],
+                              const double P2[3], const double P3[3]) {
+        return MirroredCore(GeoMesh::LV_LINELOOP, std::move(ids), out, P1, P2, P3);
+    }
+    bool GenMirroredSurfaces(GeoMesh::IdList ids, GeoMesh::IdList& out, const double P1[3],
+                             const double P2[3], const double P3[3]) {
+        return MirroredCore(GeoMesh::LV_SURFACE, std::move(ids), out, P1, P2, P3);
+    }
+    bool GenMirroredSurfaceLoops(GeoMesh::IdList ids, GeoMesh::IdList& out, const double P1[3],
+                                 const double P2[3], const double P3[3]) {
+        return MirroredCore(GeoMesh::LV_SURFACELOOP, std::move(ids), out, P1, P2, P3);
+    }
+    bool GenMirroredVolumes(GeoMesh::IdList ids, GeoMesh::IdList& out, const double P1[3], const double P2[3],
+                            const double P3[3]) {
+        return MirroredCore(GeoMesh::LV_VOLUME, std::move(ids), out, P1, P2, P3);
     }
     bool TranslatePointCoords(GeoMesh::IdList ids, double dx, double dy, double dz);
     bool RotatePointCoords(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,

@@ -162,7 +162,7 @@ public:
 
     // Surface of a point cloud; iType 1 quadrilaterals, else triangles; iMethod 1, 2 or 3.
     int GenSurfMesh(const std::string& group, const std::string& cloudFile, int nx, int ny, int type,
-                    int method, bool exportGrid, const std::string& gridFile);
+                    int method, bool bExport, const std::string& gridFile);
 
     // The whole geometry store meshed by the outside mesher and the mesh file read back: fSize is
     // the size of points without their own; iDim the dimension digits (1, 2, 3, 12, 13, 23, 123).

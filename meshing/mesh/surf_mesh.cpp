@@ -338,14 +338,14 @@ int CSurfMeshGentor::WriteGridFile(const std::string& path) {
 }
 
 int CMeshing::GenSurfMesh(const std::string& group, const std::string& cloudFile, int nx, int ny, int type,
-                          int method, bool exportGrid, const std::string& gridFile) {
+                          int method, bool bExport, const std::string& gridFile) {
     if (!MeshBudgetAllows((nx + 1.0) * (ny + 1.0), 2.0 * nx * ny)) return -1;
     CSurfMeshGentor gentor;
     if (gentor.ReadPointCloud(cloudFile) < 0) return -1;
     gentor.FormPointArrayForSearch(nx + 1, ny + 1, 10);
     if (gentor.Interpolate(method) < 0) return -1;
     gentor.CreateSurfMesh(group, nx, ny, type);
-    if (exportGrid && gentor.WriteGridFile(gridFile) < 0) return -1;
+    if (bExport && gentor.WriteGridFile(gridFile) < 0) return -1;
     return 0;
 }
 

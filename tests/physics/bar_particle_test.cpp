@@ -154,7 +154,7 @@ TEST_F(BarParticle, GroutBindsNodesToParticlesAndPullsThem) {
     // Every node looks again (the variant), and the third particle now reaches node 3.
     Balls[2].Centroid[2] = r;
     DEM_Cell_Mapping();
-    Bar_Rebind_Particles(true);
+    Bar_Rebind_Particles_All();
     EXPECT_EQ(BarList[0].Nodes[2].BoundParticle, 2);
     // A replaced store: the bindings are searched again in it.
     std::vector<Ball> kept = Balls;

@@ -38,7 +38,7 @@ std::vector<NodeState> Nodes() {
         s.values[8] = n->PoreData ? n->PoreData->FZVel : -1.0;
         s.values[9] = n->HeatData ? n->HeatData->Temp : -1.0;
         s.values[10] = n->HeatData ? n->HeatData->HZVel : -1.0;
-        s.values[11] = n->HeatData ? n->HeatData->ThermVolStrain : -1.0;
+        s.values[11] = n->HeatData ? n->HeatData->ThermStrain : -1.0;
         out.push_back(s);
     }
     return out;

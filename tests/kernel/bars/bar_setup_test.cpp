@@ -535,3 +535,45 @@ TEST_F(BarKernel, TheListedNamesAreTheOnesTheBarValuesTake) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two element re-bindings of a bar node: the step's form searches only nodes whose grout
+// failed or that have no host, and a node it finds nothing for loses its host; the one-thread
+// form searches every node without pre-tension and keeps the old host where it finds none.
+TEST_F(BarKernel, RebindingFormsChooseTheirNodesAndKeepOrDropTheHost) {
+    ASSERT_EQ(GenBrick3DKernel(2, 1, 1, 2, 1, 1, 1), 0);
+    for (BlockElement* e : Elem_Vector) e->Model = 1;
+    ASSERT_EQ(Bolt(0.5, 3.5, 3), 0);  // nodes at x 0.5 and 1.5 inside, 2.5 and 3.5 outside
+    BarElement& bar = BarList[0];
+    const int32_t h0 = bar.Nodes[0].RelaElem, h1 = bar.Nodes[1].RelaElem;
+    ASSERT_GE(h0, 1);
+    ASSERT_GE(h1, 1);
+    ASSERT_NE(h0, h1);
+    ASSERT_EQ(bar.Nodes[2].RelaElem, -1);
+    struct Case {
+        const char* form;
+        void (*rebind)();
+        int32_t intactNode, failedOutside;
+    };
+    const Case cases[] = {
+        {"step", &Bar_Rebind_Elements, h1, -1},
+        {"one thread", &Bar_Rebind_Elements_Serial, h0, h0},
+    };
+    for (const Case& c : cases) {
+        // Node 0: intact grout bound to the wrong element; node 1: pre-tensioned, bound to the
+        // wrong element; node 2: failed grout outside every element with a stale host.
+        bar.Nodes[0].RelaElem = h1;
+        bar.Nodes[0].GroutFailType = 0;
+        bar.Nodes[1].RelaElem = h0;
+        bar.Nodes[1].PreTension = 1e3;
+        bar.Nodes[2].RelaElem = h0;
+        bar.Nodes[2].GroutFailType = 1;
+        c.rebind();
+        EXPECT_EQ(bar.Nodes[0].RelaElem, c.intactNode) << c.form;
+        EXPECT_EQ(bar.Nodes[1].RelaElem, h0) << c.form;
+        EXPECT_EQ(bar.Nodes[2].RelaElem, c.failedOutside) << c.form;
+    }
+}
+
+}  // namespace

@@ -230,7 +230,7 @@ template <bool Elastic>
             double dv = 0.0;
             for (int v = 0; v < 4; ++v)
                 if (const NodeHeatData* h = e->Nodes[cell.Nodes[v]]->HeatData)
-                    dv += h->ThermVolStrain - h->ThermVolStrainPrev;
+                    dv += h->ThermStrain - h->ThermStrainOld;
             dv /= 4;
             for (int i = 0; i < 3; ++i) cell.Stress[i] -= e->Bulk * dv;
         }
@@ -476,8 +476,8 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
                     }
                     if (c.heat) {
                         n->HeatData = new NodeHeatData;
-                        n->HeatData->ThermVolStrain = 1e-4 * v(r);
-                        n->HeatData->ThermVolStrainPrev = 1e-4 * v(r);
+                        n->HeatData->ThermStrain = 1e-4 * v(r);
+                        n->HeatData->ThermStrainOld = 1e-4 * v(r);
                     }
                 }
             }

@@ -531,7 +531,7 @@ TEST_F(Settings, ClearAllReturnsEverySettingToItsClearAllValue) {
     EXPECT_DOUBLE_EQ(ShockWave_Settings.SK_GasConst, 8.3145 / (36.0 / 1000.0));
     EXPECT_EQ(FracSeepage_Settings.FS_Seepage_Mode, 1);
     // The servo window always matches the restored interval.
-    EXPECT_EQ(FracSeepage_Settings.FS_Servo_PQ_Window, std::vector<double>(100, 0.0));
+    EXPECT_EQ(FracSeepage_Settings.Servo.VolumeHistory, std::vector<double>(100, 0.0));
 }
 
 TEST_F(Settings, EachOwnerRestoresOnlyItsSettings) {
@@ -766,7 +766,7 @@ TEST_F(Settings, RefusalsOfPartialKeywordsChangeNothing) {
         EXPECT_EQ(host_.messages[0], c.message);
         ExpectValues(c.text, GetAll(c.key, c.count), before);
     }
-    EXPECT_EQ(FracSeepage_Settings.FS_Servo_PQ_Window.size(), 100u);
+    EXPECT_EQ(FracSeepage_Settings.Servo.VolumeHistory.size(), 100u);
 }
 
 TEST_F(Settings, RateStateFrictionTestsInOrder) {
@@ -843,7 +843,7 @@ TEST_F(Settings, DerivedSettings) {
     EXPECT_EQ(FracSeepage_Settings.FS_Seepage_Mode, 1);
 
     ASSERT_EQ(SetGlobalValue("FS_Servo_PQ 1 1 2 3 4 50"), 0);
-    EXPECT_EQ(FracSeepage_Settings.FS_Servo_PQ_Window, std::vector<double>(50, 0.0));
+    EXPECT_EQ(FracSeepage_Settings.Servo.VolumeHistory, std::vector<double>(50, 0.0));
 
     ASSERT_EQ(SetGlobalValue("SimpleFSI 1 1 2 2 1 2 -2"), 0);
     EXPECT_EQ(SimpleFSI_Dir[0], 0.0);

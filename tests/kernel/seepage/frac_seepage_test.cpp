@@ -65,12 +65,12 @@ TEST_F(FracKernel, FreshModelHasItsLoadValues) {
     EXPECT_EQ(e.KCoeff, 1e-12);
     EXPECT_EQ(e.DynaVisc, -1.0);
     ASSERT_EQ(SetGlobalValue("FS_Servo_PQ 1 1 1 1 1 50"), 0);
-    EXPECT_EQ(m.FS_Servo_PQ_Window.size(), 50u);
+    EXPECT_EQ(m.Servo.VolumeHistory.size(), 50u);
     EXPECT_NE(SetGlobalValue("FS_Servo_PQ 1 1 1 1 1 0"), 0);
-    EXPECT_EQ(m.FS_Servo_PQ_Interval, 50);
+    EXPECT_EQ(m.Servo.Interval, 50);
     delete_all_dynamic_memory();
-    EXPECT_EQ(m.FS_Servo_PQ_Interval, 100);
-    EXPECT_EQ(m.FS_Servo_PQ_Window.size(), 100u);
+    EXPECT_EQ(m.Servo.Interval, 100);
+    EXPECT_EQ(m.Servo.VolumeHistory.size(), 100u);
     EXPECT_EQ(m.Config_FracSeepage, 0);
 }
 

@@ -159,7 +159,7 @@ TEST_F(HeatKernel, NodePassRenewsTheStrainLeavesFixedNodesOutOfTheRatioAndStopsO
     double ratio = 0.0;
     ASSERT_EQ(API_CalNodeTemperature(&ratio), 0);
     EXPECT_EQ(fixed->HeatData->Temp, 30.0);
-    EXPECT_DOUBLE_EQ(fixed->HeatData->ThermVolStrain, 30.0 * 1e-4);
+    EXPECT_DOUBLE_EQ(fixed->HeatData->ThermStrain, 30.0 * 1e-4);
     // dT = Q dt / c / (V rho): 100 * 0.5 / 100 / (0.5 * 1000) = 1e-3 at the shared node (V two
     // quarters), 2e-3 at the fixed corner (V one quarter).
     EXPECT_DOUBLE_EQ(Node_Vector[1]->HeatData->Temp, 1e-3);
