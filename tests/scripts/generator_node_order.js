@@ -3,7 +3,8 @@
 // generators' numbering, and face numbers by the element's face table on that order. That order is
 // the mirror image of the one a mesh file is read into; both give the same physics: two cubes, the
 // upper resting on a joint under gravity, close the joint by rho g h / kn, and an upper block falling
-// through a 10 mm gap meets the lower one at sqrt(2 g d), generated and read back from a file alike.
+// through a 10 mm gap meets the lower one at sqrt(2 g d), generated and read back from a file alike;
+// a state saved in either order restores into the other.
 run("lib/assert.js");
 
 function nodesOf(e, count) {
@@ -86,7 +87,8 @@ check(nodesOf(1, 4) === "1 2 6 5", "ring element 1: nodes " + nodesOf(1, 4));
 check(nodesOf(8, 4) === "8 5 9 12", "ring element 8: nodes " + nodesOf(8, 4));
 print("generated node orders kept");
 
-// Both orders: the generator's (Model "gen") and the file's, which the reader turns into its mirror.
+// Both orders: the generator's ("gen") and that of its mesh read back from a file ("file"), which
+// the reader mirrors.
 // Two unit cubes stacked, of one hexahedron each or of 2 x 2 x 2.
 [1, 2].forEach(function (d) {
     dyna.Clear();
