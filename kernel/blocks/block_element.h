@@ -313,6 +313,10 @@ struct alignas(64) BlockElement {
     // The element's entry in the cold material store, held from construction to destruction.
     const uint32_t MatSlot = Elem_Material_Slot_Take();
     uint8_t SubCellGeomBits = 0;  // SubCell_Geom_ bits, set and read atomically
+    // 1 when the local node order is the mirror image of the kernel's (a generated element keeps
+    // the order it was listed in): faces and sub-cells then take their local nodes through
+    // Elem_Mirror_Map, so that face k and sub-cell s are those of the kernel's order.
+    uint8_t Mirrored = 0;
     // TotalSubCell entries in the array block; read them through SubCell_Geoms.
     SubCellGeom* SubCellGeoms = nullptr;
 

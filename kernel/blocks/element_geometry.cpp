@@ -31,6 +31,25 @@ inline const double* X(const BlockElement* e, int32_t local, Coords c) {
     return c == Coords::Reference ? n->Coord0 : n->Coord();
 }
 
+// Pairs of local nodes whose exchange mirrors the element, per type 3..8.
+constexpr int32_t Mirror_Pairs[6][2][2] = {
+    {{1, 2}, {-1, -1}},  // triangle
+    {{1, 3}, {-1, -1}},  // quadrilateral
+    {{1, 2}, {-1, -1}},  // tetrahedron
+    {{1, 3}, {-1, -1}},  // pyramid: base reversed, apex kept
+    {{1, 2}, {4, 5}},    // wedge
+    {{1, 3}, {5, 7}},    // hexahedron
+};
+
+inline int32_t Mirror_Partner(int32_t type, int32_t i) {
+    if (type < ElemType_Triangle || type > ElemType_Hex) return i;
+    for (const auto& pair : Mirror_Pairs[type - ElemType_Triangle]) {
+        if (pair[0] == i) return pair[1];
+        if (pair[1] == i) return pair[0];
+    }
+    return i;
+}
+
 inline void Sub3(const double* a, const double* b, double* out) {
     out[0] = a[0] - b[0];
     out[1] = a[1] - b[1];
@@ -49,7 +68,8 @@ void Set_Face_Table(BlockElement* e, const int32_t (*table)[Max_Face_Node], cons
         if (face.RefGeom) face.Mut();
         face.RefGeom &= Face_Cold_Shared;
         face.NodeCount = info.FaceNodeCount[f];
-        for (int32_t k = 0; k < Max_Face_Node; ++k) face.Nodes[k] = k < face.NodeCount ? table[f][k] : 0;
+        for (int32_t k = 0; k < Max_Face_Node; ++k)
+            face.Nodes[k] = k < face.NodeCount ? Elem_Mirror_Map(e, table[f][k]) : 0;
         if (face.Has_Cold()) {
             FaceCold& g = face.Mut();
             for (int32_t k = 0; k < Max_Face_Node; ++k) {
@@ -117,8 +137,9 @@ bool Build_Face_Frame(const BlockElement* e, ElemFace& face, FaceCold& g, Coords
     Unit_Diff(xb, xa, t1);
     if (e->Is2D()) {
         double u[3], w[3], p[3];
-        Unit_Diff(X(e, 0, c), X(e, 1, c), u);
-        Unit_Diff(X(e, 1, c), X(e, 2, c), w);
+        const int32_t n0 = Elem_Mirror_Map(e, 0), n1 = Elem_Mirror_Map(e, 1), n2 = Elem_Mirror_Map(e, 2);
+        Unit_Diff(X(e, n0, c), X(e, n1, c), u);
+        Unit_Diff(X(e, n1, c), X(e, n2, c), w);
         Cross3(u, w, p);
         Normalize3(p);
         Cross3(t1, p, n);
@@ -258,6 +279,7 @@ void Init_All_Element_Face_Table() {
 }
 
 void Elem_Init_Face_Table(BlockElement* e) {
+    e->Mirrored = 0;  // a new element takes the kernel's order
     const ElementTypeInfo* info = Element_Type_Info(e->ElemType);
     if (info) Set_Face_Table(e, info->NewFaceNodes, *info);
 }
@@ -696,8 +718,9 @@ KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoor
 
     double volume = 0.0;
     if (e->Is2D()) {
-        const Lanes4 p =
-            Normalized(Cross3_Lanes(Normalized(Row(x[0]) - Row(x[1])), Normalized(Row(x[1]) - Row(x[2]))));
+        const int32_t n0 = Elem_Mirror_Map(e, 0), n1 = Elem_Mirror_Map(e, 1), n2 = Elem_Mirror_Map(e, 2);
+        const Lanes4 p = Normalized(
+            Cross3_Lanes(Normalized(Row(x[n0]) - Row(x[n1])), Normalized(Row(x[n1]) - Row(x[n2]))));
         for (int32_t f = 0; f < e->TotalFace; ++f) Renew_Face_2D(centroid, p, e->Faces[f], x, volume);
     } else {
         // The coordinates that the waiting faces renew from.
@@ -722,7 +745,8 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
         SubCellGeom& geom = e->SubCellGeoms[s];
-        const int32_t* row = table[s];
+        int32_t row[4];
+        for (int k = 0; k < 4; ++k) row[k] = Elem_Mirror_Map(e, table[s][k]);
         for (int k = 0; k < 4; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         cell.FaceFlips = 0;
         for (int d = 0; d < 4; ++d) {
@@ -756,7 +780,8 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
         SubCellGeom& geom = e->SubCellGeoms[s];
-        const int32_t* row = table[s];
+        int32_t row[3];
+        for (int k = 0; k < 3; ++k) row[k] = Elem_Mirror_Map(e, table[s][k]);
         for (int k = 0; k < 3; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         cell.Nodes[3] = 0;
         cell.FaceFlips = 0;
@@ -973,16 +998,6 @@ namespace {
 // These are the set-up face tables except the pyramid base, which that table lists inward.
 constexpr int32_t Oriented_Faces_Pyramid[5][4] = {{3, 2, 1, 0}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
 
-// Pairs of local nodes whose exchange mirrors the element, per type 3..8.
-constexpr int32_t Mirror_Pairs[6][2][2] = {
-    {{1, 2}, {-1, -1}},  // triangle
-    {{1, 3}, {-1, -1}},  // quadrilateral
-    {{1, 2}, {-1, -1}},  // tetrahedron
-    {{1, 3}, {-1, -1}},  // pyramid: base reversed, apex kept
-    {{1, 2}, {4, 5}},    // wedge
-    {{1, 3}, {5, 7}},    // hexahedron
-};
-
 }  // namespace
 
 double Elem_Signed_Volume(const BlockElement* e, bool reference) {
@@ -1031,4 +1046,33 @@ bool Elem_Correct_Inverted(BlockElement* e) {
         std::swap(e->NodeIds[pair[0]], e->NodeIds[pair[1]]);
     }
     return true;
+}
+
+void Elem_Set_Handedness(BlockElement* e) {
+    e->Mirrored =
+        e->ElemType >= ElemType_Triangle && e->ElemType <= ElemType_Hex && Elem_Signed_Volume(e, true) < 0.0
+            ? 1
+            : 0;
+}
+
+int32_t Elem_Mirror_Map(const BlockElement* e, int32_t i) {
+    return e->Mirrored ? Mirror_Partner(e->ElemType, i) : i;
+}
+
+int32_t Elem_Listed_Face(const BlockElement* e, int32_t f) {
+    if (!e->Mirrored || f < 0 || f >= e->TotalFace) return f;
+    const ElementTypeInfo* info = Element_Type_Info(e->ElemType);
+    if (!info) return f;
+    // The table row with the node set of internal face f.
+    const int32_t n = info->FaceNodeCount[f];
+    for (int32_t g = 0; g < info->TotalFace; ++g) {
+        if (info->FaceNodeCount[g] != n) continue;
+        bool same = true;
+        for (int32_t k = 0; k < n && same; ++k) {
+            const int32_t node = Mirror_Partner(e->ElemType, info->FaceNodes[f][k]);
+            same = std::find(info->FaceNodes[g], info->FaceNodes[g] + n, node) != info->FaceNodes[g] + n;
+        }
+        if (same) return g;
+    }
+    return f;
 }

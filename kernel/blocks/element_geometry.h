@@ -104,7 +104,19 @@ void Elem_EdgeFace_Weights_To_Spring(const BlockElement* elem, int32_t face, Con
 // bottom counter-clockwise seen from the top.
 double Elem_Signed_Volume(const BlockElement* elem, bool reference);
 
-// Mesh readers and generators call this for each new element (Nodes linked, Coord0 set):
+// Mesh readers and the host's mesh call this for each new element (Nodes linked, Coord0 set):
 // an element of negative signed volume gets its node order mirrored (Nodes and NodeIds).
 // Returns true when the order was changed.
 bool Elem_Correct_Inverted(BlockElement* elem);
+
+// Sets Mirrored from the signed volume on Coord0 (Nodes linked): 1 for an element whose order
+// Elem_Correct_Inverted would mirror.
+void Elem_Set_Handedness(BlockElement* elem);
+
+// The local node that plays node i of the kernel's order: i itself, or its mirror partner for a
+// Mirrored element.
+int32_t Elem_Mirror_Map(const BlockElement* elem, int32_t i);
+
+// The face number of the element's node list (the face table row whose nodes the face has) of
+// internal face f, and back (the map is its own inverse); f itself unless Mirrored.
+int32_t Elem_Listed_Face(const BlockElement* elem, int32_t f);

@@ -513,9 +513,11 @@ int API_TRFF_GetValue(int32_t id, const char* name, int32_t component, double* v
         case Value::ElemId:
             *value = t->ElemIndex + 1;
             break;
-        case Value::FaceId:
-            *value = t->FaceIndex + 1;
+        case Value::FaceId: {
+            const BlockElement* own = Elem_At(t->ElemIndex);
+            *value = (own ? Elem_Listed_Face(own, t->FaceIndex) : t->FaceIndex) + 1;
             break;
+        }
         case Value::NodeLocalId:
             *value = t->NodeLocal + 1;
             break;

@@ -67,7 +67,14 @@ int Generate(Build build, const std::vector<int>& reportEntries, bool publish = 
         Kernel_MessageBox("Error! There is not enough memory for the block mesh, please check.");
         throw;  // raised as the command's "out of memory"; nothing was made
     }
-    Commit_Staged_Mesh(mesh, reportEntries);
+    struct KeepOrder {
+        KeepOrder() { Keep_Listed_Node_Order = 1; }
+        ~KeepOrder() { Keep_Listed_Node_Order = 0; }
+    };
+    {
+        const KeepOrder keep;
+        Commit_Staged_Mesh(mesh, reportEntries);
+    }
     mesh = StagedMesh();
     if (publish) Publish_Committed_Mesh();
     return 0;

@@ -2,8 +2,8 @@
 // and a 3-D hollow or solid cylinder around the y axis. Each refuses while block elements exist
 // or when an argument is out of range (a message box, -1, nothing created); otherwise it builds
 // the mesh in its fixed numbering, reports the counts, runs InitElementInformation, pushes the
-// mesh to the host and returns 0. Elements whose listed node order is inverted get the kernel's
-// orientation in the initialisation.
+// mesh to the host and returns 0. Elements keep the node order listed here, also where it is the
+// mirror image of the kernel's (see BlockElement::Mirrored).
 #pragma once
 
 #include <cstdint>

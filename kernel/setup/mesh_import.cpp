@@ -27,6 +27,7 @@ std::deque<FaceTableEntry> FaceTable;
 std::vector<std::array<double, 3>> FaceTable_Node_Coords;
 std::vector<int32_t> GroupList;
 int32_t InitNodeCount = 0;
+uint8_t Keep_Listed_Node_Order = 0;
 uint8_t MeshFromFlac3D = 0;
 
 namespace {
@@ -101,13 +102,20 @@ void Match_Faces(std::deque<FaceTableEntry>& table) {
     }
 }
 
-// Inverted elements from a reader, a generator or the host get the kernel's orientation.
-void Correct_Inverted_Elements() {
+// Inverted elements from a reader or the host get the kernel's orientation; the elements of a
+// generator keep their listed order, a mirror image of the kernel's taking its faces and sub-cells
+// through the mirror (Elem_Set_Handedness).
+void Orient_Elements(bool keepOrder) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
+        e->Mirrored = 0;
         bool bound = true;
         for (int32_t i = 0; i < e->TotalVertex && bound; ++i) bound = e->Nodes[i] != nullptr;
-        if (bound) Elem_Correct_Inverted(e);
+        if (!bound) continue;
+        if (keepOrder)
+            Elem_Set_Handedness(e);
+        else
+            Elem_Correct_Inverted(e);
     }
 }
 
@@ -167,7 +175,7 @@ void InitElementInformation() {
     }
 
     Link_All_Element_Nodes();
-    Correct_Inverted_Elements();
+    Orient_Elements(Keep_Listed_Node_Order == 1);
     Renumber_All_Nodes();
     Init_All_Element_Face_Table();
     Cal_All_Element_Face_NodeArea();

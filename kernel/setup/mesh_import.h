@@ -98,6 +98,10 @@ extern std::vector<std::array<double, 3>> FaceTable_Node_Coords;
 extern std::vector<int32_t> GroupList;
 // The node count at the end of the last element initialisation.
 extern int32_t InitNodeCount;
+// 1 while a generator's mesh is initialised: its elements keep the node order they are listed in,
+// a mirror image of the kernel's order included (readers' and the host's inverted elements are
+// mirrored into the kernel's order).
+extern uint8_t Keep_Listed_Node_Order;
 // Set by the FLAC3D reader; read by the FLAC3D writer for its wedge order. Cleared at load.
 extern uint8_t MeshFromFlac3D;
 

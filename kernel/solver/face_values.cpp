@@ -2,6 +2,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 #include "kernel/solver/model_values.h"
@@ -56,7 +57,8 @@ const FaceEntry Face_Table[] = {
     {"IfFreeFace", S, 0, nullptr, VALUE(f.IfFree ? 1.0 : 0.0), nullptr},
     {"IfNoReflection", F, 3, nullptr, VALUE(f.IfQuietBound[c - 1] ? 1.0 : 0.0), nullptr},
     {"NeighborBlockID", S, 0, nullptr, VALUE(f.NeighborElem ? f.NeighborElem->Id : -1), nullptr},
-    {"NeighborFace", S, 0, nullptr, VALUE(f.NeighborFace), nullptr},
+    {"NeighborFace", S, 0, nullptr,
+     VALUE(f.NeighborElem ? Elem_Listed_Face(f.NeighborElem, f.NeighborFace) : f.NeighborFace), nullptr},
 };
 
 #undef VALUE
@@ -94,7 +96,8 @@ int GetElementFaceValue(int64_t element, int32_t face, const char* name, int32_t
                     name, Face_Index(), false);
         return -1;
     }
-    const FaceItem item{e, &e->Faces[face - 1]};
+    // Face numbers are those of the element's node list.
+    const FaceItem item{e, &e->Faces[Elem_Listed_Face(e, face - 1)]};
     if (!Component_In_Range(*entry, item, comp)) return -1;
     if (!out) return -1;
     return entry->get(item, comp, out);

@@ -6,6 +6,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -114,7 +115,7 @@ int GetFaceIDNearCoord(int32_t element, double x, double y, double z, int32_t* f
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const double d = Distance3(q, e->Faces[f].Centroid());
         if (d < best) {
-            if (face) *face = f + 1;
+            if (face) *face = Elem_Listed_Face(e, f) + 1;
             if (d < 1e-12) break;
             best = d;
         }

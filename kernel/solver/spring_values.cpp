@@ -5,6 +5,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/interface_models.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
@@ -134,11 +135,14 @@ const SpringEntry Spring_Table[] = {
     {"FractureIter", S, 0, nullptr, VALUE(s.CrackIter), SETTER(s.CrackIter = Trunc_Int32(v))},
     {"IfContact", S, 0, nullptr, VALUE(s.InContact ? 1.0 : 0.0), nullptr},
     {"TargetElemID", S, 0, nullptr, VALUE(s.InContact == 1 && s.TargetElem ? s.TargetElem->Id : -1), nullptr},
-    {"TargetFaceID", S, 0, nullptr, VALUE(s.InContact == 1 && s.TargetElem ? s.TargetFace + 1 : -1), nullptr},
+    {"TargetFaceID", S, 0, nullptr,
+     VALUE(s.InContact == 1 && s.TargetElem ? Elem_Listed_Face(s.TargetElem, s.TargetFace) + 1 : -1),
+     nullptr},
     {"WeightValue", F, 4, nullptr, VALUE(s.Weights[c - 1]), nullptr},
     {"SpringNodeID", S, 0, nullptr, VALUE(s.Node ? s.Node->Id : -1), nullptr},
     {"SpringElemID", S, 0, nullptr, VALUE(s.Elem ? s.Elem->Id : -1), nullptr},
-    {"SpringFaceID", S, 0, nullptr, VALUE(s.Face + 1), nullptr},
+    {"SpringFaceID", S, 0, nullptr, VALUE(s.Elem ? Elem_Listed_Face(s.Elem, s.Face) + 1 : s.Face + 1),
+     nullptr},
     {"IfRealJoint", S, 0, nullptr, VALUE(s.RealJointFlag ? 1.0 : 0.0), SETTER(s.RealJointFlag = Flag_Of(v))},
     {"HydroSupportPropNo", S, 0, nullptr, VALUE(s.HydroSupport), SETTER(s.HydroSupport = Trunc_Int32(v))},
     // First entry of the rigid-face contact block.
