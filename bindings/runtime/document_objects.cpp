@@ -12,6 +12,7 @@
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
 #include "runtime/model/model.h"
+#include "tovrix/host_services.h"
 
 namespace vistal {
 
@@ -118,7 +119,23 @@ BKIT_HANDLER(ResultImport) {
         if (!bkit::AskFilePath(choice, chosen)) return nullptr;
         path = chosen;
     }
-    if (Doc()->ImportDynamicResult(path.c_str()) != 0) return nullptr;
+    // A file the document cannot read as a result stream: its message boxes are shown as before
+    // and their texts are the call's error, so that a script does not go on without the steps.
+    CKorvanDoc* doc = Doc();
+    std::string shown;
+    const auto previous = doc->m_fnMessageBox;
+    doc->m_fnMessageBox = [&shown, &previous](const std::string& text, const std::string& caption,
+                                              int buttons) {
+        shown += text;
+        shown += "\r\n";
+        if (previous) return previous(text, caption, buttons);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+        return tovrix::DefaultMessageAnswer(buttons);
+    };
+    const int status = doc->ImportDynamicResult(path.c_str());
+    doc->m_fnMessageBox = previous;
+    if (status != 0) return shown.empty() ? nullptr : bkit::Fail(shown);
     // Shown on the display's thread, as a committed step is.
     RunClosure(ShowImportedStreamOnGui, nullptr, false);
     return nullptr;
