@@ -78,18 +78,18 @@ function outcome(fn) {
 
 // ---- Every method: the counts of its arguments and arguments of no kind it takes ----
 
-// Methods that take a least count of arguments and do not look at those past the ones they
-// read (further arguments are ignored), and methods whose counts their usage texts do not show.
+// Methods that take at least a count of arguments and ignore those past the ones they read.
 var OPEN_COUNT = {};
-["dyna.ImportGrid", "kelmor.ImportGrid", "dyna.ExportMoitorFilePost", "dyna.ExportSortedDataByCoord", "dyna.ExportSortedDataByGroup", "kelmor.GetElemID",
- "kelmor.GetNodeID", "kelmor.GetSpringID", "kelmor.GetFaceID", "kelmor.GetElemValue", "kelmor.GetSpringValue",
+["dyna.ImportGrid", "kelmor.ImportGrid", "dyna.ExportMoitorFilePost", "dyna.ExportSortedDataByCoord",
+ "dyna.ExportSortedDataByGroup", "kelmor.GetElemID", "kelmor.GetNodeID", "kelmor.GetSpringID", "kelmor.GetFaceID",
+ "kelmor.GetElemValue", "kelmor.GetSpringValue",
  "kelmor.SetElemValue", "kelmor.SetNodeValue", "kelmor.SetSpringValue", "kelmor.ApplyDynaSinVarByCylinder",
  "kelmor.ApplyDynaLineVarByCylinder", "kelmor.ApplyDynaVarFromFileByCylinder", "kelmor.ApplyDynaSinVarByGCD",
  "kelmor.ApplyDynaLineVarByGCD", "kelmor.ApplyRotateCondition", "rdface.Create", "rdface.SetModelByGroup",
  "rdface.SetPropByGroup", "rdface.SetPropByCoord", "rdface.ApplyVelocityByGroup", "rdface.ApplyVelocityByCoord",
  "rdface.ApplyRotateCondition", "rdface.ApplyServoCondition", "rdface.GetElemValue", "rdface.SetElemValue",
  "rdface.GetNodeValue", "rdface.SetNodeValue", "sabulo.FreeVByPlane"].forEach(function (m) {
-    OPEN_COUNT[m] = "a least count: further arguments are ignored";
+    OPEN_COUNT[m] = "further arguments are ignored";
 });
 // Methods whose usage text shows fewer arguments than their further forms take: the most.
 var MOST = {"dyna.Print": 3, "kelmor.SetIMat": 7, "kelmor.SetIModel": 3, "sabulo.SetModel": 3, "sabulo.SetMat": 10,
@@ -196,8 +196,8 @@ methods.forEach(function (full) {
 });
 
 // ---- The kernel's refusals, per method ----
-// [setup, "object.Method", arguments, the text the error holds, or {value, why} for a method that
-// answers a refusal by its value].
+// [setup, "object.Method", arguments, the text the error holds, or {value} for a method that
+// answers by its value, with the reason beside it].
 var B = blocks, F = fields, R = faces;
 // Every module at once: the fields and a rigid face.
 function W() {
@@ -593,6 +593,85 @@ var rows = [
     [W, "heatcd.SetPropByGroup", [-1, 1, 1, 1, 1, 1], "Error! Density should be larger than 0; now it is -1. Nothing was changed."],
     [W, "trff.SetMat", [-1, 1, 1, 1, 1, 1, {}], "The material value of trans face should be equal or larger than 0.0;"],
     [W, "trff.SetMatByCoord", [-1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "The material value of trans face should be equal or larger than 0.0;"],
+    // Commands that find nothing to act on: a node selection where faces are needed, fracture
+    // seepage switched off.
+    [S, "kelmor.CrtIFaceBySel", [], "Only face type is allowed for creating interface, please check!"],
+    [S, "kelmor.CrtBoundIFaceBySel", [], "Only face type is allowed for creating interface, please check!"],
+    [S, "kelmor.SetQuietBoundBySel", [], "Only face type is allowed for non-reflection boundaries, please check!"],
+    [B, "fracsp.ElemConnection", [], "Error! Fracture seepage model option \"Config_FracSeepage\" should be opened first."],
+    // Names no list holds, switches that are off, values no range takes.
+    [B, "dyna.RunUDFCmd", ["NoSuchName"], "Fail to run dyna.RunUDFCmd(<cmdName>);"],
+    [B, "kelmor.SetIMatReductionByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}], "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";"],
+    [B, "kelmor.SetIMatReductionByGroupInterface", ["NoSuchName", {}, {}, {}], "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";"],
+    [B, "kelmor.SetISsdmMatByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strDistribution argument. choose \"uniform\",\"weibull\";"],
+    [B, "kelmor.SetISsdmMatByGroupInterface", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strDistribution argument. choose \"uniform\",\"weibull\";"],
+    [B, "kelmor.SetIModelByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}], "Invalid strModelName argument. You can choose \"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"ETSFM\",\"IndiFS\",\"RSFM\",\"HydroSupport\",\"Custom\";"],
+    [B, "kelmor.SetIModelByGroup", ["NoSuchName", {}, {}], "Invalid strModelName argument. You can choose \"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"ETSFM\",\"IndiFS\",\"RSFM\",\"HydroSupport\",\"Custom\";"],
+    [B, "kelmor.SetIModelByGroupInterface", ["NoSuchName", {}, {}], "Invalid strModelName argument. You can choose \"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"ETSFM\",\"IndiFS\",\"RSFM\",\"HydroSupport\",\"Custom\";"],
+    [B, "kelmor.SetIModelByLine", ["NoSuchName", {}, {}, {}], "Invalid strModelName argument. You can choose \"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"ETSFM\",\"IndiFS\",\"RSFM\",\"HydroSupport\",\"Custom\";"],
+    [B, "kelmor.AdvRandomizeIMatByCoord", ["NoSuchName", "NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";"],
+    [B, "kelmor.AdvRandomizeIMatByGroupInterface", ["NoSuchName", "NoSuchName", {}, {}, {}, {}], "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";"],
+    [B, "kelmor.RandomizeIMat", ["NoSuchName", {}, {}], "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";"],
+    [B, "kelmor.RandomizeIMatByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";"],
+    [B, "kelmor.SetCreepMat", [99999, {}, {}, {}, {}], "invalid maxwell viscosity argument"],
+    [B, "kelmor.SetModelByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}], "Invalid strModelName argument. You can choose \"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\",\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"SRSoftenMC\",\"Air\",\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\",\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";"],
+    [B, "kelmor.SetModelByCylinder", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strModelName argument. You can choose \"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\",\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"SRSoftenMC\",\"Air\",\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\",\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";"],
+    [B, "kelmor.SetModelByPlaneAndGroup", ["NoSuchName", {}, {}, {}, {}], "Invalid strModelName argument. You can choose \"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\",\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"SRSoftenMC\",\"Air\",\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\",\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";"],
+    [B, "kelmor.SetModelByGroupAndCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strModelName argument. You can choose \"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\",\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"SRSoftenMC\",\"Air\",\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\",\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";"],
+    [B, "kelmor.SetTransIsoMat", [99999, {}, {}, {}, {}, {}], "invalid normal Elastic modulus argument"],
+    [B, "kelmor.RandomizeMatByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strProperty argument. choose \"cohesion\",\"tension\",\"friction\",\"dilation\";"],
+    [B, "kelmor.RandomizeMatByGroup", ["NoSuchName", {}, {}, {}], "Invalid strProperty argument. choose \"cohesion\",\"tension\",\"friction\",\"dilation\";"],
+    [B, "kelmor.FixVAuto", [{}], "invalid fTol argument;"],
+    [B, "kelmor.FixVBySel", [99999, 99999, 99999, {}, {}, {}], "invalid xVluae argument;"],
+    [B, "kelmor.ApplyConditionBySel", ["NoSuchName", {}, {}, {}], "Invalid strCondition argument. choose \"velocity\",\"force\",\"face_force\";"],
+    [B, "kelmor.ApplyConditionBySphere", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strCondition argument. choose \"velocity\",\"force\",\"face_force\";"],
+    [B, "kelmor.ApplyConditionByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strCondition argument. choose \"velocity\",\"force\",\"face_force\";"],
+    [B, "kelmor.ApplyConditionByGroupAndCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strCondition argument. choose \"velocity\",\"force\",\"face_force\";"],
+    [B, "kelmor.ApplyConditionByCylinder", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strCondition argument. choose \"velocity\",\"force\",\"face_force\";"],
+    [B, "kelmor.ApplyConditionByPlane", ["NoSuchName", {}, {}, {}, {}, {}, {}], "Invalid strCondition argument. choose \"velocity\",\"force\",\"face_force\";"],
+    [B, "kelmor.InitConditionByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}, {}, {}], "Invalid strCondition argument. choose \"velocity\",\"fpp\",\"displace\",\"stress\",\"tstress\";"],
+    [B, "kelmor.InitConditionByGroup", ["NoSuchName", {}, {}, {}, {}], "Invalid strCondition argument. choose \"velocity\",\"fpp\",\"displace\",\"stress\",\"tstress\";"],
+    [B, "kelmor.InitConditionBySel", ["NoSuchName", {}, {}], "Invalid strCondition argument. choose \"velocity\",\"fpp\",\"displace\",\"stress\",\"tstress\";"],
+    [B, "kelmor.SetRayleighDamp", [{}, {}], "invalid local damp k value argument"],
+    [B, "kelmor.SetRayleighDampByCoord", [{}, {}, {}, {}, {}, {}, {}, {}], "invalid local damp k value argument"],
+    [B, "kelmor.SetRayleighDampByGroup", [{}, {}, {}, {}], "invalid local damp k value argument"],
+    [B, "kelmor.ExportIntDataByTable", ["NoSuchName", "NoSuchName"], "Table name error. Couldn't find table with the name \"NoSuchName\". "],
+    [B, "kelmor.ExportResultDataByLine", ["NoSuchName", {}, {}, 99999], "Error! \"NoSuchName\" is not a node quantity that can be read now; no line data is written."],
+    [B, "kelmor.CalElemForceByStiffMatrix", [99999, {}], "Error! The number of displacement vector dismatchs with the elment type or each displacement vector doesn't contain 3 components."],
+    [B, "kelmor.CalElemForceByFVM", [99999, {}], "Error! The number of displacement vector dismatchs with the elment type or each displacement vector doesn't contain 3 components."],
+    [B, "kelmor.CalElemForce", [99999], "Element id error."],
+    [B, "sabulo.CreateFromBlock", [99999, 99999, 99999], "The type of particles created from blocks can only be 1 or 2: 1 -- from the block centres, 2 -- from the nodes!"],
+    [B, "sabulo.FixV", ["NoSuchName", 99999, "NoSuchName", 1, 1], "Invalid RegDir argument, you can select from \"x\",\"y\",\"z\";"],
+    [B, "sabulo.FixRotaV", ["NoSuchName", 99999, "NoSuchName", 1, 1], "Invalid RegDir argument, you can select from \"x\",\"y\",\"z\";"],
+    [B, "sabulo.AdvFixV", ["NoSuchName", 99999, {}, "NoSuchName", 1, 1], "Invalid RegDir argument, you can select from \"x\",\"y\",\"z\";"],
+    [B, "sabulo.FreeV", ["NoSuchName", "NoSuchName", 1, 1], "Invalid RegDir argument, you can select from \"x\",\"y\",\"z\";"],
+    [B, "sabulo.FreeRotaV", ["NoSuchName", "NoSuchName", 1, 1], "Invalid RegDir argument, you can select from \"x\",\"y\",\"z\";"],
+    [B, "pfly.ExportGroundTargetInfo", [1, {}, {}, {}, {}, {}, {}], "Error. Two components of \"fx[2]\" are the same."],
+    [B, "mpm.DrawBackGrid", [99999, 99999, 99999], "The value of RGB could only be from 0 to 255;"],
+    [B, "pcmm.SetModelByCoord", ["NoSuchName", {}, {}, {}, {}, {}, {}], "Invalid strModelName argument. You can choose \"linear\",\"DP\",\"MC\",\"SoftenMC\",\"ViscMC\",\"Fluid\",\"JC\",\"JWL\",\"Air\",\"Young\";"],
+    [B, "link.CreateByCoord", [{}, {}, 99999], "Failed to run \"link.CreateByCoord(<>)\"."],
+    [B, "bar.SetModelByGroup", ["NoSuchName", {}, {}], "Invalid ModelType argument, should be 1 ~ 3, or one of \"none\", \"linear\", \"failure\""],
+    [B, "poresp.SetSinglePropByCoordAndGroup", ["NoSuchName", 1, 1, 1, 1, 1, 1, 1, 99999, 99999], "Error! Pore seepage model option \"Config_PoreSeepage\" should be opened first."],
+    [B, "poresp.SetLangmuirPropByCoord", [1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "Error! Pore seepage model option \"Config_PoreSeepage\" should be opened first."],
+    [B, "poresp.ApplyDynaConditionByCoord", [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}], "When appling dynamic boundary for pore seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "poresp.ApplyDynaBoundCondition", [{}, {}, {}, {}, {}, {}, {}], "When appling dynamic boundary for pore seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "poresp.ApplyDynaConditionByCylinder", [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}], "When appling dynamic boundary for pore seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "poresp.ApplyDynaConditionBySphere", [{}, {}, {}, {}, {}, {}, {}, {}, {}], "When appling dynamic boundary for pore seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "fracsp.ApplyDynaConditionByCoord", [{}, {}, {}, {}, {}, {}, {}, {}, {}], "When appling dynamic boundary for fracture seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "fracsp.ApplyDynaConditionByLine", [{}, {}, {}, {}, {}, {}, {}, {}, {}], "When appling dynamic boundary for fracture seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "fracsp.ApplyDynaConditionByCylinder", [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}], "When appling dynamic boundary for fracture seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "fracsp.ApplyDynaConditionBySphere", [{}, {}, {}, {}, {}, {}, {}, {}], "When appling dynamic boundary for fracture seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "fracsp.ApplyDynaConditionByGroup", [{}, {}, {}, {}, {}], "When appling dynamic boundary for fracture seepage model, only \"pp\", \"flux\", \"source\" is allowed."],
+    [B, "fracsp.ExportGrid", ["NoSuchName", {}], "Invalid FileType argument, should be 1, or one of \"ansys\" "],
+    [B, "fracsp.CreateGridFromBlock", [99999], "The type of a fracture seepage grid made from blocks can only be 1-all block boundary faces or 2-only the real fracture joint faces; now the number is 99999"],
+    [B, "fracsp.SetDynViscByCoord", [1, 1, 1, 1, 1, 1, 1], "Error! Fracture seepage model option \"Config_FracSeepage\" should be opened first."],
+    [B, "fracsp.SetPropByCoord", [1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "Error! Fracture seepage model option \"Config_FracSeepage\" should be opened first."],
+    [B, "fracsp.SetPropByGroup", [1, 1, 1, 1, 99999, 99999], "Error! Fracture seepage model option \"Config_FracSeepage\" should be opened first."],
+    [B, "fracsp.SetPropByInterCoh", [1, 1, 1, 1, 1, 1], "Error! Fracture seepage model option \"Config_FracSeepage\" should be opened first."],
+    [B, "fracsp.SetPropByInterFri", [1, 1, 1, 1, 1, 1], "Error! Fracture seepage model option \"Config_FracSeepage\" should be opened first."],
+    [B, "fracsp.SetSinglePropByCoord", ["NoSuchName", 1, 1, 1, 1, 1, 1, 1], "Error! Prop name for fracture seepage isn't valid. "],
+    [B, "fracsp.SetSinglePropByInterFri", ["NoSuchName", 1, 1, 1], "Error! Prop name for fracture seepage isn't valid. "],
+    [B, "fracsp.RandomizeWidthByGroup", ["NoSuchName", {}, {}, {}], "Invalid strDistribution argument. choose \"uniform\",\"normal\",\"weibull\";"],
 ];
 rows.forEach(function (row) {
     row[0]();
