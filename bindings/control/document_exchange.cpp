@@ -25,7 +25,7 @@ BKIT_HANDLER(GetMesh) {
 BKIT_HANDLER(PutMesh) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: dyna.PutMesh();\n")) return nullptr;
-    if (Set_Mesh_To_Host() == -1) return Fail("Fail to run dyna.PutMesh().\n");
+    if (Set_Mesh_To_Host() == -1) return FailWithReason("Fail to run dyna.PutMesh().\n");
     return nullptr;
 }
 

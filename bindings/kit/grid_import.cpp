@@ -69,7 +69,7 @@ JsValueRef Import(const char* usage, JsValueRef* arguments, unsigned short argum
     }
 
     const int result = import_grid(type, path.c_str());
-    if (result == -1) return Fail("Fail to import grid.\r\n");
+    if (result == -1) return FailWithReason("Fail to import grid.\r\n");
     // The kernel's status as a flag, true when it is not 0: an import gives false (a refusal has
     // raised above), as scripts written for the command expect.
     return Boolean(result != 0);

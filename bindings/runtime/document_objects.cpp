@@ -2,6 +2,7 @@
 // dump), which scripts reach only while the meshing plug-in's `mesh` is not loaded.
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
 #include "runtime/model/model.h"
+#include "tovrix/host_services.h"
 
 namespace vistal {
 
@@ -21,6 +23,33 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The texts of the message boxes a document shows while this lives, each with a line end; the
+// boxes are shown as before.
+class ShownTexts {
+public:
+    explicit ShownTexts(CKorvanDoc* doc) : m_doc(doc), m_previous(doc->m_fnMessageBox) {
+        doc->m_fnMessageBox = [this](const std::string& text, const std::string& caption, int buttons) {
+            m_texts += text + "\r\n";
+            if (m_previous) return m_previous(text, caption, buttons);
+            if (caption.empty())
+                std::fprintf(stderr, "%s\n", text.c_str());
+            else
+                std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+            std::fflush(stderr);
+            return tovrix::DefaultMessageAnswer(buttons);
+        };
+    }
+    ~ShownTexts() { m_doc->m_fnMessageBox = m_previous; }
+    ShownTexts(const ShownTexts&) = delete;
+    ShownTexts& operator=(const ShownTexts&) = delete;
+    const std::string& Texts() const { return m_texts; }
+
+private:
+    CKorvanDoc* m_doc;
+    std::function<int(const std::string&, const std::string&, int)> m_previous;
+    std::string m_texts;
+};
 
 // A filled particle buffer and its box, handed from the engine thread to the display's side.
 struct ParticleLoad {
@@ -118,7 +147,16 @@ BKIT_HANDLER(ResultImport) {
         if (!bkit::AskFilePath(choice, chosen)) return nullptr;
         path = chosen;
     }
-    if (Doc()->ImportDynamicResult(path.c_str()) != 0) return nullptr;
+    // A file the document cannot read as a result stream: its message boxes are shown as before
+    // and their texts are the call's error, so that a script does not go on without the steps.
+    std::string refusal;
+    int status = 0;
+    {
+        ShownTexts shown(Doc());
+        status = Doc()->ImportDynamicResult(path.c_str());
+        refusal = shown.Texts();
+    }
+    if (status != 0) return refusal.empty() ? nullptr : bkit::Fail(refusal);
     // Shown on the display's thread, as a committed step is.
     RunClosure(ShowImportedStreamOnGui, nullptr, false);
     return nullptr;

@@ -91,7 +91,14 @@ BKIT_HANDLER(DelVar) {
     VARIANT v;
     if (JsValueToVariant(call.At(0), &v) != JsNoError) return bkit::Fail("Invalid iVar argument.");
     if (v.vt != VT_I4 && v.vt != VT_INT) return bkit::Fail("Invalid iVar argument.");
-    if (UniRst::CVarSet* set = ResultSet()) set->DeleteVar(static_cast<std::uint32_t>(v.llVal));
+    UniRst::CVarSet* set = ResultSet();
+    if (!set) return nullptr;
+    // An index the set does not hold removes nothing; the set shows its refusal, which is also
+    // the call's error, so that a script does not go on as if the variable were gone.
+    const auto index = static_cast<std::uint32_t>(v.llVal);
+    const bool held = index < set->GetSize();
+    set->DeleteVar(index);
+    if (!held) return bkit::Fail("CVarset bound exceeded.\r\n");
     return nullptr;
 }
 

@@ -47,7 +47,8 @@ BKIT_HANDLER(GenCircle) {
     if (!call.Read({Num(0, "fRadIn", radIn), Num(1, "fRadOut", radOut), Int1(2, "iNoRad", nRad),
                     Int1(3, "iNoCir", nCir), Int1(4, "iGroup", group)}))
         return nullptr;
-    if (GenCircleKernel(radIn, radOut, nRad, nCir, group) == -1) return Fail("Fail to generate circle.\r\n");
+    if (GenCircleKernel(radIn, radOut, nRad, nCir, group) == -1)
+        return FailWithReason("Fail to generate circle.\r\n");
     return nullptr;
 }
 
@@ -64,7 +65,7 @@ BKIT_HANDLER(GenCylinder) {
                     Int1(6, "iGroup", group)}))
         return nullptr;
     if (GenCylinderKernel(radIn, radOut, height, nRad, nCir, nH, group) == -1)
-        return Fail("Fail to generate cylinder.\r\n");
+        return FailWithReason("Fail to generate cylinder.\r\n");
     return nullptr;
 }
 

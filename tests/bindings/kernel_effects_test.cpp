@@ -125,7 +125,10 @@ TEST_F(KernelEffects, ImportGridReturnsFalseWhenTheMeshWasImported) {
     EXPECT_EQ(Value("kelmor.ImportGrid('GMSH', '" + path + "')"), "false");
     EXPECT_EQ(Value("dyna.GetValue('Total_Block_Num')"), "1");
     // A second import into a model with elements is refused by the kernel.
-    EXPECT_EQ(engine.ErrorOf("dyna.ImportGrid(6, '" + path + "')"), "Fail to import grid.\r\n");
+    EXPECT_EQ(
+        engine.ErrorOf("dyna.ImportGrid(6, '" + path + "')"),
+        "Fail to import grid.\r\nBlock elements have been created already. Please create a new project or "
+        "clear the block information first.\n");
     // Without a path the file dialog would choose; the console host answers cancel.
     EXPECT_EQ(Value("kelmor.ImportGrid(6.9)"), "undefined");
     EXPECT_EQ(Value("kelmor.ImportGrid(4, '" + path + "', 1)"), "undefined");

@@ -115,11 +115,16 @@ TEST_F(MethodChecks, GridCommands) {
         {"kelmor.GenBrick2D(0, 5, 10, 5, 1)",
          "Fail to generate brick 2d.\r\n \"LengthX\" and \"fLengthY\" in Brick2D should be greater than "
          "zero, please check.\n"},
-        {"kelmor.GenCircle(1, 2, 4, 2, 1)", "Fail to generate circle.\r\n"},
+        {"kelmor.GenCircle(1, 2, 4, 2, 1)",
+         "Fail to generate circle.\r\n\"iNoCir\" in Circle should be greater than or equal 3, please "
+         "check.\n"},
         {"kelmor.GenBrick3D(1, 1, 1, 0, 1, 1, 1)",
          "Fail to generate brick 3d.\r\n\"iNoX\", \"iNoY\", \"iNoZ\" and \"iGroup\"in Brick3D should be "
          "greater than zero, please check.\n"},
-        {"kelmor.GenCylinder(2, 1, 1, 1, 4, 1, 1)", "Fail to generate cylinder.\r\n"},
+        {"kelmor.GenCylinder(2, 1, 1, 1, 4, 1, 1)",
+         "Fail to generate cylinder.\r\n\"fRadOut\" in Circle should be greater than zero and \"fRadIn\", "
+         "please "
+         "check.\n"},
     });
 }
 

@@ -522,7 +522,7 @@ TEST_F(Vistal, ResultVariablesWriteTheTestStepIntoFittingSetsOnly) {
     EXPECT_EQ(engine.ErrorOf("result.dump('no/such/folder/r.txt')"), "Can not open file for writing.");
     EXPECT_EQ(engine.ErrorOf("DelVar(1.5)"), "Invalid iVar argument.");
     EXPECT_EQ(engine.ErrorOf("DelVar('0')"), "Invalid iVar argument.");
-    EXPECT_EQ(engine.ErrorOf("DelVar(-1)"), "<none>");
+    EXPECT_EQ(engine.ErrorOf("DelVar(-1)"), "CVarset bound exceeded.\r\n");
     EXPECT_EQ(set->GetSize(), 2u);
     EXPECT_EQ(engine.ErrorOf("DelVar(0)"), "<none>");
     EXPECT_EQ(set->GetSize(), 1u);

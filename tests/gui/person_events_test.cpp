@@ -406,7 +406,8 @@ TEST_F(PersonEvents, AFailedPlotOrDelVarLeavesTheShownStepAsItWas) {
     ASSERT_TRUE(TypeAndWait("try { dyna.Plot(\"Elem\", \"nosuch\"); } catch (e) { print(\"plot refused\"); }",
                             "plot refused\r\n"));
     ASSERT_TRUE(WaitFor([&] { return m_vBoxTexts.size() >= 1; }, 10000));
-    ASSERT_TRUE(TypeAndWait("DelVar(99); print(\"delvar refused\");", "delvar refused\r\n"));
+    ASSERT_TRUE(
+        TypeAndWait("try { DelVar(99); } catch (e) { print(\"delvar refused\"); }", "delvar refused\r\n"));
     ASSERT_TRUE(WaitFor([&] { return m_vBoxTexts.size() >= 2; }, 10000));
     EXPECT_NE(m_vBoxTexts[0].find("There is no element value named nosuch"), std::string::npos)
         << m_vBoxTexts[0];

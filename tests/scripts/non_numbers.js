@@ -10,8 +10,9 @@ var files = [["ansys", "ansys.txt"], ["flac3d", "flac3d.txt"], ["gid", "gid.msh"
 for (var i = 0; i < files.length; ++i) {
     check(mesh.Import(files[i][0], data + files[i][1]) === -1, "mesh.Import refuses " + files[i][1]);
     dyna.Clear();
-    expectThrows(function () { kelmor.ImportGrid(files[i][0], data + files[i][1]); },
-                 "Fail to import grid.\r\n");
+    // The refusal says why: the kernel's text follows the method's.
+    expectRefused(function () { kelmor.ImportGrid(files[i][0], data + files[i][1]); },
+                  "Fail to import grid.\r\nError! The mesh file \"" + data + files[i][1] + "\" was not imported: a coordinate of node ");
     check(dyna.GetValue("Total_Block_Num") === 0, "no grid from " + files[i][1]);
 }
 // The document's gmsh import keeps the model it had.

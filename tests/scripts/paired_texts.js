@@ -31,7 +31,7 @@ dyna.Clear();
 kelmor.GenBrick3D(3, 1, 1, 3, 1, 1, 1);
 var steps = result.GetStepNum();
 print("import of a stream of another model:");
-result.import("two_elements.msr");
+expectRefused(function () { result.import("two_elements.msr"); });
 check(result.GetStepNum() === steps, "the refused stream leaves the steps as they were");
 dyna.Set("Msr_Out 0");
 print("paired texts ok");

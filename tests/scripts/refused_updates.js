@@ -42,8 +42,8 @@ same("volume.jpg", "volume_again.jpg");
 
 // DelVar of a variable the set does not hold.
 column();
-DelVar(99);
-DelVar(-1);
+expectThrows(function () { DelVar(99); }, "CVarset bound exceeded.\r\n");
+expectThrows(function () { DelVar(-1); }, "CVarset bound exceeded.\r\n");
 view.SaveJpeg("after_delvar.jpg");
 same("solved.jpg", "after_delvar.jpg");
 

@@ -81,8 +81,8 @@ sys(py + "exists nofps.avi");
 sel.dump("kept.avi");
 view.BeginRec("kept.avi");
 sys(py + "bytes kept.avi");
-// A file that is no result stream: the import reports it itself and the script goes on.
-check(result.import("kept.avi") === undefined, "result.import of a file of another kind returns");
+// A file that is no result stream: the import shows its refusal, which is the call's error.
+expectThrows(function () { result.import("kept.avi"); }, "Failed to load the result file.\r\n");
 check(result.GetStepNum() === 0, "and imports no step");
 
 var usage = [
