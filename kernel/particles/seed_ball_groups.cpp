@@ -38,7 +38,8 @@ void random_block_group_2(double radMin, double radMax, double embed, int32_t co
     const double x[2] = {lo[0] - radMax, hi[0] + radMax}, y[2] = {lo[1] - radMax, hi[1] + radMax},
                  z[2] = {lo[2] - radMax, hi[2] + radMax};
     const int32_t type = Elem_List.first && Elem_Type_Is_2D(Elem_List.first->ElemType) ? 1 : 2;
-    Ball_Creat_Random_In_Box(count, 1, type, radMin, radMax, embed, x, y, z);
+    // Refused seeds change nothing: the particles the model already holds are no seeds.
+    if (Ball_Creat_Random_In_Box(count, 1, type, radMin, radMax, embed, x, y, z) != 0) return;
     if (Balls.empty()) return;
 
     std::vector<std::vector<BlockElement*>> byNode(static_cast<std::size_t>(std::max(Total_Node_Num, 0)) + 1);

@@ -356,8 +356,8 @@ var rows = [
     [W, "kelmor.SetGroupByPlane", [1, {}, 0, true], "Error! fArrayNormal[3] should not be the zero vector; now it is (0, 0, 0). Nothing was changed."],
     [W, "kelmor.SetGroupByPlaneAndGroup", [1, {}, 0, 1, 1], "Error! fArrayNormal[3] should not be the zero vector; now it is (0, 0, 0). Nothing was changed."],
     [W, "kelmor.RandomizeGroupByBall", [NaN, 1, 1, 1, 1], "Error! The radii and the embed value of the seed balls should be finite numbers."],
-    // Blocks alone: where the model holds particles, the kernel goes on with them as the seeds
-    // after refusing the new ones.
+    // Refused seeds leave the model's own particles and every group as they were.
+    [W, "kelmor.RandomizeGroupByBall", [-1, 1, 1, 1, 1], "Error! The particle radius should be larger than 0; now it is -1."],
     [Q, "kelmor.RandomizeGroupByBall", [-1, 1, 1, 1, 1], "Error! The particle radius should be larger than 0; now it is -1."],
     [W, "kelmor.RandomizeGridByCoord", [{}, -1, 1, 1, 1, 1, 1, 1], "Error! The direction name of the random grid should be made of the letters x, y and z, each at most once. Now it is \"[object Object]\"."],
     [W, "kelmor.CrtBoundIFaceByPlaneAndGroup", [1, {}, 0, 1], "Error! fArrayNormal[3] should not be the zero vector; now it is (0, 0, 0). Nothing was changed."],
