@@ -47,7 +47,7 @@ void Export_Info(const std::function<bool(const Ball&)>& selected, const char* p
     Settle_PP_Records();
     if (path == nullptr) return;
     Settle_Particle_Stress();
-    // file header
+    // file header; its Chinese titles in UTF-8, as every text file the system writes
     std::string text =
         "序号\t组号\t半径\tXcoord\tYcoord\tZcoord\tXVel\tYvel\tZvel\tMagVel\tXdis\tYdis\tZdis\tMagdis\tSxx\tS"
         "yy\tSzz\t"
