@@ -13,6 +13,7 @@
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/material_records.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/node_positions.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -134,8 +135,11 @@ private:
 // state, model (whether any), moduli K and G, type, node pointers and weights, and faces (node
 // lists, geometry bits and the plane each face peeks: its record's centroid and normal, or the kept
 // coordinates its waiting renewal forms them from); 0 when a node of an element is not the node of
-// its Id in Node_Vector (its coordinates would go unhashed).
+// its Id in Node_Vector (its coordinates would go unhashed). Under large displacements the epoch of
+// the node positions stands for the coordinates and what the geometry renewal forms from them (the
+// node weights, the faces' planes and renewal bits): a share that was finite stays so within it.
 uint64_t Node_Inputs() {
+    const bool large = Large_Displace != 0;
     const long count = static_cast<long>(Node_Vector.size());
     std::vector<uint64_t> parts(static_cast<std::size_t>(count));
     uint64_t* out = parts.data();
@@ -145,7 +149,7 @@ uint64_t Node_Inputs() {
         const BlockNode* n = nodes[i];
         Fold f;
         f.Add(n);
-        f.Add3(n->Coord());
+        if (!large) f.Add3(n->Coord());
         f.Add3(n->Coord0);
         f.Add(static_cast<uint64_t>(n->NeighborElems.size()));
         for (const NodeElemRef& ref : n->NeighborElems) {
@@ -156,11 +160,14 @@ uint64_t Node_Inputs() {
     }
     Fold all;
     all.Add(static_cast<uint64_t>(count));
+    all.Add(large ? Node_Positions_Epoch() + 1 : 0);
     for (uint64_t h : parts) all.Add(h);
     return all.Value();
 }
 
 uint64_t Element_Inputs() {
+    const bool large = Large_Displace != 0;
+    const uint8_t renewal = Face_Renew_Waits | Face_Renew_Turned;
     std::vector<const BlockElement*> elems;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) elems.push_back(e);
     const long count = static_cast<long>(elems.size());
@@ -186,7 +193,7 @@ uint64_t Element_Inputs() {
             for (int32_t k = 0; k < e->TotalVertex; ++k) {
                 const BlockNode* n = e->Nodes[k];
                 f.Add(n);
-                f.Add(e->NodeWeight ? e->NodeWeight[k] : 0.0);
+                if (!large) f.Add(e->NodeWeight ? e->NodeWeight[k] : 0.0);
                 if (n && (n->Id < 1 || static_cast<std::size_t>(n->Id) > Node_Vector.size() ||
                           Node_Vector[static_cast<std::size_t>(n->Id - 1)] != n))
                     unhashed = 1;
@@ -198,10 +205,11 @@ uint64_t Element_Inputs() {
             uint32_t nodes = 0;
             std::memcpy(&nodes, face.Nodes, Max_Face_Node);
             const uint8_t bits = __atomic_load_n(&face.RefGeom, __ATOMIC_ACQUIRE);
-            f.Add(static_cast<uint64_t>(nodes) | static_cast<uint64_t>(bits) << 32);
+            f.Add(static_cast<uint64_t>(nodes) | static_cast<uint64_t>(large ? bits & ~renewal : bits) << 32);
             f.Add(static_cast<uint64_t>(static_cast<uint32_t>(face.NodeCount)));
             const FaceCold* record = __atomic_load_n(&face.ColdRec, __ATOMIC_ACQUIRE);
             f.Add(record);
+            if (large) continue;
             if (record && (bits & Face_Renew_Waits)) {
                 waits = true;
             } else if (record) {

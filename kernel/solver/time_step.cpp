@@ -12,6 +12,7 @@
 #include "kernel/blocks/damping.h"
 #include "kernel/blocks/material_records.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/node_positions.h"
 #include "kernel/blocks/node_step_sums.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/conditions/spring_bounds.h"
@@ -425,10 +426,13 @@ private:
                 h.Add(e->Faces[f].Nodes);
             }
         }
+        // Under large displacements the epoch of the positions stands for the coordinates.
+        const bool large = Large_Displace != 0;
+        if (large) h.Add(Node_Positions_Epoch());
         for (const BlockNode* n : Node_Vector) {
             h.Add(n);
             if (!n) continue;
-            h.Add(n->Coord(), sizeof(double) * 3);
+            if (!large) h.Add(n->Coord(), sizeof(double) * 3);
             h.Add(n->IfFixVel(), 3);
             for (const NodeElemRef& ref : n->NeighborElems) {
                 h.Add(ref.Elem);
@@ -464,18 +468,34 @@ public:
         const uint64_t inputs = Inputs(hashed);
         if (hashed && table.valid_ && inputs == table.inputs_ && table.heights_.size() == Elem_Vector.size())
             return table;
+        const long count = static_cast<long>(Elem_Vector.size());
         table.heights_.assign(Elem_Vector.size(), 0.0);
-        for (std::size_t i = 0; i < Elem_Vector.size(); ++i)
-            if (Counts(Elem_Vector[i])) table.heights_[i] = Elem_Critical_Height(Elem_Vector[i]);
+        double least = INFINITY;
+        double* heights = table.heights_.data();
+#pragma omp parallel for schedule(static) reduction(min      \
+                                                    : least) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+        for (long i = 0; i < count; ++i) {
+            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
+            if (!Counts(e)) continue;
+            const double h = Elem_Critical_Height(e);
+            heights[i] = h;
+            if (h < least) least = h;  // a height that is not a number never lowers it
+        }
+        Node_Positions_Least_Height(least);
         table.valid_ = hashed;
         table.inputs_ = inputs;
         return table;
     }
 
 private:
-    static bool Counts(const BlockElement* e) { return e && e->IfUsed == 1; }
+    static bool Counts(const BlockElement* e) {
+        return e && e->IfUsed == 1;
+    }
     static uint64_t Inputs(bool& hashed) {
         Input_Hash h;
+        const bool large = Large_Displace != 0;
+        h.Add(large);
         for (const BlockElement* e : Elem_Vector) {
             h.Add(e);
             const bool counts = Counts(e);
@@ -496,20 +516,24 @@ private:
                 const ElemFace& face = e->Faces[f];
                 h.Add(face.NodeCount);
                 h.Add(face.Nodes);
-                h.Add(face.RefGeom);
+                // Without the bits of a waiting renewal, which the cycle sets and a read clears.
+                h.Add(static_cast<uint8_t>(face.RefGeom & ~(Face_Renew_Waits | Face_Renew_Turned)));
                 const bool cold = face.Has_Cold();
                 h.Add(cold);
-                if (cold || !face.RefGeom) {  // the plane as read; else formed from Coord0
+                // The plane as read; else formed from Coord0. Under large displacements a record's
+                // plane is renewed from the coordinates, which the epoch stands for.
+                if ((cold && !large) || !face.RefGeom) {
                     double plane[6];
                     Face_Plane_Peek(face, plane, plane + 3);
                     h.Add(plane, sizeof plane);
                 }
             }
         }
+        if (large) h.Add(Node_Positions_Epoch());
         for (const BlockNode* n : Node_Vector) {
             h.Add(n);
             if (!n) continue;
-            h.Add(n->Coord(), sizeof(double) * 3);
+            if (!large) h.Add(n->Coord(), sizeof(double) * 3);
             h.Add(n->Coord0, sizeof n->Coord0);
         }
         return h.value;
@@ -774,9 +798,17 @@ uint64_t Virtual_Mass_Inputs() {
     h.Add(If_Cal_Rayleigh);
     h.Add(If_Bulk_Nolinear);
     if (If_Cal_Rayleigh == 1 && If_Bulk_Nolinear == 1) h.Add(Rayleigh_Bulk_Raise_Of_Velocities());
+    // Under large displacements the epoch of the positions stands for the coordinates, from the
+    // heights it is measured against.
+    const bool large = Large_Displace != 0;
+    h.Add(large);
+    if (large) {
+        ElemHeights::Current();
+        h.Add(Node_Positions_Epoch());
+    }
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         h.Add(n);
-        h.Add(n->Coord(), sizeof(double) * 3);
+        if (!large) h.Add(n->Coord(), sizeof(double) * 3);
         h.Add(n->IfFixVel(), 3);
         h.Add(n->VMass());
         h.Add(n->LocalDamp());
