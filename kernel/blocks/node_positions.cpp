@@ -22,7 +22,8 @@ bool Moved(const NodePositions& p) {
     const double limit = Moved_Share * p.least;
     const double limit2 = limit * limit;
     int moved = 0;
-#pragma omp parallel for schedule(static) reduction(| : moved) \
+#pragma omp parallel for schedule(static) reduction(|        \
+                                                    : moved) \
     num_threads(kelmor::Team_Size(count, kelmor::Team_Light_Items))
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
