@@ -2,7 +2,8 @@
 # The work of a dyna.Solve(1) before its cycle against one cycle, at 99,452 hexahedra
 # (bench/solve_start.js): under gravity and at rest in small displacement (the coordinates stay:
 # the pre-check finds nothing it reads changed), and under gravity in large displacement (the
-# coordinates move: every call's pre-check forms the stiffness sums again).
+# coordinates move, by less than the share of the element heights that the step's tables, the
+# virtual masses and the pre-check's sums may lag behind: none is formed again).
 # Instructions by callgrind on one thread (START_CALLGRIND=0 leaves them out): after the set-up
 # and a first dyna.Solve(1), 4 x dyna.Solve(1) against one dyna.Solve(4) gives three calls' work
 # before the cycle, dyna.Solve(8) against dyna.Solve(4) four cycles. Times: the same from the

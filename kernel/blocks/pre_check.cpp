@@ -13,6 +13,7 @@
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/material_records.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/node_positions.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -134,7 +135,11 @@ private:
 // state, model (whether any), moduli K and G, type, node pointers and weights, and faces (node
 // lists, geometry bits and the plane each face peeks: its record's centroid and normal, or the kept
 // coordinates its waiting renewal forms them from); 0 when a node of an element is not the node of
-// its Id in Node_Vector (its coordinates would go unhashed).
+// its Id in Node_Vector (its coordinates would go unhashed). Under large displacements the epoch of
+// the node positions stands for the coordinates and what the geometry renewal forms from them (the
+// node weights, the faces' planes and renewal bits): a share that was finite stays so within it.
+// One loop for each mode, so that the small-displacement hash tests nothing it leaves out.
+template <bool large>
 uint64_t Node_Inputs() {
     const long count = static_cast<long>(Node_Vector.size());
     std::vector<uint64_t> parts(static_cast<std::size_t>(count));
@@ -145,7 +150,7 @@ uint64_t Node_Inputs() {
         const BlockNode* n = nodes[i];
         Fold f;
         f.Add(n);
-        f.Add3(n->Coord());
+        if constexpr (!large) f.Add3(n->Coord());
         f.Add3(n->Coord0);
         f.Add(static_cast<uint64_t>(n->NeighborElems.size()));
         for (const NodeElemRef& ref : n->NeighborElems) {
@@ -156,11 +161,14 @@ uint64_t Node_Inputs() {
     }
     Fold all;
     all.Add(static_cast<uint64_t>(count));
+    all.Add(large ? Node_Positions_Epoch() + 1 : 0);
     for (uint64_t h : parts) all.Add(h);
     return all.Value();
 }
 
+template <bool large>
 uint64_t Element_Inputs() {
+    const uint8_t renewal = Face_Renew_Waits | Face_Renew_Turned;
     std::vector<const BlockElement*> elems;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) elems.push_back(e);
     const long count = static_cast<long>(elems.size());
@@ -186,7 +194,7 @@ uint64_t Element_Inputs() {
             for (int32_t k = 0; k < e->TotalVertex; ++k) {
                 const BlockNode* n = e->Nodes[k];
                 f.Add(n);
-                f.Add(e->NodeWeight ? e->NodeWeight[k] : 0.0);
+                if constexpr (!large) f.Add(e->NodeWeight ? e->NodeWeight[k] : 0.0);
                 if (n && (n->Id < 1 || static_cast<std::size_t>(n->Id) > Node_Vector.size() ||
                           Node_Vector[static_cast<std::size_t>(n->Id - 1)] != n))
                     unhashed = 1;
@@ -198,10 +206,11 @@ uint64_t Element_Inputs() {
             uint32_t nodes = 0;
             std::memcpy(&nodes, face.Nodes, Max_Face_Node);
             const uint8_t bits = __atomic_load_n(&face.RefGeom, __ATOMIC_ACQUIRE);
-            f.Add(static_cast<uint64_t>(nodes) | static_cast<uint64_t>(bits) << 32);
+            f.Add(static_cast<uint64_t>(nodes) | static_cast<uint64_t>(large ? bits & ~renewal : bits) << 32);
             f.Add(static_cast<uint64_t>(static_cast<uint32_t>(face.NodeCount)));
             const FaceCold* record = __atomic_load_n(&face.ColdRec, __ATOMIC_ACQUIRE);
             f.Add(record);
+            if constexpr (large) continue;
             if (record && (bits & Face_Renew_Waits)) {
                 waits = true;
             } else if (record) {
@@ -351,9 +360,12 @@ int PreCheck_Elements() {
     if (Mechanic_Cal != 1) return 0;
     // The sums are formed again only when something they read changed since they were last all
     // finite: a model at rest solved again skips them from its second solve on.
-    const uint64_t nodes = Node_Inputs();
+    const bool large = Large_Displace != 0;
+    const uint64_t nodes = large ? Node_Inputs<true>() : Node_Inputs<false>();
     Last_Check.Moved = nodes == Last_Check.Nodes ? 0 : std::min(Last_Check.Moved + 1, 2);
-    const uint64_t elements = Last_Check.Moved < 2 ? Element_Inputs() : 0;
+    const uint64_t elements = Last_Check.Moved >= 2 ? 0
+                              : large               ? Element_Inputs<true>()
+                                                    : Element_Inputs<false>();
     bool known =
         Last_Check.Finite && nodes == Last_Check.Nodes && elements != 0 && elements == Last_Check.Elements;
     Node_Sums_Finite sums;

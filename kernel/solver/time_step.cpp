@@ -12,6 +12,7 @@
 #include "kernel/blocks/damping.h"
 #include "kernel/blocks/material_records.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/node_positions.h"
 #include "kernel/blocks/node_step_sums.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/conditions/spring_bounds.h"
@@ -253,6 +254,23 @@ struct Input_Hash {
     }
 };
 
+// Adds the hash of each item (part(hash, item) on an empty hash), formed on the team and added in
+// the items' order: the same on any team.
+template <class Item, class Part>
+void Add_Parts(Input_Hash& h, const std::vector<Item>& items, const Part& part) {
+    const long count = static_cast<long>(items.size());
+    std::vector<uint64_t> parts(items.size());
+    uint64_t* out = parts.data();
+    const Item* in = items.data();
+#pragma omp parallel for schedule(static) num_threads(kelmor::Team_Size(count, kelmor::Team_Light_Items))
+    for (long i = 0; i < count; ++i) {
+        Input_Hash one;
+        part(one, in[i]);
+        out[i] = one.value;
+    }
+    for (uint64_t v : parts) h.Add(v);
+}
+
 // The elements' row sums at every node of Node_Vector (summed in NeighborElems order), and while
 // If_Cal_Rayleigh is 1 the dashpots of the elements' Rayleigh damping there (Node_Row_Sum), kept
 // with the hash of what they are formed from: the elements' moduli, laws, topology and nodes (and
@@ -425,10 +443,13 @@ private:
                 h.Add(e->Faces[f].Nodes);
             }
         }
+        // Under large displacements the epoch of the positions stands for the coordinates.
+        const bool large = Large_Displace != 0;
+        if (large) h.Add(Node_Positions_Epoch());
         for (const BlockNode* n : Node_Vector) {
             h.Add(n);
             if (!n) continue;
-            h.Add(n->Coord(), sizeof(double) * 3);
+            if (!large) h.Add(n->Coord(), sizeof(double) * 3);
             h.Add(n->IfFixVel(), 3);
             for (const NodeElemRef& ref : n->NeighborElems) {
                 h.Add(ref.Elem);
@@ -464,54 +485,77 @@ public:
         const uint64_t inputs = Inputs(hashed);
         if (hashed && table.valid_ && inputs == table.inputs_ && table.heights_.size() == Elem_Vector.size())
             return table;
+        const long count = static_cast<long>(Elem_Vector.size());
         table.heights_.assign(Elem_Vector.size(), 0.0);
-        for (std::size_t i = 0; i < Elem_Vector.size(); ++i)
-            if (Counts(Elem_Vector[i])) table.heights_[i] = Elem_Critical_Height(Elem_Vector[i]);
+        double least = INFINITY;
+        double* heights = table.heights_.data();
+#pragma omp parallel for schedule(static) reduction(min      \
+                                                    : least) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
+        for (long i = 0; i < count; ++i) {
+            const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
+            if (!Counts(e)) continue;
+            const double h = Elem_Critical_Height(e);
+            heights[i] = h;
+            if (h < least) least = h;  // a height that is not a number never lowers it
+        }
+        Node_Positions_Least_Height(least);
         table.valid_ = hashed;
         table.inputs_ = inputs;
         return table;
     }
 
 private:
-    static bool Counts(const BlockElement* e) { return e && e->IfUsed == 1; }
+    static bool Counts(const BlockElement* e) {
+        return e && e->IfUsed == 1;
+    }
     static uint64_t Inputs(bool& hashed) {
         Input_Hash h;
-        for (const BlockElement* e : Elem_Vector) {
-            h.Add(e);
+        const bool large = Large_Displace != 0;
+        h.Add(large);
+        int unlisted = 0;  // a node of an element outside Node_Vector
+        Add_Parts(h, Elem_Vector, [large, &unlisted](Input_Hash& p, const BlockElement* e) {
+            p.Add(e);
             const bool counts = Counts(e);
-            h.Add(counts);
-            if (!counts) continue;
-            h.Add(e->ElemType);
-            h.Add(e->TotalVertex);
-            h.Add(e->TotalFace);
-            h.Add(e->Nodes);
-            if (!e->Nodes) continue;
+            p.Add(counts);
+            if (!counts) return;
+            p.Add(e->ElemType);
+            p.Add(e->TotalVertex);
+            p.Add(e->TotalFace);
+            p.Add(e->Nodes);
+            if (!e->Nodes) return;
             for (int32_t i = 0; i < e->TotalVertex; ++i) {
                 const BlockNode* n = e->Nodes[i];
-                h.Add(n);
+                p.Add(n);
                 const std::size_t at = n ? static_cast<std::size_t>(n->Id) - 1 : 0;
-                if (n && (at >= Node_Vector.size() || Node_Vector[at] != n)) hashed = false;
+                if (n && (at >= Node_Vector.size() || Node_Vector[at] != n))
+                    __atomic_store_n(&unlisted, 1, __ATOMIC_RELAXED);
             }
             for (int32_t f = 0; f < e->TotalFace; ++f) {
                 const ElemFace& face = e->Faces[f];
-                h.Add(face.NodeCount);
-                h.Add(face.Nodes);
-                h.Add(face.RefGeom);
+                p.Add(face.NodeCount);
+                p.Add(face.Nodes);
+                // Without the bits of a waiting renewal, which the cycle sets and a read clears.
+                p.Add(static_cast<uint8_t>(face.RefGeom & ~(Face_Renew_Waits | Face_Renew_Turned)));
                 const bool cold = face.Has_Cold();
-                h.Add(cold);
-                if (cold || !face.RefGeom) {  // the plane as read; else formed from Coord0
+                p.Add(cold);
+                // The plane as read; else formed from Coord0. Under large displacements a record's
+                // plane is renewed from the coordinates, which the epoch stands for.
+                if ((cold && !large) || !face.RefGeom) {
                     double plane[6];
                     Face_Plane_Peek(face, plane, plane + 3);
-                    h.Add(plane, sizeof plane);
+                    p.Add(plane, sizeof plane);
                 }
             }
-        }
-        for (const BlockNode* n : Node_Vector) {
-            h.Add(n);
-            if (!n) continue;
-            h.Add(n->Coord(), sizeof(double) * 3);
-            h.Add(n->Coord0, sizeof n->Coord0);
-        }
+        });
+        if (unlisted) hashed = false;
+        if (large) h.Add(Node_Positions_Epoch());
+        Add_Parts(h, Node_Vector, [large](Input_Hash& p, const BlockNode* n) {
+            p.Add(n);
+            if (!n) return;
+            if (!large) p.Add(n->Coord(), sizeof(double) * 3);
+            p.Add(n->Coord0, sizeof n->Coord0);
+        });
         return h.value;
     }
 
@@ -766,61 +810,76 @@ void Scale_Nodes_To(double step, int type) {
 namespace {
 
 uint64_t Virtual_Mass_Inputs() {
+    std::vector<const BlockNode*> nodes;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) nodes.push_back(n);
+    std::vector<const BlockElement*> elems;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) elems.push_back(e);
+    std::vector<const ContactSpring*> springs;
+    for (const ContactSpring* s = Spring_List.first; s; s = s->Next) springs.push_back(s);
     Input_Hash h;
-    // The extras themselves: records made anew (or zeroed) since the last renewal differ there.
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) h.Add(n->VMassExtra());
     h.Add(Virtural_Step);
     h.Add(Solid_Cal_Mode);
     h.Add(If_Cal_Rayleigh);
     h.Add(If_Bulk_Nolinear);
     if (If_Cal_Rayleigh == 1 && If_Bulk_Nolinear == 1) h.Add(Rayleigh_Bulk_Raise_Of_Velocities());
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
-        h.Add(n);
-        h.Add(n->Coord(), sizeof(double) * 3);
-        h.Add(n->IfFixVel(), 3);
-        h.Add(n->VMass());
-        h.Add(n->LocalDamp());
-        h.Add(n->NeighborElemCount());
-        h.Add(n->IfRigid());
+    // Under large displacements the epoch of the positions stands for the coordinates, from the
+    // heights it is measured against.
+    const bool large = Large_Displace != 0;
+    h.Add(large);
+    if (large) {
+        ElemHeights::Current();
+        h.Add(Node_Positions_Epoch());
     }
-    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
-        h.Add(e);
-        h.Add(e->IfUsed);
-        h.Add(e->Model);
-        h.Add(e->IfRigid);
-        h.Add(e->Density);
-        h.Add(e->Bulk);
-        h.Add(e->Shear);
-        h.Add(e->ForceFactor);
-        h.Add(e->SubCellSets);
-        h.Add(e->TotalSubCell);
-        h.Add(e->RayleighDampK);
-        h.Add(e->RayleighDampM);
-        h.Add(Elem_Cold(e).TransIsoMatNo);
-        if (If_Bulk_Nolinear == 1) h.Add(Elastic_Bulk_Raise(e));
-        if (e->Nodes) h.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
-    }
-    for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
-        h.Add(s);
-        h.Add(s->Active);
-        h.Add(s->InContact);
-        h.Add(s->Node);
-        h.Add(s->TargetElem);
-        h.Add(s->TargetFace);
-        h.Add(s->Kn);
-        h.Add(s->Ks);
-        h.Add(s->Weights, sizeof s->Weights);
-    }
-    // The transversely isotropic laws' own moduli and frames.
-    for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
-    // What the spring boundaries and the other modules add at the nodes, in node order.
+    // What the spring boundaries and the other modules add at the nodes.
     const NodeStepSums sums = Node_Spring_Stiffness();
     const HourglassSums hourglass = Hourglass_Node_Dashpots();
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
-        h.Add(sums.Stiffness(n));
-        h.Add(sums.Dashpot(n));
-        if (hourglass.modes.HasDashpots()) h.Add(hourglass.modes.Dashpot(n));
-    }
+    const bool modes = hourglass.modes.HasDashpots();
+    h.Add(modes);
+    Add_Parts(h, nodes, [large, modes, &sums, &hourglass](Input_Hash& p, const BlockNode* n) {
+        p.Add(n);
+        // The extras themselves: records made anew (or zeroed) since the last renewal differ there.
+        p.Add(n->VMassExtra());
+        if (!large) p.Add(n->Coord(), sizeof(double) * 3);
+        p.Add(n->IfFixVel(), 3);
+        p.Add(n->VMass());
+        p.Add(n->LocalDamp());
+        p.Add(n->NeighborElemCount());
+        p.Add(n->IfRigid());
+        p.Add(sums.Stiffness(n));
+        p.Add(sums.Dashpot(n));
+        if (modes) p.Add(hourglass.modes.Dashpot(n));
+    });
+    const bool nonlinear = If_Bulk_Nolinear == 1;
+    Add_Parts(h, elems, [nonlinear](Input_Hash& p, const BlockElement* e) {
+        p.Add(e);
+        p.Add(e->IfUsed);
+        p.Add(e->Model);
+        p.Add(e->IfRigid);
+        p.Add(e->Density);
+        p.Add(e->Bulk);
+        p.Add(e->Shear);
+        p.Add(e->ForceFactor);
+        p.Add(e->SubCellSets);
+        p.Add(e->TotalSubCell);
+        p.Add(e->RayleighDampK);
+        p.Add(e->RayleighDampM);
+        p.Add(Elem_Cold(e).TransIsoMatNo);
+        if (nonlinear) p.Add(Elastic_Bulk_Raise(e));
+        if (e->Nodes) p.Add(e->Nodes, sizeof(BlockNode*) * static_cast<std::size_t>(e->TotalVertex));
+    });
+    Add_Parts(h, springs, [](Input_Hash& p, const ContactSpring* s) {
+        p.Add(s);
+        p.Add(s->Active);
+        p.Add(s->InContact);
+        p.Add(s->Node);
+        p.Add(s->TargetElem);
+        p.Add(s->TargetFace);
+        p.Add(s->Kn);
+        p.Add(s->Ks);
+        p.Add(s->Weights, sizeof s->Weights);
+    });
+    // The transversely isotropic laws' own moduli and frames.
+    for (const TransIsoMat& m : TransIsoMat_Table) h.Add(m);
     return h.value;
 }
 
