@@ -104,31 +104,32 @@ void Bar_Bind_Nodes_To_Particles(int32_t i) {
     }
 }
 
-void Bar_Rebind_Particles() {
+namespace {
+
+// Binds the nodes of every live bar to the particles around them: every node without a
+// pre-tension, or (loose) only those whose grout failed or that hold no particle.
+void Rebind_Particles(bool loose) {
     if (Balls.empty() || BarCount <= 0) return;
     Renew_Stale_Bindings();
     for (int32_t b = 0; b < Bar_Loop_Count(); ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (bar.Model == 0) continue;
         for (BarNode& n : bar.Nodes) {
-            if (n.GroutFailType == 0 && n.BoundParticle != -1) continue;
+            if (loose && n.GroutFailType == 0 && n.BoundParticle != -1) continue;
             if (n.PreTension != 0.0) continue;
             n.BoundParticle = Find_Particle(n.Coord);
         }
     }
 }
 
+}  // namespace
+
+void Bar_Rebind_Particles() {
+    Rebind_Particles(true);
+}
+
 void Bar_Rebind_Particles_All() {
-    if (Balls.empty() || BarCount <= 0) return;
-    Renew_Stale_Bindings();
-    for (int32_t b = 0; b < Bar_Loop_Count(); ++b) {
-        BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        if (bar.Model == 0) continue;
-        for (BarNode& n : bar.Nodes) {
-            if (n.PreTension != 0.0) continue;
-            n.BoundParticle = Find_Particle(n.Coord);
-        }
-    }
+    Rebind_Particles(false);
 }
 
 void Bar_Particle_Grout() {

@@ -109,9 +109,8 @@ mesh("file");
 check(nodesOf(1, 8) === "1 4 5 2 7 10 11 8", "the file's order is the mirror image: " + nodesOf(1, 8));
 
 var rho = 2000, g = 9.8, kn = 1e10;
-function rest(how, threads) {
-    mesh(how);
-    dyna.Set("Para_Threads_Num " + threads);
+// The upper cube (group 3) on the lower one across a brittle Mohr-Coulomb interface.
+function twoCubes() {
     kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);
     kelmor.CrtIFaceByGroup(1, 2);
     kelmor.UpdateIFaceMesh();
@@ -119,6 +118,11 @@ function rest(how, threads) {
     kelmor.SetMat(rho, 1e9, 0.25, 0, 0, 45, 0);
     kelmor.SetIModel("brittleMC");
     kelmor.SetIMat(kn, kn, 30, 0, 0);
+}
+function rest(how, threads) {
+    mesh(how);
+    dyna.Set("Para_Threads_Num " + threads);
+    twoCubes();
     dyna.Set("Large_Displace 1");
     dyna.Set("If_Renew_Contact 1");
     kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
@@ -155,13 +159,7 @@ function fall(how) {
     mesh(how, 2);
     dyna.Set("Para_Threads_Num 1");
     dyna.Set("Output_Interval 1000000");
-    kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);
-    kelmor.CrtIFaceByGroup(1, 2);
-    kelmor.UpdateIFaceMesh();
-    kelmor.SetModel("linear");
-    kelmor.SetMat(rho, 1e9, 0.25, 0, 0, 45, 0);
-    kelmor.SetIModel("brittleMC");
-    kelmor.SetIMat(kn, kn, 30, 0, 0);
+    twoCubes();
     dyna.Set("If_Virtural_Mass 0");
     dyna.Set("If_Renew_Contact 1");
     dyna.Set("Renew_Interval 1");
