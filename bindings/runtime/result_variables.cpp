@@ -301,7 +301,7 @@ BKIT_HANDLER(ResultShowStep) {
         count = doc->m_pResultSvr->GetStepCount();
     }
     if (count < 0 || step >= static_cast<std::uint64_t>(count) || !HasTree()) return nullptr;
-    auto* closure = new NotifyClosure{ShowStepOnGui, new std::uint32_t(step)};
+    auto* closure = new ExtCallClosure{ShowStepOnGui, new std::uint32_t(step)};
     Notify(NotifyRunClosure, reinterpret_cast<long long>(closure));
     return nullptr;
 }

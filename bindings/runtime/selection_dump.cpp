@@ -155,7 +155,7 @@ BKIT_HANDLER(restore) {
     int cur = stored == -1 ? doc->m_iCurSel : stored;
     if (cur < 0 || static_cast<std::size_t>(cur) >= channels.size()) cur = 0;
     doc->m_aSelections.swap(channels);
-    doc->m_mapSelNames.swap(names);
+    doc->m_mapSelIndex.swap(names);
     doc->m_iCurSel = cur;
     lock.unlock();
     RetireChannelReferences();

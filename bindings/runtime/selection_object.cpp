@@ -37,8 +37,8 @@ Designation Designate(JsValueRef value, int& index) {
     }
     if (v.vt == VT_BSTR) {
         const std::string name = bkit::NarrowText(v.bstrVal.data(), v.bstrVal.size());
-        const auto it = doc->m_mapSelNames.find(name);
-        if (it == doc->m_mapSelNames.end() || it->second < 0 ||
+        const auto it = doc->m_mapSelIndex.find(name);
+        if (it == doc->m_mapSelIndex.end() || it->second < 0 ||
             static_cast<std::size_t>(it->second) >= doc->m_aSelections.size()) {
             bkit::Fail("Channel name not found.");
             return Designation::Refused;
@@ -101,8 +101,8 @@ JsValueRef Name(const std::string& name) {
 // The names of channels first .. count-1 leave the index (each only where it names that channel).
 void ForgetNames(CKorvanDoc* doc, std::size_t first) {
     for (std::size_t i = first; i < doc->m_aSelections.size(); ++i) {
-        const auto it = doc->m_mapSelNames.find(doc->m_aSelections[i].m_strName);
-        if (it != doc->m_mapSelNames.end() && it->second == static_cast<int>(i)) doc->m_mapSelNames.erase(it);
+        const auto it = doc->m_mapSelIndex.find(doc->m_aSelections[i].m_strName);
+        if (it != doc->m_mapSelIndex.end() && it->second == static_cast<int>(i)) doc->m_mapSelIndex.erase(it);
     }
 }
 
@@ -211,10 +211,10 @@ BKIT_HANDLER(ren) {
     CSelections& channel = doc->m_aSelections[index];
     // The old name leaves the index only where it names this channel: another channel of that
     // name stays found.
-    const auto old = doc->m_mapSelNames.find(channel.m_strName);
-    if (old != doc->m_mapSelNames.end() && old->second == index) doc->m_mapSelNames.erase(old);
+    const auto old = doc->m_mapSelIndex.find(channel.m_strName);
+    if (old != doc->m_mapSelIndex.end() && old->second == index) doc->m_mapSelIndex.erase(old);
     channel.m_strName = newName;
-    doc->m_mapSelNames[newName] = index;
+    doc->m_mapSelIndex[newName] = index;
     return nullptr;
 }
 
@@ -282,7 +282,7 @@ BKIT_HANDLER(resize) {
             CSelections channel;
             channel.m_strName = "Ch" + std::to_string(j);
             doc->m_aSelections.Add(channel);
-            doc->m_mapSelNames[channel.m_strName] = static_cast<int>(j);
+            doc->m_mapSelIndex[channel.m_strName] = static_cast<int>(j);
         }
     }
     if (doc->m_iCurSel < 0 || static_cast<std::size_t>(doc->m_iCurSel) >= n) doc->m_iCurSel = 0;
@@ -298,14 +298,14 @@ BKIT_HANDLER(new_) {
     if (!call.Read(bkit::Str(0, "Invalid strChannelName.", channelName))) return nullptr;
     CKorvanDoc* doc = Doc();
     std::unique_lock lock(doc->m_csSelections);
-    if (doc->m_mapSelNames.count(channelName)) return bkit::Fail("Channel of the same name already exists.");
+    if (doc->m_mapSelIndex.count(channelName)) return bkit::Fail("Channel of the same name already exists.");
     if (doc->m_aSelections.size() >= static_cast<std::size_t>(kMaxChannels))
         return bkit::Fail("A selection list holds at most 65535 channels.");
     CSelections channel;
     channel.m_strName = channelName;
     const int index = static_cast<int>(doc->m_aSelections.size());
     doc->m_aSelections.Add(channel);
-    doc->m_mapSelNames[channelName] = index;
+    doc->m_mapSelIndex[channelName] = index;
     doc->m_iCurSel = index;
     lock.unlock();
     RetireChannelReferences();

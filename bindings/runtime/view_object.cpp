@@ -88,7 +88,7 @@ bool Numbers(const bkit::Call& call, std::initializer_list<const char*> names, d
 struct Colour {
     double r, g, b;
 };
-void SetBkColorStep(IScriptView& view, Colour& c, std::string&) {
+void RunSetBkColor(IScriptView& view, Colour& c, std::string&) {
     if (view.InContext([&](CModelRenderer&) {
             glClearColor(static_cast<float>(c.r / 255), static_cast<float>(c.g / 255),
                          static_cast<float>(c.b / 255), 1.0f);
@@ -109,7 +109,7 @@ bool DrawableVolume(double left, double right, double bottom, double top) {
 struct Shift {
     double x, y;
 };
-void PanStep(IScriptView& view, Shift& s, std::string& error) {
+void RunPan(IScriptView& view, Shift& s, std::string& error) {
     bool moved = false;
     const bool drawn = view.InContext([&](CModelRenderer& r) {
         double left, right, bottom, top;
@@ -128,7 +128,7 @@ void PanStep(IScriptView& view, Shift& s, std::string& error) {
 struct Scale {
     double scale;
 };
-void ZoomStep(IScriptView& view, Scale& z, std::string& error) {
+void RunZoom(IScriptView& view, Scale& z, std::string& error) {
     bool scaled = false;
     const bool drawn = view.InContext([&](CModelRenderer& r) {
         double left, right, bottom, top;
@@ -150,7 +150,7 @@ void ZoomStep(IScriptView& view, Scale& z, std::string& error) {
 struct RotateRequest {
     double angle, x, y, z;
 };
-void RotateStep(IScriptView& view, RotateRequest& q, std::string&) {
+void RunRotate(IScriptView& view, RotateRequest& q, std::string&) {
     if (view.InContext([&](CModelRenderer& r) {
             const d3math::unitquaternion turn(
                 -static_cast<float>(q.angle),
@@ -166,7 +166,7 @@ struct SectionRequest {
     bool bAdjustView;
     std::uint8_t mode;
 };
-void SectionStep(IScriptView& view, SectionRequest& s, std::string&) {
+void RunSection(IScriptView& view, SectionRequest& s, std::string&) {
     CKorvanDoc* doc = Doc();
     if (!doc) return;
     {
@@ -209,7 +209,7 @@ void SectionStep(IScriptView& view, SectionRequest& s, std::string&) {
 }
 
 struct NoArg {};
-void ActivateStep(IScriptView& view, NoArg&, std::string&) {
+void RunSetActive(IScriptView& view, NoArg&, std::string&) {
     view.Activate();
 }
 void ScreenshotStep(IScriptView& view, NoArg&, std::string&) {
@@ -240,7 +240,7 @@ struct ImageRequest {
     std::string path, kind;
     int quality;
 };
-void SaveImageStep(IScriptView& view, ImageRequest& image, std::string& error) {
+void RunSaveImage(IScriptView& view, ImageRequest& image, std::string& error) {
     std::string why;
     if (view.SaveImage(image.path, image.kind, image.quality, why) != 0)
         error = why.empty() ? bkit::Tr("The image could not be written.", "无法写入图片。") : why;
@@ -250,7 +250,7 @@ struct RecordRequest {
     std::string path;
     double fps;
 };
-void BeginRecStep(IScriptView& view, RecordRequest& rec, std::string& error) {
+void RunBeginRec(IScriptView& view, RecordRequest& rec, std::string& error) {
     RecordingState& s = gRecording;
     if (s.bOpen) {
         s.pRecorder->Close();
@@ -276,7 +276,7 @@ void BeginRecStep(IScriptView& view, RecordRequest& rec, std::string& error) {
     s.bOpen = true;
 }
 
-void RecFrameStep(IScriptView& view, NoArg&, std::string& error) {
+void RunRecFrame(IScriptView& view, NoArg&, std::string& error) {
     RecordingState& s = gRecording;
     if (!s.bOpen || !s.pRecorder) {
         error = bkit::Tr("No recording is open.", "没有打开的录制。");
@@ -297,7 +297,7 @@ void RecFrameStep(IScriptView& view, NoArg&, std::string& error) {
         error = bkit::Tr("The size of view has changed during recording.", "录制过程中视图大小已改变。");
 }
 
-void EndRecStep(IScriptView&, NoArg&, std::string&) {
+void RunEndRec(IScriptView&, NoArg&, std::string&) {
     RecordingState& s = gRecording;
     if (s.pRecorder) s.pRecorder->Close();
     s.bOpen = false;
@@ -365,7 +365,7 @@ JsValueRef SaveImage(JsValueRef* argv, unsigned short argc, bool jpeg) {
                             : EndsWithNoCase(image.path, ".tif") || EndsWithNoCase(image.path, ".tiff");
     if (!known) image.path += jpeg ? ".jpg" : ".tif";
     if (!ProbeWritable(image.path)) return nullptr;
-    return Dispatch<ImageRequest, SaveImageStep>(std::move(image), true);
+    return Dispatch<ImageRequest, RunSaveImage>(std::move(image), true);
 }
 
 JsValueRef SetSection(JsValueRef* argv, unsigned short argc, std::uint8_t mode, const char* usage) {
@@ -376,7 +376,7 @@ JsValueRef SetSection(JsValueRef* argv, unsigned short argc, std::uint8_t mode, 
     if (!Numbers(call, {"x", "y", "z", "Yaw", "Pitch", "Roll"}, v)) return nullptr;
     bool adjust = false;
     if (call.Size() == 7 && !call.Read(bkit::Bool(6, "Invalid bAdjustView argument", adjust))) return nullptr;
-    return Dispatch<SectionRequest, SectionStep>({v[0], v[1], v[2], v[3], v[4], v[5], adjust, mode}, false);
+    return Dispatch<SectionRequest, RunSection>({v[0], v[1], v[2], v[3], v[4], v[5], adjust, mode}, false);
 }
 
 JsValueRef Rotate(JsValueRef* argv, unsigned short argc, bool degrees) {
@@ -404,7 +404,7 @@ JsValueRef Rotate(JsValueRef* argv, unsigned short argc, bool degrees) {
         return bkit::Fail(
             bkit::Tr("The rotation angle must be a finite number and the axis a vector that is not zero.",
                      "旋转角度必须为有限数，转轴必须为非零向量。"));
-    return Dispatch<RotateRequest, RotateStep>({angle, v[1], v[2], v[3]}, false);
+    return Dispatch<RotateRequest, RunRotate>({angle, v[1], v[2], v[3]}, false);
 }
 
 }  // namespace
@@ -423,7 +423,7 @@ BKIT_HANDLER(SetActive) {
         bkit::OutputText("Usage: view.SetActive();\r\n");
         return nullptr;
     }
-    return Dispatch<NoArg, ActivateStep>({}, false);
+    return Dispatch<NoArg, RunSetActive>({}, false);
 }
 
 BKIT_HANDLER(SetBkColor) {
@@ -437,7 +437,7 @@ BKIT_HANDLER(SetBkColor) {
     if (!Numbers(call, {"var", "var", "var"}, v)) return nullptr;
     // Colours are kept to 0..255 (NaN gives 0).
     for (double& c : v) c = std::isnan(c) ? 0 : c < 0 ? 0 : c > 255 ? 255 : c;
-    return Dispatch<Colour, SetBkColorStep>({v[0], v[1], v[2]}, false);
+    return Dispatch<Colour, RunSetBkColor>({v[0], v[1], v[2]}, false);
 }
 
 BKIT_HANDLER(Pan) {
@@ -452,7 +452,7 @@ BKIT_HANDLER(Pan) {
     if (!std::isfinite(v[0]) || !std::isfinite(v[1]))
         return bkit::Fail(bkit::Tr("The shifts x and y must be finite numbers.", "平移量x和y必须为有限数。"));
     // Waited for: a shift that would leave no view to draw is refused there.
-    return Dispatch<Shift, PanStep>({v[0], v[1]}, true);
+    return Dispatch<Shift, RunPan>({v[0], v[1]}, true);
 }
 
 BKIT_HANDLER(Zoom) {
@@ -472,7 +472,7 @@ BKIT_HANDLER(Zoom) {
     if (!(scale > 0) || !std::isfinite(scale))
         return bkit::Fail(bkit::Tr("The scale must be a positive number.", "缩放比例必须为正数。"));
     // Waited for: a scale that would leave no view to draw is refused there.
-    return Dispatch<Scale, ZoomStep>({scale}, true);
+    return Dispatch<Scale, RunZoom>({scale}, true);
 }
 
 BKIT_HANDLER(Rotate) {
@@ -530,19 +530,19 @@ BKIT_HANDLER(BeginRec) {
     // Without a rate the "Video Settings" dialog asks for it; cancelled (always so without a
     // GUI), the recording does not start and the probed file stays empty.
     if (call.Size() < 2 && !bkit::AskFrameRate(rec.fps)) return nullptr;
-    return Dispatch<RecordRequest, BeginRecStep>(std::move(rec), true);
+    return Dispatch<RecordRequest, RunBeginRec>(std::move(rec), true);
 }
 
 BKIT_HANDLER(RecFrame) {
     bkit::Call call(argv, argc);
     if (!Ready(call) || !call.Count({0}, "Usage: view.RecFrame();")) return nullptr;
-    return Dispatch<NoArg, RecFrameStep>({}, true);
+    return Dispatch<NoArg, RunRecFrame>({}, true);
 }
 
 BKIT_HANDLER(EndRec) {
     bkit::Call call(argv, argc);
     if (!Ready(call) || !call.Count({0}, "Usage: view.EndRec();")) return nullptr;
-    return Dispatch<NoArg, EndRecStep>({}, true);
+    return Dispatch<NoArg, RunEndRec>({}, true);
 }
 
 }  // namespace view

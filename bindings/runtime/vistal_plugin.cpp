@@ -167,7 +167,7 @@ void RunClosure(void (*fn)(void*), void* arg, bool wait) {
         fn(arg);
         return;
     }
-    auto* closure = new NotifyClosure{fn, arg};
+    auto* closure = new ExtCallClosure{fn, arg};
     gTree->NotifyExtCall(wait ? (NotifyRunClosure | NotifyWaitFlag) : NotifyRunClosure,
                          reinterpret_cast<std::int64_t>(closure));
 }

@@ -61,7 +61,7 @@ double Creep_Time_Step_Bound() {
 
 namespace {
 
-void Creep_Update(StressPoint& p) {
+void Burgers_Creep_Update(StressPoint& p) {
     BlockElement* e = p.Elem;
     const CreepMat* mat = Table_Entry(CreepMat_Table, Elem_Cold(e).CreepMatNo);
     const double bulk = Effective_Bulk_Modulus(e->Bulk, p.Strain, If_Bulk_Nolinear);
@@ -82,5 +82,5 @@ void Creep_Update(StressPoint& p) {
 }  // namespace
 
 KELMOR_MODULE(burgers_creep) {
-    Register_Constitutive_Law_Slot(Model_Burger, &Creep_Update);
+    Register_Constitutive_Law_Slot(Model_Burger, &Burgers_Creep_Update);
 }

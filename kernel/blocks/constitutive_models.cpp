@@ -112,7 +112,8 @@ void UbJoint_Plastic_Correct(BlockElement* elem, double stress[6], FailCounters&
     }
 }
 
-void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters, const SubCellSums& sums) {
+void Renew_Elem_State_From_SubCells(BlockElement* elem, const FailCounters& counters,
+                                    const SubCellSums& sums) {
     int state = elem->State, failIter = elem->FailIter;
     Failure_State_From_Counters(elem->Model, counters, Iter_Now, state, failIter);
     elem->State = state;

@@ -128,7 +128,8 @@ struct SubCellSums {
     double states[12] = {};        // ModelState, then UserState
     bool withStates = true;
 };
-void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters, const SubCellSums& sums);
+void Renew_Elem_State_From_SubCells(BlockElement* elem, const FailCounters& counters,
+                                    const SubCellSums& sums);
 void Degrade_K_G_With_Strain(BlockElement* elem);
 void Block_Soften_Strength(BlockElement* elem);
 // Adds the hourglass forces of a whole quadrilateral or hexahedron to force (one row per node).

@@ -28,8 +28,6 @@
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
-double& Out_Range_Mass = Elem_Out_Kill.StopMass;
-uint8_t& Out_Range_Mass_Reached = Elem_Out_Kill.StopRequest;
 std::mutex Out_Range_Lock;
 bool Biot_Coupling_Done = false;
 
@@ -740,7 +738,7 @@ template <int Dim, bool Elastic>
     Store_Mean_Strain_Increment(e, deltSum03, deltSum45, cells);
 
     Sum_SubCells(e, sums);
-    Renew_Elem_State_From_Sums(e, counters, sums);
+    Renew_Elem_State_From_SubCells(e, counters, sums);
     if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
     Block_Soften_Strength(e);
     Add_Forces_To_Nodes(e, force, motion);
@@ -903,7 +901,7 @@ void Zero_Element_Strain_Stress(BlockElement* e) {
 namespace {
 void Count_Out_Of_Range_Mass(const BlockElement* e) {
     Out_Range_Mass += e->Density * e->Volume;
-    if (Out_Range_Mass > Elem_Out_Kill.StopPar) Out_Range_Mass_Reached = 1;
+    if (Out_Range_Mass > Elem_Out_Stop_Par) Out_Range_Mass_Reached = 1;
 }
 
 // The masses of the elements that a team's pass found out of range, in element order.
@@ -914,14 +912,14 @@ void Count_Out_Of_Range_Masses(BlockElement* const* elems, long count, const uin
 }  // namespace
 
 void Elem_Check_Out_Of_Range(BlockElement* e) {
-    const OutOfRangeSetting& box = Elem_Out_Kill;
+    const double* box = Elem_Out_Box;
     const double* c = e->Centroid;
-    const bool outside = c[0] < box.Box[0] || c[0] > box.Box[1] || c[1] < box.Box[2] || c[1] > box.Box[3] ||
-                         c[2] < box.Box[4] || c[2] > box.Box[5];
-    const bool hit = box.Inside == 0 ? outside : !outside;
+    const bool outside =
+        c[0] < box[0] || c[0] > box[1] || c[1] < box[2] || c[1] > box[3] || c[2] < box[4] || c[2] > box[5];
+    const bool hit = Elem_Out_Inside == 0 ? outside : !outside;
     if (hit) {
-        if (box.Kill == 1) e->Model = Model_None;
-        if (box.StopOn && e->Group >= box.StopGroupFrom && e->Group <= box.StopGroupTo) {
+        if (Elem_Out_Kill == 1) e->Model = Model_None;
+        if (Elem_Out_Stop_Cal && e->Group >= Elem_Out_Stop_Group_From && e->Group <= Elem_Out_Stop_Group_To) {
             // A team's pass counts the masses after its loop, in element order.
             if (uint8_t* given = Pass_Force_Given) {
                 *given |= Slot_Out_Of_Range;
@@ -958,7 +956,7 @@ void Elem_Force_Step(BlockElement* e) {
         if (Solid_Cal_Mode == 1 && e->ElemType > 4) {
             Elem_Force_Tets_Over(e, &x);
             Mark_SubCell_Geoms_Waiting(e);
-            if (Elem_Out_Kill.Kill > 0) Elem_Check_Out_Of_Range(e);
+            if (Elem_Out_Kill > 0) Elem_Check_Out_Of_Range(e);
             return;
         }
         if (Solid_Cal_Mode == 1) Renew_SubCells_From(e, x);
@@ -971,7 +969,7 @@ void Elem_Force_Step(BlockElement* e) {
     } else if (Solid_Cal_Mode == 2) {
         Elem_Force_Whole(e);
     }
-    if (Elem_Out_Kill.Kill > 0) Elem_Check_Out_Of_Range(e);
+    if (Elem_Out_Kill > 0) Elem_Check_Out_Of_Range(e);
 }
 
 namespace {
@@ -1112,7 +1110,7 @@ void Cal_Block_Force() {
         Pass_Force_Given = nullptr;
     }
     if (team) End_Team_Element_Forces(targets);
-    if (team && Elem_Out_Kill.StopOn) Count_Out_Of_Range_Masses(elems, count, targets.Given);
+    if (team && Elem_Out_Stop_Cal) Count_Out_Of_Range_Masses(elems, count, targets.Given);
     Kernel_Flush_Queued_Messages();
 
     const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();

@@ -38,10 +38,7 @@ void Elem_Check_Out_Of_Range(BlockElement* elem);
 // One-time stiffening of node virtual masses for Biot coupling; called before every run.
 void PoreSeepage_Init_Biot_Coupling();
 
-// Out-of-range run state: the mass found out of range and not yet reported, and whether it
-// passed the stop threshold in this pass. Stored in the Elem_Out_Kill setting's run fields.
-extern double& Out_Range_Mass;
-extern uint8_t& Out_Range_Mass_Reached;
+// Guards Out_Range_Mass and Out_Range_Mass_Reached (settings.h) outside a team's pass.
 extern std::mutex Out_Range_Lock;
 extern bool Biot_Coupling_Done;
 

@@ -92,7 +92,7 @@ int Elem_Force_FVM_SubCells(BlockElement* e, const double* disp) {
                     for (int a = 0; a < 3; ++a) force[cell.Nodes[v]][a] += t[a] / Dim / e->SubCellSets;
         }
     }
-    Renew_Elem_State_From_Sums(e, FailCounters{}, sums);
+    Renew_Elem_State_From_SubCells(e, FailCounters{}, sums);
     Add_Node_Forces(e, force, e->ForceFactor);
     return 0;
 }
@@ -197,7 +197,7 @@ extern "C" int Stoneva_CalEachElemForceByFVM(int id, const double* disp) {
     } else if (Solid_Cal_Mode == 2) {
         Elem_Force_FVM_Whole(e, disp);
     }
-    if (Elem_Out_Kill.Kill > 0) Elem_Check_Out_Of_Range(e);
+    if (Elem_Out_Kill > 0) Elem_Check_Out_Of_Range(e);
     return 0;
 }
 

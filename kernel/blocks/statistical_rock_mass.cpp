@@ -103,8 +103,8 @@ void Add_Plastic_Strain(const StaRockJointMat& r, const double before[6], const 
     for (int i = 0; i < 6; ++i) plasticStrain[i] += dep[i] / divisor;
 }
 
-void Plastic_Correct_Rock(const StaRockJointMat& r, double stress[6], double plasticStrain[6],
-                          FailCounters& counters, double subCells) {
+void StaRock_Plastic_Correct_Rock(const StaRockJointMat& r, double stress[6], double plasticStrain[6],
+                                  FailCounters& counters, double subCells) {
     double before[6];
     std::copy(stress, stress + 6, before);
     const MohrCoulombParams p =
@@ -113,8 +113,8 @@ void Plastic_Correct_Rock(const StaRockJointMat& r, double stress[6], double pla
         Add_Plastic_Strain(r, before, stress, plasticStrain, subCells);
 }
 
-void Plastic_Correct_Joints(const StaRockJointMat& r, double stress[6], FailCounters& counters,
-                            double modelState[6]) {
+void StaRock_Plastic_Correct_Joints(const StaRockJointMat& r, double stress[6], FailCounters& counters,
+                                    double modelState[6]) {
     const double K = r.Rock[0], G = r.Rock[1];
     const double M = K + 4.0 * G / 3.0, L = K - 2.0 * G / 3.0;
     for (int j = 0; j < r.JointCount; ++j) {
@@ -317,8 +317,8 @@ int StaRock_Stress_Update(StaRockJointMat& r, const double de[6], double strain[
     if (r.StrengthExcess > 0.0) r.Failed = 1;
 
     if (If_SMRM_Plastic_Cal == 1) {
-        Plastic_Correct_Rock(r, stress, plasticStrain, counters, subCells);
-        Plastic_Correct_Joints(r, stress, counters, modelState);
+        StaRock_Plastic_Correct_Rock(r, stress, plasticStrain, counters, subCells);
+        StaRock_Plastic_Correct_Joints(r, stress, counters, modelState);
     }
     return 0;
 }

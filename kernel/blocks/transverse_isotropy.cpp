@@ -44,7 +44,7 @@ void TransIso_Stress_Law(const TransIsoStiffness& c, const double frame[9], cons
 
 namespace {
 
-void TransIso_Update(StressPoint& p) {
+void TransIso_Stress_Update(StressPoint& p) {
     const TransIsoMat* m = Table_Entry(TransIsoMat_Table, Elem_Cold(p.Elem).TransIsoMatNo);
     if (!m) {
         Kernel_MessageBox(Kernel_Tr("No transversely isotropic material number is given for this block!",
@@ -59,6 +59,6 @@ void TransIso_Update(StressPoint& p) {
 }  // namespace
 
 KELMOR_MODULE(transverse_isotropy) {
-    Register_Constitutive_Law_Slot(Model_TransIso, &TransIso_Update);
-    Register_Constitutive_Law_Slot(Model_TransJoint, &TransIso_Update);
+    Register_Constitutive_Law_Slot(Model_TransIso, &TransIso_Stress_Update);
+    Register_Constitutive_Law_Slot(Model_TransJoint, &TransIso_Stress_Update);
 }

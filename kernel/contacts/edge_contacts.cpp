@@ -45,18 +45,45 @@ double Read(const double& v) {
     return std::atomic_ref<const double>(v).load(std::memory_order_relaxed);
 }
 
-// Edge laws on one contact: 1 linear, 3 ideal, any other brittle.
-void Edge_Law(EdgeSpring& e, EdgeContact& c, const double du[3]) {
-    ContactSpring* A = e.SpringA;
-    ContactSpring* B = e.SpringB;
-    const double* R = c.Frame;
-    double F[3];
-    Mat3_Mul_Vec(R, c.Force, F);
+// The elastic trial force of one contact in its frame, with the stiffness of the edge's first
+// spring.
+void Edge_Trial_Force(const EdgeSpring& e, const EdgeContact& c, const double du[3], double F[3]) {
+    const ContactSpring* A = e.SpringA;
+    Mat3_Mul_Vec(c.Frame, c.Force, F);
     F[0] -= A->Ks * du[0];
     F[1] -= A->Ks * du[1];
     F[2] -= A->Kn * du[2];
-    if (A->Model != Interface_Linear) Edge_Pair_Strength_Limit(A, B, A->Model == Interface_IdealMC, F);
-    Mat3T_Mul_Vec(R, F, c.Force);
+}
+
+void Edge_Law_Linear(EdgeSpring& e, EdgeContact& c, const double du[3]) {
+    double F[3];
+    Edge_Trial_Force(e, c, du, F);
+    Mat3T_Mul_Vec(c.Frame, F, c.Force);
+}
+
+void Edge_Law_BrittleMC(EdgeSpring& e, EdgeContact& c, const double du[3]) {
+    double F[3];
+    Edge_Trial_Force(e, c, du, F);
+    Edge_Pair_Strength_Limit(e.SpringA, e.SpringB, false, F);
+    Mat3T_Mul_Vec(c.Frame, F, c.Force);
+}
+
+void Edge_Law_IdealMC(EdgeSpring& e, EdgeContact& c, const double du[3]) {
+    double F[3];
+    Edge_Trial_Force(e, c, du, F);
+    Edge_Pair_Strength_Limit(e.SpringA, e.SpringB, true, F);
+    Mat3T_Mul_Vec(c.Frame, F, c.Force);
+}
+
+// The law of the edge's first spring: 1 linear, 3 ideal, any other brittle.
+void Edge_Law(EdgeSpring& e, EdgeContact& c, const double du[3]) {
+    const int32_t model = e.SpringA->Model;
+    if (model == Interface_Linear)
+        Edge_Law_Linear(e, c, du);
+    else if (model == Interface_IdealMC)
+        Edge_Law_IdealMC(e, c, du);
+    else
+        Edge_Law_BrittleMC(e, c, du);
 }
 
 bool Element_Off(const BlockElement* e) {

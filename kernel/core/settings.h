@@ -92,21 +92,26 @@ struct BoundingBoxSetting {
 extern BoundingBoxSetting Bounding_Box;
 
 // Out-of-range removal and stop of elements (keywords Elem_Out_Kill and Elem_Out_Stop_Cal)
-// or of particles (Particle_Out_Kill, Particle_Out_Stop_Cal). The last two fields are run
-// state written by the out-of-range tests.
-struct OutOfRangeSetting {
-    int32_t Kill;    // 1: items hit by the box test drop out
-    double Box[6];   // xmin, xmax, ymin, ymax, zmin, zmax
-    int32_t Inside;  // not 0: items inside the box are hit; 0: items outside
-    uint8_t StopOn;
-    int32_t StopGroupFrom;
-    int32_t StopGroupTo;
-    double StopPar;   // mass limit
-    double StopMass;  // accumulated mass of the hit items
-    uint8_t StopRequest;
-};
-extern OutOfRangeSetting Elem_Out_Kill;      // also written by Elem_Out_Stop_Cal
-extern OutOfRangeSetting Particle_Out_Kill;  // also written by Particle_Out_Stop_Cal
+// and of particles (Particle_Out_Kill, Particle_Out_Stop_Cal), with the run state that the
+// out-of-range tests write.
+extern int32_t Elem_Out_Kill;    // 1: elements hit by the box test drop out
+extern double Elem_Out_Box[6];   // xmin, xmax, ymin, ymax, zmin, zmax
+extern int32_t Elem_Out_Inside;  // not 0: elements inside the box are hit; 0: elements outside
+extern uint8_t Elem_Out_Stop_Cal;
+extern int32_t Elem_Out_Stop_Group_From;
+extern int32_t Elem_Out_Stop_Group_To;
+extern double Elem_Out_Stop_Par;  // mass limit
+extern double Out_Range_Mass;     // accumulated mass of the hit elements
+extern uint8_t Out_Range_Mass_Reached;
+extern int32_t Particle_Out_Kill;  // 1: particles hit by the box test are removed
+extern double Particle_Out_Box[6];
+extern int32_t Particle_Out_Inside;
+extern uint8_t Particle_Out_Stop_Cal;
+extern int32_t Particle_Out_Stop_Group_From;
+extern int32_t Particle_Out_Stop_Group_To;
+extern double Particle_Out_Stop_Par;
+extern double ParticleOutMass;  // accumulated mass of the hit particles
+extern uint8_t ParticleOutStopPending;
 
 // ---- Contacts, interfaces and fracture ----
 extern uint8_t If_Renew_Contact;

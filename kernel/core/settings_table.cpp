@@ -36,8 +36,24 @@ double HourGlass_Damp_Factor, Strain_Ratio_Pram[2], Block_Soften_Value[2], Resid
     Elem_Kill_Limit1, Elem_Kill_Limit2, Indi_Deto_Vel;
 KGDegradSetting K_G_Degrad_With_Strain;
 BoundingBoxSetting Bounding_Box;
-OutOfRangeSetting Elem_Out_Kill;
-OutOfRangeSetting Particle_Out_Kill;
+int32_t Elem_Out_Kill;
+double Elem_Out_Box[6];
+int32_t Elem_Out_Inside;
+uint8_t Elem_Out_Stop_Cal;
+int32_t Elem_Out_Stop_Group_From;
+int32_t Elem_Out_Stop_Group_To;
+double Elem_Out_Stop_Par;
+double Out_Range_Mass;
+uint8_t Out_Range_Mass_Reached;
+int32_t Particle_Out_Kill;
+double Particle_Out_Box[6];
+int32_t Particle_Out_Inside;
+uint8_t Particle_Out_Stop_Cal;
+int32_t Particle_Out_Stop_Group_From;
+int32_t Particle_Out_Stop_Group_To;
+double Particle_Out_Stop_Par;
+double ParticleOutMass;
+uint8_t ParticleOutStopPending;
 
 uint8_t If_Renew_Contact, If_ContTol_Auto_C, If_Cal_EE_Contact, If_Find_Contact_OBT, If_Find_Contact_BDG,
     If_InterF_Soften_Kn_Kt, If_Contact_Use_FaceMat, If_Stiff_Use_Set_Value, Contact_Cal_Quantity,
@@ -147,8 +163,6 @@ std::vector<SettingEntry> BuildTable() {
     FracSeepageSettings& fs = FracSeepage_Settings;
     ShockWaveSettings& sk = ShockWave_Settings;
     KGDegradSetting& kg = K_G_Degrad_With_Strain;
-    OutOfRangeSetting& eo = Elem_Out_Kill;
-    OutOfRangeSetting& po = Particle_Out_Kill;
     RateStateFrictionSetting& rs = IntF_RSFP;
     // Solver control and time.
     std::vector<SettingEntry> t = {
@@ -361,11 +375,13 @@ std::vector<SettingEntry> BuildTable() {
                                           "设置包围盒时，比例应大于0。");
          }},
         {.keyword = "Elem_Out_Kill",
-         .values = {IntT(eo.Kill, 0), Real(eo.Box[0], -100), Real(eo.Box[1], 100), Real(eo.Box[2], -100),
-                    Real(eo.Box[3], 100), Real(eo.Box[4], -100), Real(eo.Box[5], 100), Int(eo.Inside, 0)},
+         .values = {IntT(Elem_Out_Kill, 0), Real(Elem_Out_Box[0], -100), Real(Elem_Out_Box[1], 100),
+                    Real(Elem_Out_Box[2], -100), Real(Elem_Out_Box[3], 100), Real(Elem_Out_Box[4], -100),
+                    Real(Elem_Out_Box[5], 100), Int(Elem_Out_Inside, 0)},
          .owner = O::Kept},
         {.keyword = "Elem_Out_Stop_Cal",
-         .values = {Sw(eo.StopOn, 0), Int(eo.StopGroupFrom, 0), Int(eo.StopGroupTo, 0), Real(eo.StopPar, 0)},
+         .values = {Sw(Elem_Out_Stop_Cal, 0), Int(Elem_Out_Stop_Group_From, 0),
+                    Int(Elem_Out_Stop_Group_To, 0), Real(Elem_Out_Stop_Par, 0)},
          .owner = O::Kept},
     };
     // Contacts, interfaces and fracture.
@@ -800,11 +816,14 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Sw(Arti_Visc_Damp, 0), RealT(Arti_Visc_Damp_Par[0], 0), RealT(Arti_Visc_Damp_Par[1], 0)},
          .owner = O::Kept},
         {.keyword = "Particle_Out_Kill",
-         .values = {IntT(po.Kill, 0), Real(po.Box[0], -100), Real(po.Box[1], 100), Real(po.Box[2], -100),
-                    Real(po.Box[3], 100), Real(po.Box[4], -100), Real(po.Box[5], 100), Int(po.Inside, 0)},
+         .values = {IntT(Particle_Out_Kill, 0), Real(Particle_Out_Box[0], -100),
+                    Real(Particle_Out_Box[1], 100), Real(Particle_Out_Box[2], -100),
+                    Real(Particle_Out_Box[3], 100), Real(Particle_Out_Box[4], -100),
+                    Real(Particle_Out_Box[5], 100), Int(Particle_Out_Inside, 0)},
          .owner = O::Kept},
         {.keyword = "Particle_Out_Stop_Cal",
-         .values = {Sw(po.StopOn, 0), Int(po.StopGroupFrom, 0), Int(po.StopGroupTo, 0), Real(po.StopPar, 0)},
+         .values = {Sw(Particle_Out_Stop_Cal, 0), Int(Particle_Out_Stop_Group_From, 0),
+                    Int(Particle_Out_Stop_Group_To, 0), Real(Particle_Out_Stop_Par, 0)},
          .owner = O::Kept},
     };
     // Material-point method.
@@ -912,7 +931,7 @@ void ResetBoundingBoxCorners() {
 }
 
 void ResetOwned(SettingsOwner owner) {
-    for (const SettingEntry& e : SettingsTable())
+    for (const SettingEntry& e : GlobalValueKeyTable())
         if (e.owner == owner)
             for (const SettingValue& v : e.values) v.StoreRaw(v.resetValue);
 }
@@ -953,13 +972,13 @@ void SettingValue::StoreRaw(double v) const {
     }
 }
 
-const std::vector<SettingEntry>& SettingsTable() {
+const std::vector<SettingEntry>& GlobalValueKeyTable() {
     static const std::vector<SettingEntry> table = BuildTable();
     return table;
 }
 
 const SettingEntry* FindSetting(const std::string& keyword) {
-    for (const SettingEntry& e : SettingsTable())
+    for (const SettingEntry& e : GlobalValueKeyTable())
         if (keyword == e.keyword || (e.alias && keyword == e.alias)) return &e;
     return nullptr;
 }
@@ -1142,13 +1161,11 @@ void Reset_Global_Settings() {
 }
 
 void ResetSettingsToLoad() {
-    for (const SettingEntry& e : SettingsTable())
+    for (const SettingEntry& e : GlobalValueKeyTable())
         for (const SettingValue& v : e.values) v.StoreRaw(v.loadValue);
     ResetBoundingBoxCorners();
-    for (OutOfRangeSetting* r : {&Elem_Out_Kill, &Particle_Out_Kill}) {
-        r->StopMass = 0.0;
-        r->StopRequest = 0;
-    }
+    Out_Range_Mass = ParticleOutMass = 0.0;
+    Out_Range_Mass_Reached = ParticleOutStopPending = 0;
     RenewSimpleFsiDir();
     FracSeepage_Settings.FS_Seepage_Mode = 1;
     FracSeepage_Settings.Servo.VolumeHistory.assign(100, 0.0);
@@ -1174,7 +1191,7 @@ KELMOR_MODULE(settings) {
 
 std::string Accepted_Setting_Keywords(std::string_view given) {
     std::vector<std::string_view> names;
-    for (const kelmor_settings::SettingEntry& e : kelmor_settings::SettingsTable()) {
+    for (const kelmor_settings::SettingEntry& e : kelmor_settings::GlobalValueKeyTable()) {
         if (e.keyword) names.emplace_back(e.keyword);
         if (e.alias) names.emplace_back(e.alias);
     }

@@ -63,7 +63,7 @@ struct SettingEntry {
     bool complete = false;
 };
 
-const std::vector<SettingEntry>& SettingsTable();
+const std::vector<SettingEntry>& GlobalValueKeyTable();
 
 // Exact, case-sensitive match of the keyword or its alias; null when none.
 const SettingEntry* FindSetting(const std::string& keyword);

@@ -29,7 +29,7 @@ struct UserLawLibrary {
     UserDef_MPMConstitutiveLaw_Fn mpmLaw = nullptr;
 };
 
-UserLawLibrary Library;
+UserLawLibrary UserModelDll;
 
 template <class Fn>
 Fn Bind_Entry(void* handle, const char* name) {
@@ -39,14 +39,14 @@ Fn Bind_Entry(void* handle, const char* name) {
 // Releases the library if one is loaded and clears the holder; false when the release failed.
 bool Release_Library(std::string* error) {
     bool released = true;
-    if (Library.handle && dlclose(Library.handle) != 0) {
+    if (UserModelDll.handle && dlclose(UserModelDll.handle) != 0) {
         released = false;
         if (error) {
             const char* why = dlerror();
             *error = why ? why : "";
         }
     }
-    Library = UserLawLibrary{};
+    UserModelDll = UserLawLibrary{};
     return released;
 }
 
@@ -82,7 +82,7 @@ bool User_Kernel_Enabled() {
 
 int UserDefFunctionLoad(const char* pathText) {
     const std::string path = pathText ? pathText : "";
-    if (Library.handle) {
+    if (UserModelDll.handle) {
         Append_And_Flush(
             tovrix::FormatC(Kernel_Tr("************The library   %s   is loaded already!************\n",
                                       "************动态链接库   %s   早已加载成功!************\n"),
@@ -112,28 +112,28 @@ int UserDefFunctionLoad(const char* pathText) {
             Kernel_Tr("Loading the library   %s   failed!", "动态链接库   %s   加载失败!"), path.c_str()));
         return -1;
     }
-    Library.handle = handle;
-    Library.execute = Bind_Entry<UserDefFunction_Execute_Fn>(handle, "UserDefFunction_Execute");
-    Library.advExecute = Bind_Entry<UserDefAdvFunction_Execute_Fn>(handle, "UserDefAdvFunction_Execute");
-    Library.kernel = Bind_Entry<UserDefKernalFunction_Fn>(handle, "UserDefKernalFunction");
-    Library.elemLaw = Bind_Entry<UserDef_ElemConstitutiveLaw_Fn>(handle, "UserDef_ElemConstitutiveLaw");
-    Library.interfaceLaw =
+    UserModelDll.handle = handle;
+    UserModelDll.execute = Bind_Entry<UserDefFunction_Execute_Fn>(handle, "UserDefFunction_Execute");
+    UserModelDll.advExecute = Bind_Entry<UserDefAdvFunction_Execute_Fn>(handle, "UserDefAdvFunction_Execute");
+    UserModelDll.kernel = Bind_Entry<UserDefKernalFunction_Fn>(handle, "UserDefKernalFunction");
+    UserModelDll.elemLaw = Bind_Entry<UserDef_ElemConstitutiveLaw_Fn>(handle, "UserDef_ElemConstitutiveLaw");
+    UserModelDll.interfaceLaw =
         Bind_Entry<UserDef_InterfaceConstitutiveLaw_Fn>(handle, "UserDef_InterfaceConstitutiveLaw");
-    Library.particleLaw =
+    UserModelDll.particleLaw =
         Bind_Entry<UserDef_ParticleConstitutiveLaw_Fn>(handle, "UserDef_ParticleConstitutiveLaw");
-    Library.mpmLaw = Bind_Entry<UserDef_MPMConstitutiveLaw_Fn>(handle, "UserDef_MPMConstitutiveLaw");
+    UserModelDll.mpmLaw = Bind_Entry<UserDef_MPMConstitutiveLaw_Fn>(handle, "UserDef_MPMConstitutiveLaw");
 
     const struct {
         bool present;
         const char* shownName;
     } checks[] = {
-        {Library.execute != nullptr, "UserDefFunction_Execute"},
-        {Library.kernel != nullptr, "UserDefKernalFunction"},
-        {Library.elemLaw != nullptr, "UserDef_ElemConstitutiveLaw"},
-        {Library.interfaceLaw != nullptr, "UserDef_InterfaceConstitutiveLaw"},
-        {Library.particleLaw != nullptr, "UserDef_ParticleConstitutiveLaw"},
-        {Library.mpmLaw != nullptr, "UserDef_MPMConstitutiveLaw"},
-        {Library.advExecute != nullptr, "UserDefAdvFunction_Execute_API"},
+        {UserModelDll.execute != nullptr, "UserDefFunction_Execute"},
+        {UserModelDll.kernel != nullptr, "UserDefKernalFunction"},
+        {UserModelDll.elemLaw != nullptr, "UserDef_ElemConstitutiveLaw"},
+        {UserModelDll.interfaceLaw != nullptr, "UserDef_InterfaceConstitutiveLaw"},
+        {UserModelDll.particleLaw != nullptr, "UserDef_ParticleConstitutiveLaw"},
+        {UserModelDll.mpmLaw != nullptr, "UserDef_MPMConstitutiveLaw"},
+        {UserModelDll.advExecute != nullptr, "UserDefAdvFunction_Execute_API"},
     };
     for (const auto& check : checks) {
         if (check.present) continue;
@@ -150,13 +150,13 @@ int UserDefFunctionLoad(const char* pathText) {
         const void* address;
         const char* name;
     } entries[] = {
-        {reinterpret_cast<const void*>(Library.execute), "UserDefFunction_Execute"},
-        {reinterpret_cast<const void*>(Library.advExecute), "UserDefAdvFunction_Execute"},
-        {reinterpret_cast<const void*>(Library.kernel), "UserDefKernalFunction"},
-        {reinterpret_cast<const void*>(Library.elemLaw), "UserDef_ElemConstitutiveLaw"},
-        {reinterpret_cast<const void*>(Library.interfaceLaw), "UserDef_InterfaceConstitutiveLaw"},
-        {reinterpret_cast<const void*>(Library.particleLaw), "UserDef_ParticleConstitutiveLaw"},
-        {reinterpret_cast<const void*>(Library.mpmLaw), "UserDef_MPMConstitutiveLaw"},
+        {reinterpret_cast<const void*>(UserModelDll.execute), "UserDefFunction_Execute"},
+        {reinterpret_cast<const void*>(UserModelDll.advExecute), "UserDefAdvFunction_Execute"},
+        {reinterpret_cast<const void*>(UserModelDll.kernel), "UserDefKernalFunction"},
+        {reinterpret_cast<const void*>(UserModelDll.elemLaw), "UserDef_ElemConstitutiveLaw"},
+        {reinterpret_cast<const void*>(UserModelDll.interfaceLaw), "UserDef_InterfaceConstitutiveLaw"},
+        {reinterpret_cast<const void*>(UserModelDll.particleLaw), "UserDef_ParticleConstitutiveLaw"},
+        {reinterpret_cast<const void*>(UserModelDll.mpmLaw), "UserDef_MPMConstitutiveLaw"},
     };
     for (const auto& entry : entries) {
         if (tovrix::IsInLibraryCode(handle, entry.address)) continue;
@@ -182,7 +182,7 @@ int UserDefFunctionFree(const char* nameText) {
             Kernel_Tr("There is no library   %s   !", "暂不包含   %s   这样的动态链接库!"), name.c_str()));
         return 0;
     }
-    if (Library.handle) {
+    if (UserModelDll.handle) {
         Release_Library(nullptr);
         Append_And_Flush(
             tovrix::FormatC(Kernel_Tr("************The library   %s   is unloaded!************\n",
@@ -211,7 +211,7 @@ namespace {
 // True while the user-law library is loaded; else false after the message, with the
 // calculation stopped.
 bool Library_Loaded() {
-    if (Library.handle) return true;
+    if (UserModelDll.handle) return true;
     Kernel_MessageBox(
         Kernel_Tr("CustomModel.dll was not loaded, please check!", "CustomModel.dll未成功加载，请检查!"));
     Stop_Cal = 1;
@@ -223,7 +223,7 @@ bool Library_Loaded() {
 int UserDefFunction_Execute(const std::string& command) {
     if (!Library_Loaded()) return -1;
     const std::string copy = command;
-    if (Library.execute(copy.c_str()) == -1) {
+    if (UserModelDll.execute(copy.c_str()) == -1) {
         Kernel_MessageBox(
             Kernel_Tr("Fail occurs when executing custom general function!!", "执行自定义通用函数时出错!!"));
         return -1;
@@ -237,7 +237,7 @@ int UserDefFunction_Execute_Advanced(const std::string& command, const std::vect
     const std::string copy = command;
     const std::vector<double> list = parameters;
     const UdfDoubleList view{list.data(), static_cast<int32_t>(list.size())};
-    if (Library.advExecute(copy.c_str(), &view, result) == -1) {
+    if (UserModelDll.advExecute(copy.c_str(), &view, result) == -1) {
         Kernel_MessageBox(
             Kernel_Tr("Fail occurs when executing custom general function!!", "执行自定义通用函数时出错!!"));
         return -1;
@@ -246,12 +246,12 @@ int UserDefFunction_Execute_Advanced(const std::string& command, const std::vect
 }
 
 void UserDef_Kernel_Step() {
-    if (!Library.handle) {
+    if (!UserModelDll.handle) {
         Kernel_MessageBox(Kernel_Tr(UserLaw_Not_Loaded_Text));
         Stop_Cal = 1;
         return;
     }
-    if (Library.kernel(&Iter_Now, &Time_Now) == -1) {
+    if (UserModelDll.kernel(&Iter_Now, &Time_Now) == -1) {
         Kernel_MessageBox(
             Kernel_Tr("Fail occurs when executing custom kernal function!!", "执行自定义内核函数时出错!!"));
         Stop_Cal = 1;
@@ -270,30 +270,30 @@ void UserLawLibrary_Clear() {
 }
 
 bool UserLaw_Loaded() {
-    return Library.handle != nullptr;
+    return UserModelDll.handle != nullptr;
 }
 
 bool UserLaw_Elem_Call(int32_t elemId, double volume, const double dispGrad[9], const double strainInc[6],
                        const double plasticStrain[6], const double* timeStep, const int32_t* group,
                        double strain[6], double stress[6], double plasticStrainInc[6], int32_t* status,
                        double userState[6]) {
-    if (!Library.handle) return false;
+    if (!UserModelDll.handle) return false;
     for (int i = 0; i < 6; ++i) plasticStrainInc[i] = 0.0;
     *status = 0;
     const UdfDoubleList values = User_Value_List();
-    Library.elemLaw(elemId, &values, volume, dispGrad, strainInc, plasticStrain, timeStep, group, strain,
-                    stress, plasticStrainInc, status, userState);
+    UserModelDll.elemLaw(elemId, &values, volume, dispGrad, strainInc, plasticStrain, timeStep, group, strain,
+                         stress, plasticStrainInc, status, userState);
     return true;
 }
 
 bool UserLaw_Interface_Call(int32_t springId, const double dispInc[3], double dispAcc[3],
                             const bool* failedBefore, const double* halfArea, const double* timeStep,
                             double force[3], int32_t* failType, bool* strengthLoss, double userState[6]) {
-    if (!Library.handle) return false;
+    if (!UserModelDll.handle) return false;
     *strengthLoss = false;
     const UdfDoubleList values = User_Value_List();
-    Library.interfaceLaw(springId, &values, dispInc, dispAcc, failedBefore, halfArea, timeStep, force,
-                         failType, strengthLoss, userState);
+    UserModelDll.interfaceLaw(springId, &values, dispInc, dispAcc, failedBefore, halfArea, timeStep, force,
+                              failType, strengthLoss, userState);
     return true;
 }
 
@@ -302,20 +302,20 @@ bool UserLaw_Particle_Call(int32_t particleNo, int32_t contactNo, const int32_t*
                            const double* neighbourRadius, const double dispInc[3], const double dispAcc[3],
                            const int32_t* initialFailure, const double* timeStep, double force[3],
                            int32_t* failType, double userState[6]) {
-    if (!Library.handle) return false;
+    if (!UserModelDll.handle) return false;
     const UdfDoubleList values = User_Value_List();
-    Library.particleLaw(particleNo, contactNo, &values, particleType, centroid, neighbourCentroid, radius,
-                        neighbourRadius, dispInc, dispAcc, initialFailure, timeStep, force, failType,
-                        userState);
+    UserModelDll.particleLaw(particleNo, contactNo, &values, particleType, centroid, neighbourCentroid,
+                             radius, neighbourRadius, dispInc, dispAcc, initialFailure, timeStep, force,
+                             failType, userState);
     return true;
 }
 
 bool UserLaw_MPM_Call(double timeStep, const std::vector<int32_t>& indices, double* array1, double* array2,
                       double* array3, double* array4, double* array5, double damage[3]) {
-    if (!Library.handle) return false;
+    if (!UserModelDll.handle) return false;
     const UdfDoubleList values = User_Value_List();
     const UdfIntList list{indices.data(), static_cast<int32_t>(indices.size())};
-    Library.mpmLaw(timeStep, &list, &values, array1, array2, array3, array4, array5, damage);
+    UserModelDll.mpmLaw(timeStep, &list, &values, array1, array2, array3, array4, array5, damage);
     return true;
 }
 

@@ -76,7 +76,7 @@ const TagRule& RuleOf(DemV::ZOzi& model, const DemV::CVirtualElem& elem) {
 }
 
 // False, with the reason, when the staged mesh does not hold (a coordinate that is no number).
-bool DownloadSolids(DemV::ZOzi& model, const std::vector<std::size_t>& elems, std::string& reason) {
+bool Get_Solid_Mesh_From_Host(DemV::ZOzi& model, const std::vector<std::size_t>& elems, std::string& reason) {
     std::vector<char> used(model.m_aNodes.size(), 0);
     for (std::size_t e : elems) {
         DemV::CVirtualElem& elem = *model.m_aElems[e];
@@ -137,7 +137,7 @@ void Get_RigidFace_Mesh_From_Host(DemV::ZOzi& model, const std::vector<std::size
 // The listed elements become the particle array, the i-th element particle i (reused from the
 // front of the array when present): first radius and first node, disc for "Par2D", group by
 // the group rule from the first node's group entry. Then the cell maps and the initial contacts.
-void DownloadParticles(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
+void Get_Particle_Mesh_From_Host(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
     Balls.resize(elems.size());
     ++Particle_Store_Epoch;
     double size = 0.0, smallest = HUGE_VAL;
@@ -185,7 +185,7 @@ std::string Tag_Name(DemV::ZOzi& model, const DemV::CVirtualElem& elem) {
 
 // One bar of one segment per listed element, after the bars present, of the type its tag names;
 // bars meeting at one runtime node are joined. An element whose two nodes coincide gives no bar.
-void DownloadBars(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
+void Get_Bar_Mesh_From_Host(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
     const int32_t first = static_cast<int32_t>(BarList.size());
     std::vector<std::vector<int32_t>> bars, positions;
     std::vector<std::size_t> slot(model.m_aNodes.size(), SIZE_MAX);
@@ -235,7 +235,7 @@ void DownloadBars(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
 
 // The listed elements become the fracture-seepage network (records at the front reused), its
 // nodes the runtime nodes they use in ascending runtime order.
-void DownloadFracSeepage(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
+void Get_FracSeepage_Mesh_From_Host(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
     FracSeepageModel& m = Frac_Model();
     std::vector<int32_t> index(model.m_aNodes.size(), -1);
     for (std::size_t e : elems) {
@@ -325,22 +325,22 @@ int Get_Mesh_From_Host() {
             outcome = SolidsExist;
         } else {
             if (!lists[KindSolid].empty())
-                outcome = DownloadSolids(*model, lists[KindSolid], reason) ? Done : Invalid;
+                outcome = Get_Solid_Mesh_From_Host(*model, lists[KindSolid], reason) ? Done : Invalid;
             if (outcome != Invalid && !lists[KindRigidFace].empty()) {
                 Get_RigidFace_Mesh_From_Host(*model, lists[KindRigidFace]);
                 outcome = Done;
             }
             if (outcome != Invalid && !lists[KindBar].empty()) {
-                DownloadBars(*model, lists[KindBar]);
+                Get_Bar_Mesh_From_Host(*model, lists[KindBar]);
                 outcome = Done;
             }
             if (outcome != Invalid && !lists[KindFracSeepage].empty()) {
-                DownloadFracSeepage(*model, lists[KindFracSeepage]);
+                Get_FracSeepage_Mesh_From_Host(*model, lists[KindFracSeepage]);
                 outcome = Done;
             }
             // After the faces, so that the particle-face search finds them.
             if (outcome != Invalid && !lists[KindParticle].empty()) {
-                DownloadParticles(*model, lists[KindParticle]);
+                Get_Particle_Mesh_From_Host(*model, lists[KindParticle]);
                 outcome = Done;
             }
         }

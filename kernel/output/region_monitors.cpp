@@ -97,6 +97,14 @@ double Spring_HistRegion_Value(size_t index) {
     return kelmor::Call_Hook<kelmor::Hook::Spring_Region_Value>(HistRegionTable[index]);
 }
 
+double Bar_HistRegion_Value(size_t index) {
+    return kelmor::Call_Hook<kelmor::Hook::Bar_Region_Value>(HistRegionTable[index]);
+}
+
+double FracSeepage_HistRegion_Value(size_t index) {
+    return kelmor::Call_Hook<kelmor::Hook::FracSeepage_Region_Value>(HistRegionTable[index]);
+}
+
 double HistRegion_Value(size_t index) {
     switch (Monitor_Family(HistRegionTable[index].Quantity)) {
         case MonitorFamily::Spring:
@@ -106,9 +114,9 @@ double HistRegion_Value(size_t index) {
         case MonitorFamily::Gas:
             return kelmor::Call_Hook<kelmor::Hook::Gas_Region_Value>(HistRegionTable[index]);
         case MonitorFamily::Bar:
-            return kelmor::Call_Hook<kelmor::Hook::Bar_Region_Value>(HistRegionTable[index]);
+            return Bar_HistRegion_Value(index);
         case MonitorFamily::FracSeepage:
-            return kelmor::Call_Hook<kelmor::Hook::FracSeepage_Region_Value>(HistRegionTable[index]);
+            return FracSeepage_HistRegion_Value(index);
         case MonitorFamily::Particle:
             return kelmor::Call_Hook<kelmor::Hook::Particle_Region_Value>(HistRegionTable[index]);
         default:

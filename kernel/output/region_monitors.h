@@ -30,6 +30,8 @@ bool HistRegion_Contains(const HistRegion& region, const double point[3]);
 // Region values by index.
 double Block_HistRegion_Value(size_t index);
 double Spring_HistRegion_Value(size_t index);
+double Bar_HistRegion_Value(size_t index);
+double FracSeepage_HistRegion_Value(size_t index);
 double HistRegion_Value(size_t index);
 
 void Empty_Hist_Region_List();

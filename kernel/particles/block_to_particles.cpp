@@ -175,7 +175,7 @@ void Node_Weights(const BlockElement* e, const double p[3], double N[Max_Elem_Ve
     }
 }
 
-void Inherit_Motion(std::size_t first, std::size_t count, const BlockElement* e) {
+void InheritParticleMotion(std::size_t first, std::size_t count, const BlockElement* e) {
     const long n = static_cast<long>(count);
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
@@ -260,7 +260,7 @@ void Pack_Element(const BlockElement* e, int32_t n) {
             Flush_Message_To_Host();
         }
     }
-    Inherit_Motion(first, Balls.size() - first, e);
+    InheritParticleMotion(first, Balls.size() - first, e);
 }
 
 // The two measures of an element by the kill mode.

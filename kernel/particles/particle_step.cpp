@@ -49,11 +49,11 @@ bool Travel_Renewal() {
     return Particle_Cal_Type == 1 && MaxMoveSinceSearch > 0.5 * Contact_Detect_Tol;
 }
 
-bool Selected(const OutOfRangeSetting& s, const double* x) {
-    const double* box = s.Box;
+bool Selected(const double* x) {
+    const double* box = Particle_Out_Box;
     const bool inside = x[0] >= box[0] && x[0] <= box[1] && x[1] >= box[2] && x[1] <= box[3] &&
                         x[2] >= box[4] && x[2] <= box[5];
-    return s.Inside == 0 ? !inside : inside;
+    return Particle_Out_Inside == 0 ? !inside : inside;
 }
 
 // The particle stress and strain of a plain cycle, formed when first read.
@@ -100,30 +100,29 @@ bool Unset(double v) {
 extern "C" {
 
 void DEM_Check_Out_Of_Range() {
-    OutOfRangeSetting& s = Particle_Out_Kill;
-    if (s.Kill <= 0) return;
+    if (Particle_Out_Kill <= 0) return;
     if (ParticleOutMass < 1e-20) ParticleOutStopPending = 0;
     const int32_t count = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
     double added = 0.0;
     double sums[1] = {};
-    kelmor::Ordered_Static_Sums(static_cast<long>(count), count > Particle_Parallel_Min, sums,
-                                [&](long each, double* part) {
-                                    const int32_t i = static_cast<int32_t>(each);
-                                    Ball& b = balls[i];
-                                    if (!Ball_Is_Live(b) || !Selected(s, b.Centroid)) return;
-                                    if (s.Kill == 1) b.Model = 0;
-                                    // A particle's mass enters the sum once, however many cycles it stays
-                                    // selected.
-                                    if (s.StopOn && b.Group >= s.StopGroupFrom && b.Group <= s.StopGroupTo &&
-                                        !b.Cold().OutOfRangeCounted) {
-                                        b.Cold().OutOfRangeCounted = 1;
-                                        part[0] += b.Mass;
-                                    }
-                                });
+    kelmor::Ordered_Static_Sums(
+        static_cast<long>(count), count > Particle_Parallel_Min, sums, [&](long each, double* part) {
+            const int32_t i = static_cast<int32_t>(each);
+            Ball& b = balls[i];
+            if (!Ball_Is_Live(b) || !Selected(b.Centroid)) return;
+            if (Particle_Out_Kill == 1) b.Model = 0;
+            // A particle's mass enters the sum once, however many cycles it stays
+            // selected.
+            if (Particle_Out_Stop_Cal && b.Group >= Particle_Out_Stop_Group_From &&
+                b.Group <= Particle_Out_Stop_Group_To && !b.Cold().OutOfRangeCounted) {
+                b.Cold().OutOfRangeCounted = 1;
+                part[0] += b.Mass;
+            }
+        });
     added += sums[0];
     ParticleOutMass += added;
-    if (added > 0.0 && ParticleOutMass > s.StopPar) ParticleOutStopPending = 1;
+    if (added > 0.0 && ParticleOutMass > Particle_Out_Stop_Par) ParticleOutStopPending = 1;
     if (ParticleOutStopPending == 1) {
         Out_Range_Stop = 1;
         ParticleOutMass = 0.0;

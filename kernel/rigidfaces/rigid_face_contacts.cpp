@@ -124,15 +124,37 @@ bool Vertex_Ok(const RigidFace& f, int32_t k) {
     return k >= 0 && static_cast<std::size_t>(k) < f.Vertices.size();
 }
 
-// Edge laws on a block-edge / rigid-face-edge contact: material of the edge's first spring;
+// Edge laws on a block-edge / rigid-face-edge contact, with the material of the edge's first
+// spring.
+void RdEdge_Law_Linear(EdgeSpring& e, RdEdgeContact& c, const double du[3]) {
+    double F[3];
+    Elastic_Update(c.Frame, c.Force, du, e.SpringA->Kn, e.SpringA->Ks, F);
+    Mat3T_Mul_Vec(c.Frame, F, c.Force);
+}
+
+void RdEdge_Law_BrittleMC(EdgeSpring& e, RdEdgeContact& c, const double du[3]) {
+    double F[3];
+    Elastic_Update(c.Frame, c.Force, du, e.SpringA->Kn, e.SpringA->Ks, F);
+    Edge_Pair_Strength_Limit(e.SpringA, e.SpringB, false, F);
+    Mat3T_Mul_Vec(c.Frame, F, c.Force);
+}
+
+void RdEdge_Law_IdealMC(EdgeSpring& e, RdEdgeContact& c, const double du[3]) {
+    double F[3];
+    Elastic_Update(c.Frame, c.Force, du, e.SpringA->Kn, e.SpringA->Ks, F);
+    Edge_Pair_Strength_Limit(e.SpringA, e.SpringB, true, F);
+    Mat3T_Mul_Vec(c.Frame, F, c.Force);
+}
+
 // 1 linear, 2 brittle, any other ideal.
 void RdEdge_Law(EdgeSpring& e, RdEdgeContact& c, const double du[3]) {
-    ContactSpring* A = e.SpringA;
-    ContactSpring* B = e.SpringB;
-    double F[3];
-    Elastic_Update(c.Frame, c.Force, du, A->Kn, A->Ks, F);
-    if (A->Model != Interface_Linear) Edge_Pair_Strength_Limit(A, B, A->Model != Interface_BrittleMC, F);
-    Mat3T_Mul_Vec(c.Frame, F, c.Force);
+    const int32_t model = e.SpringA->Model;
+    if (model == Interface_Linear)
+        RdEdge_Law_Linear(e, c, du);
+    else if (model == Interface_BrittleMC)
+        RdEdge_Law_BrittleMC(e, c, du);
+    else
+        RdEdge_Law_IdealMC(e, c, du);
 }
 
 bool Renewal_Cycle() {

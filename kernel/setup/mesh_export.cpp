@@ -49,19 +49,26 @@ int Patran_Node_Count(int32_t shape) {
     }
 }
 
+// A node of the neutral file with its fixities and forces, and an element: shape and node numbers.
+struct PatranNode {
+    double coord[3];
+    bool fix[3];
+    double velocity[3];
+    bool force[3];
+    double load[3];
+};
+using PatranElem = std::pair<int, std::vector<int32_t>>;
+
+// Writes the nodes and elements gathered by Grid_To_Patran as a neutral file.
+int Write_Patran_Neutral_File(const char* path, const std::vector<PatranNode>& nodes,
+                              const std::vector<PatranElem>& elems);
+
 }  // namespace
 
 extern "C" {
 
 int Grid_To_Patran(const char* path) {
     // Every block node, then the bar nodes bar by bar, each with its fixities and forces.
-    struct PatranNode {
-        double coord[3];
-        bool fix[3];
-        double velocity[3];
-        bool force[3];
-        double load[3];
-    };
     std::unordered_map<const BlockNode*, int32_t> position;
     std::vector<PatranNode> nodes;
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
@@ -93,7 +100,7 @@ int Grid_To_Patran(const char* path) {
         nodes.push_back(p);
     }
     // Elements: the exported block elements, then one two-node element per bar segment.
-    std::vector<std::pair<int, std::vector<int32_t>>> elems;
+    std::vector<PatranElem> elems;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Exported(e) || Patran_Node_Count(e->ElemType) != e->TotalVertex) continue;
         std::vector<int32_t> numbers;
@@ -106,6 +113,15 @@ int Grid_To_Patran(const char* path) {
         first += count;
     }
 
+    return Write_Patran_Neutral_File(path, nodes, elems);
+}
+
+}  // extern "C"
+
+namespace {
+
+int Write_Patran_Neutral_File(const char* path, const std::vector<PatranNode>& nodes,
+                              const std::vector<PatranElem>& elems) {
     OutputFile out(path ? path : "", "w");
     if (!out) return -1;
     std::FILE* f = out.get();
@@ -156,6 +172,10 @@ int Grid_To_Patran(const char* path) {
     Patran_Header(f, 99, 0, 0, 1);
     return out.Close();
 }
+
+}  // namespace
+
+extern "C" {
 
 int Grid_To_Flac3D(const char* path) {
     OutputFile out(path ? path : "", "w");

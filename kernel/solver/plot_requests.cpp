@@ -84,7 +84,7 @@ double FaceWeight(const BlockElement* e) {
 
 // Boundary membership of "DynaBound": 1 in the slots of the boundary's nodes (every element)
 // or of its faces' nodes (the face's own element only).
-int Plot_DynaBound(SolidSlots& slots, const std::string& name, int n) {
+int Plot_DynaBound_To_Host(SolidSlots& slots, const std::string& name, int n) {
     slots.Zero();
     if (name == "Velocity" || name == "Force") {
         const bool velocity = name == "Velocity";
@@ -139,7 +139,7 @@ int Plot_DynaBound(SolidSlots& slots, const std::string& name, int n) {
 }
 
 // A shock-wave boundary quantity in the slots of its faces' nodes; a later boundary wins.
-int Plot_ShockWaveBound(SolidSlots& slots, const std::string& name) {
+int Plot_ShockWaveBound_To_Host(SolidSlots& slots, const std::string& name) {
     slots.Zero();
     double (*quantity)(const ShockWaveBound&) = nullptr;
     if (name == "IfSet")
@@ -382,9 +382,9 @@ int Plot_Info_To_Host(std::string type, std::string name, int component) {
     } else if (type == "TranFace") {
         result = Fill_Transfer_Faces(slots, name.c_str(), component);
     } else if (type == "DynaBound") {
-        result = Plot_DynaBound(slots, name, component);
+        result = Plot_DynaBound_To_Host(slots, name, component);
     } else if (type == "ShockWaveBound") {
-        result = Plot_ShockWaveBound(slots, name);
+        result = Plot_ShockWaveBound_To_Host(slots, name);
     } else if (type == "PoreSeepage") {
         result = Fill_Node_Reader(slots, &GetPoreSeepageNodeValue, name.c_str());
     } else if (type == "HeatCond") {

@@ -306,7 +306,7 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
     IDispDocument* doc = m_pDoc;
     if (!doc) {
         m_bModelChangeWaiting = false;
-        if (code == NotifyRunClosure) delete reinterpret_cast<NotifyClosure*>(param);
+        if (code == NotifyRunClosure) delete reinterpret_cast<ExtCallClosure*>(param);
         return;
     }
     // Every other code sees the model view of the changes before it.
@@ -377,8 +377,8 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
             if (s.m_bAutoFit) doc->FitView();
             break;
         case NotifyRunClosure: {
-            std::unique_ptr<NotifyClosure> closure(reinterpret_cast<NotifyClosure*>(param));
-            if (closure && closure->m_pfnFunc) closure->m_pfnFunc(closure->m_pArg);
+            std::unique_ptr<ExtCallClosure> closure(reinterpret_cast<ExtCallClosure*>(param));
+            if (closure && closure->pfnRun) closure->pfnRun(closure->pArg);
             break;
         }
         case NotifyPick:

@@ -26,7 +26,7 @@ CKorvanDoc::CKorvanDoc() {
     CSelections selection(CSelections::SEL_NODES);
     selection.m_strName = "default";
     m_aSelections.Add(selection);
-    m_mapSelNames["default"] = 0;
+    m_mapSelIndex["default"] = 0;
     m_oDisp.m_bAutoFit = true;
 
     m_pResultSvr = new UniRst::CUniResultSvr(this, &m_oCommon);

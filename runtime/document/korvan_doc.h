@@ -236,7 +236,7 @@ public:
     std::mutex m_csSelections;
     int m_iCurSel = 0;
     DemV::CSelArray m_aSelections;
-    std::map<std::string, int> m_mapSelNames;
+    std::map<std::string, int> m_mapSelIndex;
     bool m_bContactsPending = false;
     std::vector<CInterMaterialEntry> m_aInterMaterials;
     std::vector<CContactSet> m_aContactSets;

@@ -5,7 +5,7 @@
 namespace {
 
 void FreeClosure(std::uint64_t code, std::int64_t param) {
-    if (code == NotifyRunClosure) delete reinterpret_cast<NotifyClosure*>(param);
+    if (code == NotifyRunClosure) delete reinterpret_cast<ExtCallClosure*>(param);
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ enum ExtCallCode : std::uint64_t {
 inline constexpr std::uint64_t NotifyWaitFlag = 0x8000;
 
 // Parameter of NotifyRunClosure: allocated by the sender with new, owned by the handler once sent.
-struct NotifyClosure {
-    void (*m_pfnFunc)(void*) = nullptr;
-    void* m_pArg = nullptr;
+struct ExtCallClosure {
+    void (*pfnRun)(void*) = nullptr;
+    void* pArg = nullptr;
 };
 
 class INotifyHandler {

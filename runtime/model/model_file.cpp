@@ -133,6 +133,24 @@ void WriteStratum(CStreamOut& out, const CStatumStressData::Stratum& e, int a) {
     out.F64s(b, 18);
 }
 
+// The model-file form of an initial-value setting, after its kind byte: kind 0, byte 3 and nine
+// doubles; kind 1, nothing; kind 2, the entry count and the entries.
+void WriteV(CStreamOut& out, const CInitVars& init) {
+    if (init.GetKind() == 0) {
+        out.U8(3);
+        out.F64s(&static_cast<const CInitSingleVar&>(init).m_dVec[0][0], 9);
+    } else if (init.GetKind() == 2) {
+        const auto& sel = static_cast<const CInitSelVars&>(init);
+        out.U32(static_cast<std::uint32_t>(sel.m_aEntries.size()));
+        for (const CInitSelVars::CEntry& e : sel.m_aEntries) {
+            out.F64s(&e.m_dVec[0][0], 9);
+            out.U32(e.m_oPos.m_uElem);
+            out.U8(static_cast<std::uint8_t>(e.m_oPos.m_cLocal));
+            out.Zeros(3);
+        }
+    }
+}
+
 bool Fits16(std::int32_t v) {
     return v >= -32768 && v <= 65535;
 }
@@ -334,19 +352,7 @@ int ZOzi::WriteStagesV(std::ostream& stream) {
         }
         for (const std::unique_ptr<CInitVars>& init : st.m_aInits) {
             out.U8(static_cast<std::uint8_t>(init->GetKind()));
-            if (init->GetKind() == 0) {
-                out.U8(3);
-                out.F64s(&static_cast<const CInitSingleVar&>(*init).m_dVec[0][0], 9);
-            } else if (init->GetKind() == 2) {
-                const auto& sel = static_cast<const CInitSelVars&>(*init);
-                out.U32(static_cast<std::uint32_t>(sel.m_aEntries.size()));
-                for (const CInitSelVars::CEntry& e : sel.m_aEntries) {
-                    out.F64s(&e.m_dVec[0][0], 9);
-                    out.U32(e.m_oPos.m_uElem);
-                    out.U8(static_cast<std::uint8_t>(e.m_oPos.m_cLocal));
-                    out.Zeros(3);
-                }
-            }
+            WriteV(out, *init);
         }
         out.U32(static_cast<std::uint32_t>(st.m_aIdx.size()));
         // The flag and data lists run parallel to the index lists: entry i's block is data[i].

@@ -421,7 +421,7 @@ TEST_F(JunkArguments, SafetyFactorStagesAreNotHeldAhead) {
 TEST_F(JunkArguments, SettingsTakeJunkValues) {
     const char* const junk[] = {"nan", "1e308", "2147483647", "-1", "0", "x"};
     AddressSpaceCap cap;
-    for (const kelmor_settings::SettingEntry& entry : kelmor_settings::SettingsTable()) {
+    for (const kelmor_settings::SettingEntry& entry : kelmor_settings::GlobalValueKeyTable()) {
         for (const char* value : junk) {
             ResetSettingsToLoad();
             Empty();

@@ -39,7 +39,7 @@ protected:
             CSelections first(CSelections::SEL_NODES);
             first.m_strName = "default";
             engine.m_document.m_aSelections.assign(1, first);
-            engine.m_document.m_mapSelNames = {{"default", 0}};
+            engine.m_document.m_mapSelIndex = {{"default", 0}};
             engine.m_document.m_iCurSel = 0;
         }
         ASSERT_TRUE(engine.Run("sel.group();"));
@@ -66,7 +66,7 @@ protected:
         b.m_strName = "b";
         list.Add(a);
         list.Add(b);
-        engine.m_document.m_mapSelNames = {{"default", 0}, {"a", 1}, {"b", 2}};
+        engine.m_document.m_mapSelIndex = {{"default", 0}, {"a", 1}, {"b", 2}};
         engine.m_document.m_iCurSel = 2;
     }
     std::string Channels() {
@@ -77,7 +77,7 @@ protected:
             for (const CNodePos& e : c)
                 text += " " + std::to_string(e.m_uElem) + "/" + std::to_string(e.m_cLocal);
         }
-        for (const auto& [name, index] : engine.m_document.m_mapSelNames)
+        for (const auto& [name, index] : engine.m_document.m_mapSelIndex)
             text += "|" + name + "=" + std::to_string(index);
         return text;
     }

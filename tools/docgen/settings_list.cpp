@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    for (const kelmor_settings::SettingEntry& e : kelmor_settings::SettingsTable()) {
+    for (const kelmor_settings::SettingEntry& e : kelmor_settings::GlobalValueKeyTable()) {
         std::string kinds, load, reset;
         for (std::size_t k = 0; k < e.values.size(); ++k) {
             const char* sep = k ? "," : "";

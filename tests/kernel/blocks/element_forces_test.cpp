@@ -348,9 +348,9 @@ TEST_F(ElementForces, OutOfRangeKillAndStopMass) {
     for (int kill : {2, 1}) {
         SCOPED_TRACE(kill);
         Make(ElemType_Hex);
-        Elem_Out_Kill.Kill = kill;
-        for (int i = 0; i < 6; ++i) Elem_Out_Kill.Box[i] = box[i];
-        Elem_Out_Kill.Inside = 0;
+        Elem_Out_Kill = kill;
+        for (int i = 0; i < 6; ++i) Elem_Out_Box[i] = box[i];
+        Elem_Out_Inside = 0;
         const double s[6] = {1e6, 0, 0, 0, 0, 0};
         Set_Stress(s);
         Cal_Block_Force();
@@ -361,14 +361,14 @@ TEST_F(ElementForces, OutOfRangeKillAndStopMass) {
 
     // Inside mode with a mass threshold passed by the element in its second pass.
     Make(ElemType_Hex);
-    Elem_Out_Kill.Kill = 2;
+    Elem_Out_Kill = 2;
     const double around[6] = {-1, 2, -1, 2, -1, 2};
-    for (int i = 0; i < 6; ++i) Elem_Out_Kill.Box[i] = around[i];
-    Elem_Out_Kill.Inside = 1;
-    Elem_Out_Kill.StopOn = 1;
-    Elem_Out_Kill.StopGroupFrom = 0;
-    Elem_Out_Kill.StopGroupTo = 0;
-    Elem_Out_Kill.StopPar = 1.5 * kRho;  // unit volume: one pass adds kRho
+    for (int i = 0; i < 6; ++i) Elem_Out_Box[i] = around[i];
+    Elem_Out_Inside = 1;
+    Elem_Out_Stop_Cal = 1;
+    Elem_Out_Stop_Group_From = 0;
+    Elem_Out_Stop_Group_To = 0;
+    Elem_Out_Stop_Par = 1.5 * kRho;  // unit volume: one pass adds kRho
     Cal_Block_Force();
     EXPECT_EQ(Out_Range_Stop, 0);
     EXPECT_DOUBLE_EQ(Out_Range_Mass, kRho);

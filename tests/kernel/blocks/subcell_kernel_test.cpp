@@ -259,7 +259,7 @@ template <bool Elastic>
     if (sums.withStates && e->SubCellStates)
         Sum_SubCell_Pairs(reinterpret_cast<const StateRecord*>(e->SubCellStates), e->TotalSubCell, 0,
                           sums.states);
-    Renew_Elem_State_From_Sums(e, counters, sums);
+    Renew_Elem_State_From_SubCells(e, counters, sums);
     if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
     Block_Soften_Strength(e);
     const double factor = e->ForceFactor;

@@ -64,10 +64,10 @@ TEST_F(ForceStep, AnElementThatDropsOutClearsItsSprings) {
     };
 
     load();
-    Elem_Out_Kill.Kill = 1;
+    Elem_Out_Kill = 1;
     const double lowerOnly[6] = {-1, 2, -1, 2, -1, 1};  // the upper centroid lies outside
-    for (int i = 0; i < 6; ++i) Elem_Out_Kill.Box[i] = lowerOnly[i];
-    Elem_Out_Kill.Inside = 0;
+    for (int i = 0; i < 6; ++i) Elem_Out_Box[i] = lowerOnly[i];
+    Elem_Out_Inside = 0;
     Cal_Block_Force();
     ASSERT_EQ(upper->Model, Model_None);
     EXPECT_EQ(lower->Model, 1);
@@ -79,7 +79,7 @@ TEST_F(ForceStep, AnElementThatDropsOutClearsItsSprings) {
         EXPECT_EQ(s->RefRelDisp[0], 1e-3);
     }
 
-    Elem_Out_Kill.Kill = 0;
+    Elem_Out_Kill = 0;
     upper->Model = 1;
     load();
     Elem_Add_Mass_And_Gravity_To_Nodes(0, upper);

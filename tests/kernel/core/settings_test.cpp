@@ -635,7 +635,7 @@ TEST_F(Settings, ValuesAreReadLikeFormattedInput) {
     // One rule for every switch: any integer other than 0 stores 1. A keyword that takes 1 takes
     // 5 and -3 alike, as 1; one that refuses 1 refuses them too.
     int seen = 0;
-    for (const kelmor_settings::SettingEntry& e : kelmor_settings::SettingsTable()) {
+    for (const kelmor_settings::SettingEntry& e : kelmor_settings::GlobalValueKeyTable()) {
         if (e.values.size() != 1 || e.values[0].kind != kelmor_settings::ValueKind::Switch) continue;
         ++seen;
         const std::string key = e.keyword;
@@ -922,7 +922,7 @@ TEST_F(Settings, QueryRangesOfMultiValueKeys) {
         }
         Get(key, n);
     }
-    EXPECT_EQ(Get("Elem_Out_Kill", 8), Elem_Out_Kill.Inside);
+    EXPECT_EQ(Get("Elem_Out_Kill", 8), Elem_Out_Inside);
     K_G_Degrad_With_Strain.K_G_Degrad_Group_To = 6;
     for (int index : {9, 0, 100, -2}) EXPECT_EQ(Get("K_G_Degrad_With_Strain", index), 6);
     EXPECT_EQ(Get("K_G_Degrad_With_Strain", 8), 1);

@@ -128,19 +128,18 @@ TEST(BallColdPart, SwitchingOffInTheMiddleAndAppendingKeepTheColdValues) {
         Balls[i].Cold().WindwardArea = 1e-4 * static_cast<double>(i);
     }
     // The box takes the middle rows (y from 0.07 to 0.11).
-    OutOfRangeSetting& s = Particle_Out_Kill;
-    s.Kill = 1;
-    s.Inside = 1;
-    s.StopOn = 1;  // counts the mass it switches off, once a particle
-    s.StopGroupFrom = 1;
-    s.StopGroupTo = 1;
-    s.StopPar = 1e30;
-    s.StopMass = 0.0;
+    Particle_Out_Kill = 1;
+    Particle_Out_Inside = 1;
+    Particle_Out_Stop_Cal = 1;  // counts the mass it switches off, once a particle
+    Particle_Out_Stop_Group_From = 1;
+    Particle_Out_Stop_Group_To = 1;
+    Particle_Out_Stop_Par = 1e30;
+    ParticleOutMass = 0.0;
     const double box[6] = {-1, 1, 0.07, 0.11, -1, 1};
-    std::copy(box, box + 6, s.Box);
+    std::copy(box, box + 6, Particle_Out_Box);
     DEM_Check_Out_Of_Range();
-    s.Kill = 0;
-    s.StopOn = 0;
+    Particle_Out_Kill = 0;
+    Particle_Out_Stop_Cal = 0;
     const double c[3] = {1.0, 1.0, 0.0};
     Ball_SingleCreat(2, 1, r, c);
     ASSERT_EQ(Balls.size(), 401u);

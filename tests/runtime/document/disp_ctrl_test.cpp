@@ -164,7 +164,7 @@ TEST_F(Tree, CalcDoneAndUnknownCodes) {
     tree.NotifyExtCall(0, 0);
     EXPECT_EQ(doc.state.m_iShowMode, 0);
     CDispCtrl orphan;  // no document: a closure record is still freed
-    orphan.NotifyExtCall(NotifyRunClosure, reinterpret_cast<std::int64_t>(new NotifyClosure{}));
+    orphan.NotifyExtCall(NotifyRunClosure, reinterpret_cast<std::int64_t>(new ExtCallClosure{}));
 }
 
 // Model changes posted for later rebuild the view once, at the command's end or before the next

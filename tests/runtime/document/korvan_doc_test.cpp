@@ -26,7 +26,7 @@ TEST(KorvanDoc, NewDocumentHoldsAnEmptyModelStoreAndTheDefaultSelection) {
     ASSERT_EQ(doc.m_aSelections.size(), 1u);
     EXPECT_EQ(doc.m_aSelections[0].m_strName, "default");
     EXPECT_EQ(doc.m_aSelections[0].m_eType, CSelections::SEL_NODES);
-    EXPECT_EQ(doc.m_mapSelNames.at("default"), 0);
+    EXPECT_EQ(doc.m_mapSelIndex.at("default"), 0);
     EXPECT_EQ(doc.m_iRunFlags.load(), 0);
     EXPECT_FALSE(doc.m_hResumeEvent.IsSet());
     EXPECT_EQ(doc.DispState().m_nShownStep, -1);

@@ -19,8 +19,8 @@ public:
             threads.push_back(std::this_thread::get_id());
         }
         if (code == NotifyRunClosure) {
-            std::unique_ptr<NotifyClosure> closure(reinterpret_cast<NotifyClosure*>(param));
-            if (closure->m_pfnFunc) closure->m_pfnFunc(closure->m_pArg);
+            std::unique_ptr<ExtCallClosure> closure(reinterpret_cast<ExtCallClosure*>(param));
+            if (closure->pfnRun) closure->pfnRun(closure->pArg);
         }
         inside.fetch_sub(1);
     }
@@ -32,7 +32,7 @@ public:
 };
 
 std::int64_t Closure(void (*fn)(void*), void* arg) {
-    return reinterpret_cast<std::int64_t>(new NotifyClosure{fn, arg});
+    return reinterpret_cast<std::int64_t>(new ExtCallClosure{fn, arg});
 }
 
 TEST(NotifyChannel, PostedFromAnotherThreadWaitsForTheOwner) {
