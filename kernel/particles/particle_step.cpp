@@ -30,10 +30,6 @@
 
 namespace {
 
-// The out-of-range mass counted so far and the stop it has called for.
-double& ParticleOutMass = Particle_Out_Kill.StopMass;
-uint8_t& ParticleOutStopPending = Particle_Out_Kill.StopRequest;
-
 // Says once a run that the particles' contacts lowered the kernel's step.
 bool Step_Lowered_Said = false;
 
