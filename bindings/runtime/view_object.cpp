@@ -205,6 +205,7 @@ void RunSection(IScriptView& view, SectionRequest& s, std::string&) {
         });
     }
     doc->RegenShownPrims();
+    doc->SetModifiedFlag();
     view.RedrawNow();
 }
 

@@ -111,6 +111,9 @@ public:
     // stream's shown frame.
     // Virtual: a shell learns from it that what the view shows changed (a section set or ended).
     virtual void RegenShownPrims();
+    // The shell's modified flag (the save question on closing); a document without a shell keeps
+    // none.
+    virtual void SetModifiedFlag(bool modified = true) { (void)modified; }
     // Converts the result exchange text at textPath into a result stream at streamPath for this
     // model (result_exchange.cpp). 0 when every step was written, 402 otherwise.
     int Gre2Msr(const char* textPath, const char* streamPath);

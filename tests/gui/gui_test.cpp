@@ -969,6 +969,12 @@ TEST_F(GuiProgram, PicksAndSectionsMarkTheDocumentModifiedAndClosingAsksToSave) 
         Settle();
         EXPECT_EQ(Doc()->IsModified(), accept);
     }
+    // A script's section marks it too.
+    ASSERT_TRUE(m_app->SaveDocument());
+    EXPECT_FALSE(Doc()->IsModified());
+    Type("view.Section(1, 1, 1, 0, 0, 0); print('cut')");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("cut\r\n") != std::string::npos; })) << Shown();
+    EXPECT_TRUE(WaitFor([&] { return Doc()->IsModified(); })) << "a scripted section";
     Screenshot("modified_section");
     // Cancel keeps the document, Save writes it and closes.
     m_app->m_fnAskSave = [&](const QString& name) {

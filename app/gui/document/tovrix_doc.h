@@ -97,7 +97,7 @@ public:
 
     // The modified flag: set by a model change, a selection change, a finished pick or section;
     // cleared when the document is opened or saved. Closing asks the save question while set.
-    void SetModifiedFlag(bool modified = true) {
+    void SetModifiedFlag(bool modified = true) override {
         m_bModified = modified;
         emit m_oNotifier.modified(modified);
     }
