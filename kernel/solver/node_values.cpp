@@ -3,7 +3,9 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/value_ranges.h"
@@ -43,6 +45,17 @@ NodeAverages& Avg_Store(N& n) {
     return Node_Averages_For_Store(&n);
 }
 
+// Under large displacements the elements' geometry follows the current coordinates, which the
+// cycle renews before it reads them: a node moved between runs renews its live elements now, so
+// that what the next run forms first from the faces (the step's heights, the contact search)
+// stands on where the node is.
+void Store_Coord(N& n, int32_t c, double v) {
+    n.Coord()[c - 1] = v;
+    if (!Large_Displace) return;
+    for (const NodeElemRef& ref : n.NeighborElems)
+        if (BlockElement* e = ref.Elem; e && e->IfUsed == 1 && e->Nodes) Elem_Renew_Geometry(e);
+}
+
 int32_t Neighbor_Count(const N& n) {
     return n.NeighborElemCount();
 }
@@ -51,7 +64,7 @@ const NodeEntry Node_Table[] = {
     {"Mass", S, 0, nullptr, VALUE(n.Mass()), STORE(n.Mass())},
     {"VMass", S, 0, nullptr, VALUE(n.VMass()), STORE(n.VMass())},
     {"Coord0", F, 3, nullptr, VALUE(n.Coord0[c - 1]), STORE(n.Coord0[c - 1])},
-    {"Coord", F, 3, nullptr, VALUE(n.Coord()[c - 1]), STORE(n.Coord()[c - 1])},
+    {"Coord", F, 3, nullptr, VALUE(n.Coord()[c - 1]), Store_Coord},
     {"Displace", F, 3, nullptr, VALUE(n.Displace()[c - 1]), STORE(n.Displace()[c - 1])},
     {"DeltDisp", F, 3, nullptr, VALUE(n.DeltDisp()[c - 1]), STORE(n.DeltDisp()[c - 1])},
     {"Velocity", F, 3, nullptr, VALUE(n.Velocity()[c - 1]), STORE(n.Velocity()[c - 1])},
