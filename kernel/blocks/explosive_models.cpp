@@ -93,18 +93,48 @@ void Detonate(StressPoint& p, const Source* s, Eos eos) {
     p.Handled = true;
 }
 
-void Landau_Pressure(StressPoint& p) {
+[[gnu::always_inline]] inline void Landau_Detonate(StressPoint& p) {
     Detonate(p, Table_Entry(LandauSource_Table, Elem_Cold(p.Elem).LandauMatNo),
              [](const LandauSource& s, double v0, double v) {
                  return Landau_Eos_Pressure({s.Density, s.D, s.Q, s.Gama1, s.Gama2}, v0, v);
              });
 }
 
-void JWL_Pressure(StressPoint& p) {
+[[gnu::always_inline]] inline void JWL_Detonate(StressPoint& p) {
     Detonate(p, Table_Entry(JWLSource_Table, Elem_Cold(p.Elem).JWLMatNo),
              [](const JWLSource& s, double v0, double v) {
                  return JWL_Eos_Pressure({s.A, s.B, s.R1, s.R2, s.Omiga, s.E0}, v / v0);
              });
+}
+
+// One sub-cell (SubCell >= 0) or the whole element: the point carries the volumes and strains
+// of either, so both share the body above.
+[[gnu::always_inline]] inline void Landau_Pressure_SubCell(StressPoint& p) {
+    Landau_Detonate(p);
+}
+[[gnu::always_inline]] inline void Landau_Pressure_Elem(StressPoint& p) {
+    Landau_Detonate(p);
+}
+[[gnu::always_inline]] inline void JWL_Pressure_SubCell(StressPoint& p) {
+    JWL_Detonate(p);
+}
+[[gnu::always_inline]] inline void JWL_Pressure_Elem(StressPoint& p) {
+    JWL_Detonate(p);
+}
+
+// The law slots: the sub-cell or the element update by the point.
+void Landau_Pressure(StressPoint& p) {
+    if (p.SubCell >= 0)
+        Landau_Pressure_SubCell(p);
+    else
+        Landau_Pressure_Elem(p);
+}
+
+void JWL_Pressure(StressPoint& p) {
+    if (p.SubCell >= 0)
+        JWL_Pressure_SubCell(p);
+    else
+        JWL_Pressure_Elem(p);
 }
 
 void Air_Stress_Update(StressPoint& p) {

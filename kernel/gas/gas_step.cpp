@@ -50,10 +50,6 @@ Axis Axis_Of(const ShockWaveSolver& s, int d) {
     return a;
 }
 
-int Directions(const ShockWaveSolver& s) {
-    return s.Dim == 3 ? 3 : 2;
-}
-
 // Runs body(j, k, first) over every row of cells along x (first: the index of cell (0, j, k));
 // rows are spread over threads.
 template <class Body>
@@ -93,15 +89,15 @@ void Mark_Solids(ShockWaveSolver& s) {
 // Row buffer of one thread: which cells of a row take a limited slope along one direction.
 thread_local std::vector<uint8_t> Slope_Row;
 
+template <int Dims>
 void Slopes(ShockWaveSolver& s) {
-    const int dims = Directions(s);
     const Axes axes(s);
     const int8_t* solid = s.SolidMark.data();
     const int32_t nx = s.DivNo[0];
     For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
         Slope_Row.resize(static_cast<std::size_t>(nx));
         uint8_t* limited = Slope_Row.data();
-        for (int d = 0; d < dims; ++d) {
+        for (int d = 0; d < Dims; ++d) {
             const Axis& a = axes.a[d];
             const int64_t st = a.stride;
             // Next to a solid cell, or on the grid edge: first order (a zero slope, also for a
@@ -190,8 +186,9 @@ void For_Cross_Rows(const Axis& a, int d, Row&& row) {
 }
 
 // The outer side of the edge faces: a copy of the inner side, mirrored on a reflecting side.
+template <int Dims>
 void ShockWave_Apply_BoundCond(ShockWaveSolver& s) {
-    for (int d = 0; d < Directions(s); ++d) {
+    for (int d = 0; d < Dims; ++d) {
         const Axis a = Axis_Of(s, d);
         GasFaces& f = s.Faces[d];
         const int n = Normal_Of[d];
@@ -225,9 +222,10 @@ bool Inflow_Region_Contains(int32_t type, const double x[3], const std::vector<d
     }
 }
 
+template <int Dims>
 void ShockWave_Apply_Inflow(ShockWaveSolver& s) {
     for (const InflowBound& b : s.InflowBounds) {
-        if (b.On != 1 || b.Side < 1 || b.Side > 2 * Directions(s)) continue;
+        if (b.On != 1 || b.Side < 1 || b.Side > 2 * Dims) continue;
         const int d = (b.Side - 1) / 2;
         const bool high = (b.Side - 1) % 2 == 1;
         const double gama = ShockWave_Get_Gama(b.Pressure);
@@ -396,10 +394,11 @@ KELMOR_AVX2_CLONES void Flux_Row(const FluxRow& w, int64_t face0, int64_t cell0)
 
 #pragma GCC pop_options
 
+template <int Dims>
 void ShockWave_Cal_Flux(ShockWaveSolver& s) {
     // With one gamma for every pressure the pressures need not be read.
     const int32_t mode = s.Settings.SK_GamaMode;
-    for (int d = 0; d < Directions(s); ++d) {
+    for (int d = 0; d < Dims; ++d) {
         const Axis a = Axis_Of(s, d);
         GasFaces& f = s.Faces[d];
         FluxRow w;
@@ -413,7 +412,7 @@ void ShockWave_Cal_Flux(ShockWaveSolver& s) {
         w.step = Face_Step(a);
         w.stride = a.stride;
         w.count = a.n[d];
-        w.planar = s.Dim != 3;
+        w.planar = Dims != 3;
         w.oneGama = mode != 2 && mode != 3;
         w.gama0 = s.Settings.SK_Gama;
         w.solid = s.SolidMark.data();
@@ -433,28 +432,63 @@ void ShockWave_Cal_Flux(ShockWaveSolver& s) {
 }
 
 // The limited slopes, then along x, y (and z) the face states and the mirror at solid walls.
+template <int Dims>
 void ShockWave_Reconstruct(ShockWaveSolver& s) {
-    Slopes(s);
-    for (int d = 0; d < Directions(s); ++d) {
+    Slopes<Dims>(s);
+    for (int d = 0; d < Dims; ++d) {
         Face_States(s, d);
         ShockWave_Mirror_Solid(s, d);
     }
 }
 
-void Face_Work(ShockWaveSolver& s) {
-    ShockWave_Reconstruct(s);
-    ShockWave_Apply_BoundCond(s);
-    ShockWave_Apply_Inflow(s);
-    ShockWave_Cal_Flux(s);
+void ShockWave_Reconstruct_2D(ShockWaveSolver& s) {
+    ShockWave_Reconstruct<2>(s);
+}
+void ShockWave_Reconstruct_3D(ShockWaveSolver& s) {
+    ShockWave_Reconstruct<3>(s);
+}
+void ShockWave_Apply_BoundCond_2D(ShockWaveSolver& s) {
+    ShockWave_Apply_BoundCond<2>(s);
+}
+void ShockWave_Apply_BoundCond_3D(ShockWaveSolver& s) {
+    ShockWave_Apply_BoundCond<3>(s);
+}
+int ShockWave_Apply_Inflow_2D(ShockWaveSolver& s) {
+    ShockWave_Apply_Inflow<2>(s);
+    return 0;
+}
+int ShockWave_Apply_Inflow_3D(ShockWaveSolver& s) {
+    ShockWave_Apply_Inflow<3>(s);
+    return 0;
+}
+void ShockWave_Cal_Flux_2D(ShockWaveSolver& s) {
+    ShockWave_Cal_Flux<2>(s);
+}
+void ShockWave_Cal_Flux_3D(ShockWaveSolver& s) {
+    ShockWave_Cal_Flux<3>(s);
+}
+
+// The face passes of a stage: states, edges, inflow, then the fluxes.
+void Face_Work_2D(ShockWaveSolver& s) {
+    ShockWave_Reconstruct_2D(s);
+    ShockWave_Apply_BoundCond_2D(s);
+    ShockWave_Apply_Inflow_2D(s);
+    ShockWave_Cal_Flux_2D(s);
+}
+void Face_Work_3D(ShockWaveSolver& s) {
+    ShockWave_Reconstruct_3D(s);
+    ShockWave_Apply_BoundCond_3D(s);
+    ShockWave_Apply_Inflow_3D(s);
+    ShockWave_Cal_Flux_3D(s);
 }
 
 // The residuals of the cells of row (j, k), component q, from the face fluxes into r; the
 // divisions four cells at a time in the AVX2 build (each rounds as the scalar one does).
-KELMOR_AVX2_CLONES void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t k, int q,
-                                     double* r) {
+KELMOR_AVX2_CLONES void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int dims, int32_t j,
+                                     int32_t k, int q, double* r) {
     const int32_t nx = s.DivNo[0];
     for (int32_t i = 0; i < nx; ++i) r[i] = 0.0;
-    for (int d = 0; d < Directions(s); ++d) {
+    for (int d = 0; d < dims; ++d) {
         const Axis& a = axes.a[d];
         const double* flux = s.Faces[d].FaceFlux[q].data() + a.Face(0, j, k);
         const int64_t step = Face_Step(a);
@@ -469,24 +503,25 @@ thread_local std::vector<double> Row_Buffer;
 
 // Each row's residual of each conserved quantity q, handed to update(q, first, r) with the
 // row's first cell.
-template <class Update>
+template <int Dims, class Update>
 void For_Row_Residuals(ShockWaveSolver& s, const Axes& axes, Update&& update) {
     const int32_t nx = s.DivNo[0];
     For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
         Row_Buffer.resize(static_cast<std::size_t>(nx));
         double* r = Row_Buffer.data();
         for (int q = 0; q < 5; ++q) {
-            Row_Residual(s, axes, j, k, q, r);
+            Row_Residual(s, axes, Dims, j, k, q, r);
             update(q, first, r);
         }
     });
 }
 
 // The first Heun stage: Cons from the start of the step by dt times the residual, which is kept.
+template <int Dims>
 void ShockWave_Advance_First(ShockWaveSolver& s, const Axes& axes, double dt) {
     const int32_t nx = s.DivNo[0];
     const int8_t* solid = s.SolidMark.data();
-    For_Row_Residuals(s, axes, [&](int q, int64_t first, const double* r) {
+    For_Row_Residuals<Dims>(s, axes, [&](int q, int64_t first, const double* r) {
         double* u = s.Cons[q].data() + first;
         double* old = s.ConsOld[q].data() + first;
         double* resid = s.Resid[q].data() + first;
@@ -500,10 +535,11 @@ void ShockWave_Advance_First(ShockWaveSolver& s, const Axes& axes, double dt) {
 }
 
 // The second stage: the start of the step by dt times the mean of the two residuals.
+template <int Dims>
 void ShockWave_Advance_Second(ShockWaveSolver& s, const Axes& axes, double dt) {
     const int32_t nx = s.DivNo[0];
     const int8_t* solid = s.SolidMark.data();
-    For_Row_Residuals(s, axes, [&](int q, int64_t first, const double* r) {
+    For_Row_Residuals<Dims>(s, axes, [&](int q, int64_t first, const double* r) {
         double* u = s.Cons[q].data() + first;
         const double* old = s.ConsOld[q].data() + first;
         const double* resid = s.Resid[q].data() + first;
@@ -512,8 +548,22 @@ void ShockWave_Advance_Second(ShockWaveSolver& s, const Axes& axes, double dt) {
     });
 }
 
+void ShockWave_Advance_First_2D(ShockWaveSolver& s, const Axes& axes, double dt) {
+    ShockWave_Advance_First<2>(s, axes, dt);
+}
+void ShockWave_Advance_First_3D(ShockWaveSolver& s, const Axes& axes, double dt) {
+    ShockWave_Advance_First<3>(s, axes, dt);
+}
+void ShockWave_Advance_Second_2D(ShockWaveSolver& s, const Axes& axes, double dt) {
+    ShockWave_Advance_Second<2>(s, axes, dt);
+}
+void ShockWave_Advance_Second_3D(ShockWaveSolver& s, const Axes& axes, double dt) {
+    ShockWave_Advance_Second<3>(s, axes, dt);
+}
+
+template <int Dims>
 void ShockWave_Renew_State(ShockWaveSolver& s) {
-    const bool planar = s.Dim != 3;
+    constexpr bool planar = Dims != 3;
     For_Rows(s, [&](int32_t, int32_t, int64_t first) {
         for (int64_t i = first; i < first + s.DivNo[0]; ++i) {
             const std::size_t n = static_cast<std::size_t>(i);
@@ -541,6 +591,14 @@ void ShockWave_Renew_State(ShockWaveSolver& s) {
     });
 }
 
+void ShockWave_Renew_State_2D(ShockWaveSolver& s) {
+    ShockWave_Renew_State<2>(s);
+}
+void ShockWave_Renew_State_3D(ShockWaveSolver& s) {
+    ShockWave_Renew_State<3>(s);
+}
+
+// Ignition reads only the cells' own fields: one body for both grids.
 void ShockWave_Ignite(ShockWaveSolver& s) {
     const ShockWaveSettings& sk = s.Settings;
     For_Rows(s, [&](int32_t, int32_t, int64_t first) {
@@ -563,6 +621,13 @@ void ShockWave_Ignite(ShockWaveSolver& s) {
     });
 }
 
+void ShockWave_Ignite_2D(ShockWaveSolver& s) {
+    ShockWave_Ignite(s);
+}
+void ShockWave_Ignite_3D(ShockWaveSolver& s) {
+    ShockWave_Ignite(s);
+}
+
 }  // namespace
 
 double MinMod(double a, double b) {
@@ -575,16 +640,34 @@ void Gas_HLL_Flux(const double left[5], const double right[5], double gama, doub
     HLL(left, right, gama, flux);
 }
 
-int ShockWave_Step(ShockWaveSolver& s) {
+int ShockWave_Step_2D(ShockWaveSolver& s) {
     if (s.Cells.empty()) return 0;
     const double dt = s.TimeStep;
     const Axes axes(s);
     Mark_Solids(s);
-    Face_Work(s);
-    ShockWave_Advance_First(s, axes, dt);
-    Face_Work(s);
-    ShockWave_Advance_Second(s, axes, dt);
-    ShockWave_Renew_State(s);
-    if (s.Settings.SK_GasModel == 2) ShockWave_Ignite(s);
+    Face_Work_2D(s);
+    ShockWave_Advance_First_2D(s, axes, dt);
+    Face_Work_2D(s);
+    ShockWave_Advance_Second_2D(s, axes, dt);
+    ShockWave_Renew_State_2D(s);
+    if (s.Settings.SK_GasModel == 2) ShockWave_Ignite_2D(s);
     return 0;
+}
+
+int ShockWave_Step_3D(ShockWaveSolver& s) {
+    if (s.Cells.empty()) return 0;
+    const double dt = s.TimeStep;
+    const Axes axes(s);
+    Mark_Solids(s);
+    Face_Work_3D(s);
+    ShockWave_Advance_First_3D(s, axes, dt);
+    Face_Work_3D(s);
+    ShockWave_Advance_Second_3D(s, axes, dt);
+    ShockWave_Renew_State_3D(s);
+    if (s.Settings.SK_GasModel == 2) ShockWave_Ignite_3D(s);
+    return 0;
+}
+
+int ShockWave_Step(ShockWaveSolver& s) {
+    return s.Dim == 3 ? ShockWave_Step_3D(s) : ShockWave_Step_2D(s);
 }

@@ -170,7 +170,10 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
 int ShockWave_Set_Inflow(ShockWaveSolver& s, int32_t id, int32_t on, int32_t side, double density,
                          double speed, double pressure, int32_t regionType, const std::vector<double>& para);
 
-// One explicit step of TimeStep on the grid (2-D or 3-D by Dim). 0.
+// One explicit step of TimeStep on a 2-D or a 3-D grid. 0.
+int ShockWave_Step_2D(ShockWaveSolver& s);
+int ShockWave_Step_3D(ShockWaveSolver& s);
+// ShockWave_Step_3D when Dim is 3, else ShockWave_Step_2D.
 int ShockWave_Step(ShockWaveSolver& s);
 // TimeStep = TimeFactor times the smallest dx / (|u| + c) of the gas cells, two thirds of that in
 // 3-D (IsAutoTime 1 only).

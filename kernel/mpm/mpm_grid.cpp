@@ -125,9 +125,11 @@ int MPM_Shape_Hex8_Deriv(const double xi[3], double dN[24]) {
     return MPM_Shape_Hex8_dZeta(xi, dN + 16);
 }
 
-int MPM_Build_Grid(MPMSolver& s, int32_t type, double length, const double minCoord[3],
-                   const int32_t noDiv[3]) {
-    const int dims = type == 3 ? 3 : 2;
+namespace {
+
+// The grid of MPM_Build_Grid_2D (dims 2) or MPM_Build_Grid_3D (dims 3).
+template <int dims>
+int Build_Grid(MPMSolver& s, int32_t type, double length, const double minCoord[3], const int32_t noDiv[3]) {
     bool valid = (type == 2 || type == 3) && length > 0.0 && std::isfinite(length);
     for (int a = 0; a < dims && valid; ++a) valid = noDiv[a] >= 1 && std::isfinite(minCoord[a]);
     int64_t nodes = 1, cells = 1;
@@ -207,6 +209,33 @@ int MPM_Build_Grid(MPMSolver& s, int32_t type, double length, const double minCo
     return 0;
 }
 
+}  // namespace
+
+int MPM_Build_Grid_2D(MPMSolver& s, int32_t type, double length, const double minCoord[3],
+                      const int32_t noDiv[3]) {
+    return Build_Grid<2>(s, type, length, minCoord, noDiv);
+}
+
+int MPM_Build_Grid_3D(MPMSolver& s, int32_t type, double length, const double minCoord[3],
+                      const int32_t noDiv[3]) {
+    return Build_Grid<3>(s, type, length, minCoord, noDiv);
+}
+
+int MPM_Build_Grid(MPMSolver& s, int32_t type, double length, const double minCoord[3],
+                   const int32_t noDiv[3]) {
+    return type == 3 ? MPM_Build_Grid_3D(s, type, length, minCoord, noDiv)
+                     : MPM_Build_Grid_2D(s, type, length, minCoord, noDiv);
+}
+
+// The cells the mapping met, in increasing cell number, each numbered by its place.
+int MPM_Collect_Active_Cells(MPMSolver& s) {
+    std::sort(s.ActiveCells.begin(), s.ActiveCells.end());
+    const std::size_t active = s.ActiveCells.size();
+    for (std::size_t a = 0; a < active; ++a)
+        s.Cells[static_cast<std::size_t>(s.ActiveCells[a])].ActiveSlot = static_cast<int32_t>(a);
+    return 0;
+}
+
 int MPM_Map_Particle_To_Grid(MPMSolver& s) {
     for (int32_t c : s.ActiveCells) s.Cells[static_cast<std::size_t>(c)].ActiveSlot = -1;
     s.ActiveCells.clear();
@@ -251,10 +280,8 @@ int MPM_Map_Particle_To_Grid(MPMSolver& s) {
     }
     if (nonFinite) Diverged();
     Warn_Outside(outside);
-    std::sort(s.ActiveCells.begin(), s.ActiveCells.end());
+    MPM_Collect_Active_Cells(s);
     const std::size_t active = s.ActiveCells.size();
-    for (std::size_t a = 0; a < active; ++a)
-        s.Cells[static_cast<std::size_t>(s.ActiveCells[a])].ActiveSlot = static_cast<int32_t>(a);
     // Counting sort of the particles by active cell, each cell's particles in array order.
     s.ParticleStart.assign(active + 1, 0);
     for (int32_t i = 0; i < count; ++i) {

@@ -154,8 +154,16 @@ int MPM_Shape_Hex8_Deriv(const double xi[3], double dN[24]);
 // Grid building (type 2 or 3): 0, or -1 refused (message box, the grid unchanged) for a type
 // other than 2 or 3 used as a build, a length not above 0, a division below 1 or a grid beyond
 // MPM_Max_Grid_Items nodes.
+// MPM_Build_Grid takes MPM_Build_Grid_3D for type 3, else MPM_Build_Grid_2D.
 int MPM_Build_Grid(MPMSolver& s, int32_t type, double length, const double minCoord[3],
                    const int32_t noDiv[3]);
+int MPM_Build_Grid_2D(MPMSolver& s, int32_t type, double length, const double minCoord[3],
+                      const int32_t noDiv[3]);
+int MPM_Build_Grid_3D(MPMSolver& s, int32_t type, double length, const double minCoord[3],
+                      const int32_t noDiv[3]);
+// ActiveCells (the cells the mapping met) in increasing cell number, with each cell's
+// ActiveSlot its place there. 0.
+int MPM_Collect_Active_Cells(MPMSolver& s);
 // Assigns the live particles to cells and builds the active-cell lists. A particle whose
 // centre is not finite goes into no cell and shows the divergence message (once). 0.
 int MPM_Map_Particle_To_Grid(MPMSolver& s);
