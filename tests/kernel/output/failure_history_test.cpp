@@ -32,7 +32,9 @@ protected:
         std::filesystem::remove_all(folder_);
         JointModel::TearDown();
     }
-    std::filesystem::path File() const { return folder_ / "Result" / ("block_spring_state_" + std::to_string(Iter_Now) + ".dat"); }
+    std::filesystem::path File() const {
+        return folder_ / "Result" / ("block_spring_state_" + std::to_string(Iter_Now) + ".dat");
+    }
     std::filesystem::path folder_;
 };
 
@@ -79,8 +81,10 @@ TEST_F(FailureHistory, ListsFailedElementsAndBrokenSprings) {
     std::string expect = stars + "\n出现破坏的块体单元的时步及体心位置如下所示：\n" + stars + "\n";
     expect += Line("%d\t%d\t%15.6e\t%15.6e\t%15.6e\n", 1, 120, elems[1]->Centroid, nullptr);
     expect += stars + "\n出现破坏的弹簧的时步及位置如下所示：\n" + stars + "\n";
-    expect += Line("%d\t%d\t%15.6e\t%15.6e\t%15.6e\t%15.6e\n", 1, 250, springs[0]->Node->Coord(), springs[0]->NodeArea);
-    expect += Line("%d\t%d\t%15.6e\t%15.6e\t%15.6e\t%15.6e\n", 2, 7, springs[2]->Node->Coord(), springs[2]->NodeArea);
+    expect += Line("%d\t%d\t%15.6e\t%15.6e\t%15.6e\t%15.6e\n", 1, 250, springs[0]->Node->Coord(),
+                   springs[0]->NodeArea);
+    expect += Line("%d\t%d\t%15.6e\t%15.6e\t%15.6e\t%15.6e\n", 2, 7, springs[2]->Node->Coord(),
+                   springs[2]->NodeArea);
     EXPECT_EQ(text.str(), expect);
     // The upper block of the unit pair has its centroid at (0.5, 0.5, 1.5); its springs sit on
     // the joint at z = 1 with a quarter of the unit face each.

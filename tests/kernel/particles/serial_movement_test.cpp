@@ -98,10 +98,14 @@ TEST_F(SerialMovement, SameBitsAsTheParallelUpdate) {
             serial = Balls;
             maxSerial = MaxMoveSinceSearch;
         }
-        const auto same = [](const double* a, const double* b) { return std::memcmp(a, b, 3 * sizeof(double)) == 0; };
+        const auto same = [](const double* a, const double* b) {
+            return std::memcmp(a, b, 3 * sizeof(double)) == 0;
+        };
         for (std::size_t i = 0; i < start.size(); ++i) {
-            EXPECT_TRUE(same(parallel[i].Velocity, serial[i].Velocity)) << i << " " << cs.alpha << " " << cs.steps;
-            EXPECT_TRUE(same(parallel[i].Centroid, serial[i].Centroid)) << i << " " << cs.alpha << " " << cs.steps;
+            EXPECT_TRUE(same(parallel[i].Velocity, serial[i].Velocity))
+                << i << " " << cs.alpha << " " << cs.steps;
+            EXPECT_TRUE(same(parallel[i].Centroid, serial[i].Centroid))
+                << i << " " << cs.alpha << " " << cs.steps;
             EXPECT_TRUE(same(parallel[i].Displace, serial[i].Displace)) << i;
             EXPECT_TRUE(same(parallel[i].DeltDisp, serial[i].DeltDisp)) << i;
             EXPECT_TRUE(same(parallel[i].Acceleration, serial[i].Acceleration)) << i;
