@@ -5,6 +5,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
@@ -57,6 +58,7 @@ void Result_Files() {
 }  // namespace
 
 bool Output_After_Solve = false;
+uint8_t Failure_History_Out = 0;
 
 KELMOR_MODULE(periodic_output) {
     modules.SetHook<kelmor::Hook::OutputResultAtInterval>(&OutputResultAtInterval);
@@ -292,6 +294,33 @@ int WriteTecplotMeshFile(const char* path) {
         Out(f, "\n");
     }
     return out.Close();
+}
+
+void WriteFailureHistoryFile() {
+    if (Failure_History_Out != 1) return;
+    OutputFile out(Iter_File("block_spring_state_%i.dat").c_str(), "w");
+    if (!out) return;
+    std::FILE* f = out.get();
+    const char* stars = "*********************************************************************\n";
+    Out(f, "%s", stars);
+    Out(f, "出现破坏的块体单元的时步及体心位置如下所示：\n");
+    Out(f, "%s", stars);
+    int32_t row = 0;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1 && e->Model != Model_None && e->FailIter > 0)
+            Out(f, "%d\t%d\t%15.6e\t%15.6e\t%15.6e\n", ++row, e->FailIter, e->Centroid[0], e->Centroid[1],
+                e->Centroid[2]);
+    Out(f, "%s", stars);
+    Out(f, "出现破坏的弹簧的时步及位置如下所示：\n");
+    Out(f, "%s", stars);
+    row = 0;
+    for (const ContactSpring* s = Spring_List.first; s; s = s->Next)
+        if (s->Active == 1 && s->BrokenIter > 0) {
+            const double* x = s->Node->Coord();
+            Out(f, "%d\t%d\t%15.6e\t%15.6e\t%15.6e\t%15.6e\n", ++row, s->BrokenIter, x[0], x[1], x[2],
+                s->NodeArea ? *s->NodeArea : 0.0);
+        }
+    out.Close();
 }
 
 void WriteBarInfoFile() {

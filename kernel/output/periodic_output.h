@@ -18,6 +18,9 @@
 // formed when read (Output_Defer_Publish) rather than at once.
 extern bool Output_After_Solve;
 
+// The switch of WriteFailureHistoryFile: 0 at load, and nothing sets it.
+extern uint8_t Failure_History_Out;
+
 extern "C" {
 
 void OutputResultAtInterval();
@@ -34,6 +37,11 @@ int WriteCFFile(const char* path);
 void OutputTecplotFiles();
 int WriteTecplotMeshFile(const char* path);
 void WriteBarInfoFile();
+// When Failure_History_Out is 1: "block_spring_state_<Iter_Now>.dat" in the Result folder, the
+// live elements with a model that have failed (running number, first-failure cycle, centroid)
+// and the active springs that have broken (running number, cycle, node coordinates, face-area
+// share), each table under its title. No step calls it.
+void WriteFailureHistoryFile();
 void OutputMsrFrame();
 
 }  // extern "C"

@@ -261,4 +261,45 @@ void DEM_Cal_Movement_Rotation() {
     Move(true);
 }
 
+int DEM_Cal_Movement_Serial() {
+    const bool virtualMass = If_Virtural_Mass == 1;
+    const double dt = virtualMass ? Virtural_Step : Time_Step;
+    double unbalanced = 0.0;
+    double external = 0.0;
+    for (Ball& b : Balls) {
+        if (!Ball_Is_Live(b)) continue;
+        // The force is divided by the (virtual) mass, as in the parallel update (a force over the
+        // density is no acceleration); the damping is that of the parallel update too.
+        const double m = virtualMass ? b.VMass : b.Mass;
+        for (int c = 0; c < 3; ++c) {
+            if (b.IfFixVel[c] == 0) {
+                // The gathered force drives the axis with its own sign; the loads only weigh the ratio.
+                const double F = b.InternalForce[c];
+                unbalanced += std::fabs(F);
+                external += std::fabs(b.Gravity[c] + b.AppliedForce[c]);
+                b.Acceleration[c] = Damped(F, b.LocalDamp, b.Velocity[c]) / m;
+                b.Velocity[c] += dt * b.Acceleration[c];
+            } else {
+                b.Velocity[c] = b.FixedVel[c];
+            }
+            const double move = dt * b.Velocity[c];
+            b.DeltDisp[c] = move;
+            b.Displace[c] += move;
+            b.Centroid[c] += move;
+            b.InternalForce[c] = 0.0;
+        }
+        b.SearchDisp += std::sqrt(b.DeltDisp[0] * b.DeltDisp[0] + b.DeltDisp[1] * b.DeltDisp[1] +
+                                  b.DeltDisp[2] * b.DeltDisp[2]);
+        if (b.SearchDisp > MaxMoveSinceSearch) MaxMoveSinceSearch = b.SearchDisp;
+    }
+    if (external < 1e-6) external = 1e-6;
+    const double ratio = unbalanced / external;
+    Particle_Unbal_Ratio = ratio;
+    if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio)) {
+        Kernel_Report_Divergence();
+        return tovrix::ID_OK;
+    }
+    return 0;
+}
+
 }  // extern "C"

@@ -14,4 +14,9 @@ extern "C" {
 void DEM_Cal_Movement();
 // Translation and rotation.
 void DEM_Cal_Movement_Rotation();
+// Translation in one serial pass in particle order, driven by InternalForce alone taken with its
+// own sign (Gravity and AppliedForce only enter the external sum) over the (virtual) mass; the
+// ratio is U / max(E, 1e-6). InternalForceShow and the moments are left alone; no step calls
+// it. 0, or after a divergence (the stop of the parallel update) the answer of its message box.
+int DEM_Cal_Movement_Serial();
 }

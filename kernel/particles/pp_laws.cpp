@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/blocks/stress_update.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -319,6 +320,77 @@ void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3],
     }
     Record_First_Failure(c);
     Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
+}
+
+void DEM_PP_Law_StressMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                         double F[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PP()[k];
+    const Ball& bj = balls[c.NeighbourID];
+    LawParams p = Params(bi, bj, c);
+    const double A = Contact_Area(bi, bj);
+    double du[3], f[3];
+    Linear_Trial(bi, bj, c, p, dU, du, f);
+    c.FailType = 0;
+    if (c.IfIniContact == 1 && c.InitialFailureType == 0) {
+        // An intact bond fails by the stress of its two particles and keeps its elastic force.
+        const double* si = bi.Cold().Stress;
+        const double* sj = bj.Cold().Stress;
+        double s[6];
+        for (int a = 0; a < 6; ++a) s[a] = 0.5 * (si[a] + sj[a]);
+        int32_t mode = 0;
+        MC_Stress_Failure_Check(balls, i, s, p.C, p.T, p.TanPhi, &mode);
+        if (mode == 1 || mode == 2) {
+            c.InitialFailureType = mode;
+            c.InitialFailureIter = Iter_Now;
+            c.FailType = mode;
+        }
+    } else {
+        if (c.IfIniContact == 1) p.C = p.T = 0.0;
+        const double tanPhi = If_ContFrac_Reduced_Mat == 1 ? p.TanPhi * ContFrac_Reduced_Ratio[2] : p.TanPhi;
+        if (-f[2] > A * p.T) {
+            f[0] = f[1] = f[2] = 0.0;
+            Fail_Contact(bi, c, 1);
+        } else {
+            const double S = Shear_Limit(A, p.C, f[2], tanPhi);
+            if (Cap_Shear(f, S)) Fail_Contact(bi, c, 2);
+            if (S <= 0.0) f[0] = f[1] = 0.0;
+        }
+    }
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
+}
+
+void MC_Stress_Failure_Check(const Ball* balls, int32_t i, double s[6], double C, double T, double tanPhi,
+                             int32_t* mode) {
+    const double phi = std::atan(tanPhi);
+    if (T > C / tanPhi) T = C / tanPhi;
+    const double sinPhi = std::sin(phi);
+    const double Nphi = (1.0 + sinPhi) / (1.0 - sinPhi);
+    const double rootN = std::sqrt(Nphi);
+    double pr[3] = {0.0, 0.0, 0.0};
+    double dirs[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Cal_Principal_Stress(s, pr, dirs);
+    const double fs = pr[0] - pr[2] * Nphi + 2.0 * C * rootN;
+    const double ft = pr[2] - T;
+    if (fs >= 0.0 && ft <= 0.0) return;
+    const double h =
+        (pr[2] - T) + (std::sqrt(1.0 + Nphi * Nphi) + Nphi) * (pr[0] - (Nphi * T - 2.0 * C * rootN));
+    const double E = balls[i].Young, nu = balls[i].Poisson;
+    const double K = E / (3.0 * (1.0 - 2.0 * nu)), G = E / (2.0 * (1.0 + nu));
+    const double a1 = K + 4.0 * G / 3.0, a2 = K - 2.0 * G / 3.0;
+    if (h < 0.0) {
+        *mode = 2;
+        const double lambda = fs / (a1 - a2 - (a2 - a1) * Nphi);
+        pr[0] -= (a1 - a2) * lambda;
+        pr[2] -= (a2 - a1) * lambda;
+    } else {
+        *mode = 1;
+        const double drop = -(pr[2] - T) * a2 / a1;
+        pr[0] += drop;
+        pr[1] += drop;
+        pr[2] = T;
+    }
+    Stress_From_Principal(pr, dirs, s);
 }
 
 void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],

@@ -87,6 +87,20 @@ void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], con
 void DEM_PP_Law_Custom(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                        double F[3]);
 
+// Law 2 with a bond that fails by the stress of its particles: an intact initial contact keeps
+// its elastic force and takes the failure mode of MC_Stress_Failure_Check on the mean of the two
+// particles' Stress (first failure recorded there, particle FailType untouched; then no cohesion
+// or tension); every other contact follows the tension and shear rules of law 2, its friction
+// scaled by the third factor of If_ContFrac_Reduced_Mat when that is on. No model code selects it.
+void DEM_PP_Law_StressMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                         double F[3]);
+// Mohr-Coulomb with tension cut-off (tension positive, no dilation) on the stress s with cohesion
+// C, tension T (lowered to C / tanPhi) and friction tangent tanPhi, particle i's Young and Poisson
+// giving the return: *mode is set 1 (tension) or 2 (shear) on failure and s returned to the
+// surface; left alone with s when the stress is admissible.
+void MC_Stress_Failure_Check(const Ball* balls, int32_t i, double s[6], double C, double T, double tanPhi,
+                             int32_t* mode);
+
 // Adds the normal dashpot -2 zeta sqrt(m K) v_n (v local) to F along the frame's normal; m is the
 // pair's mean (virtual) mass, or particle i's own when j < 0.
 void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3], double Kt,
