@@ -44,37 +44,37 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
     m_pText->setObjectName("OutputText");
     m_pText->setReadOnly(true);
     m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_pCommand = new QComboBox(this);
-    m_pCommand->setObjectName("CommandBox");
-    m_pCommand->setEditable(true);
-    m_pCommand->setInsertPolicy(QComboBox::NoInsert);
-    m_pCommand->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_pRun = new QPushButton(">", this);
-    m_pRun->setObjectName("RunButton");
-    m_pRun->setFixedWidth(32);
+    m_wndCmd = new QComboBox(this);
+    m_wndCmd->setObjectName("CommandBox");
+    m_wndCmd->setEditable(true);
+    m_wndCmd->setInsertPolicy(QComboBox::NoInsert);
+    m_wndCmd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_btnRun = new QPushButton(">", this);
+    m_btnRun->setObjectName("RunButton");
+    m_btnRun->setFixedWidth(32);
 
-    m_pRec = new QPushButton(this);
-    m_pRec->setObjectName("RecordButton");
-    m_pRec->setCheckable(true);
-    m_pRec->setFixedWidth(32);
+    m_btnRec = new QPushButton(this);
+    m_btnRec->setObjectName("RecordButton");
+    m_btnRec->setCheckable(true);
+    m_btnRec->setFixedWidth(32);
     ShowRecording(false);
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addWidget(m_pCommand);
-    bottom->addWidget(m_pRun);
-    bottom->addWidget(m_pRec);
+    bottom->addWidget(m_wndCmd);
+    bottom->addWidget(m_btnRun);
+    bottom->addWidget(m_btnRec);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_pText);
     layout->addLayout(bottom);
 
-    connect(m_pRun, &QPushButton::clicked, this, [this] { RunCommand(m_pCommand->currentText()); });
-    connect(m_pRec, &QPushButton::clicked, this, [this] { OnRec(); });
+    connect(m_btnRun, &QPushButton::clicked, this, [this] { RunCommand(m_wndCmd->currentText()); });
+    connect(m_btnRec, &QPushButton::clicked, this, [this] { OnRec(); });
     // A person's keys reach the combo box (the line edit is its focus proxy), which hands them
     // to the line edit directly: the filter watches both.
-    m_pCommand->installEventFilter(this);
-    m_pCommand->lineEdit()->installEventFilter(this);
+    m_wndCmd->installEventFilter(this);
+    m_wndCmd->lineEdit()->installEventFilter(this);
 
     m_rPane.m_fnOutputSink = [this](const std::string& text) { QueueText(text); };
     // The buttons and commands follow a command's start at once, before its first cycles: each
@@ -102,11 +102,11 @@ COutputPaneView::~COutputPaneView() {
 
 bool COutputPaneView::eventFilter(QObject* watched, QEvent* event) {
     // Enter without Ctrl in the command box runs its text (before the combo box handles the key).
-    if ((watched == m_pCommand || watched == m_pCommand->lineEdit()) && event->type() == QEvent::KeyPress) {
+    if ((watched == m_wndCmd || watched == m_wndCmd->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto* press = static_cast<QKeyEvent*>(event);
         const int key = press->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(press->modifiers() & Qt::ControlModifier)) {
-            RunCommand(m_pCommand->lineEdit()->text());
+            RunCommand(m_wndCmd->lineEdit()->text());
             return true;
         }
     }
@@ -136,7 +136,7 @@ void COutputPaneView::QueueText(const std::string& text) {
 void COutputPaneView::Drain() {
     m_pDrainTimer->stop();  // a showing still due would come after this one, in a later command's run
     // A write error ends the recording (the pane reports it in this text): the toggle follows.
-    if (m_pRec->isChecked() && !m_rPane.IsRecording()) ShowRecording(false);
+    if (m_btnRec->isChecked() && !m_rPane.IsRecording()) ShowRecording(false);
     std::vector<std::string> pieces;
     {
         std::lock_guard lock(m_lock);
@@ -173,10 +173,10 @@ void COutputPaneView::RunCommand(const QString& text) {
     if (!m_rPane.IsEngineRunning() || !m_rPane.WaitIdle(0)) return;
     const std::string command = text.toStdString();
     // Every command enters the history at the top, an empty one and a repeat too.
-    m_pCommand->insertItem(0, text);
+    m_wndCmd->insertItem(0, text);
     m_rPane.SetCommandText(command);
     m_rPane.OnCmd();
-    m_pCommand->setEditText(QString());
+    m_wndCmd->setEditText(QString());
     UpdateRunButton();
 }
 
@@ -188,14 +188,14 @@ void COutputPaneView::UpdateRunButton() {
     const bool running = CommandRunning();
     if (m_bWasRunning && !running) Drain();  // the command's last lines, not a second later
     m_bWasRunning = running;
-    m_pRun->setEnabled(m_rPane.IsRunEnabled() && m_rPane.IsEngineRunning());
+    m_btnRun->setEnabled(m_rPane.IsRunEnabled() && m_rPane.IsEngineRunning());
     // A write error ends the recording (the pane reports it): the toggle follows.
-    if (m_pRec->isChecked() && !m_rPane.IsRecording()) ShowRecording(false);
+    if (m_btnRec->isChecked() && !m_rPane.IsRecording()) ShowRecording(false);
 }
 
 void COutputPaneView::ShowRecording(bool on) {
-    m_pRec->setText(on ? QStringLiteral("\u25CF") : QStringLiteral("\u25CB"));  // "●" and "○"
-    m_pRec->setChecked(on);
+    m_btnRec->setText(on ? QStringLiteral("\u25CF") : QStringLiteral("\u25CB"));  // "●" and "○"
+    m_btnRec->setChecked(on);
 }
 
 void COutputPaneView::OnRec() {

@@ -29,11 +29,11 @@ public:
     // The text shown, with "\r\n" line ends.
     const std::string& ShownText() const { return m_strShown; }
 
-    QComboBox* CommandBox() const { return m_pCommand; }
-    QPushButton* RunButton() const { return m_pRun; }
+    QComboBox* CommandBox() const { return m_wndCmd; }
+    QPushButton* RunButton() const { return m_btnRun; }
     // The record toggle: "○" while not recording, "●" (checked) while the pane's text is
     // appended to the record file.
-    QPushButton* RecordButton() const { return m_pRec; }
+    QPushButton* RecordButton() const { return m_btnRec; }
     // The toggle clicked: closes the record file, or asks for one (save dialog) and opens it for
     // appending; a file that cannot be opened leaves recording off.
     void OnRec();
@@ -65,9 +65,9 @@ private:
 
     CJsOutputWnd& m_rPane;
     QPlainTextEdit* m_pText = nullptr;
-    QComboBox* m_pCommand = nullptr;
-    QPushButton* m_pRun = nullptr;
-    QPushButton* m_pRec = nullptr;
+    QComboBox* m_wndCmd = nullptr;
+    QPushButton* m_btnRun = nullptr;
+    QPushButton* m_btnRec = nullptr;
     QTimer* m_pDrainTimer = nullptr;  // the next showing of queued text
     std::mutex m_lock;
     std::vector<std::string> m_aQueued;

@@ -197,18 +197,18 @@ double CModelRenderer::LegendLeft(CKorvanDoc& doc) const {
     if (doc.DispState().m_iShowMode != 1 || labels.empty()) return 1.0;
     std::size_t chars = 0;
     for (const std::string& l : labels) chars = std::max(chars, l.size());
-    const double width = m_iWidth > 0 ? m_iWidth : 1;
+    const double width = m_nWidth > 0 ? m_nWidth : 1;
     // Right margin, bar, two gaps and the widest label, at most half the view.
     const double text = 2.0 * (static_cast<double>(chars) * kGlyphAdvance + 4) / width;
     return std::max(0.0, kLegendRight - 3 * kLegendGap - text);
 }
 
 void CModelRenderer::Pan(int dx, int dy) {
-    if (m_iWidth <= 0 || m_iHeight <= 0) return;
+    if (m_nWidth <= 0 || m_nHeight <= 0) return;
     // Unproject two window points at depth 0 under the projection alone (the model-view base
     // level is the identity): their difference is the eye-space distance of the move.
     double projection[16], identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    GLint viewport[4] = {0, 0, m_iWidth, m_iHeight};
+    GLint viewport[4] = {0, 0, m_nWidth, m_nHeight};
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     double ax, ay, az, bx, by, bz;
     gluUnProject(0, dy, 0, identity, projection, viewport, &ax, &ay, &az);
@@ -296,8 +296,8 @@ void CModelRenderer::CorrectAspect() {
 }
 
 void CModelRenderer::OnSizeGL(int cx, int cy) {
-    m_iWidth = cx;
-    m_iHeight = cy;
+    m_nWidth = cx;
+    m_nHeight = cy;
     m_oBall.ClientAreaResize({0, 0, cx, cy});
     glViewport(0, 0, cx, cy);
     if (cx > 0 && cy > 0) m_dAspect = static_cast<double>(cx) / cy;

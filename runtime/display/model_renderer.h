@@ -70,8 +70,8 @@ public:
         bottom = m_dBottom;
         top = m_dTop;
     }
-    int Width() const { return m_iWidth; }
-    int Height() const { return m_iHeight; }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
     // A new view volume, the projection reapplied (context current; the model-view mode stays).
     void SetVolume(double left, double right, double bottom, double top);
 
@@ -105,7 +105,7 @@ private:
     // Right edge of the scene's part of the view in normalised x (1: the whole view).
     double m_dSceneRight = 1.0;
     static constexpr double kLegendRight = 0.98, kLegendGap = 0.02;
-    int m_iWidth = 0, m_iHeight = 0;
+    int m_nWidth = 0, m_nHeight = 0;
     float m_afBack[3] = {0, 0, 0};
     unsigned m_nFontBase = 0;
     unsigned m_uIndexTex = 0;

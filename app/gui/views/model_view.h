@@ -120,7 +120,7 @@ public:
     bool HasSection() const;
     // The plane orientation as yaw, pitch and roll in degrees.
     void SectionAngles(double angles[3]) const;
-    double m_qSection[4] = {1, 0, 0, 0};  // plane orientation w, x, y, z
+    double m_pSectionRot[4] = {1, 0, 0, 0};  // plane orientation w, x, y, z
     double m_vSectionCentre[3] = {0, 0, 0};
     bool m_bSectionDrag = false;
     QWidget* m_pSectionSheet = nullptr;

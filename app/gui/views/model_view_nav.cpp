@@ -89,7 +89,7 @@ void CModelView::Rotate(double angle, double x, double y, double z) {
 }
 
 void CModelView::SectionAngles(double angles[3]) const {
-    gui::AnglesOfRotation(m_qSection, angles);
+    gui::AnglesOfRotation(m_pSectionRot, angles);
 }
 
 // Section editing (pick mode 6) with Ctrl or Shift held: the plane moves instead of, or with,
@@ -115,11 +115,11 @@ void CModelView::SectionMouseMove(QMouseEvent* event) {
             m_ptLast = point;
             update();
         } else if (m_iDragState == 2) {
-            D3dmath::quaternion s = Quat(m_qSection);
+            D3dmath::quaternion s = Quat(m_pSectionRot);
             s = D3dmath::quaternion::Multiply(s, ViewRotation(*this));
             m_oRenderer.Ball().MouseMove({point.x(), point.y()});
             s = D3dmath::quaternion::Multiply(s, ViewRotation(*this).Inverse());
-            Store(s, m_qSection);
+            Store(s, m_pSectionRot);
             m_ptLast = point;
             update();
         }
@@ -145,7 +145,7 @@ void CModelView::SectionMouseMove(QMouseEvent* event) {
         const D3dmath::quaternion d(delta.w, delta.v.x, delta.v.y, delta.v.z);
         const D3dmath::unitquaternion turn(
             D3dmath::quaternion::Multiply(D3dmath::quaternion::Multiply(rot, d), rot.Inverse()));
-        Store(D3dmath::quaternion::Multiply(Quat(m_qSection), turn), m_qSection);
+        Store(D3dmath::quaternion::Multiply(Quat(m_pSectionRot), turn), m_pSectionRot);
         m_ptLast = point;
     }
     update();
@@ -250,9 +250,9 @@ void CModelView::FinishSection(bool accepted) {
         }
         doc.RegenShownPrims();
         if (page->m_bAdjustView)
-            m_oRenderer.Ball().SetRotation(d3math::unitquaternion(
-                d3math::quaternion(static_cast<float>(-m_qSection[0]), static_cast<float>(m_qSection[1]),
-                                   static_cast<float>(m_qSection[2]), static_cast<float>(m_qSection[3]))));
+            m_oRenderer.Ball().SetRotation(d3math::unitquaternion(d3math::quaternion(
+                static_cast<float>(-m_pSectionRot[0]), static_cast<float>(m_pSectionRot[1]),
+                static_cast<float>(m_pSectionRot[2]), static_cast<float>(m_pSectionRot[3]))));
         if (auto* shell = dynamic_cast<CTovrixDoc*>(&doc)) shell->SetModifiedFlag();
         QApplication::restoreOverrideCursor();
     }

@@ -409,7 +409,7 @@ void CModelView::DrawSectionPlane() {
     double s = 1.8 * std::max(half[0], half[2]);
     if (!(s > 0)) s = 1;
     const D3dmath::unitquaternion q(
-        D3dmath::quaternion(m_qSection[0], m_qSection[1], m_qSection[2], m_qSection[3]));
+        D3dmath::quaternion(m_pSectionRot[0], m_pSectionRot[1], m_pSectionRot[2], m_pSectionRot[3]));
     const D3dmath::matrix4 m = q.ToMatrix();
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT);
     // Unlit: the glyph shows its colours as they are given.

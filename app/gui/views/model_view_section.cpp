@@ -160,7 +160,7 @@ void CPgViewSec::Load() {
 
 void CPgViewSec::ApplySectionPlane() {
     if (!m_pView) return;
-    SectionRotation(m_dYaw, m_dPitch, m_dRoll, m_pView->m_qSection);
+    SectionRotation(m_dYaw, m_dPitch, m_dRoll, m_pView->m_pSectionRot);
     m_pView->m_vSectionCentre[0] = m_dCutX;
     m_pView->m_vSectionCentre[1] = m_dCutY;
     m_pView->m_vSectionCentre[2] = m_dCutZ;
