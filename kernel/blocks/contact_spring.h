@@ -7,7 +7,7 @@
 // A spring owns its Jssdm record and its Candidates list. Springs are freed only by clear-all
 // (Free_All_Springs) and by element splitting (Spring_Delete). Spring_Vector mirrors the list
 // for the parallel loops and is rebuilt after springs are added. Edge springs are values in
-// Edge_Spring_Vector, emptied by clear-all.
+// EdgeSpringArray, emptied by clear-all.
 #pragma once
 
 #include <cstdint>
@@ -135,7 +135,7 @@ struct EdgeSpring {
 };
 
 // Edge springs of the model (values).
-extern std::vector<EdgeSpring> Edge_Spring_Vector;
+extern std::vector<EdgeSpring> EdgeSpringArray;
 // Faces broken during the run: (element position in Elem_Vector, face index), in order.
 extern std::vector<int32_t> BrokenFaceElems;
 extern std::vector<int32_t> BrokenFaceIndices;

@@ -354,8 +354,8 @@ void TransferSplitFaceSprings(BlockElement* E, BlockElement* N, int32_t k) {
 
 void RenewEdgeSpringContacts() {
     std::vector<std::size_t> work;
-    for (std::size_t i = 0; i < Edge_Spring_Vector.size(); ++i) {
-        EdgeSpring& es = Edge_Spring_Vector[i];
+    for (std::size_t i = 0; i < EdgeSpringArray.size(); ++i) {
+        EdgeSpring& es = EdgeSpringArray[i];
         const ContactSpring* A = es.SpringA;
         const ContactSpring* B = es.SpringB;
         if (!A || !B || !A->Elem) continue;
@@ -378,7 +378,7 @@ void RenewEdgeSpringContacts() {
         for (long w = 0; w < count; ++w) {
             if (failure.Failed()) continue;
             try {
-                EdgeSpring& es = Edge_Spring_Vector[work[static_cast<std::size_t>(w)]];
+                EdgeSpring& es = EdgeSpringArray[work[static_cast<std::size_t>(w)]];
                 const ContactSpring* A = es.SpringA;
                 const ContactSpring* B = es.SpringB;
                 const BlockElement* E = A->Elem;

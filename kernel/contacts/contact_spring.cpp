@@ -50,7 +50,7 @@ void Append_Edge_Springs(const ElemFace& face) {
         edge.SpringB = face.Springs()[(k + 1) % n];
         edge.NodeA = face.Nodes[k];
         edge.NodeB = face.Nodes[(k + 1) % n];
-        Edge_Spring_Vector.push_back(std::move(edge));
+        EdgeSpringArray.push_back(std::move(edge));
     }
 }
 
@@ -147,7 +147,7 @@ void Spring_Delete(ContactSpring* s) {
             for (int32_t m = kept; m < p->SiblingCount; ++m) p->Siblings[m] = nullptr;
             p->SiblingCount = kept;
         }
-    std::erase_if(Edge_Spring_Vector, [s](const EdgeSpring& e) { return e.SpringA == s || e.SpringB == s; });
+    std::erase_if(EdgeSpringArray, [s](const EdgeSpring& e) { return e.SpringA == s || e.SpringB == s; });
     for (auto it = Spring_Vector.begin(); it != Spring_Vector.end(); ++it)
         if (*it == s) {
             Spring_Vector.erase(it);
@@ -178,7 +178,7 @@ void Link_Element_Siblings(BlockElement* e) {
 }
 
 void CreateSpringsOnFreeFaces() {
-    Edge_Spring_Vector.clear();  // the edge springs are rebuilt from the first entry
+    EdgeSpringArray.clear();  // the edge springs are rebuilt from the first entry
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Eligible(e)) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
@@ -261,7 +261,7 @@ void Free_Spring_Records() {
     Spring_List = {};
     Total_Spring_Num = 0;
     Release(Spring_Vector);
-    Release(Edge_Spring_Vector);
+    Release(EdgeSpringArray);
 }
 
 void Free_All_Springs() {
@@ -271,7 +271,7 @@ void Free_All_Springs() {
 }
 
 void Free_All_Edge_Springs() {
-    Release(Edge_Spring_Vector);
+    Release(EdgeSpringArray);
 }
 
 void Contacts_Reset_To_Load() {

@@ -172,14 +172,14 @@ bool UpdateEdgeContact(EdgeSpring& e, std::size_t j) {
 }
 
 void CalEdgeSpringForce() {
-    if (Edge_Spring_Vector.empty()) return;
+    if (EdgeSpringArray.empty()) return;
     const bool renew = If_Renew_Contact == 1;
-    const long count = static_cast<long>(Edge_Spring_Vector.size());
+    const long count = static_cast<long>(EdgeSpringArray.size());
     Edge_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
-        EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
+        EdgeSpring& e = EdgeSpringArray[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB) continue;
         std::size_t j = 0;
         while (j < e.EdgeContacts.size()) {

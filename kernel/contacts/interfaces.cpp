@@ -662,7 +662,7 @@ void Rebuild_Interfaces() {
     // A repeated rebuild replaces the springs of the previous one instead of adding a second
     // set beside them; the springs at the same places keep their law and properties.
     std::vector<Spring_Setup> springSetups;
-    if (Spring_List.first || !Edge_Spring_Vector.empty()) {
+    if (Spring_List.first || !EdgeSpringArray.empty()) {
         springSetups = Spring_Setups_Of_Faces();
         Free_Spring_Records();
     }

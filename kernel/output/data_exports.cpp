@@ -375,7 +375,7 @@ void print_spring_information(const char* path) {
     }
     if (If_Cal_EE_Contact == 1) {
         int k = 0;
-        for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        for (const EdgeSpring& edge : EdgeSpringArray) {
             ++k;
             const ContactSpring* a = edge.SpringA;
             const ContactSpring* b = edge.SpringB;

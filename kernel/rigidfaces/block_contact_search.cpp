@@ -417,7 +417,7 @@ void RigidFace_Find_Edge_Contact(RigidFaceSet& set) {
     if (set.Faces.empty() || set.SearchCells.empty()) return;
     const double tol = Contact_Detect_Tol;
     const int32_t widen = Contact_Search_Method == 1 ? 1 : 0;
-    const long count = static_cast<long>(Edge_Spring_Vector.size());
+    const long count = static_cast<long>(EdgeSpringArray.size());
     // Memory running out on a worker ends the search after the region, the contacts found so far
     // kept; std::bad_alloc goes on to the caller.
     kelmor::ParallelFailure failure;
@@ -426,7 +426,7 @@ void RigidFace_Find_Edge_Contact(RigidFaceSet& set) {
     for (long i = 0; i < count; ++i) {
         if (failure.Failed()) continue;
         try {
-            EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
+            EdgeSpring& e = EdgeSpringArray[static_cast<std::size_t>(i)];
             if (!e.SpringA || !e.SpringB) continue;
             if (!Element_Live(e.SpringA->Elem) || !Element_Live(e.SpringB->Elem)) {
                 e.RdEdgeContacts.clear();
@@ -490,11 +490,11 @@ void RigidFace_Find_Edge_Contact(RigidFaceSet& set) {
 void RigidFace_Update_Edge_Contact(RigidFaceSet& set) {
     if (set.Faces.empty()) return;
     const double tol = Contact_Detect_Tol;
-    const long count = static_cast<long>(Edge_Spring_Vector.size());
+    const long count = static_cast<long>(EdgeSpringArray.size());
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
-        EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
+        EdgeSpring& e = EdgeSpringArray[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB) continue;
         const ContactSpring* S1 = e.SpringA;
         const ContactSpring* S2 = e.SpringB;

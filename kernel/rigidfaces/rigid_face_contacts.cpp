@@ -359,14 +359,14 @@ void CalRigidFaceContactStep() {
 
 void CalRdEdgeContactForce() {
     RigidFaceSet& set = Rigid_Face_Set;
-    if (set.Faces.empty() || Edge_Spring_Vector.empty()) return;
+    if (set.Faces.empty() || EdgeSpringArray.empty()) return;
     const double dt = Step_Length();
-    const long count = static_cast<long>(Edge_Spring_Vector.size());
+    const long count = static_cast<long>(EdgeSpringArray.size());
     Rigid_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
-        EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
+        EdgeSpring& e = EdgeSpringArray[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB) continue;
         const BlockElement* own = e.SpringA->Elem;
         if (own->Model == Model_None || own->IfRigid == 1) continue;

@@ -158,11 +158,10 @@ const double* Sums(const RigidFaceSet& set, int32_t low, int32_t high, int32_t l
     });
     // Block edges pressing on face edges (while their law runs): the record holds the force on the
     // block edge, shared by the edge weights; its point on the face edge by the face weights.
-    const long edges =
-        If_Cal_BlkEdge_RdfaceEdge_Contact == 1 ? static_cast<long>(Edge_Spring_Vector.size()) : 0;
+    const long edges = If_Cal_BlkEdge_RdfaceEdge_Contact == 1 ? static_cast<long>(EdgeSpringArray.size()) : 0;
     double edge[7] = {};
     kelmor::Ordered_Static_Sums<7>(edges, edges > 1024, edge, [&](long i, double* partial) {
-        const EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
+        const EdgeSpring& e = EdgeSpringArray[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB || e.RdEdgeContacts.empty()) return;
         const BlockElement* own = e.SpringA->Elem;
         if (!own || own->Model == Model_None || own->IfRigid == 1) return;

@@ -120,7 +120,7 @@ void Vertex_Contact_Sums(const RigidFaceSet& set, NodeStepSums& sums) {
 // stiffness, the edge weights spread it on the edge's two nodes.
 void Edge_Contact_Sums(const RigidFaceSet& set, NodeStepSums& sums) {
     if (If_Cal_BlkEdge_RdfaceEdge_Contact != 1) return;
-    for (const EdgeSpring& e : Edge_Spring_Vector) {
+    for (const EdgeSpring& e : EdgeSpringArray) {
         if (!e.SpringA || !e.SpringB || e.RdEdgeContacts.empty()) continue;
         const BlockElement* own = e.SpringA->Elem;
         if (!own || own->Model == Model_None || own->IfRigid == 1) continue;

@@ -316,7 +316,7 @@ void Contact_Heat_Transfer() {
         for (int32_t j = 0; j < face.NodeCount; ++j)
             target->Nodes[face.Nodes[j]]->HeatData->Discharge += Q * s->Weights[j];
     }
-    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+    for (const EdgeSpring& edge : EdgeSpringArray) {
         if (!Heat_Edge_Passes(edge)) continue;
         const ContactSpring* A = edge.SpringA;
         const ContactSpring* B = edge.SpringB;
@@ -404,7 +404,7 @@ NodeStepSums Contact_Conductance_Sums() {
         for (int32_t j = 0; j < face.NodeCount && j < 4; ++j)
             sums.AddStiffness(target->Nodes[face.Nodes[j]], g * std::fabs(s->Weights[j]) * (1.0 + weights));
     }
-    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+    for (const EdgeSpring& edge : EdgeSpringArray) {
         if (!Heat_Edge_Passes(edge)) continue;
         const ContactSpring* A = edge.SpringA;
         const ContactSpring* B = edge.SpringB;

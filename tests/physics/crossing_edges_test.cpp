@@ -22,7 +22,7 @@ protected:
         Stacked_Pair(1, JointMaterial{1e10, 1e10, 30.0, 0.0, 0.0});
         const double centre[3] = {0.5, 0.5, 0.0}, vertical[3] = {0.0, 0.0, 1.0};
         Blcok_Rotate_Modify_Coord(45.0, centre, vertical, 2, 2);
-        EXPECT_EQ(Edge_Spring_Vector.empty(), !edgeContacts);
+        EXPECT_EQ(EdgeSpringArray.empty(), !edgeContacts);
         Fix(Group_Nodes(1));
         const std::vector<BlockNode*> upper = Group_Nodes(2);
         Gravity[2] = -9.8;

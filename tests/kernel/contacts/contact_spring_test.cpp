@@ -37,7 +37,7 @@ TEST_F(Springs, JointQuadFaceGetsFourUnsetSpringsAndClosedEdgeLoop) {
     CreateSpringsOnFreeFaces();
     ASSERT_EQ(Total_Spring_Num, 4);
     EXPECT_EQ(Spring_List.first->Prev, nullptr);
-    ASSERT_EQ(Edge_Spring_Vector.size(), 4u);
+    ASSERT_EQ(EdgeSpringArray.size(), 4u);
     for (int k = 0; k < 4; ++k) {
         ContactSpring* s = e1->Faces[f].Springs()[k];
         ASSERT_NE(s, nullptr);
@@ -55,21 +55,21 @@ TEST_F(Springs, JointQuadFaceGetsFourUnsetSpringsAndClosedEdgeLoop) {
         EXPECT_EQ(s->Jssdm->RefLength, 0.01);
         EXPECT_EQ(s->Jssdm->NormalOnset, 0.0001);
         EXPECT_EQ(s->Jssdm->Scale, 3.0);
-        EXPECT_EQ(Edge_Spring_Vector[k].SpringA, s);
-        EXPECT_EQ(Edge_Spring_Vector[k].SpringB, e1->Faces[f].Springs()[(k + 1) % 4]);
+        EXPECT_EQ(EdgeSpringArray[k].SpringA, s);
+        EXPECT_EQ(EdgeSpringArray[k].SpringB, e1->Faces[f].Springs()[(k + 1) % 4]);
     }
 }
 
 TEST_F(Springs, EachCreationCallRebuildsEdgeSpringsFromTheFirst) {
     If_Cal_EE_Contact = 1;
     BreakElementFace(e1, Face_Toward(e1, 1.0));  // run-time edge springs of an earlier face
-    ASSERT_EQ(Edge_Spring_Vector.size(), 4u);
+    ASSERT_EQ(EdgeSpringArray.size(), 4u);
     const int f = Face_Toward(e1, -1.0);
     e1->Faces[f].IfFree = 1;
     CreateSpringsOnFreeFaces();
     // Both joint faces of e1, once each, on the springs now in the face slots.
-    ASSERT_EQ(Edge_Spring_Vector.size(), 8u);
-    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+    ASSERT_EQ(EdgeSpringArray.size(), 8u);
+    for (const EdgeSpring& edge : EdgeSpringArray) {
         const ElemFace& face = e1->Faces[edge.SpringA->Face];
         EXPECT_GT(edge.SpringA->Id, 4);  // made by this call
         bool inSlot = false;
@@ -127,7 +127,7 @@ TEST_F(Springs, DeletedSpringsLeaveNoSiblingOrEdgeReference) {
     BreakElementFace(e1, a);
     BreakElementFace(e1, b);
     Rebuild_Spring_Vector();
-    ASSERT_EQ(Edge_Spring_Vector.size(), 8u);
+    ASSERT_EQ(EdgeSpringArray.size(), 8u);
     std::set<ContactSpring*> gone;
     for (int k = 0; k < e1->Faces[a].NodeCount; ++k) {
         gone.insert(e1->Faces[a].Springs()[k]);
@@ -136,8 +136,8 @@ TEST_F(Springs, DeletedSpringsLeaveNoSiblingOrEdgeReference) {
     }
     EXPECT_EQ(Total_Spring_Num, 4);
     EXPECT_EQ(Spring_Vector.size(), 4u);
-    ASSERT_EQ(Edge_Spring_Vector.size(), 4u);  // the edges of face b only
-    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+    ASSERT_EQ(EdgeSpringArray.size(), 4u);  // the edges of face b only
+    for (const EdgeSpring& edge : EdgeSpringArray) {
         EXPECT_EQ(gone.count(edge.SpringA), 0u);
         EXPECT_EQ(gone.count(edge.SpringB), 0u);
     }

@@ -12,8 +12,8 @@ protected:
         JointModel::SetUp();
         If_Cal_EE_Contact = 1;
         Stacked_Pair(2, JointMaterial{1e10, 1e10, 30.0, 1e3, 1e3});
-        ASSERT_FALSE(Edge_Spring_Vector.empty());
-        for (EdgeSpring& e : Edge_Spring_Vector)
+        ASSERT_FALSE(EdgeSpringArray.empty());
+        for (EdgeSpring& e : EdgeSpringArray)
             if (e.SpringA->Elem->Group == 1) edge = &e;
         ASSERT_NE(edge, nullptr);
         upper = Elem_List.first->Next;
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(EdgeContacts, NothingWithoutEdgeSprings) {
-    Edge_Spring_Vector.clear();
+    EdgeSpringArray.clear();
     CalEdgeSpringForce();
     for (BlockNode* n : Node_Vector) EXPECT_EQ(n->InternalForce()[2], 0.0);
 }

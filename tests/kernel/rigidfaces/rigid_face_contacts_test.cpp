@@ -41,7 +41,7 @@ protected:
     }
     static std::size_t Edge_Contact_Count() {
         std::size_t n = 0;
-        for (const EdgeSpring& e : Edge_Spring_Vector) n += e.RdEdgeContacts.size();
+        for (const EdgeSpring& e : EdgeSpringArray) n += e.RdEdgeContacts.size();
         return n;
     }
     static const std::vector<double> Big_Floor;
@@ -182,7 +182,7 @@ TEST_F(CubeOnRigidFace, BlockEdgeCrossingAFaceEdgeMakesOneContact) {
     Build({{0.5, -0.5, 0, 0.5, 0.5, 0, 0.5, 0, -1}});
     ASSERT_EQ(Edge_Contact_Count(), 1u);
     const RdEdgeContact* c = nullptr;
-    for (const EdgeSpring& e : Edge_Spring_Vector)
+    for (const EdgeSpring& e : EdgeSpringArray)
         if (!e.RdEdgeContacts.empty()) c = &e.RdEdgeContacts[0];
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->RdFace, 0);
@@ -199,7 +199,7 @@ TEST_F(CubeOnRigidFace, BlockEdgeCrossingAFaceEdgeMakesOneContact) {
     EXPECT_EQ(Edge_Contact_Count(), 1u);
     RigidFace_Update_Edge_Contact(Rigid_Face_Set);
     ASSERT_EQ(Edge_Contact_Count(), 1u);
-    for (EdgeSpring& e : Edge_Spring_Vector)
+    for (EdgeSpring& e : EdgeSpringArray)
         for (RdEdgeContact& r : e.RdEdgeContacts) r.RelDisp[0] = 2.0 * Contact_Detect_Tol;
     RigidFace_Update_Edge_Contact(Rigid_Face_Set);
     EXPECT_EQ(Edge_Contact_Count(), 0u);
@@ -211,7 +211,7 @@ TEST_F(CubeOnRigidFace, EdgeContactForcePushesTheBlockEdgeOffTheFaceEdge) {
     jmodel(1);  // linear: the edge law of the first spring's model
     jprop(JointMaterial{1e10, 1e10, 30.0, 0.0, 0.0});
     EdgeSpring* edge = nullptr;
-    for (EdgeSpring& e : Edge_Spring_Vector)
+    for (EdgeSpring& e : EdgeSpringArray)
         if (!e.RdEdgeContacts.empty()) edge = &e;
     ASSERT_NE(edge, nullptr);
     for (BlockNode* n : Group_Nodes(1))
@@ -242,7 +242,7 @@ TEST_F(CubeOnRigidFace, EdgeContactsCountInTheBlockForceSums) {
     If_Cal_BlkEdge_RdfaceEdge_Contact = 1;
     CalEdgeSpringForce();
     const RdEdgeContact* c = nullptr;
-    for (const EdgeSpring& e : Edge_Spring_Vector)
+    for (const EdgeSpring& e : EdgeSpringArray)
         if (!e.RdEdgeContacts.empty()) c = &e.RdEdgeContacts[0];
     ASSERT_NE(c, nullptr);
     ASSERT_GT(c->Force[2], 0.0);
@@ -318,7 +318,7 @@ TEST_F(CubeOnRigidFace, ParallelEdgesNeverMakeAnEdgeContact) {
     // two along y.
     Build({{-0.5, 0.3, 0, 1.5, 0.3, 0, 0.5, 0.3, -1}});
     ASSERT_EQ(Edge_Contact_Count(), 2u);
-    for (const EdgeSpring& e : Edge_Spring_Vector)
+    for (const EdgeSpring& e : EdgeSpringArray)
         for (const RdEdgeContact& c : e.RdEdgeContacts) EXPECT_NEAR(std::fabs(c.Frame[1]), 1.0, 1e-9);
 }
 
