@@ -64,7 +64,7 @@ std::array<ObjectKind, 3> Object_Kinds() {
     const kelmor::ModuleRegistry& m = kelmor::Kernel_Modules();
     using kelmor::Hook;
     return {
-        {{m.GetHook<Hook::CellGrid_Particle_Count>(), m.GetHook<Hook::BoundingBox_Extend_By_Particles>()},
+        {{m.GetHook<Hook::CellGrid_Particle_Count>(), m.GetHook<Hook::CellGrid_Extend_By_Particles>()},
          {m.GetHook<Hook::CellGrid_RigidFace_Count>(), m.GetHook<Hook::BoundingBox_Extend_By_RigidFaces>()},
          {m.GetHook<Hook::CellGrid_Bar_Count>(), m.GetHook<Hook::BoundingBox_Extend_By_Bars>()}}};
 }

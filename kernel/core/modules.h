@@ -215,6 +215,7 @@ enum class TimeStepSlot : int {
     X(BlockCellGrid_Add_Element, void, (BlockElement * elem, const double point[3]))                        \
     X(FreeField_Equalize_All_Columns, void, ())                                                             \
     X(BoundingBox_Extend_By_Particles, void, (double lower[3], double upper[3]))                            \
+    X(CellGrid_Extend_By_Particles, void, (double lower[3], double upper[3]))                               \
     X(BoundingBox_Extend_By_RigidFaces, void, (double lower[3], double upper[3]))                           \
     X(BoundingBox_Extend_By_Bars, void, (double lower[3], double upper[3]))                                 \
     X(FracSeepage_Set_Face_Element_Used, void, (int32_t fracSeepElemNo, bool used))                         \

@@ -80,6 +80,18 @@ void Extend_Box(double lower[3], double upper[3]) {
         }
 }
 
+// The particles' own extent for the contact grid's memory guard: centre minus and plus radius on
+// each axis; a disc's z bounds are 0.
+void Extend_Grid_Box(double lower[3], double upper[3]) {
+    for (const Ball& b : Balls)
+        for (int a = 0; a < 3; ++a) {
+            const bool flat = a == 2 && b.Type == 1;
+            const double lo = flat ? 0.0 : b.Centroid[a] - b.Rad, hi = flat ? 0.0 : b.Centroid[a] + b.Rad;
+            if (lo < lower[a]) lower[a] = lo;
+            if (hi > upper[a]) upper[a] = hi;
+        }
+}
+
 // Scaling to a wanted step: the particles whose own step is too small get mass (type 1) or
 // their bonded contacts lose stiffness (type 2).
 void Scale_Time_Step(double target, int type) {
@@ -140,5 +152,6 @@ KELMOR_MODULE(particles) {
     modules.SetHook<kelmor::Hook::Particle_Host_Record>(&Host_Record);
     modules.SetHook<kelmor::Hook::CellGrid_Particle_Count>(&Live_Count);
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_Particles>(&Extend_Box);
+    modules.SetHook<kelmor::Hook::CellGrid_Extend_By_Particles>(&Extend_Grid_Box);
     modules.SetHook<kelmor::Hook::TimeStepScale_Particles>(&Scale_Time_Step);
 }

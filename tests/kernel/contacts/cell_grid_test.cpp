@@ -14,6 +14,8 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_creation.h"
 #include "kernel/setup/mesh_generators.h"
 #include "kernel/setup/setup_fixture.h"
 
@@ -202,6 +204,30 @@ TEST_F(CellGridTest, MemoryGuardEnlargesTheCellLengthOnce) {
     Min_Cell_Length = 1e-3;
     EXPECT_EQ(SetCellGridRangeAndSize(), 0);
     EXPECT_GT(Min_Cell_Length, 10.0);
+}
+
+// The guard's box holds every particle whole (centre plus and minus its radius; a disc's z
+// bounds are 0), not only the centres: a lone sphere of radius 5 with cells of 1 needs 11^3
+// cells, a box by centres one.
+TEST_F(CellGridTest, MemoryGuardBoxHoldsWholeParticles) {
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::CellGrid_Available_Memory_MiB>(&Fixed_Memory);
+    Contact_Search_Method = 2;
+    struct Case {
+        int32_t type;
+        uint64_t memory;  // MiB
+        bool widened;
+    };
+    // 11^3 cells of 500 B are 0.63 MiB; a disc's 11^2 x 1 are 0.06 MiB.
+    for (const Case c : {Case{2, 1, true}, Case{2, 4, false}, Case{1, 1, false}}) {
+        Balls.clear();
+        const double centre[3] = {0, 0, 3};
+        ASSERT_EQ(Ball_SingleCreat(1, c.type, 5.0, centre), 0);
+        Memory_MiB = c.memory;  // the limit is half of it over sqrt(1)
+        Min_Cell_Length = 1.0;
+        EXPECT_EQ(SetCellGridRangeAndSize(), 0);
+        EXPECT_EQ(Min_Cell_Length > 1.0, c.widened) << c.type << " " << c.memory << " " << Min_Cell_Length;
+    }
+    Balls.clear();
 }
 
 TEST_F(CellGridTest, NoQueriesAfterClearAllAndNewElementsJoinTheirCell) {

@@ -245,6 +245,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Particle_Host_Record", "particles"},
         {"CellGrid_Particle_Count", "particles"},
         {"BoundingBox_Extend_By_Particles", "particles"},
+        {"CellGrid_Extend_By_Particles", "particles"},
         {"TimeStepScale_Particles", "particles"},
         {"TimeStep_Particle_Node_Sums", "particle_step"},
         {"Particle_Energy_Sums", "particle_post"},
