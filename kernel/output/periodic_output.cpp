@@ -8,6 +8,7 @@
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
@@ -303,7 +304,8 @@ void WriteFailureHistoryFile() {
     std::FILE* f = out.get();
     const char* stars = "*********************************************************************\n";
     Out(f, "%s", stars);
-    Out(f, "出现破坏的块体单元的时步及体心位置如下所示：\n");
+    Out(f, Kernel_Tr("Steps and centroids of the failed block elements:\n",
+                     "出现破坏的块体单元的时步及体心位置如下所示：\n"));
     Out(f, "%s", stars);
     int32_t row = 0;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
@@ -311,7 +313,8 @@ void WriteFailureHistoryFile() {
             Out(f, "%d\t%d\t%15.6e\t%15.6e\t%15.6e\n", ++row, e->FailIter, e->Centroid[0], e->Centroid[1],
                 e->Centroid[2]);
     Out(f, "%s", stars);
-    Out(f, "出现破坏的弹簧的时步及位置如下所示：\n");
+    Out(f,
+        Kernel_Tr("Steps and positions of the failed springs:\n", "出现破坏的弹簧的时步及位置如下所示：\n"));
     Out(f, "%s", stars);
     row = 0;
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next)

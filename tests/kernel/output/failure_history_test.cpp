@@ -19,6 +19,7 @@ namespace {
 
 class FailureHistory : public JointModel {
 protected:
+    FailureHistory() { bindLanguage = tovrix::LANG_CHINESE; }  // the titles checked here are the Chinese ones
     void SetUp() override {
         JointModel::SetUp();
         folder_ = std::filesystem::temp_directory_path() / ("failure_history_" + std::to_string(::getpid()));
