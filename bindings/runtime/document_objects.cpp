@@ -31,13 +31,8 @@ public:
     explicit ShownTexts(CKorvanDoc* doc) : m_doc(doc), m_previous(doc->m_fnMessageBox) {
         doc->m_fnMessageBox = [this](const std::string& text, const std::string& caption, int buttons) {
             m_texts += text + "\r\n";
-            if (m_previous) return m_previous(text, caption, buttons);
-            if (caption.empty())
-                std::fprintf(stderr, "%s\n", text.c_str());
-            else
-                std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-            std::fflush(stderr);
-            return tovrix::DefaultMessageAnswer(buttons);
+            return m_previous ? m_previous(text, caption, buttons)
+                              : CKorvanDoc::MessageToStderr(text, caption, buttons);
         };
     }
     ~ShownTexts() { m_doc->m_fnMessageBox = m_previous; }

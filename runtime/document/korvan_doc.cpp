@@ -296,6 +296,10 @@ std::uint64_t CKorvanDoc::GetModelNodeCount() const {
 
 int CKorvanDoc::ShowMessage(const std::string& text, const std::string& caption, int buttons) {
     if (m_fnMessageBox) return m_fnMessageBox(text, caption, buttons);
+    return MessageToStderr(text, caption, buttons);
+}
+
+int CKorvanDoc::MessageToStderr(const std::string& text, const std::string& caption, int buttons) {
     if (caption.empty())
         std::fprintf(stderr, "%s\n", text.c_str());
     else

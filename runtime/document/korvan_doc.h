@@ -206,6 +206,8 @@ public:
 
     // IHostServices
     int ShowMessage(const std::string& text, const std::string& caption, int buttons) override;
+    // A box without a window: the text (after its caption) on stderr, the buttons' default answer.
+    static int MessageToStderr(const std::string& text, const std::string& caption, int buttons);
     void OutputText(const std::string& text) override;
     std::atomic<int>* RunFlags() override { return &m_iRunFlags; }
     void RaiseScriptError(const std::string& text) override;
